@@ -102,13 +102,15 @@ void ResourcePack::SortEntries()
 ResourcePacks& ResourcePacks::Instance()
 {
     static ResourcePacks packs;
-    static const bool loaded = [] {
-        for (const std::string& name : FindDiskFiles("*.tar"))
-            packs.AddArchive(name);
-        return true;
-    }();
+    static const bool loaded = (packs.AddWorkingFolderArchives(), true);
     (void)loaded;
     return packs;
+}
+
+void ResourcePacks::AddWorkingFolderArchives()
+{
+    for (const std::string& name : FindDiskFiles("*.tar"))
+        AddArchive(name);
 }
 
 bool ResourcePacks::AddArchive(const std::string& name)

@@ -61,6 +61,9 @@ public:
     // Maps and indexes one archive; a file that cannot be mapped gives an "ERROR" line and false.
     // A damaged archive keeps the entries before the damage and gives an "ERROR" line.
     bool AddArchive(const std::string& name);
+    // Adds every "*.tar" of the working folder, in name order, so which pack wins a duplicate name
+    // never depends on the file system.
+    void AddWorkingFolderArchives();
     bool HasPacks() const { return _hasPacks; }
     bool Exists(const std::string& name) const;
     // On true the window holds the file; otherwise the window is unchanged.
