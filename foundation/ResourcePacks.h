@@ -68,6 +68,9 @@ public:
     bool Exists(const std::string& name) const;
     // On true the window holds the file; otherwise the window is unchanged.
     bool Open(const std::string& name);
+    // The lookup of Open without touching the window, so a reader on another thread can find its data
+    // (the archive list never changes after start-up).
+    bool Locate(const std::string& name, const unsigned char*& data, std::int32_t& size) const;
     // Pack data lives as long as the registry: nothing to hand back.
     bool Release(const std::string&) { return true; }
     // Entry names matching the game's wildcard pattern, archive by archive.

@@ -23,12 +23,10 @@ void UniFile::MemoryBlock::Open(const std::string& name)
             _size = 0;
         return;
     }
-    ResourcePacks& packs = ResourcePacks::Instance();
-    if (packs.HasPacks() && packs.Open(name)) {
+    // The shared window is left alone, so a reader on another thread does not disturb an image decode.
+    const ResourcePacks& packs = ResourcePacks::Instance();
+    if (packs.HasPacks() && packs.Locate(name, _data, _size))
         _packName = name;
-        _data = packs.Window().data;
-        _size = packs.Window().size;
-    }
 }
 
 void UniFile::MemoryBlock::Release()

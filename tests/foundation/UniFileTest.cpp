@@ -30,8 +30,12 @@ TEST_F(UniFileTest, PackEntryWinsUnlessTheWholeFileIsAsked)
 {
     WorkingFolder here(_dir.Path());
     _dir.Write("img.dds", "from disk");
-    ASSERT_TRUE(ResourcePacks::Instance().AddArchive(
-        _dir.Write("p.tar", TarBuilder::Entry("img.dds", "from pack") + TarBuilder::End())));
+    ResourcePacks& packs = ResourcePacks::Instance();
+    ASSERT_TRUE(packs.AddArchive(_dir.Write(
+        "p.tar", TarBuilder::Entry("img.dds", "from pack") + TarBuilder::Entry("decoding.png", "png") +
+                     TarBuilder::End())));
+    // An image decode reading the shared window is not disturbed by opening another packed file.
+    ASSERT_TRUE(packs.Open("decoding.png"));
 
     char buffer[32] = {};
     UniFile packed("IMG.dds");
@@ -40,6 +44,7 @@ TEST_F(UniFileTest, PackEntryWinsUnlessTheWholeFileIsAsked)
     EXPECT_EQ(packed.GetSize(), 9);
     EXPECT_EQ(packed.Read(buffer, 32), 9);
     EXPECT_EQ(std::string(buffer, 9), "from pack");
+    EXPECT_EQ(packs.Window().size, 3);
 
     UniFile whole("img.dds", true);
     ASSERT_TRUE(whole.IsOpen());
