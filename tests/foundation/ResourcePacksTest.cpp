@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 namespace {
@@ -162,6 +163,36 @@ TEST_F(ResourcePacksTest, DamagedArchivesKeepTheirSoundEntries)
         EXPECT_FALSE(packs.Exists("odd.txt")) << c.what;
         std::string added = Log().substr(before.size());
         EXPECT_EQ(added.find("ERROR") != std::string::npos, c.logged) << c.what;
+    }
+}
+
+TEST_F(ResourcePacksTest, RandomlyDamagedArchivesNeverEscapeTheMapping)
+{
+    // Valid archives with bytes overwritten and tails cut at random; run under a sanitizer this shows
+    // that the walk stays inside the file whatever the headers say.
+    const std::string valid = TarBuilder::Entry("a.txt", "alpha") + TarBuilder::Entry("b/c.bin", std::string(700, 'c')) +
+                              TarBuilder::Entry("d.txt", "delta") + TarBuilder::End();
+    std::mt19937 random(12345);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = valid;
+        for (int i = 0; i < 6; ++i)
+            bytes[random() % bytes.size()] = char(random());
+        bytes.resize(random() % (bytes.size() + 1));
+        std::string path = _dir.Write("fuzz.tar", bytes);
+        ResourcePacks packs;
+        if (!packs.AddArchive(path))
+            continue;
+        for (const char* name : {"a.txt", "b/c.bin", "d.txt"}) {
+            if (!packs.Open(name))
+                continue;
+            const unsigned char* end = packs.Window().data + packs.Window().size;
+            ASSERT_LE(packs.Window().size, std::int32_t(bytes.size())) << round;
+            ASSERT_GE(packs.Window().size, 0) << round;
+            unsigned sum = 0;
+            for (const unsigned char* p = packs.Window().data; p < end; ++p)
+                sum += *p;
+            (void)sum;
+        }
     }
 }
 
