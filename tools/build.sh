@@ -6,7 +6,6 @@ build=${ORVANTHE_BUILD_DIR:-$root/build}
 
 bash "$root/tools/install-deps.sh"
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DORVANTHE_WERROR=ON
-fi
+# Configuring every time is cheap and picks up folders that gained a CMakeLists.txt.
+cmake -S "$root" -B "$build" -G Ninja -DORVANTHE_WERROR=ON >/dev/null
 cmake --build "$build" "$@"

@@ -1,0 +1,146 @@
+#include "shell/HtmlLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+const std::string kHeader = "<Title>Log File</Title><Html> <Body BgColor = Cornsilk>"
+                            "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>";
+const std::string kFooter = "</Font> </P> </Body> </Html>";
+
+class HtmlLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/htmllog-XXXXXX";
+        _dir = mkdtemp(pattern);
+        _path = _dir + "/log.htm";
+    }
+    void TearDown() override { std::system(("rm -rf '" + _dir + "'").c_str()); }
+
+    std::string Contents() const
+    {
+        std::ifstream in(_path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Time stamps differ per run; the records are compared with the stamp replaced by "<T>".
+    std::string ContentsWithoutStamps() const
+    {
+        static const std::regex stamp("<B><Font Size = 1 Color = DarkGreen Face = Verdana>"
+                                      "<\\d\\d\\.\\d\\d\\.\\d{4} - \\d\\d:\\d\\d:\\d\\d:\\d{2,3}> </Font></B>");
+        return std::regex_replace(Contents(), stamp, "<T>");
+    }
+
+    std::string _dir;
+    std::string _path;
+};
+
+TEST(HtmlLogStamp, FormatsEveryField)
+{
+    struct Case {
+        LogTime time;
+        const char* expected;
+    } cases[] = {
+        {{2026, 1, 3, 9, 5, 7, 45}, "<03.01.2026 - 09:05:07:45> "},
+        {{2026, 12, 31, 14, 30, 0, 5}, "<31.12.2026 - 14:30:00:005> "},
+        {{2026, 6, 15, 23, 59, 59, 123}, "<15.06.2026 - 23:59:59:123> "},
+        {{999, 10, 10, 0, 0, 0, 0}, "<10.10.999 - 00:00:00:000> "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatLogStamp(c.time),
+                  std::string("<B><Font Size = 1 Color = DarkGreen Face = Verdana>") + c.expected + "</Font></B>");
+    }
+}
+
+TEST_F(HtmlLogTest, WritesEveryKindOfRecordByteForByte)
+{
+    HtmlLog log;
+    log.Open(_path, true);
+    log.WriteColored("Application start!", "Magenta");
+    log.Write("****");
+    log.WriteLine("Upload", "Green", "group Common");
+    log.WriteError("LUA RUN ERROR ", "bad <script>");
+    log.Error("missing file");
+    log.AppendLine("OS: Linux");
+    log.AppendRaw("raw");
+    log.Close();
+
+    EXPECT_EQ(ContentsWithoutStamps(),
+              kHeader +
+                  "<T><Font Size = 1 Color = Magenta Face = Verdana>Application start!</Font><BR>"
+                  "<T><Font Size = 1 Color = Black Face = Verdana>****</Font><BR>"
+                  "<T><Font Size = 1 Color = Green Face = Verdana>Upload : </Font>"
+                  "<Font Size = 1 Color = Black Face = Verdana>group Common</Font><BR>"
+                  "<T><B><Font Size = 1 Color = Red Face = Verdana>LUA RUN ERROR  : </B></Font>"
+                  "<Font Size = 1 Color = Black Face = Verdana>bad <script></Font><BR>"
+                  "<T><B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
+                  "<Font Size = 1 Color = Black Face = Verdana>missing file</Font><BR>"
+                  "<Font Size = 1 Color = Black Face = Verdana>OS: Linux</Font><BR>"
+                  "raw" +
+                  kFooter);
+}
+
+TEST_F(HtmlLogTest, SecondRunAppendsUnlessRecreated)
+{
+    {
+        HtmlLog first;
+        first.Open(_path, true);
+        first.Write("one");
+    }
+    {
+        HtmlLog second;
+        second.Open(_path, false);
+        second.Write("two");
+    }
+    const std::string oneRun = kHeader + "<T><Font Size = 1 Color = Black Face = Verdana>one</Font><BR>" + kFooter;
+    EXPECT_EQ(ContentsWithoutStamps(),
+              oneRun + kHeader + "<T><Font Size = 1 Color = Black Face = Verdana>two</Font><BR>" + kFooter);
+
+    HtmlLog third;
+    third.Open(_path, true);
+    third.Close();
+    EXPECT_EQ(Contents(), kHeader + kFooter);
+}
+
+TEST_F(HtmlLogTest, NothingIsWrittenBeforeOpenOrWhenTheFileCannotBeOpened)
+{
+    HtmlLog unopened;
+    unopened.Write("lost");
+    unopened.Close();
+    EXPECT_EQ(access(_path.c_str(), F_OK), -1);
+
+    HtmlLog blocked;
+    blocked.Open(_dir + "/no/such/folder/log.htm", true);
+    blocked.Error("skipped, not a crash");
+    blocked.Close();
+    SUCCEED();
+}
+
+TEST_F(HtmlLogTest, RecordsAfterTheFooterFollowIt)
+{
+    HtmlLog log;
+    log.Open(_path, true);
+    log.Close();
+    log.AppendLine("late");
+    log.Close();
+    EXPECT_EQ(Contents(), kHeader + kFooter + "<Font Size = 1 Color = Black Face = Verdana>late</Font><BR>");
+}
+
+TEST_F(HtmlLogTest, FallbackHelperLogsAndReturnsTheValue)
+{
+    g_Log.Open(_path, true);
+    EXPECT_EQ(LogErrorAndReturn("bad index 7", -1), -1);
+    EXPECT_NE(Contents().find("ERROR : </B></Font><Font Size = 1 Color = Black Face = Verdana>bad index 7"),
+              std::string::npos);
+    g_Log.Close();
+}
+
+} // namespace
