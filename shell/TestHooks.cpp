@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -51,13 +52,19 @@ void RunTestHooks()
     const char* marker = std::getenv("ORVANTHE_TEST_MARKER");
     if (!wait || !marker)
         return;
+    // Waits for a second start's request, then for the test's "go" before start-up goes on.
     Mark(marker, "ready");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(wait));
+    bool raised = false;
     while (std::chrono::steady_clock::now() < until) {
-        if (BringToFrontRequested()) {
+        if (!raised && BringToFrontRequested()) {
             Mark(marker, "raised");
-            return;
+            raised = true;
         }
+        std::ifstream in(marker);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (raised && text.find("go") != std::string::npos)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

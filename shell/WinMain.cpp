@@ -1,6 +1,7 @@
 #include "shell/WinMain.h"
 
 #include "profile/GameInfo.h"
+#include "shell/Application.h"
 #include "shell/DataFolder.h"
 #include "shell/DirectXCheck.h"
 #include "shell/GameInfoRefresh.h"
@@ -61,8 +62,10 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int)
     if (!CheckDirectX())
         return 0;
 
-    // The application object (window and main loop) is made here once it exists.
-
+    Core::Application application(g_GameInfo.getFullscreen());
+    application.Run();
+    application.Shutdown();
+    // Shutdown has saved the profiles: a launched program finds them written.
     OpenExitLinks();
     return 0;
 }

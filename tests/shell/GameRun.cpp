@@ -36,9 +36,30 @@ void GameRun::Settings(const std::string& attributes)
     WriteFile(Start() + "/settings.xml", "<settings " + std::string(hasPath ? "" : "path=\"game\" ") + attributes + "/>");
 }
 
+std::string GameRun::Logs() const
+{
+    return ReadFile(DataLog()) + "|" + ReadFile(Data(true) + "/log.htm") + "|" + ReadFile(Game() + "/log.htm");
+}
+
+// This run's main loop is going: some log changed since the launch and its last start has a loop after it.
+bool GameRun::MainLoopStarted() const
+{
+    const std::string logs = Logs();
+    if (logs == _logsAtLaunch)
+        return false;
+    for (const std::string& path : {DataLog(), Data(true) + "/log.htm", Game() + "/log.htm"}) {
+        const std::string text = ReadFile(path);
+        const size_t loop = text.rfind("Start main loop");
+        if (loop != std::string::npos && loop > text.rfind("Application start!"))
+            return true;
+    }
+    return false;
+}
+
 pid_t GameRun::Launch(bool real)
 {
     const std::string program = real ? ORVANTHE_EXE : ORVANTHE_TEST_EXE;
+    _logsAtLaunch = Logs();
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -47,6 +68,7 @@ pid_t GameRun::Launch(bool real)
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("XDG_DATA_HOME", (_root + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (_root + "/run").c_str(), 1);
     setenv("HOME", (_root + "/home").c_str(), 1);
@@ -60,7 +82,12 @@ int GameRun::Wait(pid_t pid)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
+    bool closed = false;
     while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (!closed && MainLoopStarted()) {
+            kill(pid, SIGTERM);
+            closed = true;
+        }
         if (std::chrono::steady_clock::now() > until) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

@@ -28,13 +28,18 @@ public:
     void SetEnv(const std::string& name, const std::string& value) { _env.emplace_back(name, value); }
 
     // Runs the program (the test build with hooks unless `real`) and returns its exit status, or -1.
+    // Once the main loop has started, the window is closed as a session manager does (SIGTERM).
     int Run(bool real = false);
     pid_t Launch(bool real = false);
-    static int Wait(pid_t pid);
+    int Wait(pid_t pid);
 
 private:
     std::string _root;
+    std::string Logs() const;
+    bool MainLoopStarted() const;
+
     std::vector<std::pair<std::string, std::string>> _env;
+    std::string _logsAtLaunch;
 };
 
 std::string ReadFile(const std::string& path);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
 #include <regex>
 
 namespace {
@@ -28,13 +29,17 @@ TEST(Startup, DemoRunLeavesAWellFormedLogAndTheProfileCopy)
     ASSERT_TRUE(log.wellFormed) << log.problem;
     EXPECT_EQ(log.headers, 1);
     EXPECT_EQ(log.footers, 1);
-    ASSERT_EQ(log.records.size(), 2u) << testing::PrintToString(Texts(log));
+    ASSERT_GE(log.records.size(), 4u) << testing::PrintToString(Texts(log));
     EXPECT_TRUE(log.records[0].stamped);
     EXPECT_EQ(log.records[0].color, "Black");
     EXPECT_EQ(log.records[0].text, kAsterisks);
     EXPECT_TRUE(log.records[1].stamped);
     EXPECT_EQ(log.records[1].color, "Magenta");
     EXPECT_EQ(log.records[1].text, "Application start!");
+    // The application ran its main loop and shut down: the window was closed from outside.
+    const std::vector<std::string> texts = Texts(log);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Start main loop"), texts.end());
+    EXPECT_EQ(texts.back(), "Application shutdown!");
     EXPECT_NE(ReadFile(run.Data() + "/GameInfo.xml").find("marker=\"game\""), std::string::npos);
     EXPECT_FALSE(Exists(run.Game() + "/log.htm"));
 }
@@ -100,7 +105,7 @@ TEST(Startup, UnusableSettingsGiveDefaultsInTheStartFolderAndOneErrorLine)
         const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
         ASSERT_TRUE(log.wellFormed) << log.problem;
         const std::vector<std::string> texts = Texts(log);
-        ASSERT_EQ(texts.size(), 3u) << testing::PrintToString(texts);
+        ASSERT_GE(texts.size(), 3u) << testing::PrintToString(texts);
         EXPECT_EQ(texts[1], "Application start!");
         EXPECT_EQ(texts[2], std::string("ERROR : ") + c.error);
         EXPECT_EQ(log.records[2].color, "Red");
@@ -204,7 +209,8 @@ TEST(Startup, SecondStartRaisesTheFirstAndLeavesTheLogAlone)
     EXPECT_EQ(run.Run(true), 0);
     EXPECT_EQ(ReadFile(run.DataLog()), logBefore);
     EXPECT_TRUE(WaitForText(marker, "raised"));
-    EXPECT_EQ(GameRun::Wait(first), 0);
+    WriteFile(marker, "go\n");
+    EXPECT_EQ(run.Wait(first), 0);
 
     const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
     ASSERT_TRUE(log.wellFormed) << log.problem;
@@ -275,7 +281,8 @@ TEST(Startup, ExitLinksOpenThroughTheDesktopOpenerOnlyAfterThePassedCheck)
 
         const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
         ASSERT_TRUE(log.wellFormed) << log.problem;
-        EXPECT_EQ(log.records.back().text, "Application start!");
+        // Without graphics nothing follows the start line: no window, no main loop.
+        EXPECT_EQ(log.records.back().text, c.opened ? "Application shutdown!" : "Application start!");
         if (c.opened) {
             EXPECT_TRUE(WaitForText(run.Root() + "/opened", "https://example.com/play\n"));
             EXPECT_TRUE(WaitForText(run.Root() + "/opened", run.Start() + "/fscommand/Pellorn.exe\n"));
