@@ -74,6 +74,8 @@ pid_t GameRun::Launch(bool real)
     setenv("HOME", (_root + "/home").c_str(), 1);
     for (const auto& [name, value] : _env)
         setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : _unset)
+        unsetenv(name.c_str());
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }

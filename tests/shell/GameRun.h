@@ -26,6 +26,7 @@ public:
     // Writes "settings.xml" with these attributes on its root (path="game" unless given).
     void Settings(const std::string& attributes);
     void SetEnv(const std::string& name, const std::string& value) { _env.emplace_back(name, value); }
+    void UnsetEnv(const std::string& name) { _unset.push_back(name); }
 
     // Runs the program (the test build with hooks unless `real`) and returns its exit status, or -1.
     // Once the main loop has started, the window is closed as a session manager does (SIGTERM).
@@ -39,6 +40,7 @@ private:
     bool MainLoopStarted() const;
 
     std::vector<std::pair<std::string, std::string>> _env;
+    std::vector<std::string> _unset;
     std::string _logsAtLaunch;
 };
 

@@ -144,12 +144,13 @@ TEST(ShellInstanceLock, OnlyTheFirstHoldsTheLockAndHearsLaterStarts)
 {
     GameRun run;
     const std::string folder = run.Root() + "/run";
+    using State = System::InstanceLock::State;
     auto first = std::make_unique<System::InstanceLock>();
-    EXPECT_FALSE(first->AnotherIsRunning(folder, "game"));
+    EXPECT_EQ(first->Acquire(folder, "game"), State::First);
     EXPECT_FALSE(first->TakeRaiseRequest());
     {
         System::InstanceLock second;
-        EXPECT_TRUE(second.AnotherIsRunning(folder, "game"));
+        EXPECT_EQ(second.Acquire(folder, "game"), State::Another);
         EXPECT_FALSE(second.TakeRaiseRequest());
     }
     EXPECT_TRUE(first->TakeRaiseRequest());
@@ -157,7 +158,9 @@ TEST(ShellInstanceLock, OnlyTheFirstHoldsTheLockAndHearsLaterStarts)
 
     first.reset();
     System::InstanceLock third;
-    EXPECT_FALSE(third.AnotherIsRunning(folder, "game"));
+    EXPECT_EQ(third.Acquire(folder, "game"), State::First);
+    System::InstanceLock nowhere;
+    EXPECT_EQ(nowhere.Acquire(run.Root() + "/no/such/folder", "game"), State::NoLock);
 }
 
 TEST(ShellOpenUrl, OnlyWebAddressesAndExistingFilesReachTheOpener)

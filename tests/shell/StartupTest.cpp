@@ -82,6 +82,29 @@ TEST(Startup, CollectorsEditionHasItsOwnDataFolder)
     EXPECT_FALSE(Exists(run.Data(false)));
 }
 
+TEST(Startup, WithoutAUserDataHomeTheWorkingFolderHoldsTheDataFiles)
+{
+    struct Case {
+        const char* name;
+        bool runtimeFolder;
+    } cases[] = {{"runtime folder set", true}, {"no runtime folder either", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run;
+        run.Settings("firstTimeDecompress=\"true\"");
+        run.UnsetEnv("XDG_DATA_HOME");
+        run.UnsetEnv("HOME");
+        if (!c.runtimeFolder)
+            run.UnsetEnv("XDG_RUNTIME_DIR");
+        ASSERT_EQ(run.Run(), 0);
+        EXPECT_TRUE(ParseLog(ReadFile(run.Game() + "/log.htm")).wellFormed);
+        EXPECT_TRUE(Exists(run.Game() + "/launch.dat"));
+        EXPECT_FALSE(Exists(run.Root() + "/data/Tamberlo Entertainment"));
+        // The lock falls back to the start folder, where the program began.
+        EXPECT_EQ(Exists(run.Start() + "/Kestrune-A30D8097-58F0-4dda-9E6A-80DCB409768A.lock"), !c.runtimeFolder);
+    }
+}
+
 TEST(Startup, UnusableSettingsGiveDefaultsInTheStartFolderAndOneErrorLine)
 {
     struct Case {
