@@ -1,45 +1,14 @@
 #include "tools/crimplet/DemoImages.h"
 
+#include "tools/crimplet/PngWriter.h"
+
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
-#include <png.h>
 #include <random>
 
 namespace Crimplet {
-
-namespace {
-
-// Kept free of C++ objects with destructors, as a libpng error longjmps back here.
-bool EncodeRgba(std::FILE* file, std::uint32_t width, std::uint32_t height,
-                const std::uint8_t* rgba)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (std::uint32_t y = 0; y < height; ++y)
-        png_write_row(png, rgba + std::size_t(y) * width * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-} // namespace
 
 std::vector<std::uint8_t> MakeDemoImage(std::uint32_t width, std::uint32_t height,
                                         std::uint32_t seed)
@@ -80,7 +49,12 @@ bool WriteRgbaPng(const std::string& path, std::uint32_t width, std::uint32_t he
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    const bool encoded = EncodeRgba(file, width, height, rgba.data());
+    PngLayout image;
+    image.width = width;
+    image.height = height;
+    image.firstRow = rgba.data();
+    image.stride = std::ptrdiff_t(width) * 4;
+    const bool encoded = WritePng(file, image);
     return std::fclose(file) == 0 && encoded;
 }
 

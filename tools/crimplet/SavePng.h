@@ -1,16 +1,11 @@
 #pragma once
 
-#include <cstddef>
+#include "tools/crimplet/PngWriter.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace Crimplet {
-
-// Where the encoded bytes go; false means the write failed. Tests put a failing one in place.
-using PngByteWriter = bool (*)(std::FILE* file, const std::uint8_t* bytes, std::size_t count);
-
-bool WriteBytes(std::FILE* file, const std::uint8_t* bytes, std::size_t count);
 
 // Writes the width x height image of g_WorkBuffer (blue, green, red, alpha, rows bottom-up)
 // as an 8-bit RGBA, non-interlaced PNG with nothing else in it. The file is written under a
