@@ -23,15 +23,7 @@ struct FillCase
 };
 
 const FillCase kFillCases[] = {
-    {"ThreeByThree", 3, 3,
-     {{10, 20, 30, 0}, {200, 0, 0, 255}, {0, 0, 0, 0},
-      {0, 0, 0, 0}, {9, 9, 9, 0}, {0, 100, 0, 1},
-      {50, 60, 70, 0}, {0, 0, 0, 0}, {0, 0, 255, 1}},
-     // Corner with one visible neighbour; 51000/256 = 199; centre 51000/257 = 198;
-     // only transparent neighbours keep their colour; two alpha-1 neighbours give blue 127.
-     {{200, 0, 0, 0}, {200, 0, 0, 255}, {199, 0, 0, 0},
-      {200, 0, 0, 0}, {198, 0, 0, 0}, {0, 100, 0, 1},
-      {50, 60, 70, 0}, {0, 50, 127, 0}, {0, 0, 255, 1}}},
+    {"ThreeByThree", 3, 3, CrimpletTest::kThreeByThree, CrimpletTest::kThreeByThreeFilled},
     {"CornerTakesItsOnlyVisibleNeighbour", 2, 2,
      {{0, 0, 0, 0}, {10, 20, 30, 255}, {0, 0, 0, 0}, {0, 0, 0, 0}},
      {{10, 20, 30, 0}, {10, 20, 30, 255}, {10, 20, 30, 0}, {10, 20, 30, 0}}},

@@ -21,6 +21,21 @@ struct Rgba
 
 std::ostream& operator<<(std::ostream& out, const Rgba& pixel);
 
+// A 3 x 3 picture, rows top-down, and what the fill makes of it. Inline, so that they are
+// ready before the case tables of the tests that use them.
+inline const std::vector<Rgba> kThreeByThree = {
+    {10, 20, 30, 0}, {200, 0, 0, 255}, {0, 0, 0, 0},
+    {0, 0, 0, 0}, {9, 9, 9, 0}, {0, 100, 0, 1},
+    {50, 60, 70, 0}, {0, 0, 0, 0}, {0, 0, 255, 1}};
+
+// Corner with one visible neighbour takes its colour; 51000/256 = 199; the centre 51000/257 =
+// 198; a pixel with only transparent neighbours keeps its colour; two alpha-1 neighbours
+// give blue 127; no alpha changes.
+inline const std::vector<Rgba> kThreeByThreeFilled = {
+    {200, 0, 0, 0}, {200, 0, 0, 255}, {199, 0, 0, 0},
+    {200, 0, 0, 0}, {198, 0, 0, 0}, {0, 100, 0, 1},
+    {50, 60, 70, 0}, {0, 50, 127, 0}, {0, 0, 255, 1}};
+
 // A fresh folder below the system's temporary folder, removed with everything in it.
 class TempFolder
 {

@@ -59,16 +59,6 @@ RunResult RunProgram(const std::string& program, const std::string& workingFolde
     return result;
 }
 
-const std::vector<Rgba> kThreeByThree = {
-    {10, 20, 30, 0}, {200, 0, 0, 255}, {0, 0, 0, 0},
-    {0, 0, 0, 0}, {9, 9, 9, 0}, {0, 100, 0, 1},
-    {50, 60, 70, 0}, {0, 0, 0, 0}, {0, 0, 255, 1}};
-
-const std::vector<Rgba> kThreeByThreeFilled = {
-    {200, 0, 0, 0}, {200, 0, 0, 255}, {199, 0, 0, 0},
-    {200, 0, 0, 0}, {198, 0, 0, 0}, {0, 100, 0, 1},
-    {50, 60, 70, 0}, {0, 50, 127, 0}, {0, 0, 255, 1}};
-
 // The tool rewrites everything below its own folder, so it runs from a copy in a tree of its
 // own, started from a different working folder.
 class CrimpletRunTest : public testing::Test

@@ -60,11 +60,6 @@ PngFixture Interlaced(PngFixture fixture)
     return fixture;
 }
 
-const std::vector<Rgba> kThreeByThree = {
-    {10, 20, 30, 0}, {200, 0, 0, 255}, {0, 0, 0, 0},
-    {0, 0, 0, 0}, {9, 9, 9, 0}, {0, 100, 0, 1},
-    {50, 60, 70, 0}, {0, 0, 0, 0}, {0, 0, 255, 1}};
-
 const std::vector<DecodeCase> kDecodeCases = {
     {"PaletteWithTransparency", PaletteWithAlpha(),
      {{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}}},

@@ -15,16 +15,6 @@ using namespace CrimpletTest;
 
 namespace {
 
-const std::vector<Rgba> kThreeByThree = {
-    {10, 20, 30, 0}, {200, 0, 0, 255}, {0, 0, 0, 0},
-    {0, 0, 0, 0}, {9, 9, 9, 0}, {0, 100, 0, 1},
-    {50, 60, 70, 0}, {0, 0, 0, 0}, {0, 0, 255, 1}};
-
-const std::vector<Rgba> kThreeByThreeFilled = {
-    {200, 0, 0, 0}, {200, 0, 0, 255}, {199, 0, 0, 0},
-    {200, 0, 0, 0}, {198, 0, 0, 0}, {0, 100, 0, 1},
-    {50, 60, 70, 0}, {0, 50, 127, 0}, {0, 0, 255, 1}};
-
 class SavePngTest : public testing::Test
 {
 protected:
