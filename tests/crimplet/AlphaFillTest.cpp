@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace Crimplet;
 using CrimpletTest::FromBuffer;
@@ -66,6 +67,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, FillTest, testing::ValuesIn(kFillCases),
                          [](const testing::TestParamInfo<FillCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The fill done literally, pixel by pixel through GatherNeighbours and a list of the visible
+// ones; inner pixels take a faster road in the tool, which must give the same bytes.
+std::vector<std::uint8_t> ReferenceFill(const std::vector<std::uint8_t>& image,
+                                        std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> work = image;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        for (std::uint32_t y = 0; y < height; ++y) {
+            std::uint8_t* pixel = &work[(std::size_t(y) * width + x) * 4];
+            if (pixel[3] != 0)
+                continue;
+            NeighbourList gathered;
+            GatherNeighbours(image.data(), width, height, x, y, gathered);
+            std::vector<Pixel> kept;
+            for (int i = 0; i < gathered.count; ++i)
+                if (gathered.pixels[i].a != 0)
+                    kept.push_back(gathered.pixels[i]);
+            if (kept.empty())
+                continue;
+            unsigned sa = 0, sb = 0, sg = 0, sr = 0;
+            for (const Pixel& p : kept) {
+                sa += p.a;
+                sb += p.a * p.b;
+                sg += p.a * p.g;
+                sr += p.a * p.r;
+            }
+            pixel[0] = std::uint8_t(sb / sa);
+            pixel[1] = std::uint8_t(sg / sa);
+            pixel[2] = std::uint8_t(sr / sa);
+        }
+    }
+    return work;
+}
+
+TEST(FillTransparentPixels, MatchesThePixelByPixelFillOnRandomPictures)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::uint8_t alphas[] = {0, 0, 0, 1, 128, 255};
+    for (const auto& [width, height] :
+         std::vector<std::pair<std::uint32_t, std::uint32_t>>{{7, 5}, {1, 9}, {9, 1}, {2, 2}, {33, 17}}) {
+        std::vector<std::uint8_t> image(std::size_t(width) * height * 4);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = i % 4 == 3 ? alphas[byte(random) % 6] : std::uint8_t(byte(random));
+        std::vector<std::uint8_t> work = image;
+        FillTransparentPixels(image.data(), work.data(), width, height);
+        EXPECT_EQ(work, ReferenceFill(image, width, height)) << width << "x" << height;
+    }
+}
 
 struct NeighbourCase
 {

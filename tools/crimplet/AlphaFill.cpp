@@ -9,12 +9,37 @@ namespace {
 
 constexpr std::size_t kPixelBytes = 4;
 
-Pixel PixelAt(const std::uint8_t* image, std::uint32_t width, std::uint32_t x, std::uint32_t y)
+Pixel PixelAt(const std::uint8_t* bytes)
 {
     Pixel pixel;
-    std::memcpy(&pixel, image + (std::size_t(y) * width + x) * kPixelBytes, kPixelBytes);
+    std::memcpy(&pixel, bytes, kPixelBytes);
     return pixel;
 }
+
+// Alpha-weighted sums over the visible neighbours of one pixel. At most 8 * 255 * 255 each:
+// they fit 32 bits.
+struct Sums
+{
+    std::uint32_t a = 0, b = 0, g = 0, r = 0;
+
+    void Add(const Pixel& pixel)
+    {
+        a += pixel.a;
+        b += std::uint32_t(pixel.a) * pixel.b;
+        g += std::uint32_t(pixel.a) * pixel.g;
+        r += std::uint32_t(pixel.a) * pixel.r;
+    }
+
+    // A pixel without visible neighbours keeps its colour; alpha is never written.
+    void WriteMean(std::uint8_t* pixel) const
+    {
+        if (a == 0)
+            return;
+        pixel[0] = std::uint8_t(b / a);
+        pixel[1] = std::uint8_t(g / a);
+        pixel[2] = std::uint8_t(r / a);
+    }
+};
 
 } // namespace
 
@@ -29,7 +54,8 @@ void GatherNeighbours(const std::uint8_t* image, std::uint32_t width, std::uint3
             continue;
         for (std::uint32_t nx : xs) {
             if (nx < width && !(nx == x && ny == y))
-                list.pixels[list.count++] = PixelAt(image, width, nx, ny);
+                list.pixels[list.count++] =
+                    PixelAt(image + (std::size_t(ny) * width + nx) * kPixelBytes);
         }
     }
 }
@@ -37,28 +63,28 @@ void GatherNeighbours(const std::uint8_t* image, std::uint32_t width, std::uint3
 void FillTransparentPixels(const std::uint8_t* image, std::uint8_t* work, std::uint32_t width,
                            std::uint32_t height)
 {
+    const std::ptrdiff_t stride = std::ptrdiff_t(width) * kPixelBytes;
+    // Inner pixels have all 8 neighbours, at fixed distances: no bounds to check.
+    const std::ptrdiff_t around[8] = {-stride - 4, -stride, -stride + 4, -4,
+                                      4,           stride - 4, stride, stride + 4};
     NeighbourList neighbours;
     for (std::uint32_t y = 0; y < height; ++y) {
+        const bool innerRow = y > 0 && y + 1 < height;
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::size_t offset = (std::size_t(y) * width + x) * kPixelBytes;
             if (image[offset + 3] != 0)
                 continue;
-            neighbours.count = 0;
-            GatherNeighbours(image, width, height, x, y, neighbours);
-            // At most 8 * 255 * 255: the sums fit 32 bits.
-            std::uint32_t sumA = 0, sumB = 0, sumG = 0, sumR = 0;
-            for (int i = 0; i < neighbours.count; ++i) {
-                const Pixel& n = neighbours.pixels[i];
-                sumA += n.a;
-                sumB += std::uint32_t(n.a) * n.b;
-                sumG += std::uint32_t(n.a) * n.g;
-                sumR += std::uint32_t(n.a) * n.r;
+            Sums sums;
+            if (innerRow && x > 0 && x + 1 < width) {
+                for (std::ptrdiff_t step : around)
+                    sums.Add(PixelAt(image + offset + step));
+            } else {
+                neighbours.count = 0;
+                GatherNeighbours(image, width, height, x, y, neighbours);
+                for (int i = 0; i < neighbours.count; ++i)
+                    sums.Add(neighbours.pixels[i]);
             }
-            if (sumA == 0)
-                continue;
-            work[offset + 0] = std::uint8_t(sumB / sumA);
-            work[offset + 1] = std::uint8_t(sumG / sumA);
-            work[offset + 2] = std::uint8_t(sumR / sumA);
+            sums.WriteMean(work + offset);
         }
     }
 }
