@@ -81,6 +81,11 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double Fastest(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,9 +127,11 @@ int main(int argc, char** argv)
     }
     fs::remove_all(root);
 
-    const double tool = Median(crimplet), baseline = Median(plain);
-    std::printf("Crimplet:               %.3f s (median)\n", tool);
-    std::printf("plain decode + encode:  %.3f s (median)\n", baseline);
-    std::printf("ratio:                  %.3f (target at most 1.15)\n", tool / baseline);
+    // Other work on the machine only ever adds time: the fastest round is the steadiest figure.
+    std::printf("                        fastest    median\n");
+    std::printf("Crimplet:               %7.3f s  %7.3f s\n", Fastest(crimplet), Median(crimplet));
+    std::printf("plain decode + encode:  %7.3f s  %7.3f s\n", Fastest(plain), Median(plain));
+    std::printf("ratio:                  %7.3f    %7.3f    (target at most 1.15)\n",
+                Fastest(crimplet) / Fastest(plain), Median(crimplet) / Median(plain));
     return 0;
 }

@@ -76,6 +76,13 @@ void FillTransparentPixels(const std::uint8_t* image, std::uint8_t* work, std::u
                 continue;
             Sums sums;
             if (innerRow && x > 0 && x + 1 < width) {
+                // Most transparent pixels lie in open background: their neighbours' alphas
+                // alone tell that there is nothing to do.
+                std::uint32_t alphas = 0;
+                for (std::ptrdiff_t step : around)
+                    alphas |= image[offset + step + 3];
+                if (alphas == 0)
+                    continue;
                 for (std::ptrdiff_t step : around)
                     sums.Add(PixelAt(image + offset + step));
             } else {
