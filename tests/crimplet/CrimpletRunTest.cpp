@@ -124,9 +124,12 @@ TEST_F(CrimpletRunTest, RewritesEveryPngBelowItsFolderInNameOrder)
     deep.samples = {0x12, 0x80, 0xAB, 0xFF, 0x00, 0x7F};
     Put("x.png/f.png", deep);
 
-    // Listed but left alone: a mixed-case ending and a text file.
+    // Listed but left alone: a mixed-case ending, a text file and a cut-off picture; the run
+    // goes on after each.
     Put("c.Png", first);
-    WriteBytes(At("z.png"), "just text\n");
+    WriteBytes(At("broken.png"), "just text\n");
+    const std::vector<std::uint8_t> whole = ReadBytes(At("a.png"));
+    WriteBytes(At("cut.png"), std::string(whole.begin(), whole.begin() + whole.size() / 2));
     WriteBytes(At("t.txt"), "notes\n");
     // Never listed: version-control folders in any case and whatever links lead to.
     for (const char* hidden : {".svn/d.png", ".SVN/e.png", ".Svn/g.png"})
@@ -137,18 +140,20 @@ TEST_F(CrimpletRunTest, RewritesEveryPngBelowItsFolderInNameOrder)
     fs::create_symlink(_outside / "o.png", _tree / "l.png");
 
     std::map<std::string, std::vector<std::uint8_t>> untouched;
-    for (const char* name : {"c.Png", "z.png", ".svn/d.png", ".SVN/e.png", ".Svn/g.png"})
+    for (const char* name :
+         {"c.Png", "broken.png", "cut.png", ".svn/d.png", ".SVN/e.png", ".Svn/g.png"})
         untouched[At(name)] = ReadBytes(At(name));
     untouched[(_outside / "o.png").string()] = ReadBytes((_outside / "o.png").string());
 
     const RunResult result = RunTool();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
-              "File 1/5: a.png\n"
-              "File 2/5: c.Png\n"
-              "File 3/5: sub/b.PNG\n"
-              "File 4/5: x.png/f.png\n"
-              "File 5/5: z.png\n");
+              "File 1/6: a.png\n"
+              "File 2/6: broken.png\n"
+              "File 3/6: c.Png\n"
+              "File 4/6: cut.png\n"
+              "File 5/6: sub/b.PNG\n"
+              "File 6/6: x.png/f.png\n");
 
     ExpectRewritten(At("a.png"), kThreeByThreeFilled);
     ExpectRewritten(At("sub/b.PNG"), {{0, 255, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}});
