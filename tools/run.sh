@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game on the demo data assembled in the build folder.
+# Installs what is missing, builds, and starts the game on the demo data assembled in build/demo.
 # Without a display the game runs headless (offscreen video, no sound) and is closed after
 # ORVANTHE_RUN_SECONDS seconds (default 10) the way a session manager closes it.
+# `bash tools/run.sh crimplet` shows Crimplet at work on generated pictures in build/crimplet-demo/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANTHE_BUILD_DIR:-$root/build}
 
 bash "$root/tools/build.sh"
+
+if [ "${1:-}" = crimplet ]; then
+  demo=$build/crimplet-demo
+  rm -rf "$demo"
+  mkdir -p "$demo"
+  "$build/tools/crimplet/CrimpletDemoImages" "$demo" 8
+  # Crimplet rewrites every PNG below its own folder, so it runs from its copy in the demo folder.
+  cp "$build/tools/crimplet/Crimplet" "$demo/Crimplet"
+  echo "Running $demo/Crimplet"
+  exec "$demo/Crimplet"
+fi
 
 data_home=${XDG_DATA_HOME:-${HOME:-}/.local/share}
 cd "$build/demo"
