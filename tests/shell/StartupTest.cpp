@@ -253,6 +253,7 @@ TEST(Startup, CrashLeavesTheFatalErrorReportAtTheEndOfTheLog)
         {"fpe", SIGFPE, "Divide by zero!", "3221225620"},
         {"stack", SIGSEGV, "Stack overflow!", "3221225725"},
         {"abort", SIGABRT, "Unhandled exception!", "1073741845"},
+        {"bus", SIGBUS, "In page error!", "3221225478"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
