@@ -1,6 +1,5 @@
 #include "shell/GameInfoRefresh.h"
 
-#include "foundation/DiskPaths.h"
 #include "foundation/XmlReaders.h"
 #include "platform/system/Folders.h"
 #include "shell/HtmlLog.h"
@@ -39,7 +38,7 @@ void RefreshMachineGameInfo(const std::string& dataFolder, int minVersion)
         return;
 
     TiXmlDocument fresh;
-    if (!fresh.LoadFile(ResolveDiskPath("GameInfo.xml").c_str()) || !fresh.RootElement()) {
+    if (!LoadXmlFile(fresh, "GameInfo.xml") || !fresh.RootElement()) {
         g_Log.Error("Can't load GameInfo.xml of the game folder");
         return;
     }

@@ -57,7 +57,7 @@ SettingsOutcome LoadStartupSettings(const std::string& fileName)
     SettingsOutcome outcome;
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
-    if (document.LoadFile(ResolveDiskPath(fileName).c_str()))
+    if (LoadXmlFile(document, fileName))
         root = document.RootElement();
     outcome.loaded = root != nullptr;
     if (root && ReadXmlString(root, "path", &outcome.path)) {
