@@ -1,5 +1,6 @@
 #include "render/ImageFiles.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -14,7 +15,11 @@
 
 namespace {
 
-bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes)
+// Headers lie at the start of a file; a JPEG's may follow large metadata, which a second read covers.
+constexpr size_t kHeaderBytes = 64 * 1024;
+
+// The file's first limit bytes (all of it when shorter); cut tells whether more followed.
+bool ReadDiskFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& cut)
 {
     std::FILE* file = OpenDiskFile(path, "rb");
     if (!file)
@@ -23,7 +28,8 @@ bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes)
     const long size = ok ? std::ftell(file) : -1;
     ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
-        bytes.resize(static_cast<size_t>(size));
+        cut = static_cast<size_t>(size) > limit;
+        bytes.resize(cut ? limit : static_cast<size_t>(size));
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     std::fclose(file);
@@ -60,35 +66,43 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 // The bytes of one image file: a pack entry in place, or a disk file read whole.
 class ImageFileBytes {
 public:
-    bool Open(const std::string& path)
+    // A disk file is read up to limit bytes.
+    bool Open(const std::string& path, size_t limit = SIZE_MAX)
     {
         if (OpenPacked(path, _bytes))
             return true;
-        if (!ReadDiskFile(path, _disk))
+        if (!ReadDiskFile(path, limit, _disk, _cut))
             return false;
         _bytes = ImageBytes {_disk.data(), _disk.size()};
         return true;
     }
     ImageBytes Get() const { return _bytes; }
+    bool IsCut() const { return _cut; }
 
 private:
     ImageBytes _bytes;
     std::vector<uint8_t> _disk;
+    bool _cut = false;
 };
 
 using Decoder = bool (*)(ImageBytes, Image*, GfxFileInfo*, std::string&);
 
-void ReadImage(Decoder decode, const char* kind, Image* image, const std::string& path, GfxFileInfo* info)
+void ReadImage(Decoder decode, const char* kind, Image* image, const std::string& path, GfxFileInfo* info,
+    bool reportMissing = true)
 {
+    // Sizes are asked for every texture a resource file declares: read no more than the header needs.
     ImageFileBytes file;
-    if (!file.Open(path)) {
-        LogError("Failed to open the file: " + path);
+    if (!file.Open(path, info ? kHeaderBytes : SIZE_MAX)) {
+        if (reportMissing)
+            LogError("Failed to open the file: " + path);
         return;
     }
     std::string error;
-    if (!decode(file.Get(), image, info, error)) {
-        LogError(std::string("Error while reading ") + kind + " " + path + ": " + error);
-    }
+    if (decode(file.Get(), image, info, error))
+        return;
+    if (file.IsCut() && file.Open(path) && decode(file.Get(), image, info, error))
+        return;
+    LogError(std::string("Error while reading ") + kind + " " + path + ": " + error);
 }
 
 } // namespace
@@ -154,13 +168,8 @@ void ReadJpegPairImage(Image* image, const std::string& colourPath, const std::s
 
 void ReadDdsImage(Image* image, const std::string& path, GfxFileInfo* info)
 {
-    ImageFileBytes file;
-    if (!file.Open(path))
-        return; // the old reader said nothing here either
-    std::string error;
-    if (!DecodeDds(file.Get(), image, info, error)) {
-        LogError("Error while reading DDS " + path + ": " + error);
-    }
+    // A DDS file that cannot be opened has always gone unreported.
+    ReadImage(DecodeDds, "DDS", image, path, info, false);
 }
 
 bool SavePngImage(const Image& image, const std::string& path)

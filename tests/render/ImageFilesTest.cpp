@@ -82,6 +82,26 @@ TEST(ImageVariants, LoadDecodesThePairAndReadInfoReadsHeaders)
     EXPECT_EQ(info.GetPixels(), nullptr);
 }
 
+TEST(ImageVariants, HeadersBehindLargeMetadataAreStillFound)
+{
+    // A JPEG with 70 KB of comment segments before its frame header.
+    const Bytes jpeg = SmallJpeg();
+    Bytes padded(jpeg.begin(), jpeg.begin() + 2);
+    for (int i = 0; i < 2; ++i) {
+        padded.insert(padded.end(), {0xFF, 0xFE, 0x88, 0xB8}); // COM, 35000 bytes with the length
+        padded.insert(padded.end(), 34998, 'x');
+    }
+    padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
+    TempFolder folder;
+    folder.Write("big.jpg", padded);
+    Image image;
+    image.ReadInfo(folder / "big.png");
+    EXPECT_EQ(image.GetWidth(), 4);
+    image.Load(folder / "big.png");
+    EXPECT_EQ(image.GetHeight(), 4);
+    EXPECT_EQ(folder.Log().find("ERROR"), std::string::npos);
+}
+
 TEST(ImageVariants, DatabaseAnswersWithoutOpeningTheFile)
 {
     TempFolder folder;
