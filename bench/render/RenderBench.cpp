@@ -167,8 +167,9 @@ double Median(std::vector<double> values)
 
 int main()
 {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // headless unless asked otherwise
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("render_bench: no video (%s); run with SDL_VIDEODRIVER=offscreen\n", SDL_GetError());
+        std::printf("render_bench: no video (%s); try SDL_VIDEODRIVER=offscreen\n", SDL_GetError());
         return 1;
     }
     D3D8::SetWindowAttributes();
