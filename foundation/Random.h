@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// The one random generator of the game, with the 15-bit range every formula of the game assumes
+// (glibc's rand has a far larger range and is never used). Main thread only.
+constexpr int GAME_RAND_MAX = 32767;
+
+// 0 .. GAME_RAND_MAX; the sequence starts as if seeded with 1: 41, 18467, 6334, 26500, ...
+int GameRand();
+void GameSrand(std::uint32_t seed);
+
+// min + r * (max - min - 0.001) with r = GameRand() / 32767: [min, max - 0.001] for min below max.
+float RandomFloat(float min, float max);
+// low + trunc(r * (high - low - 0.001)): low .. high - 1.
+int RandomInt(int low, int high);

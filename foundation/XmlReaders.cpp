@@ -1,0 +1,200 @@
+#include "foundation/XmlReaders.h"
+
+#include "foundation/DiskPaths.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// One "C" locale for the whole process, so a locale changed by a script never turns "1.5" into 1.
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return locale;
+}
+
+} // namespace
+
+bool TryParseInt(std::string_view text, std::int32_t& value)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+        return false;
+    // Saturates instead of overflowing: "%d" leaves out-of-range values undefined.
+    std::int64_t magnitude = 0;
+    constexpr std::int64_t limit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > limit)
+            magnitude = limit;
+    }
+    std::int64_t result = negative ? -magnitude : magnitude;
+    if (result > std::numeric_limits<std::int32_t>::max())
+        result = std::numeric_limits<std::int32_t>::max();
+    value = std::int32_t(result);
+    return true;
+}
+
+bool TryParseFloat(std::string_view text, float& value)
+{
+    // strtof_l needs a terminated string; attribute texts are short.
+    std::string copy(text);
+    const char* begin = copy.c_str();
+    char* end = nullptr;
+    float result = strtof_l(begin, &end, CLocale());
+    if (end == begin)
+        return false;
+    value = result;
+    return true;
+}
+
+std::int32_t ParseInt(std::string_view text)
+{
+    std::int32_t value = 0;
+    TryParseInt(text, value);
+    return value;
+}
+
+float ParseFloat(std::string_view text)
+{
+    float value = 0.0f;
+    TryParseFloat(text, value);
+    return value;
+}
+
+bool ParseBool(std::string_view text)
+{
+    return text == "true" || text == "1";
+}
+
+std::string IntToString(std::int32_t value)
+{
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FloatToString(float value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+bool LoadXmlFile(TiXmlDocument& document, const std::string& name)
+{
+    std::FILE* file = OpenDiskFile(name, "rb");
+    if (!file)
+        return false;
+    document.SetValue(name);
+    bool loaded = document.LoadFile(file);
+    std::fclose(file);
+    return loaded;
+}
+
+bool ReadXmlInt(const TiXmlElement* element, const char* name, std::int32_t* value)
+{
+    const char* text = element ? element->Attribute(name) : nullptr;
+    if (!text)
+        return false;
+    TryParseInt(text, *value);
+    return true;
+}
+
+bool ReadXmlBool(const TiXmlElement* element, const char* name, bool* value)
+{
+    const char* text = element ? element->Attribute(name) : nullptr;
+    if (!text)
+        return false;
+    *value = ParseBool(text);
+    return true;
+}
+
+bool ReadXmlString(const TiXmlElement* element, const char* name, std::string* value)
+{
+    const char* text = element ? element->Attribute(name) : nullptr;
+    if (!text)
+        return false;
+    *value = text;
+    return true;
+}
+
+bool ReadAttributeFloat(const TiXmlElement* element, const char* name, float* value)
+{
+    const char* text = element ? element->Attribute(name) : nullptr;
+    if (!text)
+        return false;
+    TryParseFloat(text, *value);
+    return true;
+}
+
+std::vector<std::string> SplitString(const std::string& text, char delimiter, bool trim)
+{
+    std::vector<std::string> pieces;
+    size_t position = 0;
+    while (position < text.size()) {
+        size_t found = text.find(delimiter, position);
+        std::string piece = text.substr(position, found == std::string::npos ? std::string::npos : found - position);
+        pieces.push_back(trim ? TrimChar(piece, ' ') : piece);
+        if (found == std::string::npos)
+            break;
+        position = found + 1;
+    }
+    return pieces;
+}
+
+void SplitStringAnyOf(const std::string& text, std::vector<std::string>& pieces, const std::string& separators)
+{
+    if (separators.empty()) {
+        if (!text.empty())
+            pieces.push_back(text);
+        return;
+    }
+    size_t position = text.find_first_not_of(separators);
+    if (position == std::string::npos)
+        return;
+    for (;;) {
+        size_t found = text.find_first_of(separators, position);
+        if (found == std::string::npos)
+            break;
+        pieces.push_back(text.substr(position, found - position));
+        size_t next = text.find_first_not_of(separators, found + 1);
+        if (next == std::string::npos) {
+            // Exactly one separator at the end leaves an empty rest, which is appended; a longer run is not.
+            position = found + 1 == text.size() ? text.size() : std::string::npos;
+            break;
+        }
+        position = next;
+    }
+    if (position != std::string::npos)
+        pieces.push_back(text.substr(position));
+}
+
+std::string TrimChar(const std::string& text, char c)
+{
+    size_t first = text.find_first_not_of(c);
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(c);
+    return text.substr(first, last - first + 1);
+}

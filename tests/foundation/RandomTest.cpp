@@ -1,0 +1,48 @@
+#include "foundation/Random.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RandomTest, SequenceStartsAsIfSeededWithOne)
+{
+    // CTest runs each case in its own process, so this sees the generator's initial state.
+    const int expected[] = {41, 18467, 6334, 26500};
+    for (int v : expected)
+        EXPECT_EQ(GameRand(), v);
+    GameSrand(1);
+    for (int v : expected)
+        EXPECT_EQ(GameRand(), v);
+}
+
+TEST(RandomTest, SeedRestartsTheSequenceAndValuesStayInRange)
+{
+    GameSrand(12345);
+    int first[8];
+    for (int& v : first)
+        v = GameRand();
+    GameSrand(12345);
+    for (int v : first)
+        EXPECT_EQ(GameRand(), v);
+    for (int i = 0; i < 100000; ++i) {
+        int v = GameRand();
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, GAME_RAND_MAX);
+    }
+}
+
+TEST(RandomTest, RandomFloatAndIntStayInTheirRanges)
+{
+    GameSrand(7);
+    for (int i = 0; i < 20000; ++i) {
+        float f = RandomFloat(2.0f, 5.0f);
+        ASSERT_GE(f, 2.0f);
+        ASSERT_LE(f, 5.0f - 0.001f + 1e-6f);
+        int n = RandomInt(3, 9);
+        ASSERT_GE(n, 3);
+        ASSERT_LE(n, 8);
+    }
+    EXPECT_FLOAT_EQ(RandomFloat(1.0f, 1.001f), 1.0f);
+}
+
+} // namespace
