@@ -187,6 +187,31 @@ TEST_F(PixelDevice, TexelsLandOnPixelsOneToOneWithTheFirstRowAtTheBottom)
     g_RenderDevice.ReleaseTexture(texture);
 }
 
+TEST_F(PixelDevice, PerspectiveSceneFillsTheViewportInsideTheDepthRange)
+{
+    // The main menu's fish scene: a 800x600 plane 400 units in front of a frustum 8x6 wide at 4.
+    g_RenderDevice.BeginFrame();
+    g_RenderDevice.MatrixMode(Render::kProjectionMatrix);
+    g_RenderDevice.PushMatrix();
+    g_RenderDevice.SetPerspective(-4, 4, -3, 3, 4, 1000);
+    g_RenderDevice.MatrixMode(Render::kWorldMatrix);
+    g_RenderDevice.PushMatrix();
+    g_RenderDevice.LoadIdentity();
+    const float back[3] = {-400, -300, -400};
+    g_RenderDevice.Translate(back);
+    g_RenderDevice._vertexColor = 0xFF00FF00;
+    WhiteQuad(0, 0, 400, 300);
+    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    EXPECT_EQ(At(2, 2), 0x00FF00u);
+    EXPECT_EQ(At(397, 297), 0x00FF00u);
+    EXPECT_EQ(At(403, 303), kGrey);
+    g_RenderDevice.PopMatrix();
+    g_RenderDevice.MatrixMode(Render::kProjectionMatrix);
+    g_RenderDevice.PopMatrix();
+    g_RenderDevice.MatrixMode(Render::kWorldMatrix);
+    g_RenderDevice.EndFrame();
+}
+
 TEST_F(PixelDevice, AlphaBindingTakesOnlyTheTexturesAlpha)
 {
     const D3DCOLOR texel = 0x80FF0000;  // red, half transparent
