@@ -125,6 +125,12 @@ void RaiseGameWindow(NativeWindow* window)
         SDL_RaiseWindow(window);
 }
 
+void HideGameWindow(NativeWindow* window)
+{
+    if (window != nullptr)
+        SDL_HideWindow(window);
+}
+
 bool IsPointerInClient(NativeWindow* window)
 {
     return window != nullptr && SDL_GetMouseFocus() == window;

@@ -35,6 +35,7 @@ ScreenSize GetClientSize(NativeWindow* window);
 // Height of the caption and top border; 0 when the window manager does not tell.
 int GetCaptionHeight(NativeWindow* window);
 void RaiseGameWindow(NativeWindow* window);
+void HideGameWindow(NativeWindow* window);
 // True while the pointer is over the window's client area.
 bool IsPointerInClient(NativeWindow* window);
 
