@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/FileUtils.h"
 #include "shell/HtmlLog.h"
 
 GfxFileInfoTable g_GfxFileInfoTable;
@@ -64,13 +65,9 @@ bool ParseGfxFileInfo(char* text) {
 
 void LoadGfxFileInfo() {
   g_GfxFileInfoTable.clear();
-  std::FILE* file = std::fopen("GfxFileInfo.xml", "rb");
-  if (!file) return;
-  std::string text;
-  char chunk[4096];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
-  std::fclose(file);
-  if (!text.empty()) ParseGfxFileInfo(&text[0]);
+  std::int32_t size = 0;
+  const std::unique_ptr<char[]> text = ReadWholeFile("GfxFileInfo.xml", &size, 1);
+  if (text) ParseGfxFileInfo(text.get());
 }
 
 std::shared_ptr<GfxFileInfo> FindGfxFileInfo(const std::string& path) {

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "foundation/DiskPaths.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PathUtils.h"
+#include "foundation/ResourcePacks.h"
 #include "render/GfxFileInfo.h"
 #include "render/Image.h"
 #include "render/ImageCodecs.h"
@@ -10,22 +14,8 @@
 
 namespace {
 
-// ---- file access (to be served by the foundation layer) ----
-bool Exists(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file) std::fclose(file);
-  return file != nullptr;
-}
-
-std::string StripExtension(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-  return path.substr(0, dot);
-}
-
 bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenDiskFile(path, "rb");
   if (!file) return false;
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(file) : -1;
@@ -38,7 +28,14 @@ bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return ok;
 }
 
-bool OpenPacked(const std::string&, ImageBytes&) { return false; }
+// A pack entry is decoded in place; the mapping outlives the decode, so the
+// bytes stay valid even when another file is opened through the window.
+bool OpenPacked(const std::string& path, ImageBytes& bytes) {
+  ResourcePacks& packs = ResourcePacks::Instance();
+  if (!packs.HasPacks() || !packs.Open(path)) return false;
+  bytes = ImageBytes{packs.Window().data, static_cast<size_t>(packs.Window().size)};
+  return true;
+}
 
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
   const std::string temporary = path + ".tmp";
@@ -51,7 +48,6 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
   if (!ok) std::remove(temporary.c_str());
   return ok;
 }
-// ----
 
 // The bytes of one image file: a pack entry in place, or a disk file read whole.
 class ImageFileBytes {
@@ -87,7 +83,7 @@ void ReadImage(Decoder decode, const char* kind, Image* image, const std::string
 }  // namespace
 
 int FindImageVariant(std::string& path, std::string& alpha) {
-  const std::string stem = StripExtension(path);
+  const std::string stem = RemoveExtension(path);
   path = stem;
   struct Variant {
     const char* suffix;
@@ -100,9 +96,9 @@ int FindImageVariant(std::string& path, std::string& alpha) {
       {"_tb.jpg", "_ta.jpg", kImageJpeg}, {".png", nullptr, kImagePng},
   };
   for (const Variant& variant : kVariants) {
-    if (!Exists(stem + variant.suffix)) continue;
+    if (!FileExists(stem + variant.suffix)) continue;
     alpha.clear();
-    if (variant.alphaSuffix && Exists(stem + variant.alphaSuffix)) alpha = stem + variant.alphaSuffix;
+    if (variant.alphaSuffix && FileExists(stem + variant.alphaSuffix)) alpha = stem + variant.alphaSuffix;
     path = stem + variant.suffix;
     return variant.kind;
   }

@@ -4,6 +4,7 @@
 
 #include "ImageFixtures.h"
 #include "render/GfxFileInfo.h"
+#include "foundation/ResourcePacks.h"
 #include "render/Image.h"
 
 using fixtures::Bytes;
@@ -108,6 +109,32 @@ TEST(ImageVariants, MissingAndBrokenFilesAreLoggedAndLeaveTheImageEmpty) {
   EXPECT_NE(log.find("Image file " + folder / "x.png.* not found"), std::string::npos);
   EXPECT_NE(log.find(folder / "broken.png"), std::string::npos);
   EXPECT_NE(log.find(folder / "cut.jpg"), std::string::npos);
+}
+
+TEST(ImageVariants, PackedFilesAreDecodedInPlace) {
+  TempFolder folder;
+  const Bytes png = SmallPng();
+  folder.Write("data.tar", fixtures::MakeTar({
+                               {"packed/p.png", png},
+                               {"packed/q_pb.jpg", SmallJpeg()},
+                               {"packed/q_pa.jpg", SmallJpeg(1)},
+                               {"packed/cut.png", Bytes(png.begin(), png.end() - 25)},
+                           }));
+  ResourcePacks& packs = ResourcePacks::Instance();
+  ASSERT_TRUE(packs.AddArchive(folder / "data.tar"));
+
+  Image plain("packed/P.png");
+  EXPECT_EQ(plain.GetWidth(), 3);
+  EXPECT_EQ(plain.GetPixelType(), kPixel888);
+  Image pair("packed/q.png");
+  EXPECT_EQ(pair.GetPixelType(), kPixel8888);
+  Image info;
+  info.ReadInfo("packed/p.dds");
+  EXPECT_EQ(info.GetHeight(), 2);
+  Image cut("packed/cut.png");
+  EXPECT_EQ(cut.GetPixels(), nullptr);
+  EXPECT_NE(folder.Log().find("packed/cut.png"), std::string::npos);
+  packs.Clear();
 }
 
 TEST(ImageVariants, SavedFilesLoadBack) {

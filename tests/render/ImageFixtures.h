@@ -102,6 +102,22 @@ Bytes MakeJpeg(int width, int height, int components, PixelFn pixel, int quality
   return out;
 }
 
+// A tar archive of the given files, as resource packs read it.
+inline Bytes MakeTar(const std::vector<std::pair<std::string, Bytes>>& files) {
+  Bytes tar;
+  for (const auto& file : files) {
+    Bytes header(512, 0);
+    std::snprintf(reinterpret_cast<char*>(header.data()), 100, "%s", file.first.c_str());
+    std::snprintf(reinterpret_cast<char*>(&header[124]), 12, "%011o",
+                  static_cast<unsigned>(file.second.size()));
+    tar.insert(tar.end(), header.begin(), header.end());
+    tar.insert(tar.end(), file.second.begin(), file.second.end());
+    tar.resize((tar.size() + 511) / 512 * 512, 0);
+  }
+  tar.resize(tar.size() + 1024, 0);
+  return tar;
+}
+
 // A temporary folder with a log of its own, removed afterwards.
 class TempFolder {
  public:
