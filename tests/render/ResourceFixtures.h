@@ -26,6 +26,14 @@ protected:
         return s.str();
     }
     bool LogHas(const std::string& text) const { return LogText().find(text) != std::string::npos; }
+    int LogCount(const std::string& text) const
+    {
+        const std::string log = LogText();
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++count;
+        return count;
+    }
 
     TempFolder _folder;
     WorkingFolder _working;
