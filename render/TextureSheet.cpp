@@ -40,7 +40,7 @@ Render::PartialTexture* TextureSheet::GetFrame(const std::string& name) const
     if (it == _frames.end())
         return nullptr;
     Render::PartialTexture* texture = MakeFrame(it->second, _atlasWidth, _atlasHeight);
-    texture->_image.SetPath(name);
+    texture->GetImage().SetPath(name);
     return texture;
 }
 

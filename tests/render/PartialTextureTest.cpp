@@ -133,3 +133,112 @@ TEST(FrameLayoutTest, FrameWithoutSizeDrawsNothingInsteadOfDividingByZero)
 }
 
 } // namespace
+
+#include "ResourceFixtures.h"
+#include "render/PartialTexture.h"
+
+namespace {
+
+using Render::g_RenderDevice;
+using Render::PartialTexture;
+
+// The trimmed frame of the tables above, cut from a real 256 x 256 atlas on the recording device.
+class PartialTextureDrawTest : public RecordedResourceTest {
+protected:
+    void SetUp() override
+    {
+        RecordedResourceTest::SetUp();
+        WritePng("atlas.png", 256, 256);
+        _atlas = std::make_unique<RectangleTexture>("atlas.png");
+        _atlas->Upload(true);
+        ASSERT_NE(nullptr, _atlas->GetD3DTexture());
+    }
+    void TearDown() override
+    {
+        _atlas.reset();
+        RecordedResourceTest::TearDown();
+    }
+    std::unique_ptr<PartialTexture> Frame(int declaredWidth = 0, int declaredHeight = 0)
+    {
+        return std::make_unique<PartialTexture>(_atlas.get(), 10, 20, 30, 40, 5, 6, 50, 60, declaredWidth,
+                                                declaredHeight);
+    }
+
+    std::unique_ptr<RectangleTexture> _atlas;
+};
+
+TEST_F(PartialTextureDrawTest, ReportsTheLogicalSizeScaledToTheLoadedAtlas)
+{
+    EXPECT_EQ(50, Frame()->GetWidth());
+    EXPECT_EQ(60, Frame()->GetHeight());
+    // A frames file written for an atlas twice as wide halves the frame's width.
+    EXPECT_EQ(25, Frame(512, 0)->GetWidth());
+    EXPECT_EQ(60, Frame(512, 0)->GetHeight());
+    EXPECT_EQ(120, Frame(0, 128)->GetHeight());
+}
+
+TEST_F(PartialTextureDrawTest, DrawingTheWholeFrameDrawsOnlyTheStoredPicture)
+{
+    std::unique_ptr<PartialTexture> frame = Frame();
+    frame->Bind();
+    EXPECT_EQ(frame.get(), g_RenderDevice._lastBoundTexture);
+    EXPECT_EQ(_atlas->GetD3DTexture(), frame->GetD3DTexture());
+    EXPECT_EQ("atlas.png", frame->GetImage().GetPath());
+
+    g_RenderDevice.DrawTexture(100, 200, 50, 60, 0, 1, 0, 1);
+    ASSERT_FALSE(_recording->draws.empty());
+    const D3D8::RecordedDraw& draw = _recording->draws.back();
+    EXPECT_EQ(_atlas->GetD3DTexture(), draw.texture);
+    ASSERT_EQ(4u, draw.vertices.size());
+    // Strip order: bottom-left, bottom-right, top-left, top-right.
+    EXPECT_NEAR(105, draw.vertices[0].eyeX, 1e-3f);
+    EXPECT_NEAR(214, draw.vertices[0].eyeY, 1e-3f);
+    EXPECT_NEAR(135, draw.vertices[3].eyeX, 1e-3f);
+    EXPECT_NEAR(254, draw.vertices[3].eyeY, 1e-3f);
+    EXPECT_NEAR(10 / A, draw.vertices[0].u, 1e-5f);
+    EXPECT_NEAR(196 / A, draw.vertices[0].v, 1e-5f);
+    EXPECT_NEAR(40 / A, draw.vertices[3].u, 1e-5f);
+    EXPECT_NEAR(236 / A, draw.vertices[3].v, 1e-5f);
+}
+
+TEST_F(PartialTextureDrawTest, QuadsAreTrimmedAlongTheirOwnEdges)
+{
+    std::unique_ptr<PartialTexture> frame = Frame();
+    frame->Bind();
+    const D3DXVECTOR3 corners[4] = {{100, 200, 0}, {100, 250, 0}, {40, 200, 0}, {40, 250, 0}};
+    g_RenderDevice.DrawTextureQuad(corners, 0, 1, 0, 1);
+    const D3D8::RecordedDraw& draw = _recording->draws.back();
+    const float want[4][2] = {{86, 205}, {86, 235}, {46, 205}, {46, 235}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(want[i][0], draw.vertices[i].eyeX, 1e-3f) << "corner " << i;
+        EXPECT_NEAR(want[i][1], draw.vertices[i].eyeY, 1e-3f) << "corner " << i;
+    }
+}
+
+TEST_F(PartialTextureDrawTest, ReleasingOrDeletingAFrameLeavesTheAtlasToTheOtherFrames)
+{
+    std::unique_ptr<PartialTexture> first = Frame();
+    std::unique_ptr<PartialTexture> second = Frame();
+    first->Bind();
+    first->Release();
+    EXPECT_EQ(nullptr, first->GetD3DTexture());
+    EXPECT_EQ(nullptr, g_RenderDevice._lastBoundTexture);
+    EXPECT_NE(nullptr, _atlas->GetD3DTexture());
+
+    second->Bind();
+    second.reset();
+    EXPECT_EQ(nullptr, g_RenderDevice._lastBoundTexture);
+    EXPECT_NE(nullptr, _atlas->GetD3DTexture());
+    // An untextured quad after that meets no dead hook.
+    g_RenderDevice.DrawQuad(0, 0, 10, 10);
+}
+
+TEST_F(PartialTextureDrawTest, HitTestsAnswerForTheStoredRectangle)
+{
+    std::unique_ptr<PartialTexture> frame = Frame();
+    EXPECT_FALSE(frame->IsTransparent(5, 14));
+    EXPECT_TRUE(frame->IsTransparent(4, 14));
+    EXPECT_TRUE(frame->IsTransparent(5, 54));
+}
+
+} // namespace

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "foundation/TempFolder.h"
+#include "platform/d3d8/D3D8Recording.h"
+#include "render/Image.h"
+#include "render/ImageFiles.h"
+#include "render/RenderFixture.h"
 #include "shell/HtmlLog.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,4 +43,33 @@ protected:
 
     TempFolder _folder;
     WorkingFolder _working;
+};
+
+// A w x h PNG of one colour (B, G, R, A bytes) below the working folder.
+inline void WritePng(const std::string& path, int width, int height, uint32_t bgra = 0xFF336699)
+{
+    PixelBuffer pixels(new uint8_t[size_t(width) * height * 4]);
+    for (int i = 0; i < width * height; ++i)
+        std::memcpy(pixels.get() + i * 4, &bgra, 4);
+    Image image;
+    image.SetPixels(width, height, 4, kPixel8888, true, pixels);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path().empty()
+                                            ? std::filesystem::path(".")
+                                            : std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(SavePngImage(image, path)) << path;
+}
+
+// The same on the recording device, for textures that are uploaded and drawn.
+class RecordedResourceTest : public ResourceFolderTest {
+protected:
+    void SetUp() override
+    {
+        ResetRenderDevice();
+        Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
+        ASSERT_TRUE(Render::g_RenderDevice.IsReady());
+        _recording = D3D8::GetRecording(Render::g_RenderDevice._device);
+    }
+    void TearDown() override { ResetRenderDevice(); }
+
+    D3D8::Recording* _recording = nullptr;
 };
