@@ -66,8 +66,8 @@ public:
 
     T* Get(const std::string& name) const
     {
-        auto it = _entries.find(name);
-        return it == _entries.end() ? nullptr : it->second._resource;
+        const Holder* holder = Find(name);
+        return holder ? holder->_resource : nullptr;
     }
 
     Holder* Find(const std::string& name)

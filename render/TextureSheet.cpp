@@ -3,6 +3,8 @@
 #include "render/PartialTexture.h"
 #include "render/RectangleTexture.h"
 
+#include "shell/HtmlLog.h"
+
 #include <iterator>
 
 TextureSheet::TextureSheet() = default;
@@ -19,7 +21,26 @@ void TextureSheet::SetFrames(FramesFile frames)
 
 void TextureSheet::LoadFrames(const std::string& path)
 {
-    SetFrames(LoadFramesFile(path));
+    FramesFile file = LoadFramesFile(path);
+    // A frame that reaches past its atlas would draw whatever lies beside it; it is left out. An atlas
+    // whose picture is missing has no size to check against.
+    const int atlasWidth = _texture ? _texture->GetImage().GetWidth() : 0;
+    const int atlasHeight = _texture ? _texture->GetImage().GetHeight() : 0;
+    for (auto it = file.frames.begin(); atlasWidth > 0 && atlasHeight > 0 && it != file.frames.end();) {
+        const FrameRecord& frame = it->second;
+        const bool inside = frame.x >= 0 && frame.y >= 0 && frame.width >= 0 && frame.height >= 0 &&
+                            int64_t(frame.x) + frame.width <= atlasWidth &&
+                            int64_t(frame.y) + frame.height <= atlasHeight;
+        if (inside) {
+            ++it;
+            continue;
+        }
+        g_Log.WriteError("Frames file load error", path + ": frame " + it->first + " lies outside its atlas " +
+                                                        _path + " (" + std::to_string(atlasWidth) + " x " +
+                                                        std::to_string(atlasHeight) + ")");
+        it = file.frames.erase(it);
+    }
+    SetFrames(std::move(file));
 }
 
 bool TextureSheet::HasFrame(const std::string& name) const

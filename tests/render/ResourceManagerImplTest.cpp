@@ -214,6 +214,26 @@ TEST_F(ResourceManagerTest, SheetWithoutFramesServesNothing)
     EXPECT_NE(nullptr, _manager._textures.Find("Star"));
 }
 
+TEST_F(ResourceManagerTest, FramesOutsideTheirAtlasAreLeftOutWithAnErrorLine)
+{
+    WritePng("textures/atlas/small.png", 64, 32);
+    Write("textures/atlas/small.xml", R"(<Frames frameWidth="16" frameHeight="16">
+        <frame path="ui/in.png" x="48" y="16" width="16" height="16" innerX="0" innerY="0"/>
+        <frame path="ui/right.png" x="49" y="0" width="16" height="16" innerX="0" innerY="0"/>
+        <frame path="ui/below.png" x="0" y="20" width="16" height="16" innerX="0" innerY="0"/>
+        <frame path="ui/left.png" x="-1" y="0" width="16" height="16" innerX="0" innerY="0"/>
+    </Frames>)");
+    Write("res/smallSheets.xml", R"(<Resources><Sheets>
+        <sheet path="textures/atlas/small.png" xml="textures/atlas/small.xml"/>
+    </Sheets></Resources>)");
+    _manager.LoadResource("res/smallSheets.xml");
+    const TextureSheet* sheet = _manager._sheetGroups.at("Common").front();
+    EXPECT_TRUE(sheet->HasFrame("ui/in"));
+    EXPECT_EQ(1u, sheet->_frames.size());
+    EXPECT_EQ(1u, sheet->_frameCache.size());
+    EXPECT_EQ(3, LogCount("lies outside its atlas textures/atlas/small.png (64 x 32)"));
+}
+
 TEST_F(ResourceManagerTest, SheetWithUploadOffKeepsAPooledAtlasInItsGroup)
 {
     Write("res/menuSheets.xml", R"(<Resources><Sheets>
