@@ -277,3 +277,13 @@ void ResourceManagerImpl::ReleaseAllTextures()
 }
 
 } // namespace Core
+
+void SetTextureHitMask(RectangleTexture* texture, const std::string& id, int threshold)
+{
+    const std::string key = !id.empty() && id[0] == '#' ? id.substr(1) : id;
+    const auto path = g_ResourceManager._texturePaths.find(key);
+    if (!texture || path == g_ResourceManager._texturePaths.end())
+        return;
+    texture->SetHitMask(true, threshold);
+    texture->Load(path->second);
+}

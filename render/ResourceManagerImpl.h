@@ -116,3 +116,7 @@ private:
 } // namespace Core
 
 extern Core::ResourceManagerImpl g_ResourceManager;
+
+// Gives a texture the hit mask of the picture registered under a texture id ("#" in front or not): the
+// picture is decoded again into the texture, its device texture untouched. Nothing happens for an unknown id.
+void SetTextureHitMask(RectangleTexture* texture, const std::string& id, int threshold);

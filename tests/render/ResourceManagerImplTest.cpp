@@ -386,6 +386,26 @@ TEST_F(ResourceManagerTest, ShutdownReleasesAndDeletesEverySharedTexture)
     EXPECT_EQ(nullptr, _manager._sheetGroups.at("Common").front()->_texture->GetD3DTexture());
 }
 
+TEST_F(ResourceManagerTest, HitMasksComeFromThePictureOfATextureId)
+{
+    WritePng("textures/mask.png", 16, 8, 0x80000000);
+    g_ResourceManager._texturePaths["Mask"] = "textures/mask.png";
+    for (const char* id : {"Mask", "#Mask"}) {
+        RectangleTexture texture;
+        SetTextureHitMask(&texture, id, 200);
+        EXPECT_TRUE(texture.HasHitMask()) << id;
+        EXPECT_EQ(200, texture._alphaThreshold);
+        EXPECT_EQ(16, texture.GetWidth());
+        // Alpha 0x80 stays below the threshold: every point is transparent.
+        EXPECT_TRUE(texture.IsTransparent(3, 3)) << id;
+    }
+    RectangleTexture unknown;
+    SetTextureHitMask(&unknown, "#NoSuchId", 1);
+    EXPECT_FALSE(unknown.HasHitMask());
+    SetTextureHitMask(nullptr, "Mask", 1);
+    g_ResourceManager._texturePaths.erase("Mask");
+}
+
 TEST(StripExtensionTest, CutsOnlyAnExtensionOfTheLastComponent)
 {
     const struct {
