@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +139,8 @@ TEST_F(CrimpletRunTest, RewritesEveryPngBelowItsFolderInNameOrder)
     fs::create_directory_symlink(_outside, _tree / "link");
     fs::create_directory_symlink(".", _tree / "loop");
     fs::create_symlink(_outside / "o.png", _tree / "l.png");
+    // Opening a fifo would wait for a writer for ever.
+    ASSERT_EQ(mkfifo(At("pipe.png").c_str(), 0644), 0);
 
     std::map<std::string, std::vector<std::uint8_t>> untouched;
     for (const char* name :
