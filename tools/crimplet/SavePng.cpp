@@ -2,7 +2,8 @@
 
 #include "tools/crimplet/ImageBuffers.h"
 
-#include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ void TakeOverAttributes(int fd, const std::string& path)
 bool SavePng(const std::string& path, std::uint32_t width, std::uint32_t height,
              PngByteWriter writer)
 {
+    if (width == 0 || height == 0)
+        return false;
     std::string temporary = FolderOf(path) + ".crimplet-XXXXXX";
     const int fd = mkstemp(&temporary[0]);
     if (fd < 0)
@@ -57,6 +60,7 @@ bool SavePng(const std::string& path, std::uint32_t width, std::uint32_t height,
     image.stride = -std::ptrdiff_t(width) * 4;
     bool written = WritePng(file, image, writer);
     written = std::fflush(file) == 0 && written;
+    // On the disk before the rename: even a power cut leaves the old picture or the new one.
     written = fsync(fd) == 0 && written;
     written = std::fclose(file) == 0 && written;
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
