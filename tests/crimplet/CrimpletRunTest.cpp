@@ -164,6 +164,9 @@ TEST_F(CrimpletRunTest, RewritesEveryPngBelowItsFolderInNameOrder)
     for (const auto& [path, bytes] : untouched)
         EXPECT_EQ(ReadBytes(path), bytes) << path;
     EXPECT_TRUE(fs::is_symlink(_tree / "l.png"));
+    // No temporary file is left behind, also where a file could not be loaded.
+    for (const auto& entry : fs::recursive_directory_iterator(_tree))
+        EXPECT_NE(entry.path().filename().string().rfind(".crimplet-", 0), 0u) << entry.path();
 }
 
 TEST_F(CrimpletRunTest, TreeWithoutPngPrintsNothing)
