@@ -36,7 +36,7 @@ void GUIManager::LoadLayers(const std::string& file)
     }
     for (const TiXmlElement* element = root->FirstChildElement("Layer"); element;
          element = element->NextSiblingElement("Layer")) {
-        auto layer = std::make_unique<Layer>(*element);
+        auto layer = std::make_unique<Layer>(element);
         const std::string name = layer->GetName();
         if (_layers.count(name)) {
             LogError("GUI file " + file + ": the layer \"" + name + "\" is already loaded");

@@ -34,9 +34,10 @@ MessageFunc* CreateMessageFunc(const std::string&)
     return new MessageFunc();
 }
 
-Layer::Layer(const TiXmlElement& element)
+Layer::Layer(const TiXmlElement* element)
 {
-    Load(element);
+    if (element)
+        Load(*element);
 }
 
 Layer::Layer(const std::string& name) : _name(name) {}

@@ -14,7 +14,7 @@ class Widget;
 class Layer {
 public:
     // Reads a "Layer" element of a GUI file.
-    explicit Layer(const TiXmlElement& element);
+    explicit Layer(const TiXmlElement* element);
     // An empty layer made at run time.
     explicit Layer(const std::string& name);
     Layer(const Layer&) = delete;

@@ -29,13 +29,13 @@ public:
     GamePoint getPoint(const std::string& name) { return Get<GamePoint>(name); }
     Widget* getWidget(const std::string& name) { return Get<Widget*>(name); }
 
-    void setBool(const std::string& name, bool value) { At(name) = value; }
-    void setInt(const std::string& name, int value) { At(name) = value; }
-    void setFloat(const std::string& name, float value) { At(name) = value; }
-    void setString(const std::string& name, const std::string& value) { At(name) = value; }
-    void setColor(const std::string& name, const Color& value) { At(name) = value; }
-    void setPoint(const std::string& name, const GamePoint& value) { At(name) = value; }
-    void setWidget(const std::string& name, Widget* value) { At(name) = value; }
+    void setBool(const std::string& name, bool value);
+    void setInt(const std::string& name, int value);
+    void setFloat(const std::string& name, float value);
+    void setString(const std::string& name, const std::string& value);
+    void setColor(const std::string& name, const Color& value);
+    void setPoint(const std::string& name, const GamePoint& value);
+    void setWidget(const std::string& name, Widget* value);
 
     std::size_t Size() const { return _values.size(); }
 

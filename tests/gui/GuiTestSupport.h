@@ -129,6 +129,11 @@ public:
     bool IsDevMode() override { return devMode; }
     bool NeedFreemiumLogo() override { return freemium; }
     long GetWorkingSetKilobytes() override { return workingSet += 100; }
+    RectangleTexture* GetTexture(const std::string& name) override
+    {
+        Calls().push_back("texture:" + name);
+        return nullptr;
+    }
     void ReleaseResourceGroup(const std::string& group) override { released.push_back(group); }
     std::vector<std::string> GetLoadedResourceGroups() override { return groups; }
     void RunScriptFile(const std::string& file) override { Calls().push_back("run:" + file); }
