@@ -166,12 +166,12 @@ void Layer::RemoveWidget(const std::string& name)
     delete widget;
 }
 
-std::map<std::string, Widget*> Layer::TopLevelSnapshot() const
+std::vector<std::pair<std::string, Widget*>> Layer::TopLevelSnapshot() const
 {
-    std::map<std::string, Widget*> topLevel;
-    for (const auto& [name, widget] : _widgets)
-        if (!widget->GetParent())
-            topLevel.emplace(name, widget);
+    std::vector<std::pair<std::string, Widget*>> topLevel;
+    for (const auto& entry : _widgets)
+        if (!entry.second->GetParent())
+            topLevel.push_back(entry);
     return topLevel;
 }
 

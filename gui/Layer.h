@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class MessageFunc;
 class RectangleTexture;
@@ -45,7 +47,7 @@ private:
     void LoadControls(const TiXmlElement& controls, const std::string& parentName);
     void LinkWidgets();
     // The top-level widgets as they are now; callers re-check each before use.
-    std::map<std::string, Widget*> TopLevelSnapshot() const;
+    std::vector<std::pair<std::string, Widget*>> TopLevelSnapshot() const;
     bool StillHolds(const std::string& name, const Widget* widget) const;
 
     RectangleTexture* _background = nullptr;
