@@ -39,6 +39,19 @@ inline std::string PointText(const GamePoint& p)
     return std::to_string(p.x) + "," + std::to_string(p.y);
 }
 
+// Attributes x, y (from the top), w and h place a test widget as a GUI file's "position" does.
+template <class W>
+void PlaceFromElement(W& widget, const TiXmlElement& element)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    element.QueryIntAttribute("x", &x);
+    element.QueryIntAttribute("y", &y);
+    element.QueryIntAttribute("w", &w);
+    element.QueryIntAttribute("h", &h);
+    widget.SetRect(x, 600 - y, w, h);
+    widget.SetPosition(GamePoint{x, y});
+}
+
 // A widget that records its drawing and the messages it gets; its element may give a position, a size
 // and flags, so GUI files can describe it.
 class ProbeWidget : public Widget {
@@ -46,13 +59,7 @@ public:
     explicit ProbeWidget(const std::string& name) : Widget(name) {}
     ProbeWidget(const std::string& name, const TiXmlElement& element) : Widget(name)
     {
-        int x = 0, y = 0, w = 0, h = 0;
-        element.QueryIntAttribute("x", &x);
-        element.QueryIntAttribute("y", &y);
-        element.QueryIntAttribute("w", &w);
-        element.QueryIntAttribute("h", &h);
-        SetRect(x, 600 - y, w, h);
-        _relativePosition = _position;
+        PlaceFromElement(*this, element);
         const char* flag = element.Attribute("static");
         _static = flag && std::string(flag) == "1";
         Calls().push_back(name + ":Created");

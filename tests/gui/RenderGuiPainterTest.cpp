@@ -18,14 +18,9 @@ class QuadWidget : public Widget {
 public:
     QuadWidget(const std::string& name, const TiXmlElement& element) : Widget(name)
     {
-        int x = 0, y = 0, w = 0, h = 0, clip = 0;
-        element.QueryIntAttribute("x", &x);
-        element.QueryIntAttribute("y", &y);
-        element.QueryIntAttribute("w", &w);
-        element.QueryIntAttribute("h", &h);
+        PlaceFromElement(*this, element);
+        int clip = 0;
         element.QueryIntAttribute("clip", &clip);
-        SetRect(x, 600 - y, w, h);
-        _relativePosition = _position;
         _clips = clip != 0;
     }
     void Draw() override
