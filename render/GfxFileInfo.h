@@ -6,9 +6,9 @@
 
 // What the image database or a file header says about one picture.
 struct GfxFileInfo {
-  int width = 0;
-  int height = 0;
-  bool hasAlpha = false;
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
 };
 
 using GfxFileInfoTable = std::map<std::string, std::shared_ptr<GfxFileInfo>>;

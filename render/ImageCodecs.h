@@ -10,8 +10,8 @@ struct GfxFileInfo;
 
 // The bytes of one image file: a resource-pack entry read in place or a disk file read whole.
 struct ImageBytes {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
 };
 
 // Largest side a decoder accepts; larger headers are reported as bad data.
@@ -25,8 +25,7 @@ bool DecodeJpeg(ImageBytes in, Image* image, GfxFileInfo* info, std::string& err
 // Colour file and grey alpha file into one 8888 picture. A pair that does not
 // fit (sizes differ, grey colour file, broken alpha file) decodes the colour
 // file alone, returns true and puts the reason into warning.
-bool DecodeJpegPair(ImageBytes colour, ImageBytes alpha, Image* image, std::string& error,
-                    std::string& warning);
+bool DecodeJpegPair(ImageBytes colour, ImageBytes alpha, Image* image, std::string& error, std::string& warning);
 // DXT1, DXT3 and DXT5 are decoded to 8888 pixels so they upload like any other picture.
 bool DecodeDds(ImageBytes in, Image* image, GfxFileInfo* info, std::string& error);
 
