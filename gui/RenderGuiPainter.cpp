@@ -1,5 +1,7 @@
 #include "gui/RenderGuiPainter.h"
 
+#include "foundation/XmlReaders.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
 #include <cmath>
@@ -10,6 +12,11 @@ namespace {
 constexpr D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
 constexpr D3DCOLOR kPauseVeil = 0xAF000000;  // black, alpha 175
 constexpr D3DCOLOR kDebugVeil = 0x40000000;  // black, alpha 64
+constexpr D3DCOLOR kYellow = 0xFFFFFF00;
+constexpr D3DCOLOR kGreen = 0xFF00FF00;
+constexpr int kAlignLeft = 0;
+constexpr int kAlignRight = 1;
+constexpr int kAlignCentre = 2;
 
 // The viewport's top edge in virtual units counted from the top, as the device takes it.
 int ViewportTop(const IntRect& rect)
@@ -85,17 +92,52 @@ void RenderGuiPainter::EndEffects()
     device._vertexColor = kOpaqueWhite;
 }
 
-void RenderGuiPainter::DrawPausePicture(const std::string&)
+void RenderGuiPainter::DrawBackground(RectangleTexture& texture)
 {
-    DrawVeil(kPauseVeil);
+    texture.Bind();
+    texture.DrawAt(GamePoint(0, 0));
 }
 
-void RenderGuiPainter::DrawDebugOverlay(const DebugOverlayInfo&)
+void RenderGuiPainter::DrawPausePicture(const std::string& text)
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
+    DrawVeil(kPauseVeil);
+    device.SetFont("Kabel36");
+    device.DrawText(400, 300, text, 1.0f, kAlignCentre, false);
+}
+
+void RenderGuiPainter::DrawDebugOverlay(const DebugOverlayInfo& info)
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.SetFont("arial");
+    device.DrawText(795, 550, "Vm " + IntToString(std::int32_t(info.textureMegabytesUsed)) + "M", 1.0f, kAlignRight, false);
+    device.DrawText(795, 530, "RAM " + IntToString(std::int32_t(info.workingSetKilobytes)) + "K", 1.0f, kAlignRight,
+                    false);
+    device.DrawText(795, 510, "x " + IntToString(info.mouse.x), 1.0f, kAlignRight, false);
+    device.DrawText(795, 490, "y " + IntToString(info.mouse.y), 1.0f, kAlignRight, false);
+
     DrawVeil(kDebugVeil);
     if (device._device)
         device._device->SetTexture(0, device._currentTexture);
+
+    // Layers, the top one first and in yellow.
+    device.DrawText(280, 570, "Layers(" + IntToString(std::int32_t(info.layers.size())) + "):", 1.0f, kAlignLeft, false);
+    int y = 550;
+    for (auto it = info.layers.rbegin(); it != info.layers.rend(); ++it, y -= 15) {
+        device._vertexColor = it == info.layers.rbegin() ? kYellow : kGreen;
+        device.DrawText(280, y, *it, 1.0f, kAlignLeft, false);
+    }
+    device._vertexColor = kOpaqueWhite;
+
+    device.DrawText(400, 570, "Resource groups(" + IntToString(std::int32_t(info.resourceGroups.size())) + "):", 1.0f,
+                    kAlignLeft, false);
+    device._vertexColor = kGreen;
+    y = 550;
+    for (const std::string& group : info.resourceGroups) {
+        device.DrawText(400, y, group, 1.0f, kAlignLeft, false);
+        y -= 20;
+    }
+    device._vertexColor = kOpaqueWhite;
 }
 
 } // namespace Core

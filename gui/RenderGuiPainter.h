@@ -13,6 +13,7 @@ public:
     void EndChildClip() override;
     void BeginEffects(const GamePoint& origin) override;
     void EndEffects() override;
+    void DrawBackground(RectangleTexture& texture) override;
     void DrawPausePicture(const std::string& text) override;
     void DrawDebugOverlay(const DebugOverlayInfo& info) override;
 

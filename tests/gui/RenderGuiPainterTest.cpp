@@ -3,6 +3,7 @@
 
 #include "gui/EffectList.h"
 #include "gui/RenderGuiPainter.h"
+#include "render/Font.h"
 #include "platform/d3d8/D3D8Recording.h"
 #include "render/RenderFixture.h"
 
@@ -164,11 +165,61 @@ TEST_F(RenderGuiPainterTest, EffectsDrawAtTheWidgetCornerAndLeaveTheColourWhite)
     EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
 }
 
+// Fonts with the letters a and b, under the names the layer stack draws with.
+void AddTestFonts()
+{
+    for (const char* name : {"Kabel36", "arial"}) {
+        BitmapFontFile file;
+        file.ReadMetrics("ascent = 14\r\ndescent = 3\r\nheight = 18\r\nxOffset = 0\r\nyOffset = 0\r\nnumChars = 2\r\n"
+                         "char = 97; A = 1; B = 10; C = 1; x = 10; y = 20;\r\n"
+                         "char = 98; A = 1; B = 10; C = 1; x = 40; y = 20;\r\n",
+                         name);
+        file.textureWidth = 256;
+        file.textureHeight = 128;
+        file.name = name;
+        g_RenderDevice.AddFont(file);
+    }
+}
+
+TEST_F(RenderGuiPainterTest, PauseTextIsCentredOnTheScreen)
+{
+    AddTestFonts();
+    g_GUIManager.LoadText(WriteFile("text.xml", R"(<TextResources><string id="Pause">abab</string></TextResources>)"));
+    host.inactive = true;
+    g_Screen.Draw();
+    ASSERT_GE(recording->draws.size(), 2u);
+    const Bounds text = ScreenBounds(recording->draws.back());
+    EXPECT_NEAR((text.left + text.right) / 2.0f, 400.0f, 3.0f);
+    EXPECT_GT(text.right - text.left, 40.0f);
+}
+
+TEST_F(RenderGuiPainterTest, DebugOverlayNamesTheTopLayerInYellow)
+{
+    AddTestFonts();
+    Layer a("a"), b("b");
+    g_Screen.pushLayer(&a);
+    g_Screen.pushLayer(&b);
+    g_Screen.ShowDebug();
+    g_Screen.Draw();
+    std::vector<D3DCOLOR> colours;
+    for (const auto& draw : recording->draws)
+        if (!draw.vertices.empty())
+            colours.push_back(draw.vertices[0].color);
+    EXPECT_NE(std::find(colours.begin(), colours.end(), 0x40000000u), colours.end());
+    const auto yellow = std::find(colours.begin(), colours.end(), 0xFFFFFF00u);
+    ASSERT_NE(yellow, colours.end());
+    // The layer below follows in green.
+    ASSERT_NE(yellow + 1, colours.end());
+    EXPECT_EQ(*(yellow + 1), 0xFF00FF00u);
+    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    g_Screen.Clear();
+}
+
 TEST_F(RenderGuiPainterTest, PauseVeilCoversTheScreenWhileInactive)
 {
     host.inactive = true;
     g_Screen.Draw();
-    ASSERT_EQ(recording->draws.size(), 1u);
+    ASSERT_GE(recording->draws.size(), 1u);
     const D3D8::RecordedDraw& veil = recording->draws[0];
     EXPECT_EQ(veil.texture, nullptr);
     EXPECT_EQ(veil.vertices[0].color, 0xAF000000u);
