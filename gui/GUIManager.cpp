@@ -117,6 +117,12 @@ void GUIManager::DeleteLayers()
         delete entry.second;
 }
 
+void GUIManager::ClearTextResources()
+{
+    _strings.clear();
+    _texts.clear();
+}
+
 } // namespace Core
 
 std::string GetTextResource(const std::string& id)

@@ -30,8 +30,9 @@ public:
     void UpdateTextVariables();
 
     const std::map<std::string, Layer*>& GetLayers() const { return _layers; }
-    // Deletes every layer (tests and orderly shutdown).
+    // Deletes every layer, and forgets every text resource (tests and orderly shutdown).
     void DeleteLayers();
+    void ClearTextResources();
 
 private:
     std::map<std::string, Layer*> _layers;

@@ -45,9 +45,15 @@ void ScreenImpl::popLayer()
 
 void ScreenImpl::OnLayerChanged()
 {
+    const auto before = g_InputWidgets.Snapshot();
     g_InputWidgets.Clear();
     if (_current)
         _current->RegisterInput();
+    // A widget pressed on the old top layer never gets its release; left pressed, the far-away hover
+    // point its layer receives every frame would drag it into the corner.
+    for (const auto& [name, widget] : before)
+        if (!g_InputWidgets.StillHolds(name, widget))
+            widget->CancelPress();
     InputBroadcastMouseMove(GetGuiHost().GetMousePoint());
     g_MessageQueue.Clear();
 }

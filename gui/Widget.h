@@ -47,6 +47,8 @@ public:
     // Clips the children in the current tree draw only.
     void SetClipRect(int x, int y, int width, int height);
     IEffect* AddEffect(const std::string& effectName);
+    // Ends a press without a release: the widget left the input map and will not see the mouse-up.
+    void CancelPress() { _pressed = false; }
     void DrawTree();
 
     Color& GetColor() { return _color; }

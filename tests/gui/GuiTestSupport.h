@@ -213,6 +213,7 @@ protected:
         g_InputWidgets.Clear();
         g_MessageQueue.Clear();
         g_GUIManager.DeleteLayers();
+        g_GUIManager.ClearTextResources();
         Calls().clear();
     }
 

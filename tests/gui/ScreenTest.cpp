@@ -67,6 +67,18 @@ TEST_F(ScreenTest, LayersBelowAreUpdatedAndLoseTheirHover)
     EXPECT_EQ(W(a, "a1")->lastMove, GamePoint(-100, -100));
 }
 
+TEST_F(ScreenTest, WidgetPressedWhenItsLayerIsCoveredStaysInPlace)
+{
+    g_Screen.pushLayer(a);
+    ProbeWidget* panel = W(a, "a3");
+    InputBroadcastMouseDown({505, 5});
+    ASSERT_TRUE(panel->IsPressed());
+    g_Screen.pushLayer(b);
+    EXPECT_FALSE(panel->IsPressed());
+    g_Screen.Update(0.1f);
+    EXPECT_EQ(panel->GetPosition(), GamePoint(500, 0));
+}
+
 TEST_F(ScreenTest, PressReachesEveryOverlappingTopLevelWidget)
 {
     g_Screen.pushLayer(a);
