@@ -20,8 +20,13 @@ struct FolderListing {
 };
 
 // Keyed by device and inode, so a change of the working folder never serves a wrong listing.
-std::mutex g_ListingMutex;
-std::map<std::pair<dev_t, ino_t>, FolderListing> g_Listings;
+// Built on first use: global constructors may already open files.
+std::map<std::pair<dev_t, ino_t>, FolderListing>& Listings()
+{
+    static std::map<std::pair<dev_t, ino_t>, FolderListing> listings;
+    return listings;
+}
+std::mutex g_ListingMutex; // constant-initialised
 
 bool SameTime(const timespec& a, const timespec& b)
 {
@@ -35,7 +40,7 @@ const FolderListing* Listing(const std::string& folder)
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return nullptr;
-    FolderListing& listing = g_Listings[{info.st_dev, info.st_ino}];
+    FolderListing& listing = Listings()[{info.st_dev, info.st_ino}];
     if (!listing.names.empty() && SameTime(listing.modified, info.st_mtim))
         return &listing;
     listing = FolderListing();

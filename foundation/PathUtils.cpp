@@ -18,7 +18,7 @@ std::string NormalizeSlashes(const std::string& path)
 
 std::string ResolveDotDot(const std::string& path)
 {
-    if (path.find("/.") == std::string::npos)
+    if (path.find("/.") == std::string::npos && path.compare(0, 2, "./") != 0)
         return path;
     std::vector<std::string> segments;
     std::size_t start = 0;
@@ -26,8 +26,10 @@ std::string ResolveDotDot(const std::string& path)
         std::size_t slash = path.find('/', start);
         std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         bool first = segments.empty() && start == 0;
-        if (segment == "." && !first) {
-            // dropped
+        if (segment == ".") {
+            // Dropped, unless it is the whole path.
+            if (first && slash == std::string::npos)
+                segments.push_back(segment);
         } else if (segment == ".." && !first) {
             bool rooted = segments.size() == 1 && segments[0].empty();
             if (rooted) {
@@ -44,7 +46,7 @@ std::string ResolveDotDot(const std::string& path)
             break;
         start = slash + 1;
     }
-    // A path that ended in "/.." or "/." keeps no trailing slash, as the plain string erase gives.
+    // A path that ended in "/.." or "/." keeps no trailing slash.
     std::string result;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (i > 0)

@@ -4,8 +4,8 @@
 
 // Backslashes become slashes and every run of slashes becomes one.
 std::string NormalizeSlashes(const std::string& path);
-// Resolves "." and ".." segments: a/b/../c -> a/c, a/./b -> a/b. Leading ".." segments that have
-// nothing to cancel stay; names that merely start with dots (".hidden", "..x") are not segments.
+// Resolves "." and ".." segments: a/b/../c -> a/c, a/./b -> a/b, ./a -> a. Leading ".." segments that
+// have nothing to cancel stay; names that merely start with dots (".hidden", "..x") are not segments.
 std::string ResolveDotDot(const std::string& path);
 // Cuts before the last "." of the last path component; unchanged when that component has none.
 std::string RemoveExtension(const std::string& path);

@@ -102,13 +102,15 @@ void ResourcePack::SortEntries()
 ResourcePacks& ResourcePacks::Instance()
 {
     static ResourcePacks packs;
-    static const bool loaded = [] {
-        for (const std::string& name : FindDiskFiles("*.tar"))
-            packs.AddArchive(name);
-        return true;
-    }();
+    static const bool loaded = (packs.AddWorkingFolderArchives(), true);
     (void)loaded;
     return packs;
+}
+
+void ResourcePacks::AddWorkingFolderArchives()
+{
+    for (const std::string& name : FindDiskFiles("*.tar"))
+        AddArchive(name);
 }
 
 bool ResourcePacks::AddArchive(const std::string& name)
@@ -153,7 +155,7 @@ bool ResourcePacks::Exists(const std::string& name) const
     return false;
 }
 
-bool ResourcePacks::Open(const std::string& name)
+bool ResourcePacks::Locate(const std::string& name, const unsigned char*& data, std::int32_t& size) const
 {
     const std::string key = MakeKey(name);
     const std::string localized = g_Language.HasFolder() ? g_Language.GetFolder() + key : std::string();
@@ -162,12 +164,23 @@ bool ResourcePacks::Open(const std::string& name)
         if (!entry)
             entry = pack->Find(key);
         if (entry) {
-            _window.data = _window.cursor = pack->EntryData(*entry);
-            _window.size = entry->size;
+            data = pack->EntryData(*entry);
+            size = entry->size;
             return true;
         }
     }
     return false;
+}
+
+bool ResourcePacks::Open(const std::string& name)
+{
+    const unsigned char* data = nullptr;
+    std::int32_t size = 0;
+    if (!Locate(name, data, size))
+        return false;
+    _window.data = _window.cursor = data;
+    _window.size = size;
+    return true;
 }
 
 std::vector<std::string> ResourcePacks::FindFiles(const std::string& pattern) const

@@ -61,10 +61,16 @@ public:
     // Maps and indexes one archive; a file that cannot be mapped gives an "ERROR" line and false.
     // A damaged archive keeps the entries before the damage and gives an "ERROR" line.
     bool AddArchive(const std::string& name);
+    // Adds every "*.tar" of the working folder, in name order, so which pack wins a duplicate name
+    // never depends on the file system.
+    void AddWorkingFolderArchives();
     bool HasPacks() const { return _hasPacks; }
     bool Exists(const std::string& name) const;
     // On true the window holds the file; otherwise the window is unchanged.
     bool Open(const std::string& name);
+    // The lookup of Open without touching the window, so a reader on another thread can find its data
+    // (the archive list never changes after start-up).
+    bool Locate(const std::string& name, const unsigned char*& data, std::int32_t& size) const;
     // Pack data lives as long as the registry: nothing to hand back.
     bool Release(const std::string&) { return true; }
     // Entry names matching the game's wildcard pattern, archive by archive.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <utf8.h>
 
+#include <random>
+
 namespace {
 
 TEST(TextEncodingTest, NextCharDecodesLeniently)
@@ -135,6 +137,27 @@ TEST(TextEncodingTest, LowerCaseTableHoldsExactly142Pairs)
         }
     }
     EXPECT_EQ(pairs, 142);
+}
+
+TEST(TextEncodingTest, ArbitraryBytesAreSteppedWithinTheText)
+{
+    // Heap copies of exact size, so a sanitizer sees any read past the end.
+    std::mt19937 random(99);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(random() % 12, '\0');
+        for (char& c : bytes)
+            c = char(0x80 + random() % 0x80);
+        int length = Utf8Length(bytes);
+        EXPECT_LE(std::size_t(length), bytes.size());
+        EXPECT_LE(Utf8Substr(bytes, 1, 2).size(), bytes.size());
+        Utf8ToLower(bytes);
+        Utf8ToCodePage(bytes, 1251);
+        const char* cursor = bytes.data();
+        const char* end = bytes.data() + bytes.size();
+        while (cursor < end)
+            Utf8NextChar(cursor, end);
+        EXPECT_EQ(cursor, end);
+    }
 }
 
 } // namespace

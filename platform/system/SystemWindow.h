@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/system/WindowMessage.h"
+
+#include <string>
+
+struct SDL_Window;
+
+namespace Platform {
+
+// The window system's window; the game passes it on but never looks inside.
+using NativeWindow = SDL_Window;
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Starts the video subsystem (counted, so every call needs a ShutdownVideo).
+bool InitVideo();
+void ShutdownVideo();
+
+// Size of the desktop's display mode; 800 x 600 when there is no display to ask.
+ScreenSize GetDesktopSize();
+
+// A window ready for an OpenGL 2.1 context with a double-buffered RGB8 colour buffer and a
+// 16-bit depth buffer. Windowed: an 800 x 600 client area centred on the desktop; full screen:
+// the desktop's size without a mode change. The title is UTF-8. Null on failure.
+NativeWindow* CreateGameWindow(const std::string& title, bool fullscreen);
+void DestroyGameWindow(NativeWindow* window);
+
+// Windowed switches back to an 800 x 600 client area centred on the desktop.
+void SetGameWindowFullscreen(NativeWindow* window, bool fullscreen);
+ScreenSize GetClientSize(NativeWindow* window);
+// Height of the caption and top border; 0 when the window manager does not tell.
+int GetCaptionHeight(NativeWindow* window);
+void RaiseGameWindow(NativeWindow* window);
+void HideGameWindow(NativeWindow* window);
+// True while the pointer is over the window's client area.
+bool IsPointerInClient(NativeWindow* window);
+
+// Message pump: the next message without waiting, or after waiting for one.
+bool PeekWindowMessage(WindowMessage& message);
+bool WaitWindowMessage(WindowMessage& message);
+
+enum class SystemCursor { Arrow, Hand };
+void SetSystemCursor(SystemCursor cursor);
+void ShowSystemCursor(bool show);
+
+// A modal message box with one OK button; works without a window.
+void ShowMessageBox(const std::string& title, const std::string& text);
+
+} // namespace Platform

@@ -1,0 +1,307 @@
+#include "shell/Application.h"
+
+#include "foundation/XmlReaders.h"
+#include "platform/system/SystemWindow.h"
+#include "shell/Cursor.h"
+#include "shell/EngineSeams.h"
+#include "shell/HtmlLog.h"
+#include "shell/InputState.h"
+#include "shell/Window.h"
+#include "sound/SoundSystemImpl.h"
+
+#include <tinyxml.h>
+
+#include <fstream>
+
+Core::Application* g_App = nullptr;
+std::string g_WindowTitle;
+bool g_WidescreenShown = false;
+bool g_ScreenFadeActive = false;
+float g_ScreenFadeAlpha = 0.0f;
+bool g_DrawLoadingSplash = true;
+BannerPosition g_BannerPosition = {337, 5};
+
+namespace Core {
+
+namespace {
+
+constexpr int kKeyScriptCount = 91;
+
+bool FileCanBeRead(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
+
+} // namespace
+
+std::string MakeWindowTitle(bool collectors, const std::string& publisher, const std::string& appName)
+{
+    if (!appName.empty())
+        return appName;
+    return collectors && publisher != "vorsk" ? "Orvanthe Collector's Edition" : "Orvanthe";
+}
+
+void FpsCounter::AddStep(float dt)
+{
+    accumulator += dt;
+    if (accumulator >= 1.0f) {
+        accumulator -= 1.0f;
+        shown = frames;
+        frames = 0;
+    }
+}
+
+float SplashAlpha(float t)
+{
+    if (t < 1.0f)
+        return t;
+    if (t <= 3.0f)
+        return 1.0f;
+    if (t < 4.0f)
+        return 4.0f - t;
+    return 1.0f;
+}
+
+bool SplashFinished(float t, bool last)
+{
+    return last ? t > 1.0f : t > 4.0f;
+}
+
+bool LoadKeyScripts(const std::string& path, std::array<std::string, 91>& scripts)
+{
+    TiXmlDocument document(path.c_str());
+    if (!document.LoadFile() || document.RootElement() == nullptr)
+        return false;
+    for (const TiXmlElement* key = document.RootElement()->FirstChildElement("Key"); key != nullptr;
+         key = key->NextSiblingElement("Key")) {
+        std::string name;
+        std::string script;
+        ReadXmlString(key, "key", &name);
+        ReadXmlString(key, "script", &script);
+        // Letters and digits name their keys by their upper-case codes; an empty name is code 0.
+        const int code = name.empty() ? 0 : static_cast<signed char>(name[0]);
+        if (code >= 0 && code < kKeyScriptCount)
+            scripts[static_cast<size_t>(code)] = script;
+    }
+    return true;
+}
+
+Application::Application(bool fullscreen)
+{
+    g_App = this;
+    SeedRandom();
+    Seam::RegisterEngineServices();
+
+    const Seam::ProfileOptions options = Seam::GetProfileOptions();
+    g_WindowTitle = MakeWindowTitle(options.collectors, options.publisher, options.appName);
+
+    _inactive = false;
+    _fullscreen = fullscreen;
+    g_WidescreenShown = fullscreen;
+    _customCursorOption = options.customCursor;
+    _devMode = options.devMode;
+
+    _window = std::make_unique<Window>(!fullscreen);
+
+    if (_devMode)
+        LoadKeyMap();
+
+    _customCursorShown = _customCursorOption;
+    g_Cursor.LoadTextures();
+    Platform::SetSystemCursor(Platform::SystemCursor::Arrow);
+    UpdateSystemCursor();
+
+    ShowSplashScreens();
+    g_ScreenFadeActive = false;
+    Seam::LoadArtefacts();
+    Seam::RunStartScript();
+    Seam::LoadWidescreenArt();
+    // A close during start-up ("start.lua" may close) leaves no window to switch.
+    if (!g_WindowDestroyed)
+        Seam::RunDisplayModeScript(_fullscreen);
+}
+
+Application::~Application()
+{
+    _window.reset();
+    if (g_App == this)
+        g_App = nullptr;
+}
+
+void Application::LoadKeyMap()
+{
+    if (!LoadKeyScripts("KeyMap.xml", _keyScripts))
+        LogError("Can't load KeyMap.xml!");
+}
+
+void Application::RunKeyScript(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey >= kKeyScriptCount)
+        return;
+    const std::string& script = _keyScripts[static_cast<size_t>(virtualKey)];
+    if (!script.empty())
+        Seam::RunScriptString(script);
+}
+
+void Application::ShowSplashScreens()
+{
+    _splashCount = 0;
+    for (const char* path : {"../fsdata/splash2.jpg", "../fsdata/splash1.jpg", "../screenbranding/splash1.jpg"}) {
+        const bool optional = std::string(path).rfind("../fsdata/", 0) == 0;
+        if (optional && !FileCanBeRead(path))
+            continue;
+        // A picture that cannot be loaded is left out rather than shown empty.
+        if (Seam::LoadSplashPicture(path))
+            ++_splashCount;
+        else
+            LogError(std::string("Can't load splash picture ") + path);
+    }
+
+    _timer.Reset();
+    for (int i = 0; i < _splashCount && !g_WindowDestroyed;) {
+        const bool last = i == _splashCount - 1;
+        const float t = _timer.GetElapsed() * 1.2f;
+        Seam::DrawSplashFrame(i, SplashAlpha(t), last);
+        if (SplashFinished(t, last)) {
+            ++i;
+            _timer.Reset();
+        }
+    }
+}
+
+void Application::Run()
+{
+    g_Log.WriteColored("Start main loop", "Blue");
+    // A close that came before the loop (during start-up) is honoured.
+    _running = !g_WindowDestroyed;
+    _timer.Reset();
+    Seam::StartControllers();
+    _fps = FpsCounter();
+
+    while (_running) {
+        Platform::WindowMessage message;
+        const bool taken = _inactive ? Platform::WaitWindowMessage(message) : Platform::PeekWindowMessage(message);
+        if (taken) {
+            g_Cursor.ResetState();
+            WindowProc(message);
+            if (_loadingRedraw && _running)
+                DrawLoadingFrame();
+        } else if (!_inactive) {
+            RunFrame();
+        }
+    }
+
+    if (!g_WindowDestroyed && _window != nullptr)
+        _window->Destroy();
+}
+
+void Application::RunFrame()
+{
+    if (Seam::DeviceIsLost())
+        return;
+    _loadingRedraw = false;
+    g_Cursor.ResetState();
+
+    Seam::DispatchMessages();
+    if (!_running)
+        return;
+    Seam::BroadcastMouseMove(g_Input._x, g_Input._y);
+    Seam::SpliceControllers();
+
+    // The step is clamped before it counts anywhere: a negative one would shrink the play time.
+    const float dt = ClampFrameStep(_timer.GetElapsed());
+    Seam::AddActivePlayerTime(dt);
+    _fps.AddStep(dt);
+    _timer.Reset();
+
+    Seam::UpdateControllers(dt);
+    g_SoundSystem.Update(dt);
+    Seam::SpliceControllers();
+    if (!_running)
+        return;
+
+    Seam::BeginVirtualFrame(_fullscreen);
+    g_BannerPosition = {337, 5};
+    if (g_DrawLoadingSplash) {
+        Seam::DrawLoadingPicture();
+        Seam::UpdateLayers(dt);
+        Seam::DrawLayers();
+    } else {
+        Seam::UpdateLayers(dt);
+        Seam::DrawLayers();
+        if (g_WidescreenShown)
+            Seam::DrawWidescreenArt(g_ScreenFadeAlpha, g_ScreenFadeActive);
+        if (g_ScreenFadeActive)
+            Seam::DrawFadeOverlay(g_ScreenFadeAlpha);
+        Seam::UpdateMenuWidget(dt, "MainBanner");
+        Seam::DrawMenuWidget("MainBanner");
+    }
+
+    DrawCursor();
+    if (_devMode)
+        Seam::DrawFpsText(_fps.shown);
+    Seam::EndVirtualFrame();
+    ++_fps.frames;
+    ++_framesDrawn;
+    Seam::SpliceControllers();
+}
+
+void Application::DrawCursor()
+{
+    if (g_Input._pressed && g_Cursor._hover) {
+        g_Cursor._pressed = true;
+        g_Cursor._current = Cursor::Press;
+    }
+    Seam::SetBlendStates();
+    UpdateSystemCursor();
+    if (_customCursorShown)
+        g_Cursor.Draw(g_Input._x, g_Input._y);
+    else
+        Platform::SetSystemCursor(g_Cursor.IsHand() ? Platform::SystemCursor::Hand : Platform::SystemCursor::Arrow);
+}
+
+void Application::DrawLoadingFrame()
+{
+    Seam::BeginVirtualFrame(_fullscreen);
+    Seam::DrawLoadingPicture();
+    Seam::EndVirtualFrame();
+}
+
+void Application::UpdateSystemCursor()
+{
+    // The window system's pointer focus is the client area alone, caption excluded. Without its
+    // pictures the game's own cursor cannot show, so the system's stays.
+    const bool wanted = _customCursorOption && g_Cursor.HasTextures();
+    if (_fullscreen)
+        _customCursorShown = wanted;
+    else
+        _customCursorShown = wanted && _window != nullptr && Platform::IsPointerInClient(_window->GetHandle());
+    Platform::ShowSystemCursor(!_customCursorShown);
+}
+
+void Application::SwitchDisplayMode(int mode)
+{
+    _timer.BeginPause();
+    if (_window != nullptr)
+        _window->SetDisplayMode(mode);
+    _timer.EndPause();
+}
+
+void Application::DestroyWindow()
+{
+    if (_window != nullptr)
+        _window->Destroy();
+}
+
+void Application::Shutdown()
+{
+    Seam::SaveProfiles();
+    // Textures go first, while the device and its context still exist.
+    Seam::ReleaseAllTextures();
+    g_Log.WriteColored("Application shutdown!", "DarkBlue");
+    Platform::ShowSystemCursor(true);
+    if (_window != nullptr)
+        _window->ReleaseDevice();
+}
+
+} // namespace Core

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "shell/QpcTimer.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace Core {
+
+class Window;
+
+// Frames per second: the number of frames in each accumulated second of steps.
+struct FpsCounter {
+    float accumulator = 0.0f;
+    int frames = 0;
+    int shown = 0;
+    void AddStep(float dt);
+};
+
+// The one application object: brings the engine up, runs the main loop until the window closes,
+// and saves and releases everything at the end.
+class Application {
+public:
+    explicit Application(bool fullscreen);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    void Run();
+    void Shutdown();
+    void DestroyWindow();
+    void UpdateSystemCursor();
+    void LoadKeyMap();
+    void ShowSplashScreens();
+    // The display switch of the scripts' SetFullscreenMode (0) and SetWindowedMode (1): the time
+    // it takes does not count as frame time.
+    void SwitchDisplayMode(int mode);
+    // Runs the key script of a virtual-key code (developer key map).
+    void RunKeyScript(int virtualKey);
+
+    std::unique_ptr<Window> _window;
+    bool _fullscreen = false;
+    bool _customCursorShown = false;
+    bool _loadingRedraw = true;
+    bool _running = false;
+    std::array<std::string, 91> _keyScripts;
+    bool _customCursorOption = false;
+    bool _inactive = false;
+    bool _devMode = false;
+    int _splashCount = 0;
+    QpcTimer _timer;
+
+    FpsCounter _fps;
+    long _framesDrawn = 0;
+
+private:
+    void RunFrame();
+    void DrawLoadingFrame();
+    void DrawCursor();
+};
+
+// Reads the developer key map: the script of each "Key" element under the code of the first byte
+// of its "key" attribute, for codes 0..90. False when the file cannot be loaded.
+bool LoadKeyScripts(const std::string& path, std::array<std::string, 91>& scripts);
+
+// The window title from the settings: the edition's name, or "appName" when it is set.
+std::string MakeWindowTitle(bool collectors, const std::string& publisher, const std::string& appName);
+
+// Opacity of a splash picture t seconds (already sped up by 1.2) after it appeared: fades in over
+// one unit, stays until 3, fades out until 4.
+float SplashAlpha(float t);
+// Whether the splash loop moves on: the last picture stays once it has faded in.
+bool SplashFinished(float t, bool last);
+
+} // namespace Core
+
+extern Core::Application* g_App;
+extern std::string g_WindowTitle; // UTF-8
+extern bool g_WidescreenShown;
+extern bool g_ScreenFadeActive;
+extern float g_ScreenFadeAlpha;
+extern bool g_DrawLoadingSplash;
+struct BannerPosition {
+    int x;
+    int y;
+};
+extern BannerPosition g_BannerPosition;

@@ -1,0 +1,47 @@
+#pragma once
+
+namespace Core {
+
+// The game area of the back buffer in client pixels (y down), as the render device reports it.
+struct ScreenRect {
+    float left = 0.0f;
+    float right = 800.0f;
+    float top = 0.0f;
+    float bottom = 600.0f;
+};
+
+struct VirtualPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// A client pixel on the 800 x 600 virtual screen, whose y axis points up.
+VirtualPoint ClientToVirtual(int clientX, int clientY, const ScreenRect& area);
+
+// Adds a wheel delta to the remainder and takes whole notches (120 units) out of it: the signed
+// number of wheel steps to send.
+int TakeWheelSteps(int& remainder, int delta);
+
+// The mouse as the GUI sees it: position in virtual units and the button flags.
+class InputState {
+public:
+    void OnMouseMove(int clientX, int clientY, const ScreenRect& area);
+    void OnMouseDown();
+    void OnMouseUp();
+    void OnDoubleClick();
+    void OnMouseWheel(int delta);
+    void OnKeyDown(int virtualKey);
+
+    int _x = 0;
+    int _y = 0;
+    int _wheelRemainder = 0;
+    bool _pressed = false;
+    bool _rightButton = false;
+};
+
+// Sends one typed character to the widgets of the top layer.
+void PostCharInput(unsigned character);
+
+} // namespace Core
+
+extern Core::InputState g_Input;

@@ -1,0 +1,115 @@
+#include "shell/Application.h"
+#include "shell/QpcTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+TEST(FrameStep, StallsAndNegativeStepsAreClamped)
+{
+    struct Case {
+        float measured;
+        float step;
+    };
+    const Case cases[] = {
+        {0.016f, 0.016f}, {0.79f, 0.79f}, {0.8f, 0.02f}, {5.0f, 0.02f}, {0.0f, 0.0f}, {-0.3f, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ClampFrameStep(c.measured), c.step) << c.measured;
+}
+
+TEST(FrameStep, FramesPerSecondCountsFramesOfEachAccumulatedSecond)
+{
+    Core::FpsCounter fps;
+    for (int i = 0; i < 4; ++i) {
+        fps.AddStep(0.3f);
+        ++fps.frames;
+    }
+    // 1.2 s of steps: the count was taken when the fourth step passed one second.
+    EXPECT_EQ(fps.shown, 3);
+    EXPECT_EQ(fps.frames, 1);
+    EXPECT_NEAR(fps.accumulator, 0.2f, 1e-5f);
+}
+
+TEST(FrameStep, TimerLeavesPausedTicksOut)
+{
+    QpcTimer timer;
+    timer.Reset();
+    timer._start -= 2 * timer._frequency;
+    EXPECT_GE(timer.GetElapsed(), 2.0f);
+    EXPECT_LT(timer.GetElapsed(), 3.0f);
+    timer._pausedTicks = timer._frequency;
+    EXPECT_GE(timer.GetElapsed(), 1.0f);
+    EXPECT_LT(timer.GetElapsed(), 2.0f);
+    timer.Reset();
+    EXPECT_LT(timer.GetElapsed(), 1.0f);
+}
+
+TEST(Splash, FadeInHoldFadeOut)
+{
+    struct Case {
+        float t;
+        float alpha;
+        bool finished;     // not the last picture
+        bool lastFinished; // the loading picture
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, false, false}, {0.5f, 0.5f, false, false}, {1.0f, 1.0f, false, false},
+        {1.5f, 1.0f, false, true},  {3.0f, 1.0f, false, true},  {3.25f, 0.75f, false, true},
+        {4.0f, 1.0f, false, true},  {4.1f, 1.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(Core::SplashAlpha(c.t), c.alpha) << c.t;
+        EXPECT_EQ(Core::SplashFinished(c.t, false), c.finished) << c.t;
+        EXPECT_EQ(Core::SplashFinished(c.t, true), c.lastFinished) << c.t;
+    }
+}
+
+TEST(WindowTitle, EditionAndAppName)
+{
+    struct Case {
+        bool collectors;
+        const char* publisher;
+        const char* appName;
+        const char* title;
+    };
+    const Case cases[] = {
+        {false, "tamberlo", "", "Orvanthe"},
+        {true, "tamberlo", "", "Orvanthe Collector's Edition"},
+        {true, "vorsk", "", "Orvanthe"},
+        {true, "tamberlo", "\xD0\x9E\xD1\x80\xD0\xB2", "\xD0\x9E\xD1\x80\xD0\xB2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Core::MakeWindowTitle(c.collectors, c.publisher, c.appName), c.title);
+}
+
+TEST(KeyMap, ScriptsByFirstByteOfTheKeyName)
+{
+    const std::string path = testing::TempDir() + "KeyMap.xml";
+    std::ofstream(path) << "<KeyMap>"
+                           "<Key key=\"Q\" script=\"CloseApplication()\"/>"
+                           "<Key key=\"A\" script=\"first()\"/>"
+                           "<Key key=\"A\" script=\"second()\"/>"
+                           "<Key key=\"a\" script=\"lower()\"/>"
+                           "<Key key=\"[\" script=\"bracket()\"/>"
+                           "<Key key=\"\xD0\x96\" script=\"high()\"/>"
+                           "<Key script=\"empty()\"/>"
+                           "<Other key=\"B\" script=\"other()\"/>"
+                           "</KeyMap>";
+    std::array<std::string, 91> scripts;
+    ASSERT_TRUE(Core::LoadKeyScripts(path, scripts));
+    EXPECT_EQ(scripts['Q'], "CloseApplication()");
+    EXPECT_EQ(scripts['A'], "second()");
+    EXPECT_EQ(scripts[0], "empty()");
+    EXPECT_EQ(scripts['B'], "");
+    int set = 0;
+    for (const std::string& script : scripts)
+        set += script.empty() ? 0 : 1;
+    EXPECT_EQ(set, 3);
+
+    std::ofstream(path) << "<KeyMap><Key key=";
+    EXPECT_FALSE(Core::LoadKeyScripts(path, scripts));
+    std::remove(path.c_str());
+    EXPECT_FALSE(Core::LoadKeyScripts(path, scripts));
+}

@@ -1,0 +1,122 @@
+#include "shell/Application.h"
+#include "shell/EngineSeams.h"
+#include "shell/HtmlLog.h"
+#include "shell/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void PushAltKey(SDL_Keycode key, SDL_Scancode scancode)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&event);
+}
+
+Uint32 PushAltEnter(Uint32, void*)
+{
+    PushAltKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    return 0;
+}
+
+Uint32 PushWindowClose(Uint32, void*)
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+class ApplicationRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        _logPath = testing::TempDir() + "application_run_log.htm";
+        std::remove(_logPath.c_str());
+        g_Log.Open(_logPath, true);
+    }
+
+    std::string Log() const { return ReadFile(_logPath); }
+
+    std::string _logPath;
+};
+
+} // namespace
+
+TEST_F(ApplicationRun, DrawsFramesSwitchesOnAltEnterAndEndsOnClose)
+{
+    Core::Application application(false);
+    ASSERT_NE(application._window->GetHandle(), nullptr);
+    EXPECT_EQ(g_DisplayMode, 1);
+    EXPECT_EQ(g_App, &application);
+    EXPECT_TRUE(Core::Seam::DeviceIsReady());
+
+    const SDL_TimerID altEnter = SDL_AddTimer(200, PushAltEnter, nullptr);
+    const SDL_TimerID close = SDL_AddTimer(500, PushWindowClose, nullptr);
+    application.Run();
+    SDL_RemoveTimer(altEnter);
+    SDL_RemoveTimer(close);
+
+    EXPECT_EQ(g_DisplayMode, 0);
+    EXPECT_TRUE(application._fullscreen);
+    EXPECT_GT(application._framesDrawn, 2);
+    EXPECT_FALSE(application._running);
+
+    application.Shutdown();
+    EXPECT_FALSE(Core::Seam::DeviceIsReady());
+    application.Shutdown(); // a second shutdown releases nothing twice
+
+    const std::string log = Log();
+    const auto info = log.find("System information");
+    const auto start = log.find("Start main loop");
+    const auto end = log.find("Application shutdown!");
+    ASSERT_NE(info, std::string::npos);
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LT(info, start);
+    EXPECT_LT(start, end);
+    EXPECT_NE(log.find("OS: "), std::string::npos);
+    EXPECT_NE(log.find("K total, "), std::string::npos);
+}
+
+TEST_F(ApplicationRun, CloseBeforeTheLoopIsHonoured)
+{
+    Core::Application application(false);
+    application.DestroyWindow();
+    EXPECT_TRUE(g_WindowDestroyed);
+    application.Run();
+    EXPECT_EQ(application._framesDrawn, 0);
+    EXPECT_FALSE(application._running);
+    application.Shutdown();
+    EXPECT_NE(Log().find("Application shutdown!"), std::string::npos);
+}
+
+TEST_F(ApplicationRun, AltF4ClosesAndAltEnterTwiceReturnsToTheWindow)
+{
+    Core::Application application(false);
+    for (int i = 0; i < 2; ++i)
+        PushAltEnter(0, nullptr);
+    PushAltKey(SDLK_F4, SDL_SCANCODE_F4);
+    application.Run();
+    EXPECT_EQ(g_DisplayMode, 1);
+    EXPECT_FALSE(application._fullscreen);
+    EXPECT_TRUE(g_WindowDestroyed);
+    application.Shutdown();
+}
