@@ -206,19 +206,7 @@ public:
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         std::snprintf(_description, sizeof _description, "OpenGL %s", renderer ? renderer : "");
         SDL_GL_SetSwapInterval(0);
-
-        glDisable(GL_DITHER);
-        glDisable(GL_LIGHTING);
-        glShadeModel(GL_SMOOTH);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        SetUpContext();
         _batch.reserve(6 * 4096);
     }
 
@@ -230,6 +218,7 @@ public:
     void Reset(const DeviceState& state) override
     {
         Flush();
+        SetUpContext();
         UpdateDrawable(state);
         _keyValid = false;
         _appliedVersion = ~std::uint64_t(0);
@@ -365,6 +354,26 @@ public:
     const char* Description() const override { return _description; }
 
 private:
+    // What stays the same for every draw; the pipeline key covers the rest.
+    void SetUpContext()
+    {
+        glDisable(GL_DITHER);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_SCISSOR_TEST);
+        glShadeModel(GL_SMOOTH);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    }
+
     void RestoreBinding() { glBindTexture(GL_TEXTURE_2D, _keyValid ? _key.textureName : 0); }
 
     void UpdateDrawable(const DeviceState& state)
@@ -604,28 +613,6 @@ void QueryAdapterIdentifier(D3DADAPTER_IDENTIFIER8& identifier)
     SDL_GetVersion(&linked);
     identifier.DriverVersion.HighPart = static_cast<LONG>((DWORD(linked.major) << 16) | linked.minor);
     identifier.DriverVersion.LowPart = DWORD(linked.patch) << 16;
-}
-
-void SetWindowAttributes()
-{
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-}
-
-std::uint32_t WindowFlags() { return SDL_WINDOW_OPENGL; }
-
-HWND HandleFromWindow(SDL_Window* window) { return reinterpret_cast<HWND>(window); }
-
-SDL_Window* WindowFromHandle(HWND handle)
-{
-    if (!handle || IsRecordingWindow(handle))
-        return nullptr;
-    return reinterpret_cast<SDL_Window*>(handle);
 }
 
 }  // namespace D3D8

@@ -187,6 +187,53 @@ TEST_F(PixelDevice, TexelsLandOnPixelsOneToOneWithTheFirstRowAtTheBottom)
     g_RenderDevice.ReleaseTexture(texture);
 }
 
+TEST_F(PixelDevice, AlphaBindingTakesOnlyTheTexturesAlpha)
+{
+    const D3DCOLOR texel = 0x80FF0000;  // red, half transparent
+    IDirect3DTexture8* texture = g_RenderDevice.CreateTexture(1, 1, true, &texel, 4);
+    const struct {
+        bool alphaOnly;
+        D3DCOLOR expected;
+    } cases[] = {
+        // Stage 0 modulates its colour argument by the diffuse colour: with the diffuse colour as the
+        // argument that is the diffuse colour squared, as Direct3D computes it.
+        {true, 0x1E3E1E},   // green (128/255)^2 * 255 / 2 + 30; not 0x1E5E1E, which a plain diffuse would give
+        {false, 0x5E1E1E},  // red 255 * 0.5 / 2 + 30
+    };
+    for (const auto& c : cases) {
+        g_RenderDevice.BeginFrame();
+        g_RenderDevice.SetVirtualScreen();
+        g_RenderDevice.SetAlphaBlending(true);
+        g_RenderDevice.SetBlendMode(0);
+        if (c.alphaOnly)
+            g_RenderDevice.BindTextureAlpha(texture, 1, 0);
+        else
+            g_RenderDevice.BindTexture(texture, 1, 0);
+        g_RenderDevice._vertexColor = c.alphaOnly ? 0xFF008000 : 0xFF808080;
+        g_RenderDevice.DrawQuad(0, 0, 8, 8);
+        g_RenderDevice._vertexColor = 0xFFFFFFFF;
+        EXPECT_PRED3(Near, At(4, 4), c.expected, 2) << std::hex << At(4, 4) << (c.alphaOnly ? " alpha" : " colour");
+        g_RenderDevice.PopVirtualScreen();
+        g_RenderDevice.EndFrame();
+    }
+    g_RenderDevice.ReleaseTexture(texture);
+}
+
+TEST_F(PixelDevice, WindowedBackBufferIsStretchedOverTheWindow)
+{
+    TearDown();
+    window.Close();
+    Start(400, 300, true);
+    g_RenderDevice.BeginFrame();
+    g_RenderDevice.SetVirtualScreen();
+    WhiteQuad(0, 0, 400, 300);
+    EXPECT_EQ(At(100, 75), 0xFFFFFFu);
+    EXPECT_EQ(At(300, 225), kGrey);
+    EXPECT_EQ(At(210, 50), kGrey);
+    g_RenderDevice.PopVirtualScreen();
+    g_RenderDevice.EndFrame();
+}
+
 TEST_F(PixelDevice, NarrowPixelsAreWidenedToFourBytes)
 {
     const struct {

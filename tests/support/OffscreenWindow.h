@@ -14,10 +14,13 @@ public:
     OffscreenWindow() = default;
     OffscreenWindow(const OffscreenWindow&) = delete;
     OffscreenWindow& operator=(const OffscreenWindow&) = delete;
-    ~OffscreenWindow()
+    ~OffscreenWindow() { Close(); }
+
+    void Close()
     {
         if (_window)
             SDL_DestroyWindow(_window);
+        _window = nullptr;
     }
 
     // Empty on success, else why no window could be made.
