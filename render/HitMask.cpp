@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/FileUtils.h"
+#include "foundation/ResourcePacks.h"
 #include "render/Image.h"
 #include "shell/HtmlLog.h"
 
@@ -114,12 +115,22 @@ void HitMask::Load(const std::string& requestedPath, int width, int height, floa
     const int maskWidth = static_cast<uint16_t>(static_cast<int>(width * sx));
     const int maskHeight = static_cast<uint16_t>(static_cast<int>(height * sy));
     Allocate(maskWidth, maskHeight);
-    std::int32_t fileSize = 0;
-    const std::unique_ptr<char[]> data = ReadWholeFile(path, &fileSize, 0);
-    if (!data)
-        return;
-    const uint8_t* file = reinterpret_cast<const uint8_t*>(data.get());
-    const size_t fileBytes = static_cast<size_t>(fileSize);
+    // The mask may be packed with its picture: FileExists found it there, so read it there too.
+    const uint8_t* file = nullptr;
+    size_t fileBytes = 0;
+    std::unique_ptr<char[]> data;
+    ResourcePacks& packs = ResourcePacks::Instance();
+    if (packs.HasPacks() && packs.Open(path)) {
+        file = packs.Window().data;
+        fileBytes = static_cast<size_t>(packs.Window().size);
+    } else {
+        std::int32_t fileSize = 0;
+        data = ReadWholeFile(path, &fileSize, 0);
+        if (!data)
+            return;
+        file = reinterpret_cast<const uint8_t*>(data.get());
+        fileBytes = static_cast<size_t>(fileSize);
+    }
 
     const size_t fileRowBytes = BytesPerRow(width, _cell);
     if (maskWidth == width && maskHeight == height) {

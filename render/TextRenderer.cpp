@@ -90,60 +90,63 @@ int TextRenderer::BuildTextVertices(const std::string& text, float extraSpace)
     return _textWidth;
 }
 
-void TextRenderer::DrawGlyphs()
+void TextRenderer::BeginLine(int x, int y)
 {
     RenderDevice& device = Device();
-    if (_textGlyphCount == 0 || !device._device)
-        return;
-    device._device->DrawPrimitiveUP(
-        D3DPT_TRIANGLELIST, static_cast<UINT>(2 * _textGlyphCount), _textVertices.data(), sizeof(Vertex));
+    device.PushMatrix();
+    if (device._device)
+        device._device->SetVertexShader(kVertexFormat);
+    Shift(static_cast<float>(x), static_cast<float>(y));
+}
+
+void TextRenderer::Shift(float x, float y)
+{
+    const float offset[3] = {x, y, 0};
+    Device().Translate(offset);
+}
+
+void TextRenderer::CentreLine()
+{
+    // y becomes the middle of the line; the halving is integral and not scaled.
+    const int lineHeight = _currentFont ? _currentFont->_lineHeight : 0;
+    Shift(0, static_cast<float>(-(lineHeight / 2)));
+}
+
+void TextRenderer::EndLine()
+{
+    RenderDevice& device = Device();
+    if (_textGlyphCount > 0 && device._device)
+        device._device->DrawPrimitiveUP(
+            D3DPT_TRIANGLELIST, static_cast<UINT>(2 * _textGlyphCount), _textVertices.data(), sizeof(Vertex));
+    device.PopMatrix();
 }
 
 void TextRenderer::DrawText(int x, int y, const std::string& text, float scale, int align, bool centre)
 {
-    RenderDevice& device = Device();
-    device.PushMatrix();
-    if (device._device)
-        device._device->SetVertexShader(kVertexFormat);
-    const float origin[3] = {static_cast<float>(x), static_cast<float>(y), 0};
-    device.Translate(origin);
-    const int lineHeight = _currentFont ? _currentFont->_lineHeight : 0;
-    if (centre) {
-        const float down[3] = {0, static_cast<float>(-(lineHeight / 2)), 0};
-        device.Translate(down);
-    }
+    BeginLine(x, y);
+    if (centre)
+        CentreLine();
     BuildTextVertices(text, 0);
-    device.Scale(scale, scale, 1);
+    Device().Scale(scale, scale, 1);
     // After the scale, so the offsets are scaled with the text.
-    if (align == 1 || align == 2) {
-        const float left[3] = {static_cast<float>(align == 1 ? -_textWidth : -(_textWidth / 2)), 0, 0};
-        device.Translate(left);
-    }
-    DrawGlyphs();
-    device.PopMatrix();
+    if (align == 1)
+        Shift(static_cast<float>(-_textWidth), 0);
+    else if (align == 2)
+        Shift(static_cast<float>(-(_textWidth / 2)), 0);
+    EndLine();
 }
 
 void TextRenderer::DrawBuiltText(int x, int y, float scale, int align, bool centre)
 {
-    RenderDevice& device = Device();
-    device.PushMatrix();
-    if (device._device)
-        device._device->SetVertexShader(kVertexFormat);
-    const float origin[3] = {static_cast<float>(x), static_cast<float>(y), 0};
-    device.Translate(origin);
-    if (align == 1 || align == 2 || align == 3) {
-        const float shift = align == 1 ? scale * -_textWidth : scale * (_textWidth / -2);
-        const float left[3] = {shift, 0, 0};
-        device.Translate(left);
-    }
-    if (centre) {
-        const int lineHeight = _currentFont ? _currentFont->_lineHeight : 0;
-        const float down[3] = {0, static_cast<float>(-(lineHeight / 2)), 0};
-        device.Translate(down);
-    }
-    device.Scale(scale, scale, 1);
-    DrawGlyphs();
-    device.PopMatrix();
+    BeginLine(x, y);
+    if (align == 1)
+        Shift(scale * static_cast<float>(-_textWidth), 0);
+    else if (align == 2 || align == 3)
+        Shift(scale * static_cast<float>(_textWidth / -2), 0);
+    if (centre)
+        CentreLine();
+    Device().Scale(scale, scale, 1);
+    EndLine();
 }
 
 int TextRenderer::GetTextWidth(const std::string& text, const std::string& fontName)

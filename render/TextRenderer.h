@@ -47,7 +47,11 @@ private:
     // The font of a name; an unknown name gets an empty font (and one error line).
     Font& FontNamed(const std::string& name);
     void SelectFont(const std::string& name, bool alphaOnly);
-    void DrawGlyphs();
+    // A line's matrix bracket: push and move to (x, y), then draw the built glyphs and pop.
+    void BeginLine(int x, int y);
+    void Shift(float x, float y);
+    void CentreLine();
+    void EndLine();
 
     std::set<std::string> _reportedNames;
 };

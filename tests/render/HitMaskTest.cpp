@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ImageFixtures.h"
+#include "foundation/ResourcePacks.h"
 #include "render/Image.h"
 
 using fixtures::Bytes;
@@ -128,6 +129,19 @@ TEST(HitMask, DoubledPicturesSpreadThePlainFile)
     EXPECT_TRUE(mask.IsSolid(15, 1, 32));
     EXPECT_FALSE(mask.IsSolid(16, 0, 32));
     EXPECT_FALSE(mask.IsSolid(0, 2, 32));
+}
+
+TEST(HitMask, PackedAlphamapsAreReadFromThePack)
+{
+    TempFolder folder;
+    folder.Write("masks.tar", fixtures::MakeTar({{"ui/m.alphamap", Bytes{0x0F}}}));
+    ResourcePacks& packs = ResourcePacks::Instance();
+    ASSERT_TRUE(packs.AddArchive(folder / "masks.tar"));
+    HitMask mask;
+    mask.Load("ui/m.alphamap", 8, 1, 1, 1);
+    EXPECT_TRUE(mask.IsSolid(3, 0, 8));
+    EXPECT_FALSE(mask.IsSolid(4, 0, 8));
+    packs.Clear();
 }
 
 } // namespace

@@ -320,7 +320,7 @@ void Database()
     out << "<GfxFileInfo>\r\n"
            "  <file path=\"textures/ui/popup_back\" width=\"128\" height=\"128\" png=\"\"/>\r\n"
            "  <file path=\"textures/white\" width=\"8\" height=\"8\" png=\"\" alphaChannel=\"\"/>\r\n"
-           "  <file path=\"textures/background\" width=\"800\" height=\"600\" jpg_pb=\"\" jpg_pa=\"\"/>\r\n"
+           "  <file path=\"textures/background\" width=\"800\" height=\"600\" jpg=\"\" jpg_pb=\"\" jpg_pa=\"\"/>\r\n"
            "</GfxFileInfo>\r\n";
     Check(out.good(), "GfxFileInfo.xml");
 }
