@@ -1,6 +1,7 @@
 #include "gui/WidgetFactory.h"
 
 #include "foundation/XmlReaders.h"
+#include "gui/GuiHost.h"
 #include "gui/IController.h"
 #include "gui/Widget.h"
 #include "shell/HtmlLog.h"

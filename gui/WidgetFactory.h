@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gui/GuiHost.h"
-
 #include <tinyxml.h>
 
 #include <map>
