@@ -8,6 +8,7 @@
 #include "gui/Layer.h"
 #include "gui/MessageQueue.h"
 #include "gui/Widget.h"
+#include "shell/HtmlLog.h"
 
 #include <algorithm>
 #include <set>
@@ -28,6 +29,11 @@ ScreenImpl::ScreenImpl() : _effects(EffectList::Create()) {}
 
 void ScreenImpl::pushLayer(Layer* layer)
 {
+    // A script that looked up a layer no file defined hands over nil.
+    if (!layer) {
+        LogError("pushLayer: no such layer; the screen stays as it is");
+        return;
+    }
     if (_current)
         _below.push_back(_current);
     _current = layer;

@@ -5,25 +5,11 @@
 namespace guitest {
 namespace {
 
-// Posts "press" when a press that started on it ends on it, as the game's buttons do.
-class DemoButton : public ProbeWidget {
-public:
-    DemoButton(const std::string& name, const TiXmlElement& element) : ProbeWidget(name, element) { _freeze = true; }
-    void MouseUp(const GamePoint& point) override
-    {
-        const bool clicked = _pressed && HitTest(point);
-        Widget::MouseUp(point);
-        if (clicked)
-            g_MessageQueue.Post(Message(_name, "press"));
-    }
-};
-
 class DemoFlowTest : public GuiTest {
 protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        RegisterWidgetType("DemoButton", &CreateWidget<DemoButton>);
         g_GUIManager.LoadLayers(GUI_TEST_DATA "/demo.xml");
         main = g_GUIManager.getLayer("Main");
         options = g_GUIManager.getLayer("Options");

@@ -107,5 +107,45 @@ TEST_F(GuiPixelTest, PauseVeilDarkensEverythingWhileInactive)
     EXPECT_EQ(At(10, 10), veiled);
 }
 
+TEST_F(GuiPixelTest, DemoScreensDrawAndFollowClicksAndKeys)
+{
+    g_GUIManager.LoadLayers(GUI_TEST_DATA "/demo.xml");
+    Layer* main = g_GUIManager.getLayer("Main");
+    Layer* options = g_GUIManager.getLayer("Options");
+    ASSERT_TRUE(main && options);
+    dynamic_cast<RecordingHandler&>(*main->GetHandler()).onCall = [options](const Message& message) {
+        if (message.is("a_options", "press"))
+            g_Screen.pushLayer(options);
+    };
+    dynamic_cast<RecordingHandler&>(*options->GetHandler()).onCall = [](const Message& message) {
+        if (message.is("Escape"))
+            g_Screen.popLayer();
+    };
+    g_Screen.pushLayer(main);
+    const auto frame = [this] {
+        g_Screen.DispatchMessages();
+        g_Screen.Update(0.016f);
+        DrawFrame();
+    };
+    const GamePoint closeOnly{400, 335};  // inside "close" of Options, outside every button of Main
+
+    frame();
+    EXPECT_EQ(At(400, 300), kWhite);
+    EXPECT_EQ(At(closeOnly.x, closeOnly.y), kGrey);
+
+    InputBroadcastMouseDown({400, 300});
+    InputBroadcastMouseUp({400, 300});
+    frame();
+    EXPECT_EQ(g_Screen.GetTopLayerName(), "Options");
+    EXPECT_EQ(At(closeOnly.x, closeOnly.y), kWhite);
+    EXPECT_EQ(At(400, 375), kWhite);  // Main still shows below
+
+    InputBroadcastKeyPress(27);
+    g_MessageQueue.Post(Message("Escape"));
+    frame();
+    EXPECT_EQ(g_Screen.GetTopLayerName(), "Main");
+    EXPECT_EQ(At(closeOnly.x, closeOnly.y), kGrey);
+}
+
 } // namespace
 } // namespace guitest

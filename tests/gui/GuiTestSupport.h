@@ -11,6 +11,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
+#include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,28 @@ public:
     using Widget::_relativePosition;
 };
 
+// Posts "press" when a press that started on it ends on it, as the game's buttons do; draws its
+// rectangle in the current colour.
+class DemoButton : public ProbeWidget {
+public:
+    DemoButton(const std::string& name, const TiXmlElement& element) : ProbeWidget(name, element) { _freeze = true; }
+    void MouseUp(const GamePoint& point) override
+    {
+        const bool clicked = _pressed && HitTest(point);
+        Widget::MouseUp(point);
+        if (clicked)
+            g_MessageQueue.Post(Message(_name, "press"));
+    }
+    void Draw() override
+    {
+        ProbeWidget::Draw();
+        Render::RenderDevice& device = Render::g_RenderDevice;
+        if (device._device)
+            device._device->SetTexture(0, nullptr);
+        device.DrawQuad(_position.x, _position.y, _size.x, _size.y);
+    }
+};
+
 // A layer handler that records the messages it receives.
 class RecordingHandler : public MessageFunc {
 public:
@@ -189,6 +212,7 @@ protected:
         static bool registered = false;
         if (!registered) {
             RegisterWidgetType("Probe", &CreateWidget<ProbeWidget>);
+            RegisterWidgetType("DemoButton", &CreateWidget<DemoButton>);
             registered = true;
         }
         char pattern[] = "/tmp/guitest-XXXXXX";

@@ -55,6 +55,11 @@ TEST_F(ScreenTest, OnlyTheTopLayerGetsInputAndMessages)
 
     g_Screen.popLayer();
     EXPECT_EQ(g_Screen.GetTopLayerName(), "A");
+
+    g_Screen.pushLayer(g_GUIManager.getLayer("Misspelt"));
+    EXPECT_EQ(g_Screen.GetTopLayerName(), "A");
+    EXPECT_EQ(g_InputWidgets.Size(), 3u);
+    EXPECT_EQ(LogCount("pushLayer"), 1);
 }
 
 TEST_F(ScreenTest, LayersBelowAreUpdatedAndLoseTheirHover)
