@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kScreenHeight = 600;
 // A handler that posts a message for every message it gets would otherwise never return.
 constexpr int kMaxMessagesPerPass = 10000;
 
@@ -114,7 +113,7 @@ void Layer::LinkWidgets()
             continue;
         widget->_parent = parent;
         // The file counts a child's y down from the parent's top edge.
-        widget->_relativePosition.y = parent->_rect.h + widget->_relativePosition.y - kScreenHeight;
+        widget->_relativePosition.y = parent->_rect.h + widget->_relativePosition.y - kVirtualScreenHeight;
         widget->_position = widget->_relativePosition;
         widget->SyncRect();
         parent->_children.push_back(widget);

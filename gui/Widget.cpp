@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
-
 // The banner is drawn last, over all layers, by the layer stack.
 const char* const kBannerName = "MainBanner";
 
@@ -93,12 +90,12 @@ void Widget::MouseMove(const GamePoint& point)
             _pressMouse = point;
             _pressPosition = moved;
         };
-        if (moved.x > kScreenWidth - _size.x) {
-            moved.x = kScreenWidth - _size.x;
+        if (moved.x > kVirtualScreenWidth - _size.x) {
+            moved.x = kVirtualScreenWidth - _size.x;
             rebase();
         }
-        if (moved.y > kScreenHeight - _size.y) {
-            moved.y = kScreenHeight - _size.y;
+        if (moved.y > kVirtualScreenHeight - _size.y) {
+            moved.y = kVirtualScreenHeight - _size.y;
             rebase();
         }
         if (moved.x < 0) {
@@ -153,7 +150,7 @@ void Widget::SetRect(int x, int y, int width, int height)
 
 void Widget::SetPosition(const GamePoint& point)
 {
-    _position = GamePoint{point.x, kScreenHeight - point.y};
+    _position = GamePoint{point.x, kVirtualScreenHeight - point.y};
     _relativePosition = _position;
     SyncRect();
     for (Widget* child : _children) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The virtual screen every widget lives in; GUI files count y from its top.
+constexpr int kVirtualScreenWidth = 800;
+constexpr int kVirtualScreenHeight = 600;
+
 class EffectList;
 class IEffect;
 class Image;
