@@ -705,8 +705,9 @@ void RenderDevice::SetViewport(int x, int y, int w, int h)
     D3DVIEWPORT8 viewport;
     viewport.X = static_cast<DWORD>(static_cast<int>(area.left + width * float(x) / 800.0f));
     viewport.Y = static_cast<DWORD>(static_cast<int>(area.top + height * float(y) / 600.0f));
-    viewport.Width = static_cast<DWORD>(static_cast<int>(width * float(w) / 800.0f));
-    viewport.Height = static_cast<DWORD>(static_cast<int>(height * float(h) / 600.0f));
+    // A negative size would turn into a huge unsigned one: such a widget has no area to draw in.
+    viewport.Width = static_cast<DWORD>(std::max(0, static_cast<int>(width * float(w) / 800.0f)));
+    viewport.Height = static_cast<DWORD>(std::max(0, static_cast<int>(height * float(h) / 600.0f)));
     viewport.MinZ = 0.0f;
     viewport.MaxZ = 1.0f;
     _device->SetViewport(&viewport);

@@ -185,6 +185,18 @@ TEST_F(RecordedDevice, ViewportsScaleIntoTheGameArea)
     }
 }
 
+// A widget with a negative size has no area to draw in; a position off the screen is kept as it is.
+TEST_F(RecordedDevice, NegativeViewportSizesAreEmpty)
+{
+    g_RenderDevice.SetViewport(-100, -50, -200, -1);
+    D3DVIEWPORT8 vp;
+    g_RenderDevice._device->GetViewport(&vp);
+    EXPECT_EQ(LONG(vp.X), -100);
+    EXPECT_EQ(LONG(vp.Y), -50);
+    EXPECT_EQ(vp.Width, 0u);
+    EXPECT_EQ(vp.Height, 0u);
+}
+
 TEST_F(RecordedDevice, ViewportWithOrthoKeepsTheUnitSizeOfTheFullScreen)
 {
     Start(false, 1280, 1024);
