@@ -41,10 +41,7 @@ bool CanCreateOpenGlContext(int major, int minor)
         return false;
     bool ok = false;
     if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-        // Looked up rather than linked: the probe runs before anything else needs OpenGL.
-        using GetString = const GLubyte*(APIENTRY*)(GLenum);
-        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
-            ok = OpenGlVersionAtLeast(reinterpret_cast<const char*>(getString(GL_VERSION)), major, minor);
+        ok = OpenGlVersionAtLeast(reinterpret_cast<const char*>(glGetString(GL_VERSION)), major, minor);
         SDL_GL_DeleteContext(context);
     }
     SDL_DestroyWindow(window);
