@@ -44,10 +44,9 @@ void ParticleEffect::CopySystems(const ParticleEffect& other)
 void ParticleEffect::Reset()
 {
     _finished = false;
-    for (const auto& system : _systems) {
-        system->SetPosition(posX, posY);
+    ApplyPosition();
+    for (const auto& system : _systems)
         system->Reset();
-    }
     Update(0.0f);
 }
 
@@ -64,12 +63,17 @@ void ParticleEffect::Update(float seconds)
         _finished = true;
 }
 
+void ParticleEffect::ApplyPosition()
+{
+    for (const auto& system : _systems)
+        system->SetPosition(posX, posY);
+}
+
 void ParticleEffect::Draw()
 {
-    for (const auto& system : _systems) {
-        system->SetPosition(posX, posY);
+    ApplyPosition();
+    for (const auto& system : _systems)
         system->Draw();
-    }
 }
 
 void ParticleEffect::Stop()

@@ -34,6 +34,8 @@ public:
     void Resume() { _paused = false; }
     void SetPosition(const FloatPoint& point) { SetPositionXY(point.x, point.y); }
     void SetPositionXY(float x, float y) { posX = x, posY = y; }
+    // Moves every system's emitter to the effect's position now instead of at the next drawing.
+    void ApplyPosition();
 
     // The name and systems of an "Effect" element.
     void Load(const TiXmlElement* element);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 class ParticleEffectTest : public ParticleTest {
@@ -165,6 +170,67 @@ TEST_F(ParticleEffectTest, AlphaReachesEverySystem)
     ASSERT_EQ(2u, Draws().size());
     for (const auto& draw : Draws())
         EXPECT_EQ(0x7Fu, draw.vertices[0].color >> 24);
+}
+
+} // namespace
+
+namespace {
+
+// A fixed effect run from a fixed seed: the vertices it hands the device, as text. The order in which
+// particles draw their random numbers decides every value, so this pins that order too.
+std::string VertexDump(const std::vector<D3D8::RecordedDraw>& draws)
+{
+    std::string text;
+    char line[160];
+    for (std::size_t d = 0; d < draws.size(); ++d) {
+        std::snprintf(line, sizeof line, "draw %zu: %u triangles, blend %lu/%lu\n", d, draws[d].primitiveCount,
+                      static_cast<unsigned long>(draws[d].SrcBlend()), static_cast<unsigned long>(draws[d].DestBlend()));
+        text += line;
+        for (const auto& v : draws[d].vertices) {
+            std::snprintf(line, sizeof line, "%.2f %.2f %08X %.3f %.3f\n", double(v.eyeX), double(v.eyeY), v.color,
+                          double(v.u), double(v.v));
+            text += line;
+        }
+    }
+    return text;
+}
+
+TEST_F(ParticleEffectTest, FixedSeedGivesTheRecordedVertices)
+{
+    const std::string sparks =
+        "<ParticleSystem texture=\"spark.png\" numOfParticles=\"6\" lifeInitial=\"0.15\" lifeVariation=\"0.05\" "
+        "startTime=\"0.1\" isVelocity=\"true\" emitterRange=\"360\">" +
+        ParamXml("v", {{0, 100, 200}, {1, 10, 20}}) + ParamXml("size", {{0, 3, 5}, {0.5f, 6, 8}, {1, 1, 2}}) +
+        ParamXml("alpha", {{0, 255, 255}, {1, 0, 50}}) + ConstantXml("red", 255) + ConstantXml("green", 200) +
+        ParamXml("blue", {{0, 0, 255}, {1, 0, 255}}, "similar=\"true\"") + "</ParticleSystem>";
+    const std::string ring =
+        "<ParticleSystem texture=\"spark.png\" numOfParticles=\"4\" additive=\"false\" orientParticles=\"true\" "
+        "emitterType=\"ellipse\" ellipseRHor=\"40\" ellipseRVert=\"20\" ellipseThickness=\"6\" "
+        "emitterOrientation=\"30\">" +
+        ParamXml("x", {{0, 0, 0}, {1, 10, 30}}) + ParamXml("y", {{0, 0, 0}, {0.5f, 20, 25}, {1, 5, 10}}) +
+        ConstantXml("size", 4) + ParamXml("angle", {{0, 0, 0}, {1, 45, 90}}) + ConstantXml("red", 255) +
+        ConstantXml("green", 255) + ConstantXml("blue", 255) + ConstantXml("alpha", 200) + "</ParticleSystem>";
+    Write("golden.xml", EffectFileXml({{"Golden", sparks + ring}}));
+    ASSERT_TRUE(g_ParticleEffectLibrary.Load("golden.xml"));
+
+    GameSrand(1);
+    ParticleEffect effect(g_ParticleEffectLibrary.Find("Golden"));
+    effect.SetPositionXY(400, 300);
+    effect.Reset();
+    for (int step = 0; step < 10; ++step) {
+        effect.Update(0.02f);
+        effect.Draw();
+    }
+    const std::string dump = VertexDump(Draws());
+    const std::string path = std::string(ORV_TEST_DATA) + "/render/ParticleGolden.txt";
+    if (std::getenv("ORV_WRITE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << dump;
+        GTEST_SKIP() << "written " << path;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path;
+    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(golden, dump);
 }
 
 } // namespace
