@@ -23,23 +23,22 @@ float ReadKeyFloat(ByteReader& reader)
     return std::fabs(value) <= 0.01f ? 0.0f : value;
 }
 
-// Values that would turn every later computation into NaN are logged and read as 0.
-void KeepFinite(float& value, const char* what)
-{
-    if (std::isfinite(value))
-        return;
-    LogError(std::string("Particle parameter: ") + what + " is not a finite number, 0 used");
-    value = 0.0f;
-}
-
 void KeepKeyFinite(ParticleKey& key)
 {
     for (float* value : {&key.time, &key.valueLower, &key.valueUpper, &key.lgradLower, &key.lgradUpper,
                          &key.rgradLower, &key.rgradUpper})
-        KeepFinite(*value, "key value");
+        KeepFinite(*value, 0.0f, "Particle parameter key value");
 }
 
 } // namespace
+
+void KeepFinite(float& value, float fallback, const std::string& what)
+{
+    if (std::isfinite(value))
+        return;
+    LogError(what + " is not a finite number; " + FloatToString(fallback) + " used");
+    value = fallback;
+}
 
 float RandomUnit()
 {
@@ -58,7 +57,7 @@ void ParticleParam::Load(const TiXmlElement* element)
     _removal = 0.0f;
     ReadXmlBool(element, "similar", &_similar);
     ReadAttributeFloat(element, "removal", &_removal);
-    KeepFinite(_removal, "removal");
+    KeepFinite(_removal, 0.0f, "Particle parameter removal");
     for (const TiXmlElement* child = element->FirstChildElement("Key"); child;
          child = child->NextSiblingElement("Key")) {
         ParticleKey key;
@@ -80,7 +79,7 @@ bool ParticleParam::LoadBinary(ByteReader& reader)
     reader.ReadString();  // the name: the record's position decides which param it is
     _similar = reader.ReadBool();
     _removal = reader.ReadFloat();
-    KeepFinite(_removal, "removal");
+    KeepFinite(_removal, 0.0f, "Particle parameter removal");
     const std::int32_t count = reader.ReadInt();
     if (count < 0) {
         LogError("Particle parameter with a negative key count");

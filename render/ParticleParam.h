@@ -4,6 +4,7 @@
 // holding bands of values and gradients that are resolved per particle by a random factor.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class ByteReader;
@@ -48,3 +49,7 @@ private:
 
 // The band factor of a param and the r of every particle formula: GameRand() / 32767.
 float RandomUnit();
+
+// A value of an effect file that is no finite number would turn the particles' values into NaN: it is
+// reported with an error line and replaced by the fallback.
+void KeepFinite(float& value, float fallback, const std::string& what);

@@ -227,8 +227,7 @@ void ParticleSystem::Load(const TiXmlElement* element)
             float scaleX = 1.0f, scaleY = 1.0f;
             ReadAttributeFloat(element, "emitterScaleX", &scaleX);
             ReadAttributeFloat(element, "emitterScaleY", &scaleY);
-            _mask.SetScaleX(std::isfinite(scaleX) ? scaleX : 0.0f);
-            _mask.SetScaleY(std::isfinite(scaleY) ? scaleY : 0.0f);
+            SetMaskScale(scaleX, scaleY);
             SetEmitterMask(mask);
         }
     }
@@ -295,9 +294,7 @@ bool ParticleSystem::LoadBinary(ByteReader& reader)
         _mask.SetAlphaMin(LowByte(reader.ReadInt()));
         _mask.SetAlphaMax(LowByte(reader.ReadInt()));
         const float scaleX = reader.ReadFloat();
-        const float scaleY = reader.ReadFloat();
-        _mask.SetScaleX(std::isfinite(scaleX) ? scaleX : 0.0f);
-        _mask.SetScaleY(std::isfinite(scaleY) ? scaleY : 0.0f);
+        SetMaskScale(scaleX, reader.ReadFloat());
         if (reader.Failed())
             return false;
         SetEmitterMask(mask);
@@ -331,26 +328,19 @@ bool ParticleSystem::LoadBinary(ByteReader& reader)
 
 void ParticleSystem::CheckFiniteValues()
 {
-    struct Value {
-        float* value;
-        float fallback;
-        const char* name;
-    };
-    const Value values[] = {
-        {&_lifeInitial, 1.0f, "lifeInitial"},       {&_lifeVariation, 0.0f, "lifeVariation"},
-        {&_startTime, 0.0f, "startTime"},           {&_deadCountTime, 0.0f, "deadCountTime"},
-        {&_bornTime, 0.0f, "bornTime"},             {&_hotPointX, 0.5f, "hotPointX"},
-        {&_hotPointY, 0.5f, "hotPointY"},           {&_emitterAngle, 0.0f, "emitterAngle"},
-        {&_emitterRange, 0.0f, "emitterRange"},     {&_emitterOrientation, 0.0f, "emitterOrientation"},
-        {&_shapeFirst, 0.0f, "emitter shape size"}, {&_shapeSecond, 0.0f, "emitter shape size"},
-        {&_shapeThird, 0.0f, "emitter shape size"},
-    };
-    for (const Value& value : values) {
-        if (std::isfinite(*value.value))
-            continue;
-        LogError("Particle system \"" + _name + "\": " + value.name + " is not a finite number");
-        *value.value = value.fallback;
-    }
+    const std::string system = "Particle system \"" + _name + "\": ";
+    KeepFinite(_lifeInitial, 1.0f, system + "lifeInitial");
+    KeepFinite(_lifeVariation, 0.0f, system + "lifeVariation");
+    KeepFinite(_startTime, 0.0f, system + "startTime");
+    KeepFinite(_deadCountTime, 0.0f, system + "deadCountTime");
+    KeepFinite(_bornTime, 0.0f, system + "bornTime");
+    KeepFinite(_hotPointX, 0.5f, system + "hotPointX");
+    KeepFinite(_hotPointY, 0.5f, system + "hotPointY");
+    KeepFinite(_emitterAngle, 0.0f, system + "emitterAngle");
+    KeepFinite(_emitterRange, 0.0f, system + "emitterRange");
+    KeepFinite(_emitterOrientation, 0.0f, system + "emitterOrientation");
+    for (float* shape : {&_shapeFirst, &_shapeSecond, &_shapeThird})
+        KeepFinite(*shape, 0.0f, system + "emitter shape size");
 }
 
 int ParticleSystem::FrameColumns() const
@@ -376,6 +366,14 @@ void ParticleSystem::CheckFrameGrid()
              std::to_string(_frameHeight) + " do not fit texture " + kTextureFolder + _textureName +
              ", drawn without animation");
     _isAnimation = false;
+}
+
+void ParticleSystem::SetMaskScale(float x, float y)
+{
+    KeepFinite(x, 0.0f, "Particle system \"" + _name + "\": emitterScaleX");
+    KeepFinite(y, 0.0f, "Particle system \"" + _name + "\": emitterScaleY");
+    _mask.SetScaleX(x);
+    _mask.SetScaleY(y);
 }
 
 void ParticleSystem::SetTexture(const std::string& name)

@@ -143,6 +143,7 @@ private:
     int FrameRows() const;
     void CheckFrameGrid();
     void CheckFiniteValues();
+    void SetMaskScale(float x, float y);
     int FillQuads();
 
     std::array<ParticleParam, kParamCount> _params;

@@ -313,6 +313,7 @@ TEST_F(ParticleEffectLibraryTest, BadXmlAndNonNumbersGiveErrorLines)
     EXPECT_EQ(0.0f, system->Param(kParamSize)._keys[1].valueUpper);
     EXPECT_TRUE(LogHas("lifeInitial is not a finite number"));
     EXPECT_TRUE(LogHas("key value is not a finite number"));
+    EXPECT_EQ(5, LogCount("is not a finite number"));
 }
 
 // The demo's effect files, over the pictures the demo generator draws.
