@@ -45,6 +45,18 @@ inline std::string VisibleParams()
            ConstantXml("alpha", 255);
 }
 
+// A system read from a "ParticleSystem" element with the given attributes and children.
+inline std::unique_ptr<ParticleSystem> SystemFromXml(const std::string& attributes, const std::string& children)
+{
+    TiXmlDocument document;
+    const std::string text = "<ParticleSystem " + attributes + ">" + children + "</ParticleSystem>";
+    document.Parse(text.c_str());
+    EXPECT_FALSE(document.Error()) << text;
+    auto system = std::make_unique<ParticleSystem>();
+    system->Load(document.RootElement());
+    return system;
+}
+
 class ParticleTest : public RecordedResourceTest {
 protected:
     void SetUp() override
@@ -58,18 +70,6 @@ protected:
     {
         g_ParticleEffectLibrary.Clear();
         RecordedResourceTest::TearDown();
-    }
-
-    // A system read from a "ParticleSystem" element with the given attributes and children.
-    static std::unique_ptr<ParticleSystem> SystemFromXml(const std::string& attributes, const std::string& children)
-    {
-        TiXmlDocument document;
-        const std::string text = "<ParticleSystem " + attributes + ">" + children + "</ParticleSystem>";
-        document.Parse(text.c_str());
-        EXPECT_FALSE(document.Error()) << text;
-        auto system = std::make_unique<ParticleSystem>();
-        system->Load(document.RootElement());
-        return system;
     }
 
     // An effect file of version 2 with "Effect" elements of one system each.

@@ -521,3 +521,70 @@ TEST_F(ParticleDrawTest, NothingIsDrawnWithoutABornParticleOrBeforeBornTime)
 }
 
 } // namespace
+
+// The same drawing on OpenGL (SDL_VIDEODRIVER=offscreen), read back pixel by pixel.
+
+#include "platform/d3d8/D3D8Capture.h"
+#include "support/OffscreenWindow.h"
+
+namespace {
+
+class ParticlePixelTest : public ResourceFolderTest {
+protected:
+    void SetUp() override
+    {
+        ResetRenderDevice();
+        const std::string problem = _window.Open(800, 600);
+        if (!problem.empty())
+            GTEST_SKIP() << "Pixel test skipped: " << problem;
+        g_RenderDevice._displayMode = D3DDISPLAYMODE{800, 600, 60, D3DFMT_X8R8G8B8};
+        g_RenderDevice.Init(_window.Handle(), true);
+        if (!g_RenderDevice.IsReady())
+            GTEST_SKIP() << "Pixel test skipped: no OpenGL 2.1 context on the offscreen window";
+        WritePng("textures/Particles/white.png", 8, 8, 0xFFFFFFFF);
+        GameSrand(1);
+    }
+    void TearDown() override { ResetRenderDevice(); }
+
+    D3DCOLOR At(int x, int y)
+    {
+        std::vector<D3DCOLOR> pixels;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(g_RenderDevice._device, x, 599 - y, 1, 1, pixels));
+        return pixels.empty() ? 0 : pixels[0] & 0xFFFFFF;
+    }
+
+    OffscreenWindow _window;
+};
+
+TEST_F(ParticlePixelTest, AdditiveAndBlendedQuadsLightTheirSquare)
+{
+    const std::string params = ConstantXml("size", 10) + ConstantXml("red", 255) + ConstantXml("green", 0) +
+                               ConstantXml("blue", 0) + ConstantXml("alpha", 128);
+    auto additive = SystemFromXml("texture=\"white.png\"", params);
+    auto blended = SystemFromXml("texture=\"white.png\" additive=\"false\"", params);
+    // As the main loop leaves the device for the layers.
+    g_RenderDevice.BeginFrame();
+    g_RenderDevice.SetVirtualScreen();
+    g_RenderDevice.SetAlphaBlending(true);
+    g_RenderDevice.SetBlendMode(0);
+    additive->SetPosition(200, 300);
+    additive->Reset();
+    additive->Update(0.0f);
+    additive->Draw();
+    blended->SetPosition(600, 300);
+    blended->Reset();
+    blended->Update(0.0f);
+    blended->Draw();
+    // The cleared grey is 60 in every channel: 60 + 128 red added, or half red over half grey.
+    const D3DCOLOR lit = At(200, 300), mixed = At(600, 300);
+    EXPECT_NEAR(0xBC, int(lit >> 16), 2);
+    EXPECT_NEAR(0x3C, int(lit & 0xFF), 2);
+    EXPECT_NEAR(0x9D, int(mixed >> 16), 2);
+    EXPECT_NEAR(0x1E, int(mixed & 0xFF), 2);
+    EXPECT_EQ(0x3C3C3Cu, At(200, 315));
+    EXPECT_EQ(0x3C3C3Cu, At(400, 300));
+    g_RenderDevice.PopVirtualScreen();
+    g_RenderDevice.EndFrame();
+}
+
+} // namespace
