@@ -14,6 +14,7 @@
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 #include "tools/demogen/DemoAtlas.h"
+#include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
 
 namespace {
@@ -366,5 +367,6 @@ int main(int argc, char** argv)
     Fonts();
     Database();
     Check(DrawDemoAtlas(g_Root + "/game"), "the texture sheet");
+    Check(DrawDemoParticles(g_Root + "/game"), "the particle pictures and effects");
     return g_Ok ? 0 : 1;
 }
