@@ -8,6 +8,8 @@
 
 #include <tinyxml.h>
 
+#include <filesystem>
+
 namespace {
 
 // The widget plays sequences of g_ResourceManager; each test registers its own names there.
@@ -139,6 +141,33 @@ TEST_F(AnimationTest, DrawShowsTheFrameAtItsOwnSize)
     EXPECT_EQ(_recording->draws[0].texture, glow->GetFrame(0)->GetD3DTexture());
     Play(*widget, 1.0f, 10);
     glow->Release();
+}
+
+// The demo's description file declares a frame strip and a numbered sequence over the generator's pictures.
+TEST_F(AnimationTest, DemoStripAndSequenceLoad)
+{
+    if (!std::filesystem::exists(std::string(ORV_DEMO_GAME) + "/textures/anims/sparkle11.png"))
+        GTEST_SKIP() << "the demo generator has not run";
+    std::filesystem::current_path(ORV_DEMO_GAME);
+    Core::ResourceManagerImpl manager;
+    manager.LoadResource(std::string(ORV_DEMO_RES) + "/uiSheets.xml");
+    manager.LoadResource(std::string(ORV_DEMO_RES) + "/common.xml");
+    Render::g_RenderDevice._fonts.clear();
+    EXPECT_EQ(0, LogCount("ERROR")) << LogText();
+
+    const FrameAnimation* chip = manager._animations.Get("ChipAnim1");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->_frameCount, 16);
+    EXPECT_EQ(chip->_lastFrame, 15);
+    EXPECT_FLOAT_EQ(chip->_frameU, 0.25f);
+    const TextureSequence* sparkle = manager._sequences.Get("Sparkle");
+    ASSERT_NE(sparkle, nullptr);
+    ASSERT_EQ(sparkle->GetCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_NE(sparkle->GetFrame(i)->GetD3DTexture(), nullptr) << i;
+        EXPECT_EQ(sparkle->GetFrame(i)->GetWidth(), 64) << i;
+    }
+    manager.ReleaseAllTextures();
 }
 
 } // namespace
