@@ -8,6 +8,7 @@
 #include "shell/HtmlLog.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,17 +18,18 @@ namespace {
 // showing anything more: past this many steps the rest of the time is dropped.
 constexpr int kMaxStepsPerUpdate = 4096;
 
-// Where frame f lies in the strip, in pixels from the picture's top-left corner.
-void FrameOrigin(const FrameAnimation& a, int f, int& x, int& y)
+// Where frame f lies in the strip, in pixels from the picture's top-left corner. Wide arithmetic: the
+// loader asks about frame counts read from files before it knows they fit.
+void FrameOrigin(const FrameAnimation& a, int f, std::int64_t& x, std::int64_t& y)
 {
     const RectangleTexture& texture = *a._texture;
     const int columns = a._frameWidth > 0 ? texture._width / a._frameWidth : 0;
-    x = a._frameWidth * f;
+    x = std::int64_t(a._frameWidth) * f;
     y = 0;
     if (x > texture._textureWidth - a._frameWidth && columns > 0) {
         const int row = (f - columns) / columns + 1;
-        x = a._frameWidth * ((f - columns) % columns);
-        y = row * a._frameHeight;
+        x = std::int64_t(a._frameWidth) * ((f - columns) % columns);
+        y = std::int64_t(row) * a._frameHeight;
     }
 }
 
@@ -38,7 +40,7 @@ int FramesInsidePicture(const FrameAnimation& a)
     int high = a._frameCount;
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        int x, y;
+        std::int64_t x, y;
         FrameOrigin(a, middle, x, y);
         if (y + a._frameHeight <= a._texture->_height)
             low = middle + 1;
@@ -156,11 +158,12 @@ private:
     // Absent values keep the target; a strict reader (or a required attribute) also reports them.
     bool ReadInt(const Element* element, const char* name, int& value, bool required)
     {
-        if (const char* text = Xml::Attribute(element, name))
-            return TryParseInt(text, value), true;
-        if (_strict && required)
+        const char* text = Xml::Attribute(element, name);
+        if (text)
+            TryParseInt(text, value);
+        else if (_strict && required)
             Missing(name);
-        return false;
+        return text != nullptr;
     }
 
     void ReadBool(const Element* element, const char* name, bool& value, bool required, bool alwaysRequired = false)
@@ -215,7 +218,7 @@ void FrameAnimation::SetFrame(int n)
 
     if (!_texture || _texture->_textureWidth <= 0 || _texture->_textureHeight <= 0)
         return;
-    int x, y;
+    std::int64_t x, y;
     FrameOrigin(*this, f, x, y);
     _uLeft = float(x) / float(_texture->_textureWidth);
     _uRight = _uLeft + _frameU;

@@ -257,6 +257,8 @@ TEST_F(FrameAnimationReaderTest, BadElementsAreLeftOutOrMendedWithAnErrorLine)
         {Element(R"(width="300" height="64" count="2" first="0" last="1")"), false, 0, 0, "narrower"},
         {Element(R"(width="64" height="200" count="2" first="0" last="1")"), false, 0, 0, "lower"},
         {Element(R"(width="64" height="64" count="16" first="0" last="15")"), true, 8, 0.05f, "the picture holds 8"},
+        {Element(R"(width="64" height="64" count="2000000000" first="0" last="7")"), true, 8, 0.05f,
+         "the picture holds 8"},
         {Element(R"(width="64" height="64" count="8" first="0" last="7")",
                  R"(<playback play="true" forward="true" pingpong="false"/>)"),
          true, 8, 0.0f, "\"loop\" is missing"},
