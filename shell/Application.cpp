@@ -173,7 +173,7 @@ void Application::Run()
 {
     g_Log.WriteColored("Start main loop", "Blue");
     // A close that came before the loop (during start-up) is honoured.
-    _running = !g_WindowDestroyed;
+    _running = !g_WindowDestroyed && !_closeRequested;
     _timer.Reset();
     Seam::StartControllers();
     _fps = FpsCounter();

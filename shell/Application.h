@@ -44,6 +44,8 @@ public:
     bool _customCursorShown = false;
     bool _loadingRedraw = true;
     bool _running = false;
+    // A close came (window, Alt+F4, scripts); one that comes before the loop keeps it from starting.
+    bool _closeRequested = false;
     std::array<std::string, 91> _keyScripts;
     bool _customCursorOption = false;
     bool _inactive = false;

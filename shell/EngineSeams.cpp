@@ -1,6 +1,7 @@
 #include "shell/EngineSeams.h"
 
 #include "platform/system/GlSurface.h"
+#include "profile/GameInfo.h"
 #include "shell/Application.h"
 #include "shell/Window.h"
 
@@ -128,16 +129,31 @@ void RunDisplayModeScript(bool fullscreen)
 
 void LoadArtefacts() {}
 
-// Profile store: the defaults of an empty store.
+// Profile store: players and their play time are not kept yet.
 
 ProfileOptions GetProfileOptions()
 {
-    return ProfileOptions();
+    ProfileOptions options;
+    options.fullscreen = g_GameInfo.getFullscreen();
+    options.customCursor = g_GameInfo.getCustomCursor();
+    options.devMode = g_GameInfo.devMode;
+    options.collectors = g_GameInfo.Settings().collectors;
+    options.publisher = g_GameInfo.Settings().publisher;
+    options.appName = g_GameInfo.Settings().appName;
+    return options;
 }
 
-void SetProfileFullscreen(bool) {}
+void SetProfileFullscreen(bool fullscreen)
+{
+    g_GameInfo.setFullscreen(fullscreen);
+}
+
 void AddActivePlayerTime(float) {}
-void SaveProfiles() {}
+
+void SaveProfiles()
+{
+    g_GameInfo.SaveGameState();
+}
 
 // Pictures: none can be loaded yet.
 

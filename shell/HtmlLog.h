@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+struct LogTime {
+    unsigned year, month, day, hour, minute, second, millisecond;
+};
 
 // The diagnostic log "log.htm". Every record reopens the file, appends and closes it again, so a crash
 // never loses what was written and the file can be read while the game runs.
@@ -25,6 +30,10 @@ public:
     // Appends the footer when the log was opened during this run.
     void Close();
 
+    // Async-signal-safe writers for the crash report: no allocation, no stdio, the time given by the caller.
+    void SignalSafeWriteError(const char* caption, const char* text, const LogTime& time) const noexcept;
+    void SignalSafeAppendLine(const char* text) const noexcept;
+
     bool IsOpen() const { return _opened; }
     // Stays valid until the process ends; the crash handler writes through it without allocating.
     const char* GetPath() const { return _path ? _path : ""; }
@@ -32,6 +41,7 @@ public:
 private:
     // Writes the pieces as one record; a record that cannot be written is skipped.
     void Append(std::initializer_list<std::string_view> pieces, bool stamped);
+    void AppendPieces(const std::string_view* pieces, size_t count) const noexcept;
 
     char* _path = nullptr;
     bool _opened = false;
@@ -50,10 +60,13 @@ T LogErrorAndReturn(const std::string& text, T fallback)
     return fallback;
 }
 
-struct LogTime {
-    unsigned year, month, day, hour, minute, second, millisecond;
-};
 
 // "<B><Font ...DarkGreen...>" "<DD.MM.YYYY - hh:mm:ss:ms> " "</Font></B>"
 std::string FormatLogStamp(const LogTime& time);
+// The same into a caller's buffer, without allocating; returns the length written.
+constexpr size_t kLogStampCapacity = 96;
+size_t FormatLogStamp(const LogTime& time, char (&out)[kLogStampCapacity]) noexcept;
 LogTime CurrentLogTime();
+// Local time of a moment given as seconds since 1970 plus milliseconds, for a known offset from UTC;
+// usable where localtime is not (inside a signal handler).
+LogTime LogTimeFromEpoch(long long seconds, unsigned milliseconds, long utcOffsetSeconds) noexcept;

@@ -34,8 +34,10 @@ void LogSystemInformation()
 void OnWindowClosed()
 {
     g_SoundSystem.Shutdown();
-    if (g_App != nullptr)
+    if (g_App != nullptr) {
         g_App->_running = false;
+        g_App->_closeRequested = true;
+    }
 }
 
 void OnActivate(bool active)

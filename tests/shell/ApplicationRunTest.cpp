@@ -2,6 +2,7 @@
 #include "shell/EngineSeams.h"
 #include "shell/HtmlLog.h"
 #include "shell/Window.h"
+#include "sound/SoundSystemImpl.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -118,5 +119,29 @@ TEST_F(ApplicationRun, AltF4ClosesAndAltEnterTwiceReturnsToTheWindow)
     EXPECT_EQ(g_DisplayMode, 1);
     EXPECT_FALSE(application._fullscreen);
     EXPECT_TRUE(g_WindowDestroyed);
+    application.Shutdown();
+}
+
+TEST_F(ApplicationRun, DeactivationPausesTheSoundAndStopsFrames)
+{
+    Core::Application application(false);
+    EXPECT_TRUE(g_SoundSystem.IsStarted());
+
+    Platform::WindowMessage message;
+    message.type = Platform::MessageType::Deactivate;
+    Core::WindowProc(message);
+    EXPECT_TRUE(application._inactive);
+    EXPECT_TRUE(g_SoundSystem.IsPaused());
+
+    message.type = Platform::MessageType::Activate;
+    Core::WindowProc(message);
+    EXPECT_FALSE(application._inactive);
+    EXPECT_FALSE(g_SoundSystem.IsPaused());
+
+    message.type = Platform::MessageType::Close;
+    Core::WindowProc(message);
+    EXPECT_FALSE(g_SoundSystem.IsStarted());
+    application.Run();
+    EXPECT_EQ(application._framesDrawn, 0);
     application.Shutdown();
 }

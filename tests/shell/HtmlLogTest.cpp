@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -141,6 +142,61 @@ TEST_F(HtmlLogTest, FallbackHelperLogsAndReturnsTheValue)
     EXPECT_NE(Contents().find("ERROR : </B></Font><Font Size = 1 Color = Black Face = Verdana>bad index 7"),
               std::string::npos);
     g_Log.Close();
+}
+
+} // namespace
+
+namespace {
+
+TEST(HtmlLogTime, EpochConversionMatchesTheCalendar)
+{
+    struct Case {
+        long long seconds;
+        long offset;
+        LogTime expected;
+    } cases[] = {
+        {0, 0, {1970, 1, 1, 0, 0, 0, 7}},
+        {951782400, 0, {2000, 2, 29, 0, 0, 0, 7}},          // leap day of a year divisible by 400
+        {1767398400 + 9 * 3600, 3600, {2026, 1, 3, 10, 0, 0, 7}},
+        {1798761599, 0, {2026, 12, 31, 23, 59, 59, 7}},
+        {1798761599, 7200, {2027, 1, 1, 1, 59, 59, 7}},    // an offset carries into the next year
+        {30, -3600, {1969, 12, 31, 23, 0, 30, 7}},
+    };
+    for (const Case& c : cases) {
+        const LogTime t = LogTimeFromEpoch(c.seconds, 7, c.offset);
+        EXPECT_EQ(FormatLogStamp(t), FormatLogStamp(c.expected)) << c.seconds << " " << c.offset;
+    }
+}
+
+TEST_F(HtmlLogTest, SignalSafeWritersGiveTheSameBytes)
+{
+    const LogTime time{2026, 1, 3, 9, 5, 7, 45};
+    HtmlLog log;
+    log.Open(_path, true);
+    log.SignalSafeWriteError("FATAL ERROR", "Access violation!", time);
+    log.SignalSafeAppendLine("Exception information");
+    EXPECT_EQ(Contents(), kHeader + FormatLogStamp(time) +
+                              "<B><Font Size = 1 Color = Red Face = Verdana>FATAL ERROR : </B></Font>"
+                              "<Font Size = 1 Color = Black Face = Verdana>Access violation!</Font><BR>"
+                              "<Font Size = 1 Color = Black Face = Verdana>Exception information</Font><BR>");
+}
+
+TEST_F(HtmlLogTest, ReopeningKeepsLongPaths)
+{
+    std::string deep = _dir;
+    for (int i = 0; i < 30; ++i) {
+        deep += "/a-rather-long-folder-name";
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    ASSERT_GT(deep.size(), 270u);
+    HtmlLog log;
+    log.Open(_path, true);
+    log.Open(deep + "/log.htm", true);
+    log.Write("deep");
+    EXPECT_EQ(log.GetPath(), deep + "/log.htm");
+    std::ifstream in(deep + "/log.htm");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("deep</Font><BR>"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// Folders and whole files through the operating system.
+namespace System {
+
+// $XDG_DATA_HOME, else $HOME/.local/share; empty when neither gives an absolute folder.
+std::string UserDataHome();
+// $XDG_RUNTIME_DIR when it is an absolute folder, else empty.
+std::string UserRuntimeFolder();
+
+// Creates the folder and any missing parents with the given rights; true when the folder exists afterwards.
+bool MakeFolders(const std::string& path, unsigned mode = 0700);
+// The absolute working folder, empty when it cannot be read.
+std::string CurrentFolder();
+bool ChangeFolder(const std::string& path);
+
+bool IsRegularFile(const std::string& path);
+bool IsExecutableFile(const std::string& path);
+// The absolute form of an existing path; empty when it does not exist.
+std::string AbsolutePath(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+
+// Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the target,
+// so the target holds either its old or its new contents whatever happens. False on any failure.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes);
+
+} // namespace System

@@ -1,0 +1,71 @@
+#include "shell/WinMain.h"
+
+#include "profile/GameInfo.h"
+#include "shell/DataFolder.h"
+#include "shell/DirectXCheck.h"
+#include "shell/GameInfoRefresh.h"
+#include "shell/HtmlLog.h"
+#include "shell/Application.h"
+#include "shell/OpenUrl.h"
+#include "shell/ShellGlobals.h"
+#include "shell/SingleInstance.h"
+#include "shell/StartupSettings.h"
+#include "shell/UnhandledExceptionLogger.h"
+
+#ifdef ORVANTHE_TEST_HOOKS
+#include "shell/TestHooks.h"
+#endif
+
+namespace {
+
+void OpenLog()
+{
+    const std::string path =
+        g_StartupFlags.writeLogToGamePath ? std::string("log.htm") : WideConcat(g_DataFolder, "/log.htm");
+    // Without a data folder there is nowhere safe to write the log.
+    if (!g_StartupFlags.writeLogToGamePath && g_DataFolder.empty())
+        return;
+    g_Log.Open(path, g_StartupFlags.reCreateLog);
+    g_Log.Write("*******************************************************");
+    g_Log.WriteColored("Application start!", "Magenta");
+}
+
+void OpenExitLinks()
+{
+    OpenUrl("..\\play.url");
+    OpenUrl("..\\fscommand\\Pellorn.exe");
+    if (g_OfferScreensaver)
+        OpenLink(g_SaverLink);
+}
+
+} // namespace
+
+int WinMain(ModuleHandle, ModuleHandle, char*, int)
+{
+    if (SingleInstanceCheck())
+        return 0;
+    InstallUnhandledExceptionLogger();
+
+    const SettingsOutcome settings = LoadStartupSettings();
+    g_DataFolder = MakeMachineDataFolder(g_GameInfo.getCE());
+    if (g_StartupFlags.firstTimeDecompress)
+        RunFirstTimeUnpack(g_DataFolder);
+    OpenLog();
+    LogSettingsOutcome(settings);
+    RefreshMachineGameInfo(g_DataFolder, g_GameInfoVersion);
+    g_GameInfo.LoadGameState();
+
+#ifdef ORVANTHE_TEST_HOOKS
+    RunTestHooks();
+#endif
+
+    if (!CheckDirectX())
+        return 0;
+
+    Core::Application application(g_GameInfo.getFullscreen());
+    application.Run();
+    application.Shutdown();
+
+    OpenExitLinks();
+    return 0;
+}

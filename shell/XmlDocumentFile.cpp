@@ -1,0 +1,34 @@
+#include "shell/XmlDocumentFile.h"
+
+#include "platform/system/Folders.h"
+
+#include <cstdio>
+
+bool LoadXmlDocument(TiXmlDocument& document, const std::string& path, TiXmlEncoding encoding)
+{
+    document.Clear();
+    document.ClearError();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    std::string text;
+    char chunk[2048];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, n);
+    std::fclose(file);
+    if (text.empty())
+        return false;
+    document.Parse(text.c_str(), nullptr, encoding);
+    return !document.Error();
+}
+
+bool SaveXmlDocument(const TiXmlDocument& document, const std::string& path)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\r\n");
+    document.Accept(&printer);
+    return System::ReplaceFileContents(path, printer.Str());
+}
