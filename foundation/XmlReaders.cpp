@@ -1,5 +1,7 @@
 #include "foundation/XmlReaders.h"
 
+#include "foundation/DiskPaths.h"
+
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -99,9 +101,20 @@ std::string FloatToString(float value)
     return std::string(buffer, result.ptr);
 }
 
+bool LoadXmlFile(TiXmlDocument& document, const std::string& name)
+{
+    std::FILE* file = OpenDiskFile(name, "rb");
+    if (!file)
+        return false;
+    document.SetValue(name);
+    bool loaded = document.LoadFile(file);
+    std::fclose(file);
+    return loaded;
+}
+
 bool ReadXmlInt(const TiXmlElement* element, const char* name, std::int32_t* value)
 {
-    const char* text = element->Attribute(name);
+    const char* text = element ? element->Attribute(name) : nullptr;
     if (!text)
         return false;
     TryParseInt(text, *value);
@@ -110,7 +123,7 @@ bool ReadXmlInt(const TiXmlElement* element, const char* name, std::int32_t* val
 
 bool ReadXmlBool(const TiXmlElement* element, const char* name, bool* value)
 {
-    const char* text = element->Attribute(name);
+    const char* text = element ? element->Attribute(name) : nullptr;
     if (!text)
         return false;
     *value = ParseBool(text);
@@ -119,7 +132,7 @@ bool ReadXmlBool(const TiXmlElement* element, const char* name, bool* value)
 
 bool ReadXmlString(const TiXmlElement* element, const char* name, std::string* value)
 {
-    const char* text = element->Attribute(name);
+    const char* text = element ? element->Attribute(name) : nullptr;
     if (!text)
         return false;
     *value = text;
@@ -128,7 +141,7 @@ bool ReadXmlString(const TiXmlElement* element, const char* name, std::string* v
 
 bool ReadAttributeFloat(const TiXmlElement* element, const char* name, float* value)
 {
-    const char* text = element->Attribute(name);
+    const char* text = element ? element->Attribute(name) : nullptr;
     if (!text)
         return false;
     TryParseFloat(text, *value);

@@ -5,10 +5,16 @@
 #include <string_view>
 #include <vector>
 
+class TiXmlDocument;
 class TiXmlElement;
+
+// Loads an XML file from disk with the game's file-name rules ("\" as "/", case-insensitive match);
+// false when it cannot be opened or parsed (the document then tells why). The packs play no part.
+bool LoadXmlFile(TiXmlDocument& document, const std::string& name);
 
 // Attribute readers: the caller sets its default first; the target changes only when the attribute exists.
 // An attribute whose text holds no number leaves a numeric target unchanged but still counts as present.
+// A missing element (null) has no attributes.
 bool ReadXmlInt(const TiXmlElement* element, const char* name, std::int32_t* value);
 bool ReadXmlBool(const TiXmlElement* element, const char* name, bool* value);
 bool ReadXmlString(const TiXmlElement* element, const char* name, std::string* value);

@@ -38,7 +38,7 @@ void RefreshMachineGameInfo(const std::string& dataFolder, int minVersion)
         return;
 
     TiXmlDocument fresh;
-    if (!fresh.LoadFile("GameInfo.xml") || !fresh.RootElement()) {
+    if (!LoadXmlFile(fresh, "GameInfo.xml") || !fresh.RootElement()) {
         g_Log.Error("Can't load GameInfo.xml of the game folder");
         return;
     }

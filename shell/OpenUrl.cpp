@@ -1,5 +1,7 @@
 #include "shell/OpenUrl.h"
 
+#include "foundation/DiskPaths.h"
+#include "foundation/FileUtils.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Process.h"
 #include "shell/HtmlLog.h"
@@ -10,10 +12,11 @@
 
 namespace {
 
-std::string DiskPath(std::string path)
+// The absolute path of a disk file, or empty.
+std::string DiskFile(const std::string& name)
 {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
+    const std::string file = System::AbsolutePath(ResolveDiskPath(name));
+    return System::IsRegularFile(file) ? file : std::string();
 }
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix)
@@ -60,16 +63,16 @@ std::string ReadUrlFileAddress(const std::string& path)
 
 void OpenUrl(const std::string& path)
 {
-    const std::string file = System::AbsolutePath(DiskPath(path));
-    if (file.empty() || !System::IsRegularFile(file))
+    if (!FileExists(path))
         return;
-    std::string target = file;
-    if (EndsWithNoCase(file, ".url")) {
-        target = ReadUrlFileAddress(file);
+    // A file that lives only in a resource pack has nothing the opener could open.
+    std::string target = DiskFile(path);
+    if (!target.empty() && EndsWithNoCase(target, ".url")) {
+        target = ReadUrlFileAddress(target);
         if (!IsWebAddress(target))
             return;
     }
-    if (!StartOpener(target))
+    if (target.empty() || !StartOpener(target))
         g_Log.Error(path + " ShellExecuteEx failed!");
 }
 
@@ -77,6 +80,6 @@ bool OpenLink(const std::string& link)
 {
     if (IsWebAddress(link))
         return StartOpener(link);
-    const std::string file = System::AbsolutePath(DiskPath(link));
-    return !file.empty() && System::IsRegularFile(file) && StartOpener(file);
+    const std::string file = DiskFile(link);
+    return !file.empty() && StartOpener(file);
 }

@@ -4,27 +4,37 @@
 #include "platform/system/InstanceLock.h"
 #include "shell/DataFolder.h"
 
+#include <vector>
+
 namespace {
 
 // Held for the life of the process, as the named mutex it stands for.
 System::InstanceLock g_InstanceLock;
 
-std::string LockFolder()
+// Where the lock may live, best first: the per-user runtime folder, the data folder, the start folder.
+std::vector<std::string> LockFolders()
 {
-    std::string folder = System::UserRuntimeFolder();
-    if (folder.empty()) {
-        folder = PublisherDataFolder();
-        if (!folder.empty() && !System::MakeFolders(folder, 0700))
-            folder.clear();
-    }
-    return folder.empty() ? System::CurrentFolder() : folder;
+    std::vector<std::string> folders;
+    const std::string runtime = System::UserRuntimeFolder();
+    if (!runtime.empty())
+        folders.push_back(runtime);
+    const std::string data = PublisherDataFolder();
+    if (!data.empty() && System::MakeFolders(data, 0700))
+        folders.push_back(data);
+    folders.push_back(System::CurrentFolder());
+    return folders;
 }
 
 } // namespace
 
 bool SingleInstanceCheck()
 {
-    return g_InstanceLock.AnotherIsRunning(LockFolder(), "Kestrune-A30D8097-58F0-4dda-9E6A-80DCB409768A");
+    for (const std::string& folder : LockFolders()) {
+        const auto state = g_InstanceLock.Acquire(folder, "Kestrune-A30D8097-58F0-4dda-9E6A-80DCB409768A");
+        if (state != System::InstanceLock::State::NoLock)
+            return state == System::InstanceLock::State::Another;
+    }
+    return false;
 }
 
 bool BringToFrontRequested()

@@ -1,5 +1,7 @@
 #include "shell/StartupSettings.h"
 
+#include "foundation/DiskPaths.h"
+#include "foundation/FileUtils.h"
 #include "foundation/XmlReaders.h"
 #include "platform/system/Folders.h"
 #include "profile/GameInfo.h"
@@ -13,7 +15,7 @@ namespace {
 bool FreemiumLogosPresent()
 {
     // The second logo is looked for only when the first one is there.
-    return System::IsRegularFile("../fsdata/logo_na.png") && System::IsRegularFile("../fsdata/logo_a.png");
+    return FileExists("..\\fsdata\\logo_na.png") && FileExists("..\\fsdata\\logo_a.png");
 }
 
 } // namespace
@@ -55,16 +57,11 @@ SettingsOutcome LoadStartupSettings(const std::string& fileName)
     SettingsOutcome outcome;
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
-    if (document.LoadFile(fileName.c_str()))
+    if (LoadXmlFile(document, fileName))
         root = document.RootElement();
     outcome.loaded = root != nullptr;
     if (root && ReadXmlString(root, "path", &outcome.path)) {
-        std::string folder = outcome.path;
-        for (char& c : folder) {
-            if (c == '\\')
-                c = '/';
-        }
-        outcome.folderChanged = System::ChangeFolder(folder);
+        outcome.folderChanged = System::ChangeFolder(ResolveDiskPath(outcome.path));
     }
     if (root) {
         ReadStartupSettings(*root);

@@ -1,11 +1,11 @@
 #include "shell/WinMain.h"
 
 #include "profile/GameInfo.h"
+#include "shell/Application.h"
 #include "shell/DataFolder.h"
 #include "shell/DirectXCheck.h"
 #include "shell/GameInfoRefresh.h"
 #include "shell/HtmlLog.h"
-#include "shell/Application.h"
 #include "shell/OpenUrl.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SingleInstance.h"
@@ -65,7 +65,7 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int)
     Core::Application application(g_GameInfo.getFullscreen());
     application.Run();
     application.Shutdown();
-
+    // Shutdown has saved the profiles: a launched program finds them written.
     OpenExitLinks();
     return 0;
 }

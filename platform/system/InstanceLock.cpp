@@ -49,27 +49,28 @@ InstanceLock::~InstanceLock()
         ::close(_lockFd);
 }
 
-bool InstanceLock::AnotherIsRunning(const std::string& folder, const std::string& name)
+InstanceLock::State InstanceLock::Acquire(const std::string& folder, const std::string& name)
 {
     const std::string base = folder + "/" + name;
     _socketPath = base + ".sock";
     // Never truncated and never followed through a link: the file only carries the lock.
     _lockFd = ::open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (_lockFd < 0)
-        return false;
+        return State::NoLock;
     if (::flock(_lockFd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         ::close(_lockFd);
         _lockFd = -1;
-        if (held)
-            AskToRaise(_socketPath);
-        return held;
+        if (!held)
+            return State::NoLock;
+        AskToRaise(_socketPath);
+        return State::Another;
     }
 
     // A socket file left by a crashed run is stale: only the lock holder listens.
     sockaddr_un address{};
     if (!SocketAddress(_socketPath, address))
-        return false;
+        return State::First;
     ::unlink(_socketPath.c_str());
     _listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (_listenFd >= 0 &&
@@ -78,7 +79,7 @@ bool InstanceLock::AnotherIsRunning(const std::string& folder, const std::string
         ::close(_listenFd);
         _listenFd = -1;
     }
-    return false;
+    return State::First;
 }
 
 bool InstanceLock::TakeRaiseRequest()

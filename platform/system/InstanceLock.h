@@ -13,9 +13,11 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // True when another process holds the lock "<folder>/<name>.lock"; that process is then asked to
-    // raise its window. False when this process now holds it, or when no lock could be made at all.
-    bool AnotherIsRunning(const std::string& folder, const std::string& name);
+    enum class State { First, Another, NoLock };
+
+    // Takes the lock "<folder>/<name>.lock". Another: a running process holds it and has been asked to
+    // raise its window. NoLock: no lock file could be made in that folder.
+    State Acquire(const std::string& folder, const std::string& name);
 
     // True once for every later start that asked since the last call; never blocks.
     bool TakeRaiseRequest();

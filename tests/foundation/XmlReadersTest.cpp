@@ -1,5 +1,7 @@
 #include "foundation/XmlReaders.h"
 
+#include "foundation/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -125,6 +127,33 @@ TEST_F(XmlReadersTest, ReadXmlStringGivesTheDecodedText)
     EXPECT_EQ(s, "");
     ASSERT_TRUE(ReadXmlString(doc.RootElement(), "u", &s));
     EXPECT_EQ(s, "\xC3\xA9");
+}
+
+TEST_F(XmlReadersTest, MissingElementHasNoAttributes)
+{
+    int i = 3;
+    std::string s = "keep";
+    EXPECT_FALSE(ReadXmlInt(nullptr, "v", &i));
+    EXPECT_FALSE(ReadXmlString(nullptr, "v", &s));
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(s, "keep");
+}
+
+TEST(XmlFileTest, LoadsWithTheGameFileNameRules)
+{
+    TempFolder dir;
+    dir.Write("Gui/Layers.XML", "<Layers count=\"2\"/>");
+    dir.Write("bad.xml", "<Layers><unclosed></Layers>");
+    TiXmlDocument document;
+    ASSERT_TRUE(LoadXmlFile(document, dir / "gui\\layers.xml"));
+    int count = 0;
+    EXPECT_TRUE(ReadXmlInt(document.RootElement(), "count", &count));
+    EXPECT_EQ(count, 2);
+    TiXmlDocument bad;
+    EXPECT_FALSE(LoadXmlFile(bad, dir / "bad.xml"));
+    EXPECT_TRUE(bad.Error());
+    TiXmlDocument missing;
+    EXPECT_FALSE(LoadXmlFile(missing, dir / "missing.xml"));
 }
 
 TEST(NumberTextTest, IntToStringIsPlainDecimal)

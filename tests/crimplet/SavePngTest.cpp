@@ -1,0 +1,143 @@
+#include "crimplet/CrimpletFixtures.h"
+
+#include "tools/crimplet/FixTransparentPixels.h"
+#include "tools/crimplet/ImageBuffers.h"
+#include "tools/crimplet/PngReader.h"
+#include "tools/crimplet/SavePng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
+
+using namespace Crimplet;
+using namespace CrimpletTest;
+
+namespace {
+
+class SavePngTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AllocateImageBuffers());
+        const auto buffer = ToBuffer(kThreeByThree, 3);
+        std::memcpy(g_WorkBuffer.data, buffer.data(), buffer.size());
+    }
+    void TearDown() override { ReleaseImageBuffers(); }
+
+    // Every entry of the folder, to see that no temporary file is left behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(_folder.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    TempFolder _folder;
+};
+
+using FixTransparentPixelsTest = SavePngTest;
+
+void ExpectPlainRgba(const std::string& path, std::uint32_t width, std::uint32_t height)
+{
+    DecodedPng png;
+    ASSERT_TRUE(ReadPng(path, png)) << path;
+    EXPECT_EQ(png.width, width);
+    EXPECT_EQ(png.height, height);
+    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_FALSE(png.interlaced);
+    for (const std::string& type : ChunkTypes(ReadBytes(path)))
+        EXPECT_TRUE(type == "IHDR" || type == "IDAT" || type == "IEND") << type;
+}
+
+TEST_F(SavePngTest, WritesEightBitRgbaTopDownAndNothingElse)
+{
+    const std::string path = _folder / "out.png";
+    ASSERT_TRUE(SavePng(path, 3, 3));
+    ExpectPlainRgba(path, 3, 3);
+    DecodedPng png;
+    ASSERT_TRUE(ReadPng(path, png));
+    EXPECT_EQ(FromRgbaBytes(png.rgba), kThreeByThree);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.png"});
+}
+
+TEST_F(SavePngTest, KeepsTheAccessRightsOfTheFileItReplaces)
+{
+    const std::string path = _folder / "out.png";
+    WriteBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(SavePng(path, 3, 3));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Writers that fail at some point of the file, as a full disk would.
+bool FailAtOnce(std::FILE*, const std::uint8_t*, std::size_t) { return false; }
+bool FailAfterTheHeader(std::FILE* file, const std::uint8_t* bytes, std::size_t count)
+{
+    const long written = std::ftell(file);
+    if (written >= 40)
+        return false;
+    return WriteBytes(file, bytes, count);
+}
+
+TEST_F(SavePngTest, FailedWriteLeavesTheOldFileAsItWas)
+{
+    for (PngByteWriter writer : {FailAtOnce, FailAfterTheHeader}) {
+        const std::string path = _folder / "old.png";
+        WriteBytes(path, "the old content");
+        EXPECT_FALSE(SavePng(path, 3, 3, writer));
+        const std::vector<std::uint8_t> bytes = ReadBytes(path);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "the old content");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
+    }
+}
+
+TEST_F(SavePngTest, TargetThatCannotBeWrittenGivesFalse)
+{
+    EXPECT_FALSE(SavePng(_folder / "no such folder/out.png", 3, 3));
+}
+
+TEST_F(FixTransparentPixelsTest, RewritesInPlaceAsPlainRgba)
+{
+    // Interlaced and with a gAMA chunk of the screen: both are gone afterwards.
+    PngFixture fixture = RgbaFixture(3, 3, kThreeByThree);
+    fixture.interlaced = true;
+    fixture.gamma = 0.45455;
+    const std::string path = _folder / "rgba3.png";
+    WriteFixture(path, fixture);
+
+    FixTransparentPixels(path, path);
+    ExpectPlainRgba(path, 3, 3);
+    DecodedPng png;
+    ASSERT_TRUE(ReadPng(path, png));
+    EXPECT_FALSE(png.hasGamma);
+    EXPECT_EQ(FromRgbaBytes(png.rgba), kThreeByThreeFilled);
+}
+
+TEST_F(FixTransparentPixelsTest, ImageLargerThanTheBuffersIsProcessed)
+{
+    // 4097 x 4097 does not fit 64 MiB; all zero, it is small on disk.
+    const std::uint32_t size = 4097;
+    const std::vector<std::uint8_t> zeroRow(std::size_t(size) * 4, 0);
+    const std::string path = _folder / "big.png";
+    PngLayout image;
+    image.width = size;
+    image.height = size;
+    image.firstRow = zeroRow.data();
+    image.stride = 0;    // the one zero row, again and again
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(WritePng(file, image));
+    std::fclose(file);
+
+    FixTransparentPixels(path, path);
+    EXPECT_GE(g_ImageBuffer.capacity, std::size_t(size) * size * 4);
+    ExpectPlainRgba(path, size, size);
+}
+
+} // namespace

@@ -1,0 +1,319 @@
+// Runs the real program in a throw-away installation and looks at what it leaves behind.
+#include "shell/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <algorithm>
+#include <regex>
+
+namespace {
+
+const std::string kAsterisks(55, '*');
+
+std::vector<std::string> Texts(const ParsedLog& log)
+{
+    std::vector<std::string> texts;
+    for (const LogRecord& r : log.records)
+        texts.push_back(r.caption.empty() ? r.text : r.caption + " : " + r.text);
+    return texts;
+}
+
+TEST(Startup, DemoRunLeavesAWellFormedLogAndTheProfileCopy)
+{
+    GameRun run;
+    run.Settings("reCreateLog=\"true\"");
+    ASSERT_EQ(run.Run(true), 0);
+
+    const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
+    ASSERT_TRUE(log.wellFormed) << log.problem;
+    EXPECT_EQ(log.headers, 1);
+    EXPECT_EQ(log.footers, 1);
+    ASSERT_GE(log.records.size(), 4u) << testing::PrintToString(Texts(log));
+    EXPECT_TRUE(log.records[0].stamped);
+    EXPECT_EQ(log.records[0].color, "Black");
+    EXPECT_EQ(log.records[0].text, kAsterisks);
+    EXPECT_TRUE(log.records[1].stamped);
+    EXPECT_EQ(log.records[1].color, "Magenta");
+    EXPECT_EQ(log.records[1].text, "Application start!");
+    // The application ran its main loop and shut down: the window was closed from outside.
+    const std::vector<std::string> texts = Texts(log);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Start main loop"), texts.end());
+    EXPECT_EQ(texts.back(), "Application shutdown!");
+    EXPECT_NE(ReadFile(run.Data() + "/GameInfo.xml").find("marker=\"game\""), std::string::npos);
+    EXPECT_FALSE(Exists(run.Game() + "/log.htm"));
+}
+
+TEST(Startup, LogIsAppendedUnlessRecreatedAndCanLiveInTheGameFolder)
+{
+    struct Case {
+        const char* settings;
+        int runs;
+        bool inGameFolder;
+        int headers;
+    } cases[] = {
+        {"", 2, false, 2},
+        {"reCreateLog=\"true\"", 2, false, 1},
+        {"writeLogToGamePath=\"true\"", 1, true, 1},
+        {"writeLogToGamePath=\"1\" reCreateLog=\"1\"", 2, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        GameRun run;
+        run.Settings(c.settings);
+        for (int i = 0; i < c.runs; ++i)
+            ASSERT_EQ(run.Run(), 0);
+        const std::string here = c.inGameFolder ? run.Game() + "/log.htm" : run.DataLog();
+        const std::string other = c.inGameFolder ? run.DataLog() : run.Game() + "/log.htm";
+        const ParsedLog log = ParseLog(ReadFile(here));
+        ASSERT_TRUE(log.wellFormed) << log.problem;
+        EXPECT_EQ(log.headers, c.headers);
+        EXPECT_EQ(log.footers, c.headers);
+        EXPECT_FALSE(Exists(other));
+    }
+}
+
+TEST(Startup, CollectorsEditionHasItsOwnDataFolder)
+{
+    GameRun run;
+    run.Settings("collectors=\"true\"");
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_TRUE(Exists(run.Data(true) + "/log.htm"));
+    EXPECT_FALSE(Exists(run.Data(false)));
+}
+
+TEST(Startup, WithoutAUserDataHomeTheWorkingFolderHoldsTheDataFiles)
+{
+    struct Case {
+        const char* name;
+        bool runtimeFolder;
+    } cases[] = {{"runtime folder set", true}, {"no runtime folder either", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run;
+        run.Settings("firstTimeDecompress=\"true\"");
+        run.UnsetEnv("XDG_DATA_HOME");
+        run.UnsetEnv("HOME");
+        if (!c.runtimeFolder)
+            run.UnsetEnv("XDG_RUNTIME_DIR");
+        ASSERT_EQ(run.Run(), 0);
+        EXPECT_TRUE(ParseLog(ReadFile(run.Game() + "/log.htm")).wellFormed);
+        EXPECT_TRUE(Exists(run.Game() + "/launch.dat"));
+        EXPECT_FALSE(Exists(run.Root() + "/data/Tamberlo Entertainment"));
+        // The lock falls back to the start folder, where the program began.
+        EXPECT_EQ(Exists(run.Start() + "/Kestrune-A30D8097-58F0-4dda-9E6A-80DCB409768A.lock"), !c.runtimeFolder);
+    }
+}
+
+TEST(Startup, UnusableSettingsGiveDefaultsInTheStartFolderAndOneErrorLine)
+{
+    struct Case {
+        const char* name;
+        const char* settings; // nullptr: no file
+        const char* error;
+    } cases[] = {
+        {"missing", nullptr, "Can't load settings.xml, default settings used"},
+        {"not xml", "this is not xml", "Can't load settings.xml, default settings used"},
+        {"no root", "<?xml version=\"1.0\"?>", "Can't load settings.xml, default settings used"},
+        {"bad path", "<settings path=\"no/such/folder\"/>", "Can't enter the game folder no/such/folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run;
+        if (c.settings)
+            WriteFile(run.Start() + "/settings.xml", c.settings);
+        // The start folder is the working folder: its "GameInfo.xml" is the one copied.
+        WriteFile(run.Start() + "/GameInfo.xml", kGameInfoCopy);
+        ASSERT_EQ(run.Run(), 0);
+        const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
+        ASSERT_TRUE(log.wellFormed) << log.problem;
+        const std::vector<std::string> texts = Texts(log);
+        ASSERT_GE(texts.size(), 3u) << testing::PrintToString(texts);
+        EXPECT_EQ(texts[1], "Application start!");
+        EXPECT_EQ(texts[2], std::string("ERROR : ") + c.error);
+        EXPECT_EQ(log.records[2].color, "Red");
+        EXPECT_NE(ReadFile(run.Data() + "/GameInfo.xml").find("marker=\"game\""), std::string::npos);
+    }
+}
+
+TEST(Startup, MachineProfileIsRefreshedByVersion)
+{
+    const std::string& game = kGameInfoCopy;
+    const std::string bad = "<GameInfo version=\"9\"><Unclosed></GameInfo>";
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* machine; // nullptr: none
+        const char* gameCopy; // nullptr: none
+        bool replaced;
+        bool keptAsBad;
+    } cases[] = {
+        {"missing", "", nullptr, game.c_str(), true, false},
+        {"version 1, default wanted", "", "<GameInfo version=\"1\" marker=\"old\"/>", game.c_str(), false, false},
+        {"version 0", "", "<GameInfo version=\"0\" marker=\"old\"/>", game.c_str(), true, false},
+        {"no version", "", "<GameInfo marker=\"old\"/>", game.c_str(), true, false},
+        {"3 below 4", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\" marker=\"old\"/>", game.c_str(), true, false},
+        {"3 meets 3", "gameInfoVersion=\"3\"", "<GameInfo version=\"3\" marker=\"old\"/>", game.c_str(), false, false},
+        {"unparsable", "", bad.c_str(), game.c_str(), true, true},
+        {"empty", "", "", game.c_str(), true, true},
+        {"game copy missing", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\" marker=\"old\"/>", nullptr, false, false},
+        {"game copy broken", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\" marker=\"old\"/>", "<GameInfo", false, false},
+        {"broken both", "", bad.c_str(), "<GameInfo", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run;
+        run.Settings(c.settings);
+        if (c.gameCopy)
+            WriteFile(run.Game() + "/GameInfo.xml", c.gameCopy);
+        else
+            std::remove((run.Game() + "/GameInfo.xml").c_str());
+        if (c.machine) {
+            ASSERT_EQ(std::system(("mkdir -p '" + run.Data() + "'").c_str()), 0);
+            WriteFile(run.Data() + "/GameInfo.xml", c.machine);
+        }
+        ASSERT_EQ(run.Run(), 0);
+        const std::string after = ReadFile(run.Data() + "/GameInfo.xml");
+        if (c.replaced) {
+            EXPECT_NE(after.find("marker=\"game\""), std::string::npos) << after;
+            EXPECT_NE(after.find("\r\n"), std::string::npos) << "CR LF line ends";
+        } else {
+            EXPECT_EQ(after, c.machine ? c.machine : "");
+        }
+        EXPECT_EQ(Exists(run.Data() + "/GameInfo.xml.bad"), c.keptAsBad);
+        if (c.keptAsBad) {
+            EXPECT_EQ(ReadFile(run.Data() + "/GameInfo.xml.bad"), c.machine);
+        }
+        EXPECT_TRUE(ParseLog(ReadFile(run.DataLog())).wellFormed);
+    }
+}
+
+TEST(Startup, FirstRunUnpackRunsUnbalerOnceAndWaitsForIt)
+{
+    const std::string unbaler = "#!/bin/sh\nsleep 0.3\necho \"$@\" >> ../unbaler-args\n";
+    struct Case {
+        const char* name;
+        const char* settings;
+        bool unbalerPresent;
+        const char* argsAfterTwoRuns;
+        bool flagFile;
+    } cases[] = {
+        {"runs once", "firstTimeDecompress=\"true\"", true, "-u\n", true},
+        {"not asked", "", true, "", false},
+        {"no unpacker", "firstTimeDecompress=\"1\"", false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run;
+        run.Settings(c.settings);
+        if (c.unbalerPresent)
+            WriteFile(run.Game() + "/Unbaler", unbaler, true);
+        ASSERT_EQ(run.Run(), 0);
+        // Written before the game went on: the unpacker was waited for.
+        EXPECT_EQ(ReadFile(run.Start() + "/unbaler-args"), c.argsAfterTwoRuns);
+        ASSERT_EQ(run.Run(), 0);
+        EXPECT_EQ(ReadFile(run.Start() + "/unbaler-args"), c.argsAfterTwoRuns);
+        EXPECT_EQ(Exists(run.Data() + "/launch.dat"), c.flagFile);
+    }
+}
+
+TEST(Startup, SecondStartRaisesTheFirstAndLeavesTheLogAlone)
+{
+    GameRun run;
+    run.Settings("");
+    const std::string marker = run.Root() + "/marker";
+    run.SetEnv("ORVANTHE_TEST_WAIT_RAISE", "30");
+    run.SetEnv("ORVANTHE_TEST_MARKER", marker);
+    const pid_t first = run.Launch();
+    ASSERT_TRUE(WaitForText(marker, "ready"));
+    const std::string logBefore = ReadFile(run.DataLog());
+
+    // The real program in the same folders, without the wait.
+    EXPECT_EQ(run.Run(true), 0);
+    EXPECT_EQ(ReadFile(run.DataLog()), logBefore);
+    EXPECT_TRUE(WaitForText(marker, "raised"));
+    WriteFile(marker, "go\n");
+    EXPECT_EQ(run.Wait(first), 0);
+
+    const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
+    ASSERT_TRUE(log.wellFormed) << log.problem;
+    EXPECT_EQ(log.headers, 1);
+    EXPECT_EQ(log.footers, 1);
+}
+
+TEST(Startup, CrashLeavesTheFatalErrorReportAtTheEndOfTheLog)
+{
+    struct Case {
+        const char* kind;
+        int signal;
+        const char* caption;
+        const char* code;
+    } cases[] = {
+        {"segv", SIGSEGV, "Access violation!", "3221225477"},
+        {"fpe", SIGFPE, "Divide by zero!", "3221225620"},
+        {"stack", SIGSEGV, "Stack overflow!", "3221225725"},
+        {"abort", SIGABRT, "Unhandled exception!", "1073741845"},
+        {"bus", SIGBUS, "In page error!", "3221225478"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        GameRun run;
+        run.Settings("");
+        run.SetEnv("ORVANTHE_TEST_CRASH", c.kind);
+        EXPECT_EQ(run.Run(), 128 + c.signal);
+        const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
+        ASSERT_TRUE(log.wellFormed) << log.problem;
+        EXPECT_EQ(log.footers, 0);
+        ASSERT_EQ(log.records.size(), 7u) << testing::PrintToString(Texts(log));
+        const LogRecord& fatal = log.records[2];
+        EXPECT_TRUE(fatal.stamped);
+        EXPECT_EQ(fatal.color, "Red");
+        EXPECT_EQ(fatal.caption, "FATAL ERROR");
+        EXPECT_EQ(fatal.text, c.caption);
+        EXPECT_EQ(log.records[3].text, "Exception information");
+        EXPECT_TRUE(std::regex_match(log.records[4].text, std::regex("Exception adress : [0-9A-F]{16}")))
+            << log.records[4].text;
+        EXPECT_EQ(log.records[5].text, "Exception flags : 0");
+        EXPECT_EQ(log.records[6].text, std::string("Exception code : ") + c.code);
+        for (int i = 3; i < 7; ++i)
+            EXPECT_FALSE(log.records[i].stamped);
+    }
+}
+
+TEST(Startup, ExitLinksOpenThroughTheDesktopOpenerOnlyAfterThePassedCheck)
+{
+    struct Case {
+        const char* name;
+        const char* videoDriver;
+        bool opened;
+    } cases[] = {
+        {"graphics present", "offscreen", true},
+        {"no graphics", "no-such-driver", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run;
+        run.Settings("");
+        const std::string bin = run.Root() + "/bin";
+        ASSERT_EQ(std::system(("mkdir -p '" + bin + "' '" + run.Start() + "/fscommand'").c_str()), 0);
+        WriteFile(bin + "/xdg-open", "#!/bin/sh\necho \"$@\" >> '" + run.Root() + "/opened'\n", true);
+        WriteFile(run.Start() + "/play.url", "[InternetShortcut]\r\nURL=https://example.com/play\r\n");
+        WriteFile(run.Start() + "/fscommand/Pellorn.exe", "MZ");
+        run.SetEnv("PATH", bin + ":" + getenv("PATH"));
+        run.SetEnv("SDL_VIDEODRIVER", c.videoDriver);
+        ASSERT_EQ(run.Run(), 0);
+
+        const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
+        ASSERT_TRUE(log.wellFormed) << log.problem;
+        // Without graphics nothing follows the start line: no window, no main loop.
+        EXPECT_EQ(log.records.back().text, c.opened ? "Application shutdown!" : "Application start!");
+        if (c.opened) {
+            EXPECT_TRUE(WaitForText(run.Root() + "/opened", "https://example.com/play\n"));
+            EXPECT_TRUE(WaitForText(run.Root() + "/opened", run.Start() + "/fscommand/Pellorn.exe\n"));
+        } else {
+            EXPECT_FALSE(Exists(run.Root() + "/opened"));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#include "tools/crimplet/FixTransparentPixels.h"
+
+#include "tools/crimplet/AlphaFill.h"
+#include "tools/crimplet/ImageBuffers.h"
+#include "tools/crimplet/ImageLoader.h"
+#include "tools/crimplet/SavePng.h"
+
+#include <cstring>
+
+namespace Crimplet {
+
+void FixTransparentPixels(const std::string& source, const std::string& target)
+{
+    ImageInfo info;
+    LoadImage(info, source);
+    if (info.width == 0 || info.height == 0)
+        return;
+    // Only the image's own bytes: nothing beyond them is read or written.
+    std::memcpy(g_WorkBuffer.data, g_ImageBuffer.data, std::size_t(info.width) * info.height * 4);
+    FillTransparentPixels(g_ImageBuffer.data, g_WorkBuffer.data, info.width, info.height);
+    SavePng(target, info.width, info.height);
+}
+
+} // namespace Crimplet

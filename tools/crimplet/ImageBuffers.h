@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Crimplet {
+
+// Pixels are 4 bytes, blue, green, red, alpha, rows bottom-up without padding.
+struct PixelBuffer
+{
+    std::uint8_t* data = nullptr;
+    std::size_t capacity = 0;
+};
+
+// The loaded image; the fill only reads it.
+extern PixelBuffer g_ImageBuffer;
+// The decoder's scratch area, then the filled copy that is written out.
+extern PixelBuffer g_WorkBuffer;
+
+constexpr std::size_t kDefaultBufferBytes = std::size_t(64) * 1024 * 1024;
+
+// Allocates both buffers once at start-up; false when the memory is not there.
+bool AllocateImageBuffers(std::size_t bytes = kDefaultBufferBytes);
+
+// Makes both buffers hold at least `bytes`, growing them only when they are too small.
+// On failure the old buffers stay as they were and a note goes to stderr.
+bool ReserveImageBuffers(std::uint64_t bytes);
+
+void ReleaseImageBuffers();
+
+} // namespace Crimplet

@@ -1,0 +1,132 @@
+#include "tools/crimplet/ImageLoader.h"
+
+#include "tools/crimplet/ImageBuffers.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+#include <utility>
+
+namespace Crimplet {
+
+namespace {
+
+constexpr std::size_t kSignatureBytes = 8;
+constexpr double kScreenGamma = 2.2;
+constexpr double kDefaultFileGamma = 0.45455;
+
+// Every colour type ends as 8-bit blue, green, red, alpha.
+void RequestBgraOutput(png_structp png, png_infop info)
+{
+    const png_byte colorType = png_get_color_type(png, info);
+    const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+
+    png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (hasTransparency)
+        png_set_tRNS_to_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTransparency)
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+
+    // libpng itself leaves the values alone when the file's gamma is within its threshold
+    // of 1/2.2.
+    double fileGamma = kDefaultFileGamma;
+    if (!png_get_gAMA(png, info, &fileGamma))
+        fileGamma = kDefaultFileGamma;
+    png_set_gamma(png, kScreenGamma, fileGamma);
+}
+
+// Kept free of C++ objects with destructors: a libpng error longjmps back to the setjmp
+// below, and nothing but the file and the png structures may be live across it.
+bool DecodePng(std::FILE* file, std::uint32_t* width, std::uint32_t* height)
+{
+    png_byte signature[kSignatureBytes];
+    if (std::fread(signature, 1, kSignatureBytes, file) != kSignatureBytes ||
+        png_sig_cmp(signature, 0, kSignatureBytes) != 0)
+        return false;
+
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+
+    png_init_io(png, file);
+    png_set_sig_bytes(png, kSignatureBytes);
+    png_read_info(png, info);
+    RequestBgraOutput(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    // Big images get buffers that fit; the size is worked out in 64 bits.
+    if (rowBytes != std::size_t(w) * 4 || !ReserveImageBuffers(std::uint64_t(rowBytes) * h)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+
+    // The image's first row goes to the last row of the buffer.
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < h; ++y)
+            png_read_row(png, g_WorkBuffer.data + std::size_t(h - 1 - y) * rowBytes, nullptr);
+
+    png_destroy_read_struct(&png, &info, nullptr);
+    *width = w;
+    *height = h;
+    return true;
+}
+
+} // namespace
+
+ImageLoader::ImageLoader(ImageInfo* info, std::string path)
+    : _info(info), _path(std::move(path))
+{
+}
+
+void ImageLoader::Load()
+{
+    if (_path.size() < 3)
+        return;
+    const std::string ending = _path.substr(_path.size() - 3);
+    if (ending == "png" || ending == "PNG")
+        LoadPng();
+}
+
+void ImageLoader::LoadPng()
+{
+    std::FILE* file = std::fopen(_path.c_str(), "rb");
+    if (!file)
+        return;
+    std::uint32_t width = 0, height = 0;
+    const bool decoded = DecodePng(file, &width, &height);
+    std::fclose(file);
+    if (!decoded)
+        return;
+    _info->width = width;
+    _info->height = height;
+    std::memcpy(g_ImageBuffer.data, g_WorkBuffer.data, std::size_t(width) * height * 4);
+}
+
+void LoadImage(ImageInfo& info, const std::string& path)
+{
+    ImageLoader loader(&info, path);
+    loader.Load();
+}
+
+} // namespace Crimplet

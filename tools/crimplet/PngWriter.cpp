@@ -1,0 +1,83 @@
+#include "tools/crimplet/PngWriter.h"
+
+#include <csetjmp>
+
+namespace Crimplet {
+
+namespace {
+
+struct WriteTarget
+{
+    std::FILE* file;
+    PngByteWriter writer;
+};
+
+void WriteCallback(png_structp png, png_bytep bytes, png_size_t count)
+{
+    auto* target = static_cast<WriteTarget*>(png_get_io_ptr(png));
+    if (!target->writer(target->file, bytes, count))
+        png_error(png, "Write Error");
+}
+
+void FlushCallback(png_structp png)
+{
+    auto* target = static_cast<WriteTarget*>(png_get_io_ptr(png));
+    if (std::fflush(target->file) != 0)
+        png_error(png, "Write Error");
+}
+
+void SetHeader(png_structp png, png_infop info, const PngLayout& image)
+{
+    png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colorType,
+                 image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (image.palette)
+        png_set_PLTE(png, info, image.palette, image.paletteSize);
+    if (image.paletteAlpha || image.transparentColor)
+        png_set_tRNS(png, info, image.paletteAlpha, image.paletteAlphaSize,
+                     image.transparentColor);
+    if (image.gamma > 0.0)
+        png_set_gAMA(png, info, image.gamma);
+}
+
+} // namespace
+
+bool WriteBytes(std::FILE* file, const std::uint8_t* bytes, std::size_t count)
+{
+    return std::fwrite(bytes, 1, count, file) == count;
+}
+
+// Kept free of C++ objects with destructors: a libpng error longjmps back to the setjmp
+// below, and nothing but the png structures may be live across it.
+bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    WriteTarget target{file, writer};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+
+    png_set_write_fn(png, &target, WriteCallback, FlushCallback);
+    SetHeader(png, info, image);
+    png_write_info(png, info);
+    // libpng swaps blue and red in a row copy of its own; the caller's pixels stay as they are.
+    if (image.bgr)
+        png_set_bgr(png);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < image.height; ++y)
+            png_write_row(png, image.firstRow + std::ptrdiff_t(y) * image.stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace Crimplet

@@ -1,0 +1,40 @@
+// Crimplet: gives every fully transparent pixel of every PNG file below the executable's
+// folder the alpha-weighted colour of its visible neighbours, so that filtered edges do not
+// bleed in whatever colour the transparent area happened to have.
+#include "tools/crimplet/FileWalk.h"
+#include "tools/crimplet/FixTransparentPixels.h"
+#include "tools/crimplet/ImageBuffers.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+int main()
+{
+    using namespace Crimplet;
+
+    if (!AllocateImageBuffers()) {
+        std::fprintf(stderr, "Crimplet: cannot allocate the image buffers\n");
+        return 1;
+    }
+    // Every path from here on is relative to the executable's folder: that tree is the job.
+    const std::string folder = ExecutableFolder();
+    if (folder.empty() || chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "Crimplet: cannot find the folder of the executable\n");
+        return 1;
+    }
+
+    std::vector<std::string> files;
+    files.reserve(10000);
+    CollectFiles("", "png", files);
+
+    const int count = static_cast<int>(files.size());
+    for (int i = 0; i < count; ++i) {
+        std::printf("File %d/%d: %s\n", i + 1, count, files[i].c_str());
+        // The line comes before the work, so a file that brings libpng messages is named first.
+        std::fflush(stdout);
+        FixTransparentPixels(files[i], files[i]);
+    }
+    return 0;
+}
