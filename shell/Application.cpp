@@ -7,6 +7,7 @@
 #include "shell/HtmlLog.h"
 #include "shell/InputState.h"
 #include "shell/Window.h"
+#include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <tinyxml.h>
@@ -26,6 +27,25 @@ namespace Core {
 namespace {
 
 constexpr int kKeyScriptCount = 91;
+constexpr D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
+
+// A colour with the alpha of a 0..255 float, taken modulo 256 as the byte it is stored in.
+D3DCOLOR WithAlpha(D3DCOLOR rgb, float alpha)
+{
+    return (static_cast<D3DCOLOR>(static_cast<int>(alpha)) & 0xFF) << 24 | (rgb & 0xFFFFFF);
+}
+
+// The black bars above and below a letter-boxed game, untextured, in the current colour.
+void DrawBars(float marginX, float marginY)
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    if (device._device != nullptr)
+        device._device->SetTexture(0, nullptr);
+    device.DrawQuad(static_cast<int>(-marginX), 600, 800, static_cast<int>(marginY + 2.0f));
+    device.DrawQuad(static_cast<int>(-marginX), static_cast<int>(-marginY), 800, static_cast<int>(marginY));
+    if (device._device != nullptr)
+        device._device->SetTexture(0, device._currentTexture);
+}
 
 bool FileCanBeRead(const std::string& path)
 {
@@ -161,7 +181,10 @@ void Application::ShowSplashScreens()
     for (int i = 0; i < _splashCount && !g_WindowDestroyed;) {
         const bool last = i == _splashCount - 1;
         const float t = _timer.GetElapsed() * 1.2f;
-        Seam::DrawSplashFrame(i, SplashAlpha(t), last);
+        FrameSetUp();
+        SetBlendStates();
+        Seam::DrawSplashPicture(i, SplashAlpha(t), last, _marginX, _marginY);
+        FrameEnd();
         if (SplashFinished(t, last)) {
             ++i;
             _timer.Reset();
@@ -197,7 +220,7 @@ void Application::Run()
 
 void Application::RunFrame()
 {
-    if (Seam::DeviceIsLost())
+    if (Render::g_RenderDevice.IsDeviceLost())
         return;
     _loadingRedraw = false;
     g_Cursor.ResetState();
@@ -220,7 +243,7 @@ void Application::RunFrame()
     if (!_running)
         return;
 
-    Seam::BeginVirtualFrame(_fullscreen);
+    FrameSetUp();
     g_BannerPosition = {337, 5};
     if (g_DrawLoadingSplash) {
         Seam::DrawLoadingPicture();
@@ -230,9 +253,9 @@ void Application::RunFrame()
         Seam::UpdateLayers(dt);
         Seam::DrawLayers();
         if (g_WidescreenShown)
-            Seam::DrawWidescreenArt(g_ScreenFadeAlpha, g_ScreenFadeActive);
+            DrawWidescreenArt();
         if (g_ScreenFadeActive)
-            Seam::DrawFadeOverlay(g_ScreenFadeAlpha);
+            DrawFadeOverlay();
         Seam::UpdateMenuWidget(dt, "MainBanner");
         Seam::DrawMenuWidget("MainBanner");
     }
@@ -240,7 +263,7 @@ void Application::RunFrame()
     DrawCursor();
     if (_devMode)
         Seam::DrawFpsText(_fps.shown);
-    Seam::EndVirtualFrame();
+    FrameEnd();
     ++_fps.frames;
     ++_framesDrawn;
     Seam::SpliceControllers();
@@ -252,7 +275,7 @@ void Application::DrawCursor()
         g_Cursor._pressed = true;
         g_Cursor._current = Cursor::Press;
     }
-    Seam::SetBlendStates();
+    SetBlendStates();
     UpdateSystemCursor();
     if (_customCursorShown)
         g_Cursor.Draw(g_Input._x, g_Input._y);
@@ -262,9 +285,74 @@ void Application::DrawCursor()
 
 void Application::DrawLoadingFrame()
 {
-    Seam::BeginVirtualFrame(_fullscreen);
+    FrameSetUp();
     Seam::DrawLoadingPicture();
-    Seam::EndVirtualFrame();
+    FrameEnd();
+}
+
+void Application::FrameSetUp()
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.BeginFrame();
+    device.SetVirtualScreen();
+    const D3DVIEWPORT8 whole{0, 0, device._presentParams.BackBufferWidth, device._presentParams.BackBufferHeight,
+                             0.0f, 1.0f};
+    if (device._device != nullptr)
+        device._device->SetViewport(&whole);
+
+    _marginX = 0.0f;
+    _marginY = 0.0f;
+    if (!_fullscreen || (!device.IsWiderThan4x3() && !device.IsNarrowerThan4x3()))
+        return;
+    Render::ScreenRect visible{};
+    device.GetVisibleScreenRect(visible);
+    _marginX = visible.left;
+    _marginY = visible.top;
+    device.SetOrtho(2.0f * _marginX + 800.0f, 2.0f * _marginY + 600.0f);
+    const float offset[3] = {_marginX, _marginY, 0.0f};
+    device.Translate(offset);
+    if (device._device != nullptr)
+        device._device->SetViewport(&whole);
+}
+
+void Application::FrameEnd()
+{
+    Render::g_RenderDevice.PopVirtualScreen();
+    Render::g_RenderDevice.EndFrame();
+}
+
+void Application::SetBlendStates()
+{
+    IDirect3DDevice8* device = Render::g_RenderDevice._device;
+    if (device == nullptr)
+        return;
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+void Application::DrawWidescreenArt()
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    // While a fade runs, the pictures take the colour the layers left.
+    if (!g_ScreenFadeActive)
+        device._vertexColor = WithAlpha(kOpaqueWhite, g_ScreenFadeAlpha);
+    _sideArtWidth = Seam::DrawWidescreenPictures();
+    device._vertexColor = WithAlpha(0, g_ScreenFadeAlpha);
+    DrawBars(_marginX, _marginY);
+    device._vertexColor = kOpaqueWhite;
+}
+
+void Application::DrawFadeOverlay()
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device._vertexColor = WithAlpha(0, 255.0f - g_ScreenFadeAlpha);
+    if (device._device != nullptr)
+        device._device->SetTexture(0, nullptr);
+    device.DrawQuad(-_sideArtWidth, 0, _sideArtWidth, 600);
+    device.DrawQuad(800, 0, _sideArtWidth, 600);
+    DrawBars(_marginX, _marginY);
+    device._vertexColor = kOpaqueWhite;
 }
 
 void Application::UpdateSystemCursor()

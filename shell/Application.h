@@ -60,6 +60,17 @@ private:
     void RunFrame();
     void DrawLoadingFrame();
     void DrawCursor();
+    // Every frame starts on the whole back buffer with the 800 x 600 virtual screen set up; in a
+    // full screen that is not 4:3 it is centred between margins of _marginX or _marginY units.
+    void FrameSetUp();
+    void FrameEnd();
+    void SetBlendStates();
+    void DrawWidescreenArt();
+    void DrawFadeOverlay();
+
+    float _marginX = 0.0f;
+    float _marginY = 0.0f;
+    int _sideArtWidth = 0;
 };
 
 // Reads the developer key map: the script of each "Key" element under the code of the first byte

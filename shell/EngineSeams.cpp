@@ -1,95 +1,9 @@
 #include "shell/EngineSeams.h"
 
-#include "platform/system/GlSurface.h"
 #include "profile/GameInfo.h"
 #include "shell/Application.h"
-#include "shell/Window.h"
-
-#include <cmath>
 
 namespace Core::Seam {
-
-namespace {
-
-constexpr uint32_t kClearColor = 0xFF3C3C3C;
-
-} // namespace
-
-// Render device: a bare context that clears and presents.
-
-void DeviceInit(Platform::NativeWindow* window, bool)
-{
-    Platform::CreateGlSurface(window);
-}
-
-void DeviceSwitchMode(int)
-{
-}
-
-void DeviceRelease()
-{
-    Platform::DestroyGlSurface();
-}
-
-bool DeviceIsReady()
-{
-    return Platform::HasGlSurface();
-}
-
-bool DeviceIsLost()
-{
-    return false;
-}
-
-void DeviceLogAdapterInfo()
-{
-}
-
-ScreenRect DeviceScreenRect()
-{
-    ScreenRect rect;
-    if (g_DisplayMode == 1)
-        return rect;
-    const float width = static_cast<float>(g_DesktopSize.width);
-    const float height = static_cast<float>(g_DesktopSize.height);
-    rect.right = width;
-    rect.bottom = height;
-    const float fourThirds = 1.3333334f;
-    const float aspect = width / height;
-    if (std::fabs(fourThirds - aspect) < 0.005f)
-        return rect;
-    if (aspect > fourThirds) {
-        const float gameWidth = height * 1.3333333730697632f;
-        rect.left = (width - gameWidth) * 0.5f;
-        rect.right = rect.left + gameWidth;
-    } else {
-        const float gameHeight = width / 1.3333333730697632f;
-        rect.top = (height - gameHeight) * 0.5f;
-        rect.bottom = rect.top + gameHeight;
-    }
-    return rect;
-}
-
-void BeginVirtualFrame(bool)
-{
-    Platform::ClearGlSurface(kClearColor);
-}
-
-void EndVirtualFrame()
-{
-    Platform::PresentGlSurface();
-}
-
-void SetBlendStates()
-{
-}
-
-void PaintFrame()
-{
-    BeginVirtualFrame(g_DisplayMode == 0);
-    DrawLayers();
-    EndVirtualFrame();
-}
 
 // Layer stack and GUI input: no layers yet.
 
@@ -166,11 +80,13 @@ bool LoadSplashPicture(const std::string&)
 {
     return false;
 }
-void DrawSplashFrame(int, float, bool) {}
+void DrawSplashPicture(int, float, bool, float, float) {}
 void DrawLoadingPicture() {}
 void LoadWidescreenArt() {}
-void DrawWidescreenArt(float, bool) {}
-void DrawFadeOverlay(float) {}
+int DrawWidescreenPictures()
+{
+    return 0;
+}
 void DrawFpsText(int) {}
 
 } // namespace Core::Seam

@@ -1,5 +1,6 @@
 #include "platform/system/SystemWindow.h"
 
+#include "platform/d3d8/D3D8Window.h"
 #include "platform/system/EventTranslator.h"
 
 #include <SDL.h>
@@ -71,18 +72,17 @@ ScreenSize GetDesktopSize()
 
 NativeWindow* CreateGameWindow(const std::string& title, bool fullscreen)
 {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    D3D8::SetWindowAttributes();
+    Uint32 flags = D3D8::WindowFlags() | SDL_WINDOW_SHOWN;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
                             kClientHeight, flags);
+}
+
+HWND DeviceHandle(NativeWindow* window)
+{
+    return D3D8::HandleFromWindow(window);
 }
 
 void DestroyGameWindow(NativeWindow* window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/d3d8/D3D8.h"
 #include "platform/system/WindowMessage.h"
 
 #include <string>
@@ -23,11 +24,13 @@ void ShutdownVideo();
 // Size of the desktop's display mode; 800 x 600 when there is no display to ask.
 ScreenSize GetDesktopSize();
 
-// A window ready for an OpenGL 2.1 context with a double-buffered RGB8 colour buffer and a
-// 16-bit depth buffer. Windowed: an 800 x 600 client area centred on the desktop; full screen:
+// A window ready for the render device (an OpenGL 2.1 context with a double-buffered RGB8 colour
+// buffer and a 16-bit depth buffer). Windowed: an 800 x 600 client area centred on the desktop; full screen:
 // the desktop's size without a mode change. The title is UTF-8. Null on failure.
 NativeWindow* CreateGameWindow(const std::string& title, bool fullscreen);
 void DestroyGameWindow(NativeWindow* window);
+// The handle the render device is made for.
+HWND DeviceHandle(NativeWindow* window);
 
 // Windowed switches back to an 800 x 600 client area centred on the desktop.
 void SetGameWindowFullscreen(NativeWindow* window, bool fullscreen);

@@ -1,5 +1,5 @@
 #include "shell/Application.h"
-#include "shell/EngineSeams.h"
+#include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
 #include "shell/Window.h"
 #include "sound/SoundSystemImpl.h"
@@ -67,7 +67,7 @@ TEST_F(ApplicationRun, DrawsFramesSwitchesOnAltEnterAndEndsOnClose)
     ASSERT_NE(application._window->GetHandle(), nullptr);
     EXPECT_EQ(g_DisplayMode, 1);
     EXPECT_EQ(g_App, &application);
-    EXPECT_TRUE(Core::Seam::DeviceIsReady());
+    EXPECT_TRUE(Render::g_RenderDevice.IsReady());
 
     const SDL_TimerID altEnter = SDL_AddTimer(200, PushAltEnter, nullptr);
     const SDL_TimerID close = SDL_AddTimer(500, PushWindowClose, nullptr);
@@ -81,7 +81,7 @@ TEST_F(ApplicationRun, DrawsFramesSwitchesOnAltEnterAndEndsOnClose)
     EXPECT_FALSE(application._running);
 
     application.Shutdown();
-    EXPECT_FALSE(Core::Seam::DeviceIsReady());
+    EXPECT_FALSE(Render::g_RenderDevice.IsReady());
     application.Shutdown(); // a second shutdown releases nothing twice
 
     const std::string log = Log();
