@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/d3d8/D3D8.h"
+#include "render/TextRenderer.h"
 
 class Mesh;
 
@@ -63,7 +64,8 @@ protected:
 
 enum MatrixModeKind { kWorldMatrix = 1, kProjectionMatrix = 2, kTextureMatrix = 3 };
 
-class RenderDevice {
+// The text part (fonts, layout, text drawing) lives in TextRenderer.
+class RenderDevice : public TextRenderer {
 public:
     RenderDevice();
     ~RenderDevice();

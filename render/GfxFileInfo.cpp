@@ -1,0 +1,103 @@
+#include "render/GfxFileInfo.h"
+
+#include <rapidxml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/FileUtils.h"
+#include "shell/HtmlLog.h"
+
+GfxFileInfoTable g_GfxFileInfoTable;
+
+namespace {
+
+// Presence attributes in the order they register keys; the value is the key's suffix.
+const struct {
+    const char* attribute;
+    const char* suffix;
+} kVariantKeys[] = {
+    {"png", ""},
+    {"pngHD", "HD"},
+    {"png2x", "@2x"},
+    {"pngHD2x", "HD@2x"},
+    {"jpg", ""},
+    {"jpgHD", "HD"},
+    {"jpg2x", "@2x"},
+    {"jpgHD2x", "HD@2x"},
+    {"jpg_pb", "_pb"},
+    {"jpg_pbHD", "HD_pb"},
+    {"jpg_pb2x", "@2x_pb"},
+    {"jpg_pa", "_pa"},
+    {"jpg_paHD", "HD_pa"},
+    {"jpg_pa2x", "@2x_pa"},
+    {"jpg_paHD2x", "HD@2x_pa"},
+    {"dds", ""},
+    {"ddsHD", "HD"},
+    {"dds2x", "@2x"},
+    {"ddsHD2x", "HD@2x"},
+    {"pvrtc", ""},
+    {"pvrtcHD", "HD"},
+    {"pvrtc2x", "@2x"},
+    {"pvrtcHD2x", "HD@2x"},
+};
+
+bool ReadInt(const rapidxml::xml_node<>* node, const char* name, int& value)
+{
+    const rapidxml::xml_attribute<>* attribute = node->first_attribute(name);
+    return attribute && std::sscanf(attribute->value(), "%d", &value) == 1;
+}
+
+} // namespace
+
+bool ParseGfxFileInfo(char* text)
+{
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<0>(text);
+    } catch (const rapidxml::parse_error& error) {
+        LogError(std::string("GfxFileInfo.xml: ") + error.what());
+        return false;
+    }
+    const rapidxml::xml_node<>* root = document.first_node();
+    if (!root)
+        return true;
+    for (const rapidxml::xml_node<>* entry = root->first_node(); entry; entry = entry->next_sibling()) {
+        auto record = std::make_shared<GfxFileInfo>();
+        const rapidxml::xml_attribute<>* path = entry->first_attribute("path");
+        if (!path || !ReadInt(entry, "width", record->width) || !ReadInt(entry, "height", record->height)) {
+            LogError(std::string("GfxFileInfo.xml: entry without path, width or height skipped: ") +
+                (path ? path->value() : entry->name()));
+            continue;
+        }
+        // The attribute's presence means "no alpha channel"; its value plays no part.
+        record->hasAlpha = entry->first_attribute("alphaChannel") == nullptr;
+        const std::string stem = path->value();
+        for (const auto& key : kVariantKeys) {
+            if (entry->first_attribute(key.attribute)) {
+                g_GfxFileInfoTable.emplace(stem + key.suffix, record);
+            }
+        }
+    }
+    return true;
+}
+
+void LoadGfxFileInfo()
+{
+    g_GfxFileInfoTable.clear();
+    std::int32_t size = 0;
+    const std::unique_ptr<char[]> text = ReadWholeFile("GfxFileInfo.xml", &size, 1);
+    if (text)
+        ParseGfxFileInfo(text.get());
+}
+
+std::shared_ptr<GfxFileInfo> FindGfxFileInfo(const std::string& path)
+{
+    // The old cut: the last "." and at most three characters after it, wherever it lies.
+    std::string key = path;
+    const size_t dot = key.rfind('.');
+    if (dot != std::string::npos)
+        key.erase(dot, 4);
+    const auto found = g_GfxFileInfoTable.find(key);
+    return found == g_GfxFileInfoTable.end() ? nullptr : found->second;
+}

@@ -1,0 +1,368 @@
+// Draws the demo's pictures and bakes its bitmap fonts from the DejaVu faces.
+// Usage: orv_demogen <demo folder> <folder of the DejaVu .ttf files>
+// The demo's working folder is <demo folder>/game; the splash pictures lie
+// beside it, where the game looks for them ("../fsdata", "../screenbranding").
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "render/HitMask.h"
+#include "render/ImageFiles.h"
+#include "tools/demogen/Canvas.h"
+#include "tools/demogen/FontBaker.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+std::string g_Root;
+std::string g_Faces;
+bool g_Ok = true;
+
+std::string FacePath(const char* file)
+{
+    return g_Faces + "/" + file;
+}
+
+void Check(bool ok, const std::string& what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "demogen: could not write %s\n", what.c_str());
+        g_Ok = false;
+    }
+}
+
+void SavePng(const Canvas& canvas, const std::string& path)
+{
+    Check(SavePngImage(canvas.ToImage(), g_Root + "/" + path), path);
+}
+
+void SaveJpeg(const Canvas& canvas, const std::string& path)
+{
+    Check(SaveJpegImage(canvas.ToImage(), g_Root + "/" + path, 90), path);
+}
+
+bool InPolygon(const std::vector<std::pair<float, float>>& points, float x, float y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const auto& [xi, yi] = points[i];
+        const auto& [xj, yj] = points[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+auto Circle(float cx, float cy, float r)
+{
+    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+
+auto RoundRect(float x0, float y0, float x1, float y1, float r)
+{
+    return [=](float x, float y) {
+        const float dx = std::max({x0 + r - x, 0.0f, x - (x1 - r)});
+        const float dy = std::max({y0 + r - y, 0.0f, y - (y1 - r)});
+        return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= r * r;
+    };
+}
+
+// A regular polygon (or star, with an inner radius) around a centre.
+std::vector<std::pair<float, float>> Star(float cx, float cy, float outer, float inner, int points, float turn)
+{
+    std::vector<std::pair<float, float>> result;
+    const int corners = inner > 0 ? points * 2 : points;
+    for (int i = 0; i < corners; ++i) {
+        const float radius = (inner > 0 && i % 2) ? inner : outer;
+        const float angle = turn + 2 * kPi * i / corners;
+        result.emplace_back(cx + radius * std::sin(angle), cy - radius * std::cos(angle));
+    }
+    return result;
+}
+
+void Gradient(Canvas& canvas, Rgba top, Rgba bottom)
+{
+    const int height = canvas.Height();
+    canvas.Shade([&](int, int y) { return Mix(top, bottom, y / float(height - 1)); });
+}
+
+void CentreText(Canvas& canvas, FontBaker& font, const std::string& text, int baseline, Rgba colour)
+{
+    const int x = (canvas.Width() - font.Measure(text)) / 2;
+    font.Draw(canvas, text, x + 2, baseline + 2, {0, 0, 0, 140});
+    font.Draw(canvas, text, x, baseline, colour);
+}
+
+const Rgba kChipColours[] = {{220, 40, 50, 255}, {40, 170, 60, 255}, {50, 90, 220, 255}, {240, 200, 30, 255},
+    {160, 60, 200, 255}, {240, 130, 30, 255}};
+
+// A gem of one of six shapes, with a soft highlight.
+void DrawChip(Canvas& canvas, int kind, float cx, float cy, float size)
+{
+    const Rgba colour = kChipColours[kind % 6];
+    const Rgba dark = Mix(colour, {0, 0, 0, 255}, 0.45f);
+    const int x0 = int(cx - size), y0 = int(cy - size), x1 = int(cx + size) + 1, y1 = int(cy + size) + 1;
+    std::vector<std::pair<float, float>> outline;
+    switch (kind % 6) {
+    case 0: break; // round
+    case 1: outline = Star(cx, cy, size, 0, 4, 0); break;
+    case 2: outline = Star(cx, cy, size * 1.1f, 0, 4, kPi / 4); break;
+    case 3: outline = Star(cx, cy, size, 0, 3, 0); break;
+    case 4: outline = Star(cx, cy, size, 0, 6, 0); break;
+    default: outline = Star(cx, cy, size, size * 0.5f, 5, 0); break;
+    }
+    auto shape = [&](float scale) {
+        return [&, scale](float x, float y) {
+            const float sx = cx + (x - cx) / scale, sy = cy + (y - cy) / scale;
+            return outline.empty() ? Circle(cx, cy, size)(sx, sy) : InPolygon(outline, sx, sy);
+        };
+    };
+    canvas.Fill(x0, y0, x1, y1, shape(1.0f), dark);
+    canvas.Fill(x0, y0, x1, y1, shape(0.82f), colour);
+    canvas.Fill(x0, y0, x1, y1, Circle(cx - size * 0.3f, cy - size * 0.3f, size * 0.22f), {255, 255, 255, 170});
+}
+
+void PublisherSplash(FontBaker& title, FontBaker& small)
+{
+    Canvas canvas(800, 600);
+    canvas.Shade([](int x, int y) {
+        const float d = std::hypot(x - 400.0f, y - 300.0f) / 500.0f;
+        return Mix({40, 70, 130, 255}, {5, 10, 30, 255}, std::min(d, 1.0f));
+    });
+    CentreText(canvas, title, "Tamberlo Entertainment", 300, {240, 240, 255, 255});
+    CentreText(canvas, small, "presents", 350, {200, 210, 240, 255});
+    SaveJpeg(canvas, "fsdata/splash1.jpg");
+}
+
+void LoadingSplash(FontBaker& title, FontBaker& small)
+{
+    Canvas canvas(800, 600);
+    Gradient(canvas, {70, 30, 110, 255}, {20, 110, 120, 255});
+    for (int i = 0; i < 12; ++i) {
+        DrawChip(canvas, i, 80.0f + i * 58.0f, 470.0f + 25.0f * std::sin(i * 0.9f), 22.0f);
+    }
+    CentreText(canvas, title, "Orvanthe", 260, {255, 235, 180, 255});
+    CentreText(canvas, small, "Loading\xE2\x80\xA6", 560, {255, 255, 255, 255});
+    SaveJpeg(canvas, "screenbranding/splash1.jpg");
+}
+
+void Cursors()
+{
+    const std::vector<std::pair<float, float>> arrow = {
+        {1, 1}, {1, 23}, {6.5f, 18}, {10.5f, 27}, {14, 25.5f}, {10, 17}, {17, 17}};
+    const struct {
+        const char* file;
+        Rgba fill;
+    } kinds[] = {{"textures/cur_normal.png", {255, 255, 255, 255}}, {"textures/cur_active.png", {255, 215, 80, 255}},
+        {"textures/cur_press.png", {200, 140, 30, 255}}};
+    for (const auto& kind : kinds) {
+        Canvas canvas(32, 32);
+        canvas.Fill(0, 0, 32, 32, [&](float x, float y) { return InPolygon(arrow, x, y); }, {0, 0, 0, 255});
+        // The fill is the outline shrunk towards the tip's inside.
+        canvas.Fill(
+            0, 0, 32, 32,
+            [&](float x, float y) {
+                return InPolygon(arrow, x - 1.2f, y - 1.6f) && InPolygon(arrow, x + 1.0f, y + 1.0f) &&
+                    InPolygon(arrow, x - 0.2f, y + 1.4f) && InPolygon(arrow, x + 1.4f, y - 0.8f);
+            },
+            kind.fill);
+        SavePng(canvas, std::string("game/") + kind.file);
+    }
+}
+
+void SideArt()
+{
+    for (int side = 0; side < 2; ++side) {
+        Canvas canvas(240, 600);
+        canvas.Shade([side](int x, int y) {
+            const float edge = (side == 0 ? x : 239 - x) / 239.0f; // 1 at the game area
+            const float wave = 0.5f + 0.5f * std::sin(y / 37.0f + x / 53.0f);
+            return Mix(Mix({15, 10, 35, 255}, {60, 30, 90, 255}, wave * 0.6f), {90, 50, 120, 255}, edge * edge);
+        });
+        for (int i = 0; i < 8; ++i)
+            DrawChip(canvas, i + side * 3, 120, 40.0f + i * 75, 18);
+        SavePng(canvas, side == 0 ? "game/textures/WidescreenLeft.png" : "game/textures/WidescreenRight.png");
+    }
+}
+
+void Background()
+{
+    Canvas canvas(800, 600);
+    canvas.Shade([](int x, int y) {
+        const float tile = ((x / 50 + y / 50) % 2) ? 0.08f : 0.0f;
+        const Rgba base = Mix({30, 60, 110, 255}, {10, 20, 50, 255}, y / 599.0f);
+        const float vignette = std::min(1.0f, std::hypot(x - 400.0f, y - 300.0f) / 500.0f);
+        Rgba colour = Mix(base, {255, 255, 255, 255}, tile);
+        colour.a = static_cast<uint8_t>(255 - 95 * vignette * vignette);
+        return colour;
+    });
+    Check(SaveJpegImage(canvas.ToImage(), g_Root + "/game/textures/background_pb.jpg", 90), "background");
+    Check(SaveJpegImage(canvas.AlphaAsGrey(), g_Root + "/game/textures/background_pa.jpg", 95), "background alpha");
+}
+
+void Chips()
+{
+    for (int kind = 0; kind < 6; ++kind) {
+        Canvas canvas(64, 64);
+        DrawChip(canvas, kind, 32, 32, 28);
+        SavePng(canvas, "game/textures/chips/chip" + std::to_string(kind + 1) + ".png");
+    }
+    // A 4 x 4 sheet of a pulsing gem for frame animations.
+    Canvas sheet(256, 256);
+    for (int frame = 0; frame < 16; ++frame) {
+        const float size = 22 + 6 * std::sin(frame * 2 * kPi / 16);
+        DrawChip(sheet, 0, 32.0f + (frame % 4) * 64, 32.0f + (frame / 4) * 64, size);
+    }
+    SavePng(sheet, "game/textures/chips.png");
+}
+
+void Buttons(FontBaker& label)
+{
+    const struct {
+        const char* file;
+        Rgba top, bottom;
+    } states[] = {{"button", {90, 140, 220, 255}, {40, 70, 150, 255}},
+        {"button_over", {120, 170, 250, 255}, {60, 100, 190, 255}},
+        {"button_press", {40, 70, 150, 255}, {90, 140, 220, 255}}};
+    for (const auto& state : states) {
+        Canvas canvas(200, 60);
+        canvas.Fill(0, 0, 200, 60, RoundRect(1, 1, 199, 59, 18), {20, 20, 40, 255});
+        Canvas face(200, 60);
+        Gradient(face, state.top, state.bottom);
+        canvas.Fill(0, 0, 200, 60, RoundRect(4, 4, 196, 56, 15), {255, 255, 255, 255});
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                Rgba& p = canvas.At(x, y);
+                if (p.r == 255 && p.g == 255)
+                    p = {face.At(x, y).r, face.At(x, y).g, face.At(x, y).b, p.a};
+            }
+        }
+        CentreText(canvas, label, "Play", 39, {255, 255, 255, 255});
+        SavePng(canvas, std::string("game/textures/ui/") + state.file + ".png");
+        if (std::string(state.file) == "button") {
+            // The hit mask beside the picture, one bit per pixel.
+            HitMask mask;
+            mask.Build(canvas.ToImage(), 128, 200, 60, 1, 1);
+            std::ofstream out(g_Root + "/game/textures/ui/button.alphamap", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(mask.GetBits()), static_cast<std::streamsize>(mask.GetByteCount()));
+            Check(out.good(), "button.alphamap");
+        }
+    }
+}
+
+void Panels()
+{
+    Canvas popup(128, 128);
+    popup.Fill(0, 0, 128, 128, RoundRect(0, 0, 128, 128, 30), {230, 200, 120, 255});
+    popup.Fill(0, 0, 128, 128, RoundRect(8, 8, 120, 120, 24), {60, 40, 80, 235});
+    SavePng(popup, "game/textures/ui/popup_back.png");
+    SavePng(Canvas(8, 8, {255, 255, 255, 255}), "game/textures/white.png");
+}
+
+void Fonts()
+{
+    std::vector<uint32_t> codes;
+    for (uint32_t c = 32; c < 127; ++c)
+        codes.push_back(c);
+    for (uint32_t c = 160; c < 256; ++c)
+        codes.push_back(c);
+    for (uint32_t c = 0x401; c < 0x460; ++c)
+        codes.push_back(c);
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2026u, 0x20ACu}) {
+        codes.push_back(c);
+    }
+    // The names the game's screens ask for, several sharing one face.
+    const struct {
+        const char* name;
+        const char* face;
+        int size;
+    } fonts[] = {
+        {"arial", "DejaVuSans.ttf", 14},
+        {"Arial10", "DejaVuSans.ttf", 10},
+        {"text", "DejaVuSans.ttf", 16},
+        {"Europe11", "DejaVuSans.ttf", 11},
+        {"Europe13", "DejaVuSans.ttf", 13},
+        {"Europe14", "DejaVuSans.ttf", 14},
+        {"Europe15", "DejaVuSans.ttf", 15},
+        {"Europe18", "DejaVuSans.ttf", 18},
+        {"Kabel22", "DejaVuSans-Bold.ttf", 22},
+        {"Kabel24", "DejaVuSans-Bold.ttf", 24},
+        {"Kabel26", "DejaVuSans-Bold.ttf", 26},
+        {"Kabel27", "DejaVuSans-Bold.ttf", 27},
+        {"Kabel30", "DejaVuSans-Bold.ttf", 30},
+        {"Kabel36", "DejaVuSans-Bold.ttf", 36},
+        {"Kabel60", "DejaVuSans-Bold.ttf", 60},
+        {"scores", "DejaVuSans-Bold.ttf", 20},
+        {"TitleLight", "DejaVuSerif.ttf", 30},
+        {"Letter", "DejaVuSerif.ttf", 18},
+        {"Albertus_Medium14", "DejaVuSerif.ttf", 14},
+    };
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0) {
+        Check(false, "fonts (FreeType did not start)");
+        return;
+    }
+    for (const auto& font : fonts) {
+        FontBaker baker(library, FacePath(font.face), font.size);
+        Check(baker.Bake(codes, g_Root + "/game/font", font.name), std::string("font ") + font.name);
+    }
+    FT_Done_FreeType(library);
+}
+
+void Database()
+{
+    std::ofstream out(g_Root + "/game/GfxFileInfo.xml", std::ios::binary);
+    out << "<GfxFileInfo>\r\n"
+           "  <file path=\"textures/ui/popup_back\" width=\"128\" height=\"128\" png=\"\"/>\r\n"
+           "  <file path=\"textures/white\" width=\"8\" height=\"8\" png=\"\" alphaChannel=\"\"/>\r\n"
+           "  <file path=\"textures/background\" width=\"800\" height=\"600\" jpg=\"\" jpg_pb=\"\" jpg_pa=\"\"/>\r\n"
+           "</GfxFileInfo>\r\n";
+    Check(out.good(), "GfxFileInfo.xml");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <demo folder> <DejaVu font folder>\n", argv[0]);
+        return 2;
+    }
+    g_Root = argv[1];
+    g_Faces = argv[2];
+    for (const char* folder : {"fsdata", "screenbranding", "game/textures/ui", "game/textures/chips", "game/font"}) {
+        std::error_code error;
+        std::filesystem::create_directories(g_Root + "/" + folder, error);
+    }
+
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0)
+        return 1;
+    {
+        FontBaker title(library, FacePath("DejaVuSerif-Bold.ttf"), 96);
+        FontBaker publisher(library, FacePath("DejaVuSans-Bold.ttf"), 48);
+        FontBaker small(library, FacePath("DejaVuSans.ttf"), 24);
+        FontBaker label(library, FacePath("DejaVuSans-Bold.ttf"), 22);
+        if (!title.IsOpen() || !publisher.IsOpen() || !small.IsOpen()) {
+            std::fprintf(stderr, "demogen: DejaVu faces not found in %s\n", g_Faces.c_str());
+            return 1;
+        }
+        PublisherSplash(publisher, small);
+        LoadingSplash(title, small);
+        Buttons(label);
+    }
+    FT_Done_FreeType(library);
+    Cursors();
+    SideArt();
+    Background();
+    Chips();
+    Panels();
+    Fonts();
+    Database();
+    return g_Ok ? 0 : 1;
+}
