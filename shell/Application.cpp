@@ -7,6 +7,7 @@
 #include "shell/HtmlLog.h"
 #include "shell/InputState.h"
 #include "shell/Window.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"
 
@@ -20,6 +21,9 @@ bool g_WidescreenShown = false;
 bool g_ScreenFadeActive = false;
 float g_ScreenFadeAlpha = 0.0f;
 bool g_DrawLoadingSplash = true;
+RectangleTexture* g_LoadingSplash = nullptr;
+RectangleTexture* g_WidescreenLeft = nullptr;
+RectangleTexture* g_WidescreenRight = nullptr;
 BannerPosition g_BannerPosition = {337, 5};
 
 namespace Core {
@@ -50,6 +54,32 @@ void DrawBars(float marginX, float marginY)
 bool FileCanBeRead(const std::string& path)
 {
     return std::ifstream(path).good();
+}
+
+// A picture loaded and uploaded at once; null when it cannot be decoded.
+std::unique_ptr<RectangleTexture> LoadPicture(const std::string& path)
+{
+    auto texture = std::make_unique<RectangleTexture>();
+    texture->Load(path);
+    if (texture->GetWidth() <= 0 || texture->GetHeight() <= 0)
+        return nullptr;
+    texture->Upload(true);
+    return texture;
+}
+
+// A texture drawn centred on (400, 300) at the given scale, in the current vertex colour.
+void DrawCentred(RectangleTexture& texture, float scaleX, float scaleY)
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const float width = static_cast<float>(texture.GetWidth());
+    const float height = static_cast<float>(texture.GetHeight());
+    device.PushMatrix();
+    const float centre[3] = {400.0f, 300.0f, 0.0f};
+    device.Translate(centre);
+    texture.Bind();
+    device.DrawTexture(static_cast<int>(-width * scaleX / 2), static_cast<int>(-height * scaleY / 2),
+                       static_cast<int>(width * scaleX), static_cast<int>(height * scaleY), 0.0f, 1.0f, 0.0f, 1.0f);
+    device.PopMatrix();
 }
 
 } // namespace
@@ -135,7 +165,7 @@ Application::Application(bool fullscreen)
     g_ScreenFadeActive = false;
     Seam::LoadArtefacts();
     Seam::RunStartScript();
-    Seam::LoadWidescreenArt();
+    LoadWidescreenArt();
     // A close during start-up ("start.lua" may close) leaves no window to switch.
     if (!g_WindowDestroyed)
         Seam::RunDisplayModeScript(_fullscreen);
@@ -143,6 +173,10 @@ Application::Application(bool fullscreen)
 
 Application::~Application()
 {
+    ReleaseTextures();
+    g_LoadingSplash = nullptr;
+    g_WidescreenLeft = nullptr;
+    g_WidescreenRight = nullptr;
     _window.reset();
     if (g_App == this)
         g_App = nullptr;
@@ -165,31 +199,64 @@ void Application::RunKeyScript(int virtualKey)
 
 void Application::ShowSplashScreens()
 {
-    _splashCount = 0;
+    _splashes.clear();
     for (const char* path : {"../fsdata/splash2.jpg", "../fsdata/splash1.jpg", "../screenbranding/splash1.jpg"}) {
         const bool optional = std::string(path).rfind("../fsdata/", 0) == 0;
         if (optional && !FileCanBeRead(path))
             continue;
         // A picture that cannot be loaded is left out rather than shown empty.
-        if (Seam::LoadSplashPicture(path))
-            ++_splashCount;
+        if (auto picture = LoadPicture(path))
+            _splashes.push_back(std::move(picture));
         else
             LogError(std::string("Can't load splash picture ") + path);
     }
 
     _timer.Reset();
-    for (int i = 0; i < _splashCount && !g_WindowDestroyed;) {
-        const bool last = i == _splashCount - 1;
+    const size_t count = _splashes.size();
+    for (size_t i = 0; i < count && !g_WindowDestroyed;) {
+        const bool last = i + 1 == count;
         const float t = _timer.GetElapsed() * 1.2f;
+        g_LoadingSplash = _splashes[i].get();
         FrameSetUp();
         SetBlendStates();
-        Seam::DrawSplashPicture(i, SplashAlpha(t), last, _marginX, _marginY);
+        DrawSplash(*_splashes[i], SplashAlpha(t), last);
         FrameEnd();
+        // Keeps the window system from taking the window for hung; nothing is handled meanwhile.
+        Platform::PumpWindowMessages();
         if (SplashFinished(t, last)) {
             ++i;
             _timer.Reset();
         }
     }
+}
+
+void Application::DrawSplash(RectangleTexture& picture, float alpha, bool last)
+{
+    // The loading picture keeps its shape at the full virtual height; the others fill the back buffer.
+    const float height = static_cast<float>(picture.GetHeight());
+    const float scaleY = last ? 600.0f / height : (2.0f * _marginY + 600.0f) / height;
+    const float scaleX = last ? scaleY : (2.0f * _marginX + 800.0f) / static_cast<float>(picture.GetWidth());
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device._vertexColor = WithAlpha(kOpaqueWhite, alpha * 255.0f);
+    DrawCentred(picture, scaleX, scaleY);
+    device._vertexColor = kOpaqueWhite;
+}
+
+void Application::DrawLoadingPicture()
+{
+    if (g_LoadingSplash == nullptr || g_LoadingSplash->GetHeight() <= 0)
+        return;
+    const float scale = 600.0f / static_cast<float>(g_LoadingSplash->GetHeight());
+    DrawCentred(*g_LoadingSplash, scale, scale);
+}
+
+void Application::LoadWidescreenArt()
+{
+    _widescreenLeft = LoadPicture("textures/WidescreenLeft.png");
+    _widescreenRight = LoadPicture("textures/WidescreenRight.png");
+    g_WidescreenLeft = _widescreenLeft.get();
+    g_WidescreenRight = _widescreenRight.get();
+    _sideArtWidth = g_WidescreenLeft != nullptr ? g_WidescreenLeft->GetWidth() : 0;
 }
 
 void Application::Run()
@@ -246,7 +313,7 @@ void Application::RunFrame()
     FrameSetUp();
     g_BannerPosition = {337, 5};
     if (g_DrawLoadingSplash) {
-        Seam::DrawLoadingPicture();
+        DrawLoadingPicture();
         Seam::UpdateLayers(dt);
         Seam::DrawLayers();
     } else {
@@ -273,7 +340,7 @@ void Application::DrawCursor()
 {
     if (g_Input._pressed && g_Cursor._hover) {
         g_Cursor._pressed = true;
-        g_Cursor._current = Cursor::Press;
+        g_Cursor._current = &g_Cursor._press;
     }
     SetBlendStates();
     UpdateSystemCursor();
@@ -286,7 +353,7 @@ void Application::DrawCursor()
 void Application::DrawLoadingFrame()
 {
     FrameSetUp();
-    Seam::DrawLoadingPicture();
+    DrawLoadingPicture();
     FrameEnd();
 }
 
@@ -337,7 +404,15 @@ void Application::DrawWidescreenArt()
     // While a fade runs, the pictures take the colour the layers left.
     if (!g_ScreenFadeActive)
         device._vertexColor = WithAlpha(kOpaqueWhite, g_ScreenFadeAlpha);
-    _sideArtWidth = Seam::DrawWidescreenPictures();
+    if (g_WidescreenLeft != nullptr) {
+        g_WidescreenLeft->Bind();
+        device.DrawTexture(-_sideArtWidth, 0, _sideArtWidth, g_WidescreenLeft->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
+    }
+    if (g_WidescreenRight != nullptr) {
+        g_WidescreenRight->Bind();
+        device.DrawTexture(800, 0, g_WidescreenRight->GetWidth(), g_WidescreenRight->GetHeight(), 0.0f, 1.0f, 0.0f,
+                           1.0f);
+    }
     device._vertexColor = WithAlpha(0, g_ScreenFadeAlpha);
     DrawBars(_marginX, _marginY);
     device._vertexColor = kOpaqueWhite;
@@ -375,6 +450,17 @@ void Application::SwitchDisplayMode(int mode)
     _timer.EndPause();
 }
 
+void Application::ReleaseTextures()
+{
+    g_Cursor.ReleaseTextures();
+    for (const auto& splash : _splashes)
+        splash->Release();
+    for (RectangleTexture* side : {g_WidescreenLeft, g_WidescreenRight}) {
+        if (side != nullptr)
+            side->Release();
+    }
+}
+
 void Application::DestroyWindow()
 {
     if (_window != nullptr)
@@ -386,6 +472,7 @@ void Application::Shutdown()
     Seam::SaveProfiles();
     // Textures go first, while the device and its context still exist.
     Seam::ReleaseAllTextures();
+    ReleaseTextures();
     g_Log.WriteColored("Application shutdown!", "DarkBlue");
     Platform::ShowSystemCursor(true);
     if (_window != nullptr)

@@ -5,6 +5,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
+
+class RectangleTexture;
 
 namespace Core {
 
@@ -50,7 +53,9 @@ public:
     bool _customCursorOption = false;
     bool _inactive = false;
     bool _devMode = false;
-    int _splashCount = 0;
+    std::vector<std::unique_ptr<RectangleTexture>> _splashes;
+    std::unique_ptr<RectangleTexture> _widescreenLeft;
+    std::unique_ptr<RectangleTexture> _widescreenRight;
     QpcTimer _timer;
 
     FpsCounter _fps;
@@ -65,8 +70,12 @@ private:
     void FrameSetUp();
     void FrameEnd();
     void SetBlendStates();
+    void DrawSplash(RectangleTexture& picture, float alpha, bool last);
+    void DrawLoadingPicture();
+    void LoadWidescreenArt();
     void DrawWidescreenArt();
     void DrawFadeOverlay();
+    void ReleaseTextures();
 
     float _marginX = 0.0f;
     float _marginY = 0.0f;
@@ -94,6 +103,9 @@ extern bool g_WidescreenShown;
 extern bool g_ScreenFadeActive;
 extern float g_ScreenFadeAlpha;
 extern bool g_DrawLoadingSplash;
+extern RectangleTexture* g_LoadingSplash;
+extern RectangleTexture* g_WidescreenLeft;
+extern RectangleTexture* g_WidescreenRight;
 struct BannerPosition {
     int x;
     int y;

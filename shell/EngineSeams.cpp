@@ -68,25 +68,9 @@ void AddActivePlayerTime(float) {}
 // "GameInfo.xml" to be left as the refresh made it.
 void SaveProfiles() {}
 
-// Pictures: none can be loaded yet.
+// Resources and fonts: no resource manager yet.
 
 void ReleaseAllTextures() {}
-bool LoadCursorTextures()
-{
-    return false;
-}
-void DrawCursor(int, int, int) {}
-bool LoadSplashPicture(const std::string&)
-{
-    return false;
-}
-void DrawSplashPicture(int, float, bool, float, float) {}
-void DrawLoadingPicture() {}
-void LoadWidescreenArt() {}
-int DrawWidescreenPictures()
-{
-    return 0;
-}
 void DrawFpsText(int) {}
 
 } // namespace Core::Seam

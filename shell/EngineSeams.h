@@ -53,19 +53,6 @@ void SaveProfiles();
 // Resources: every texture goes before the GL context does.
 void ReleaseAllTextures();
 
-// Pictures of the application object: the three cursor textures and the splash pictures.
-bool LoadCursorTextures();
-void DrawCursor(int look, int x, int y);
-// Splash pictures are kept in load order; the last one loaded is the loading picture.
-bool LoadSplashPicture(const std::string& path);
-// One splash picture centred on the virtual screen: the last (loading) one at the full virtual
-// height, the others over the whole back buffer (the margins of the frame set-up included).
-void DrawSplashPicture(int index, float alpha, bool last, float marginX, float marginY);
-void DrawLoadingPicture();
-void LoadWidescreenArt();
-// Draws the side pictures left and right of the virtual screen; answers the width of the left one
-// (0 without pictures), which the fade overlay covers.
-int DrawWidescreenPictures();
 // Developer builds: "fps N" right-aligned near the top.
 void DrawFpsText(int fps);
 

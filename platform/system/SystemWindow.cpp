@@ -155,6 +155,11 @@ bool WaitWindowMessage(WindowMessage& message)
     return TakePending(message);
 }
 
+void PumpWindowMessages()
+{
+    SDL_PumpEvents();
+}
+
 void SetSystemCursor(SystemCursor cursor)
 {
     SDL_Cursor* handle = CursorOf(cursor);

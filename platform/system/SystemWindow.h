@@ -45,6 +45,8 @@ bool IsPointerInClient(NativeWindow* window);
 // Message pump: the next message without waiting, or after waiting for one.
 bool PeekWindowMessage(WindowMessage& message);
 bool WaitWindowMessage(WindowMessage& message);
+// Lets the window system deliver its events without handling them (long loops without messages).
+void PumpWindowMessages();
 
 enum class SystemCursor { Arrow, Hand };
 void SetSystemCursor(SystemCursor cursor);

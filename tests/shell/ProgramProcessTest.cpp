@@ -43,6 +43,9 @@ TEST(ProgramProcess, RunsHeadlessAndShutsDownOnTermination)
         std::filesystem::path(testing::TempDir()) / ("orvanthe_run_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::copy(ORVANTHE_DEMO, folder, std::filesystem::copy_options::recursive);
+    // The test is about the loop; the splash pictures would add four seconds before it.
+    std::filesystem::remove_all(folder / "fsdata");
+    std::filesystem::remove_all(folder / "screenbranding");
     std::filesystem::create_directories(folder / "data");
     std::filesystem::create_directories(folder / "runtime");
     std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
