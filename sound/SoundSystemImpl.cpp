@@ -32,4 +32,15 @@ void SoundSystemImpl::Update(float)
 {
 }
 
+void SoundSystemImpl::LoadSample(const std::string& id, const std::string& path, int mix, float scaleVolume)
+{
+    _samples.push_back({id, path, mix, scaleVolume});
+}
+
+void SoundSystemImpl::LoadTrack(const std::string& id, const std::string& tag, const std::string& path,
+                                bool useSoundVolume, float scaleVolume)
+{
+    _tracks.push_back({id, tag, path, useSoundVolume, scaleVolume});
+}
+
 } // namespace Sound

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +139,8 @@ TEST_F(CrimpletRunTest, RewritesEveryPngBelowItsFolderInNameOrder)
     fs::create_directory_symlink(_outside, _tree / "link");
     fs::create_directory_symlink(".", _tree / "loop");
     fs::create_symlink(_outside / "o.png", _tree / "l.png");
+    // Opening a fifo would wait for a writer for ever.
+    ASSERT_EQ(mkfifo(At("pipe.png").c_str(), 0644), 0);
 
     std::map<std::string, std::vector<std::uint8_t>> untouched;
     for (const char* name :
@@ -161,6 +164,9 @@ TEST_F(CrimpletRunTest, RewritesEveryPngBelowItsFolderInNameOrder)
     for (const auto& [path, bytes] : untouched)
         EXPECT_EQ(ReadBytes(path), bytes) << path;
     EXPECT_TRUE(fs::is_symlink(_tree / "l.png"));
+    // No temporary file is left behind, also where a file could not be loaded.
+    for (const auto& entry : fs::recursive_directory_iterator(_tree))
+        EXPECT_NE(entry.path().filename().string().rfind(".crimplet-", 0), 0u) << entry.path();
 }
 
 TEST_F(CrimpletRunTest, TreeWithoutPngPrintsNothing)

@@ -2,7 +2,8 @@
 
 #include "tools/crimplet/ImageBuffers.h"
 
-#include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ void TakeOverAttributes(int fd, const std::string& path)
 bool SavePng(const std::string& path, std::uint32_t width, std::uint32_t height,
              PngByteWriter writer)
 {
+    if (width == 0 || height == 0)
+        return false;
     std::string temporary = FolderOf(path) + ".crimplet-XXXXXX";
     const int fd = mkstemp(&temporary[0]);
     if (fd < 0)
@@ -55,9 +58,11 @@ bool SavePng(const std::string& path, std::uint32_t width, std::uint32_t height,
     image.bgr = true;
     image.firstRow = g_WorkBuffer.data + (std::size_t(height) - 1) * width * 4;
     image.stride = -std::ptrdiff_t(width) * 4;
+    // Flushed and closed without error before the rename, so a full disk shows here. No fsync:
+    // waiting for the disk on every file made whole runs up to half again as slow, and ext4
+    // and btrfs write a file's data out before a rename over an old file takes effect.
     bool written = WritePng(file, image, writer);
     written = std::fflush(file) == 0 && written;
-    written = fsync(fd) == 0 && written;
     written = std::fclose(file) == 0 && written;
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());

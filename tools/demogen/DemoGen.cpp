@@ -13,6 +13,7 @@
 #include "render/HitMask.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
+#include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/FontBaker.h"
 
 namespace {
@@ -364,5 +365,6 @@ int main(int argc, char** argv)
     Panels();
     Fonts();
     Database();
+    Check(DrawDemoAtlas(g_Root + "/game"), "the texture sheet");
     return g_Ok ? 0 : 1;
 }

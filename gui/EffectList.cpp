@@ -1,0 +1,48 @@
+#include "gui/EffectList.h"
+
+#include "gui/EffectObserver.h"
+
+namespace {
+
+// Stands for an effect the library does not hold: no particle systems, finished at its first update.
+class EmptyEffect : public IEffect {
+public:
+    void Update(float) override { _finished = true; }
+    void Draw() override {}
+    bool IsFinished() const override { return _finished; }
+    void SetPosition(float, float) override {}
+
+private:
+    bool _finished = false;
+};
+
+std::unique_ptr<IEffect> MakeEmptyEffect(const std::string&)
+{
+    return std::make_unique<EmptyEffect>();
+}
+
+EffectMaker g_EffectMaker = &MakeEmptyEffect;
+
+} // namespace
+
+void SetEffectMaker(EffectMaker maker)
+{
+    g_EffectMaker = maker ? maker : &MakeEmptyEffect;
+}
+
+IEffect* EffectList::AddEffect(const std::string& name)
+{
+    std::unique_ptr<IEffect> effect = g_EffectMaker(name);
+    if (!effect)
+        effect = MakeEmptyEffect(name);
+    IEffect* raw = effect.get();
+    g_EffectObserver.Add(std::move(effect), shared_from_this());
+    _effects.push_back(raw);
+    return raw;
+}
+
+void EffectList::DrawAll()
+{
+    for (IEffect* effect : _effects)
+        effect->Draw();
+}

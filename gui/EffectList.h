@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the GUI needs of a running particle effect. The particle system's effect implements it; until
+// then an effect name gives an empty effect, which draws nothing and finishes at its first update.
+class IEffect {
+public:
+    virtual ~IEffect() = default;
+    virtual void Update(float seconds) = 0;
+    virtual void Draw() = 0;
+    virtual bool IsFinished() const = 0;
+    // Position relative to where its list is drawn.
+    virtual void SetPosition(float x, float y) = 0;
+};
+
+// Makes a new running copy of the named effect, already reset; never null.
+using EffectMaker = std::unique_ptr<IEffect> (*)(const std::string& name);
+void SetEffectMaker(EffectMaker maker);
+
+// Particle effects shown by one owner (a widget, the layer stack), in the order they were started.
+// The effect observer owns them; a list that is destroyed takes its effects with it.
+class EffectList : public std::enable_shared_from_this<EffectList> {
+public:
+    static std::shared_ptr<EffectList> Create() { return std::shared_ptr<EffectList>(new EffectList()); }
+
+    // Starts a copy of the named effect; the caller may move it while it runs.
+    IEffect* AddEffect(const std::string& name);
+    void DrawAll();
+
+    bool Empty() const { return _effects.empty(); }
+    std::size_t Size() const { return _effects.size(); }
+    const std::vector<IEffect*>& Effects() const { return _effects; }
+
+private:
+    friend class EffectObserverAccess;
+    EffectList() = default;
+
+    std::vector<IEffect*> _effects;
+};

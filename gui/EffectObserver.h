@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gui/EffectList.h"
+#include "gui/IController.h"
+
+#include <list>
+#include <memory>
+
+namespace Core {
+
+// Advances every running effect of every list each frame and deletes the finished ones, taking them
+// out of their lists before anything is drawn. Never finishes.
+class EffectObserver : public IController {
+public:
+    EffectObserver() : IController("EffectObserver") {}
+
+    void Update(float seconds) override;
+    bool IsFinished() override { return false; }
+    void Stop() override {}
+
+    void Add(std::unique_ptr<IEffect> effect, const std::shared_ptr<EffectList>& list);
+    std::size_t RunningCount() const { return _running.size(); }
+
+private:
+    struct Running {
+        std::unique_ptr<IEffect> effect;
+        std::weak_ptr<EffectList> list;
+    };
+
+    std::list<Running> _running;
+};
+
+} // namespace Core
+
+// A heap object the controller manager owns once the main loop has added it.
+extern Core::EffectObserver& g_EffectObserver;

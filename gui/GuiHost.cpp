@@ -1,0 +1,35 @@
+#include "gui/GuiHost.h"
+
+#include "gui/MessageFunc.h"
+#include "shell/HtmlLog.h"
+
+namespace Core {
+namespace {
+
+GuiHost g_DefaultHost;
+GuiHost* g_Host = &g_DefaultHost;
+
+} // namespace
+
+void GuiHost::RunScriptFile(const std::string& file)
+{
+    LogError("No script engine to run " + file);
+}
+
+MessageFunc* GuiHost::CreateScriptHandler(const std::string& function)
+{
+    LogError("No script engine for the layer handler " + function + "; its messages are ignored");
+    return new MessageFunc();
+}
+
+GuiHost& GetGuiHost()
+{
+    return *g_Host;
+}
+
+void SetGuiHost(GuiHost* host)
+{
+    g_Host = host ? host : &g_DefaultHost;
+}
+
+} // namespace Core

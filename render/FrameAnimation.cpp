@@ -1,0 +1,6 @@
+#include "render/FrameAnimation.h"
+
+FrameAnimation* ReadFrameAnimation(const Xml::Node*)
+{
+    return nullptr;
+}

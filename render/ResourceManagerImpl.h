@@ -1,0 +1,122 @@
+#pragma once
+
+#include "render/ChunkedTexture.h"
+#include "render/FrameAnimation.h"
+#include "render/RectangleTexture.h"
+#include "render/ResourceFile.h"
+#include "render/ResourcePool.h"
+#include "render/TextureSequence.h"
+#include "render/TextureSheet.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Pooled textures are read again at every upload and lose their pixels and device texture at a release.
+template <>
+struct ResourceLoading<RectangleTexture> {
+    static void Load(RectangleTexture& texture, const std::string& path)
+    {
+        texture.Load(path);
+        texture.Upload(true);
+    }
+    static void Free(RectangleTexture& texture)
+    {
+        texture.GetImage().FreePixels();
+        texture.Release();
+    }
+};
+
+// A sequence knows its own files; the pool entry's path is not used.
+template <>
+struct ResourceLoading<TextureSequence> {
+    static void Load(TextureSequence& sequence, const std::string&) { sequence.Load(); }
+    static void Free(TextureSequence& sequence) { sequence.Release(); }
+};
+
+template <>
+struct ResourceLoading<ChunkedTexture> {
+    static void Load(ChunkedTexture& texture, const std::string& path)
+    {
+        texture.Load(path);
+        texture.Upload();
+    }
+    static void Free(ChunkedTexture& texture) { texture.Release(); }
+};
+
+namespace Core {
+
+// The one store of named graphic resources: shared textures by id, texture sheets by group, frame animations,
+// numbered sequences and chunked textures, each entry with its file, its resource group and whether it is in
+// memory; and the table from texture ids to image paths.
+class ResourceManagerImpl {
+public:
+    ResourceManagerImpl();
+    ~ResourceManagerImpl();
+    ResourceManagerImpl(const ResourceManagerImpl&) = delete;
+    ResourceManagerImpl& operator=(const ResourceManagerImpl&) = delete;
+
+    // "#" + id: the shared texture registered under the id (owned here), or a new frame texture when the id's
+    // image is a frame of a loaded sheet. Any other name: a frame of a sheet, else a new texture loaded from
+    // that path. Every texture other than the shared ones belongs to the caller. Never null.
+    RectangleTexture* GetTexture(const std::string& name);
+
+    // Registers what a resource-description file declares (a sheets file when the name contains "Sheets").
+    void LoadResource(const std::string& fileName);
+    // The sheets of one "Sheets" element of a sheets file.
+    void LoadSheets(const std::vector<SheetEntry>& sheets);
+    // An atlas that takes part in its group: a pooled texture under the name with only its size read.
+    void RegisterSheetTexture(const std::string& name, const std::string& imagePath, const std::string& group,
+                              bool upload);
+
+    // Resource groups: every entry of the group (or of that name) in the textures, sequences and chunked
+    // pools, in that order. Loading time is taken out of the frame timer.
+    void UploadResourceGroup(const std::string& group);
+    void ReleaseResourceGroup(const std::string& group);
+    void UploadResource(const std::string& name);
+    void ReleaseResource(const std::string& name);
+
+    // At shutdown, before the render device goes: releases and deletes every shared texture and releases the
+    // atlases of the sheets.
+    void ReleaseAllTextures();
+
+    // The path without its extension; an extension is the text from the last "." when no "/" or "\" follows it.
+    static std::string StripExtension(const std::string& path);
+
+    // The first sheet, by group name and then by creation, that has a frame of that name; or null.
+    TextureSheet* FindSheetWithFrame(const std::string& stem) const;
+
+    // Sheets live until the process ends, as do the animations, sequences and chunked textures: shutdown
+    // releases their device textures but deletes none of them.
+    std::map<std::string, std::vector<TextureSheet*>> _sheetGroups;
+    ResourcePool<TextureSequence> _sequences;
+    ResourcePool<FrameAnimation> _animations;
+    ResourcePool<ChunkedTexture> _chunked;
+    ResourcePool<RectangleTexture> _textures;
+    std::map<std::string, std::string> _texturePaths;
+
+private:
+    void LoadSheetsFile(const std::string& fileName);
+    void RegisterFonts(const std::vector<FontEntry>& fonts);
+    void RegisterTextures(const std::vector<TextureEntry>& textures);
+    void RegisterSounds(const ResourceFile& file);
+    void RegisterAnimations(const std::vector<AnimationEntry>& animations, const std::string& fileName);
+    TextureSheet* CreateTextureSheet(const SheetEntry& entry);
+    // Writes the group line and, after the work, the three working-set lines under the developer flag.
+    template <class Work>
+    void ChangeGroup(const std::string& group, const char* caption, const char* color, Work work);
+    // A new texture the caller owns, loaded from the path and in video memory without its pixel copy.
+    static RectangleTexture* LoadOwnedTexture(const std::string& path);
+
+    // Fonts stay alive with the textures their registered fonts draw with.
+    std::vector<std::unique_ptr<BitmapFontFile>> _fontFiles;
+};
+
+} // namespace Core
+
+extern Core::ResourceManagerImpl g_ResourceManager;
+
+// Gives a texture the hit mask of the picture registered under a texture id ("#" in front or not): the
+// picture is decoded again into the texture, its device texture untouched. Nothing happens for an unknown id.
+void SetTextureHitMask(RectangleTexture* texture, const std::string& id, int threshold);
