@@ -2,6 +2,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "platform/system/SystemWindow.h"
+#include "shell/ApplicationGuiHost.h"
 #include "shell/Cursor.h"
 #include "shell/EngineSeams.h"
 #include "shell/HtmlLog.h"
@@ -31,6 +32,8 @@ namespace Core {
 namespace {
 
 constexpr int kKeyScriptCount = 91;
+
+ApplicationGuiHost g_GuiHost;
 constexpr D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
 
 // A colour with the alpha of a 0..255 float, taken modulo 256 as the byte it is stored in.
@@ -139,6 +142,7 @@ bool LoadKeyScripts(const std::string& path, std::array<std::string, 91>& script
 Application::Application(bool fullscreen)
 {
     g_App = this;
+    SetGuiHost(&g_GuiHost);
     SeedRandom();
     Seam::RegisterEngineServices();
 
@@ -178,8 +182,10 @@ Application::~Application()
     g_WidescreenLeft = nullptr;
     g_WidescreenRight = nullptr;
     _window.reset();
-    if (g_App == this)
+    if (g_App == this) {
         g_App = nullptr;
+        SetGuiHost(nullptr);
+    }
 }
 
 void Application::LoadKeyMap()

@@ -1,35 +1,110 @@
 #include "shell/EngineSeams.h"
 
+#include "gui/ControllerManager.h"
+#include "gui/EffectObserver.h"
+#include "gui/InputWidgets.h"
+#include "gui/MessageQueue.h"
+#include "gui/ScreenImpl.h"
+#include "gui/TextBlock.h"
+#include "gui/WidgetFactory.h"
 #include "profile/GameInfo.h"
+#include "render/ResourceManagerImpl.h"
 #include "shell/Application.h"
 
 namespace Core::Seam {
 
-// Layer stack and GUI input: no layers yet.
+// Layer stack and GUI input.
 
-void DispatchMessages() {}
-void UpdateLayers(float) {}
-void DrawLayers() {}
-void UpdateMenuWidget(float, const std::string&) {}
-void DrawMenuWidget(const std::string&) {}
-void BroadcastMouseMove(int, int) {}
-void BroadcastMouseDown(int, int) {}
-void BroadcastMouseUp(int, int) {}
-void BroadcastDoubleClick(int, int) {}
-void BroadcastWheel(int) {}
-void BroadcastKeyPress(int) {}
-void BroadcastCharInput(unsigned) {}
-void PostMessage(const std::string&) {}
+void DispatchMessages()
+{
+    g_Screen.DispatchMessages();
+}
 
-// Controllers: none run yet.
+void UpdateLayers(float dt)
+{
+    g_Screen.Update(dt);
+}
 
-void StartControllers() {}
-void SpliceControllers() {}
-void UpdateControllers(float) {}
+void DrawLayers()
+{
+    g_Screen.Draw();
+}
+
+void UpdateMenuWidget(float dt, const std::string& layer)
+{
+    g_Screen.UpdateMenuWidget(layer, dt);
+}
+
+void DrawMenuWidget(const std::string& layer)
+{
+    g_Screen.DrawMenuWidget(layer);
+}
+
+void BroadcastMouseMove(int x, int y)
+{
+    InputBroadcastMouseMove(GamePoint{x, y});
+}
+
+void BroadcastMouseDown(int x, int y)
+{
+    InputBroadcastMouseDown(GamePoint{x, y});
+}
+
+void BroadcastMouseUp(int x, int y)
+{
+    InputBroadcastMouseUp(GamePoint{x, y});
+}
+
+void BroadcastDoubleClick(int x, int y)
+{
+    InputBroadcastDoubleClick(GamePoint{x, y});
+}
+
+void BroadcastWheel(int step)
+{
+    InputBroadcastWheel(step);
+}
+
+void BroadcastKeyPress(int virtualKey)
+{
+    InputBroadcastKeyPress(virtualKey);
+}
+
+void BroadcastCharInput(unsigned character)
+{
+    InputBroadcastCharInput(static_cast<int>(character));
+}
+
+void PostMessage(const std::string& name)
+{
+    g_MessageQueue.Post(Message(name));
+}
+
+// Controllers.
+
+void StartControllers()
+{
+    g_ControllerManager.AcceptNew();
+    g_ControllerManager.addController(&g_EffectObserver);
+}
+
+void SpliceControllers()
+{
+    g_ControllerManager.AcceptIfDirty();
+}
+
+void UpdateControllers(float dt)
+{
+    g_ControllerManager.Update(dt);
+}
 
 // Scripts: no Lua state yet; the display-mode text is applied directly.
 
-void RegisterEngineServices() {}
+void RegisterEngineServices()
+{
+    g_TextVariables["MaxCountry"] = "";
+    RegisterGuiTypes();
+}
 void RunStartScript() {}
 void RunScriptString(const std::string&) {}
 
@@ -68,9 +143,13 @@ void AddActivePlayerTime(float) {}
 // "GameInfo.xml" to be left as the refresh made it.
 void SaveProfiles() {}
 
-// Resources and fonts: no resource manager yet.
+// Resources and fonts: no font is registered by name yet.
 
-void ReleaseAllTextures() {}
+void ReleaseAllTextures()
+{
+    g_ResourceManager.ReleaseAllTextures();
+}
+
 void DrawFpsText(int) {}
 
 } // namespace Core::Seam

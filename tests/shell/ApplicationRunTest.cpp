@@ -1,11 +1,14 @@
 #include "shell/Application.h"
 #include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
+#include "shell/InputState.h"
 #include "shell/Window.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -49,10 +52,12 @@ class ApplicationRun : public testing::Test {
 protected:
     void SetUp() override
     {
-        _logPath = testing::TempDir() + "application_run_log.htm";
+        _logPath = testing::TempDir() + "application_run_" + std::to_string(getpid()) + ".htm";
         std::remove(_logPath.c_str());
         g_Log.Open(_logPath, true);
     }
+
+    void TearDown() override { std::remove(_logPath.c_str()); }
 
     std::string Log() const { return ReadFile(_logPath); }
 
@@ -143,5 +148,39 @@ TEST_F(ApplicationRun, DeactivationPausesTheSoundAndStopsFrames)
     EXPECT_FALSE(g_SoundSystem.IsStarted());
     application.Run();
     EXPECT_EQ(application._framesDrawn, 0);
+    application.Shutdown();
+}
+
+TEST_F(ApplicationRun, MouseMessagesReachTheVirtualScreen)
+{
+    Core::Application application(false);
+    const auto send = [](Platform::MessageType type, int x = 0, int y = 0, int wheel = 0) {
+        Platform::WindowMessage message;
+        message.type = type;
+        message.x = x;
+        message.y = y;
+        message.wheelDelta = wheel;
+        Core::WindowProc(message);
+    };
+    send(Platform::MessageType::MouseMove, 0, 0);
+    EXPECT_EQ(g_Input._x, 0);
+    EXPECT_EQ(g_Input._y, 599);
+    send(Platform::MessageType::MouseMove, 799, 599);
+    EXPECT_EQ(g_Input._x, 799);
+    EXPECT_EQ(g_Input._y, 0);
+
+    send(Platform::MessageType::LButtonDown);
+    EXPECT_TRUE(g_Input._pressed);
+    EXPECT_FALSE(g_Input._rightButton);
+    send(Platform::MessageType::RButtonDown);
+    EXPECT_TRUE(g_Input._rightButton);
+    send(Platform::MessageType::RButtonUp);
+    EXPECT_FALSE(g_Input._pressed);
+    EXPECT_FALSE(g_Input._rightButton);
+
+    send(Platform::MessageType::MouseWheel, 0, 0, 60);
+    EXPECT_EQ(g_Input._wheelRemainder, 60);
+    send(Platform::MessageType::MouseWheel, 0, 0, 60);
+    EXPECT_EQ(g_Input._wheelRemainder, 0);
     application.Shutdown();
 }

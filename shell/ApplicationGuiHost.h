@@ -1,0 +1,22 @@
+#pragma once
+
+#include "gui/GuiHost.h"
+
+namespace Core {
+
+// What the GUI framework asks of the application, the profile store and the resource manager.
+class ApplicationGuiHost : public GuiHost {
+public:
+    GamePoint GetMousePoint() override;
+    bool IsApplicationInactive() override;
+    void ShowCursorPressed() override;
+    void ShowCursorActive() override;
+    bool IsDevMode() override;
+    bool NeedFreemiumLogo() override;
+    long GetWorkingSetKilobytes() override;
+    unsigned GetTextureMegabytesUsed() override;
+    RectangleTexture* GetTexture(const std::string& name) override;
+    void ReleaseResourceGroup(const std::string& group) override;
+};
+
+} // namespace Core
