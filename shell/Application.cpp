@@ -334,8 +334,10 @@ void Application::RunFrame()
     }
 
     DrawCursor();
-    if (_devMode)
-        Seam::DrawFpsText(_fps.shown);
+    if (_devMode) {
+        Render::g_RenderDevice.SetFont("arial");
+        Render::g_RenderDevice.DrawText(795, 570, "fps " + std::to_string(_fps.shown), 1.0f, 1, false);
+    }
     FrameEnd();
     ++_fps.frames;
     ++_framesDrawn;

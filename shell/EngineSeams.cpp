@@ -143,13 +143,12 @@ void AddActivePlayerTime(float) {}
 // "GameInfo.xml" to be left as the refresh made it.
 void SaveProfiles() {}
 
-// Resources and fonts: no font is registered by name yet.
+// Resources.
 
 void ReleaseAllTextures()
 {
     g_ResourceManager.ReleaseAllTextures();
 }
 
-void DrawFpsText(int) {}
 
 } // namespace Core::Seam

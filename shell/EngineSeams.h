@@ -53,7 +53,4 @@ void SaveProfiles();
 // Resources: every texture goes before the GL context does.
 void ReleaseAllTextures();
 
-// Developer builds: "fps N" right-aligned near the top.
-void DrawFpsText(int fps);
-
 } // namespace Core::Seam

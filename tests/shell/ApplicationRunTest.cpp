@@ -1,4 +1,5 @@
 #include "shell/Application.h"
+#include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
 #include "shell/InputState.h"
@@ -183,4 +184,17 @@ TEST_F(ApplicationRun, MouseMessagesReachTheVirtualScreen)
     send(Platform::MessageType::MouseWheel, 0, 0, 60);
     EXPECT_EQ(g_Input._wheelRemainder, 0);
     application.Shutdown();
+}
+
+TEST_F(ApplicationRun, DeveloperModeWithoutKeyMapLogsAndRuns)
+{
+    g_GameInfo.devMode = true;
+    Core::Application application(false);
+    const SDL_TimerID close = SDL_AddTimer(300, PushWindowClose, nullptr);
+    application.Run();
+    SDL_RemoveTimer(close);
+    EXPECT_GT(application._framesDrawn, 0);
+    application.Shutdown();
+    g_GameInfo.devMode = false;
+    EXPECT_NE(Log().find("Can't load KeyMap.xml!"), std::string::npos);
 }
