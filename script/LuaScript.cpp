@@ -1,5 +1,6 @@
 #include "script/LuaScript.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/UniFile.h"
 #include "gui/Message.h"
 #include "script/LuaPrelude.h"
@@ -61,7 +62,7 @@ int LoadScriptFile(const std::string& file)
     const std::int32_t read = script.Read(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(read));
     // A packed chunk is named as the caller named it; a disk file the way Lua's file loader names it.
-    return LoadChunk(bytes.data(), bytes.size(), packed ? file : "@" + file);
+    return LoadChunk(bytes.data(), bytes.size(), packed ? file : "@" + ResolveLocalizedPath(file));
 }
 
 // Calls the function under its arguments with no results; false (message logged) on failure.

@@ -185,6 +185,31 @@ TEST_F(BindingsTest, FreeFunctionsComputeAndReachTheirServices)
     EXPECT_EQ(g_ResourceManager._texturePaths.count("ScriptTexture"), 1u);
 }
 
+TEST_F(BindingsTest, DisplayModeTextsOfTheApplicationRun)
+{
+    g_GUIManager.LoadLayers(WriteFile("options.xml", "<GUI><Layer name='Options'><Controls>"
+                                                      "<Probe name='Fullscreen'/></Controls></Layer></GUI>"));
+    ProbeWidget* box = Find(g_GUIManager.getLayer("Options"), "Fullscreen");
+    std::string data;
+    box->onMessage = [&data](const Message& message) { data = message.getPublisher() + " " + message.getData(); };
+    std::vector<int> modes;
+    ScriptAppHooks hooks;
+    hooks.switchDisplayMode = [&modes](int mode) { modes.push_back(mode); };
+    SetScriptAppHooks(hooks);
+    const bool fullscreen = g_GameInfo.getFullscreen();
+
+    ExpectClean("gameInfo:setFullscreen(true);SetFullscreenMode();"
+                "GUI:getLayer(\"Options\"):getWidget(\"Fullscreen\"):AcceptMessage(Message(\"SetState\", \"1\"))");
+    EXPECT_TRUE(g_GameInfo.getFullscreen());
+    EXPECT_EQ(data, "SetState 1");
+    ExpectClean("gameInfo:setFullscreen(false);SetWindowedMode();"
+                "GUI:getLayer(\"Options\"):getWidget(\"Fullscreen\"):AcceptMessage(Message(\"SetState\", \"0\"))");
+    EXPECT_FALSE(g_GameInfo.getFullscreen());
+    EXPECT_EQ(data, "SetState 0");
+    EXPECT_EQ(modes, (std::vector<int>{0, 1}));
+    g_GameInfo.setFullscreen(fullscreen);
+}
+
 TEST_F(BindingsTest, ProfileStoreAndGlobalObjects)
 {
     const int sound = g_GameInfo.getSoundVolume();

@@ -1,8 +1,11 @@
 // The runners: files from disk and packs, script texts, calls by name, and the failures of each.
 #include "ScriptTestSupport.h"
 
+#include "foundation/LanguageSettings.h"
 #include "foundation/ResourcePacks.h"
 #include "foundation/TarBuilder.h"
+
+#include <sys/stat.h>
 
 namespace scripttest {
 namespace {
@@ -90,6 +93,25 @@ TEST_F(LuaScriptTest, PackedScriptIsNamedAsPassedAndSkipsItsByteOrderMark)
     EXPECT_EQ(EvalString("source"), "pack");
     // Lua quotes the chunk name, which is the name as passed, in its message.
     EXPECT_EQ(LogCount("[string \"scripts/packed.lua\"]:2: from the pack"), 1) << LogText();
+}
+
+TEST_F(LuaScriptTest, LanguageFolderCopyWinsWhenThePacksLackTheFile)
+{
+    ASSERT_TRUE(ResourcePacks::Instance().AddArchive(
+        WriteFile("other.tar", TarBuilder::Entry("other.lua", "source = 'pack'") + TarBuilder::End())));
+    WriteFile("lang.lua", "source = 'plain'");
+    ASSERT_EQ(mkdir((dir + "/de").c_str(), 0700), 0);
+    WriteFile("de/lang.lua", "source = 'language'\nerror('stop')");
+    char buffer[4096];
+    ASSERT_TRUE(getcwd(buffer, sizeof buffer));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    g_Language.SetFolder(dir + "/de/");
+    ScriptRunFile("lang.lua");
+    g_Language = LanguageSettings();
+    ASSERT_EQ(chdir(buffer), 0);
+    EXPECT_EQ(EvalString("source"), "language");
+    // Lua's message quotes the path the script was read from.
+    EXPECT_EQ(LogCount("de/lang.lua:2: stop"), 1) << LogText();
 }
 
 TEST_F(LuaScriptTest, CallingAMissingFunctionIsLoggedUnderItsName)
