@@ -65,34 +65,38 @@ int LoadScriptFile(const std::string& file)
     return LoadChunk(bytes.data(), bytes.size(), packed ? file : "@" + ResolveLocalizedPath(file));
 }
 
-// Calls the function under its arguments with no results; false (message logged) on failure.
-bool ProtectedCall(const std::string& name, int argumentCount, int top)
+// Runs inside the protected call with the name under the arguments: even the lookup may fail, when a
+// script guards its globals with a metatable.
+int CallByName(lua_State* state)
 {
-    if (lua_pcall(g_LuaState, argumentCount, 0, 0) == LUA_OK)
-        return true;
-    g_Log.WriteError("LUA Error calling [" + name + "]", PopErrorText(g_LuaState));
-    lua_settop(g_LuaState, top);
-    return false;
+    lua_getglobal(state, lua_tostring(state, 1));
+    lua_replace(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 0);
+    return 0;
 }
 
 template <class PushArguments>
 bool CallGlobal(const std::string& name, PushArguments pushArguments)
 {
+    const std::string caption = "LUA Error calling [" + name + "]";
     if (!g_LuaState) {
-        g_Log.WriteError("LUA Error calling [" + name + "]", "no script state");
+        g_Log.WriteError(caption, "no script state");
         return false;
     }
     const int top = lua_gettop(g_LuaState);
     try {
-        lua_getglobal(g_LuaState, name.c_str());
+        lua_pushcfunction(g_LuaState, &CallByName);
+        lua_pushlstring(g_LuaState, name.data(), name.size());
         const int count = pushArguments();
-        return ProtectedCall(name, count, top);
+        if (lua_pcall(g_LuaState, 1 + count, 0, 0) == LUA_OK)
+            return true;
+        g_Log.WriteError(caption, PopErrorText(g_LuaState));
     } catch (const std::exception& error) {
         // Only a failed conversion of an argument can get here: the call itself is protected.
-        g_Log.WriteError("LUA Error calling [" + name + "]", error.what());
-        lua_settop(g_LuaState, top);
-        return false;
+        g_Log.WriteError(caption, error.what());
     }
+    lua_settop(g_LuaState, top);
+    return false;
 }
 
 } // namespace

@@ -139,6 +139,16 @@ TEST_F(LuaScriptTest, CalledFunctionGetsItsOwnCopyOfTheMessage)
     EXPECT_EQ(LogCount("LUA Error calling [Failing]"), 1);
 }
 
+TEST_F(LuaScriptTest, GuardedGlobalsMakeAMissingFunctionAnErrorLineNotACrash)
+{
+    // The usual "strict" guard: reading an undeclared global raises an error.
+    ScriptRunString("setmetatable(_G, {__index = function(_, key) error('undeclared ' .. key, 2) end})");
+    EXPECT_FALSE(CallLuaFunction("Undeclared", Message("x")));
+    ScriptRunString("setmetatable(_G, nil)");
+    EXPECT_EQ(LogCount("LUA Error calling [Undeclared]"), 1);
+    EXPECT_EQ(LogCount("undeclared Undeclared"), 1);
+}
+
 TEST_F(LuaScriptTest, Lua51FunctionsAreThere)
 {
     const char* checks[] = {
