@@ -76,6 +76,8 @@ void CrossFade::Cross()
     g_Screen.Clear();
     if (_layer1)
         host.UploadResourceGroup(_layer1->GetName());
+    else
+        LogError("CrossFade: no first layer to show; the screen is left empty");
     if (!_crossHandler.empty())
         host.CallScriptFunction(_crossHandler);
     g_Screen.SetCurrent(_layer1);
@@ -92,6 +94,19 @@ void CrossFade::Cross()
         g_Screen.pushLayer(_cross);
 }
 
+void CrossFade::RemoveCross()
+{
+    if (!_cross)
+        return;
+    // With nothing below, a pop would leave the black screen on top for good.
+    if (g_Screen.GetBelow().empty() && g_Screen.GetCurrent() == _cross) {
+        g_Screen.SetCurrent(nullptr);
+        g_Screen.OnLayerChanged();
+    } else {
+        g_Screen.popLayer();
+    }
+}
+
 void CrossFade::Update(float seconds)
 {
     if (_finished)
@@ -103,8 +118,7 @@ void CrossFade::Update(float seconds)
     Core::GuiHost& host = Core::GetGuiHost();
     if (_progress >= 2.0f) {
         _finished = true;
-        if (_cross)
-            g_Screen.popLayer();
+        RemoveCross();
         host.SetScreenFadeAlpha(255.0f);
         return;
     }

@@ -22,6 +22,7 @@ public:
 
 private:
     void Cross();
+    void RemoveCross();
     void SetBlackScreen(unsigned char alpha);
     // The loaded layer of the key's name; null (with an error line) when it names none.
     static Layer* ReadLayer(VariableSet& variables, const char* key);

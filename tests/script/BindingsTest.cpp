@@ -4,6 +4,7 @@
 #include "gui/EffectList.h"
 #include "profile/GameInfo.h"
 #include "render/ResourceManagerImpl.h"
+#include "script/DisplayModeScript.h"
 #include "script/ScriptHooks.h"
 #include "shell/ShellGlobals.h"
 
@@ -37,6 +38,40 @@ protected:
 
     std::string guiFile;
 };
+
+// Every name the bindings publish today, as game scripts spell them.
+TEST_F(BindingsTest, CensusOfPublishedNames)
+{
+    ExpectClean(R"(
+        local functions = {"NeedGetScreensaver", "SetCustomCursor", "ResetSplash", "getPeriod", "ease", "lerp",
+            "SetWindowedMode", "SetFullscreenMode", "LoadParticles", "CloseApplication", "ReleaseResource",
+            "ReleaseResourceGroup", "UploadResource", "UploadResourceGroup", "LoadResource"}
+        for _, name in ipairs(functions) do assert(type(_G[name]) == "function", name) end
+        local methods = {
+            GUI = {"getLayer", "LoadLayers", "LoadText"},
+            Screen = {"pushLayer", "popLayer", "ShowDebug"},
+            kernel = {"addController"},
+            controlFactory = {"Create"},
+            gameInfo = {"SetCorruptProfile", "IsCorruptProfile", "LoadGameState", "SaveGameState", "Load", "Save",
+                "getFullscreen", "getSoundVolume", "getMusicVolume", "setFullscreen", "setSoundVolume",
+                "setMusicVolume", "getCustomCursor", "setCustomCursor", "getUseExternalScreensaver",
+                "getNumOfSplashes", "getUseScreensaver", "GetLanguageGame", "getCE", "needFreemiumLogo",
+                "needShowTrailer"},
+            [Message("m")] = {"is", "getPublisher", "getData", "getIntegerParam", "getVariables"},
+            [Spline()] = {"addKey", "getFrame", "getGlobalFrame", "getGradient", "getSectors", "Clear",
+                "CalculateGradient"},
+            [VariableSet()] = {"getBool", "getInt", "getFloat", "getString", "getColor", "getPoint", "getWidget",
+                "setBool", "setInt", "setFloat", "setString", "setColor", "setPoint", "setWidget"},
+        }
+        for object, names in pairs(methods) do
+            if type(object) == "string" then object = _G[object] end
+            for _, name in ipairs(names) do assert(object[name] ~= nil, name) end
+        end
+        for _, class in ipairs({"Layer", "Widget", "Effect", "IController", "ScreenImpl", "GUIManager",
+                "ControllerManager", "TControllerFactory", "SoundSystem", "GameInfo", "GamePoint", "Color"}) do
+            assert(_G[class] ~= nil, class)
+        end)");
+}
 
 TEST_F(BindingsTest, ValuesBehaveAsScriptsExpect)
 {
@@ -198,12 +233,10 @@ TEST_F(BindingsTest, DisplayModeTextsOfTheApplicationRun)
     SetScriptAppHooks(hooks);
     const bool fullscreen = g_GameInfo.getFullscreen();
 
-    ExpectClean("gameInfo:setFullscreen(true);SetFullscreenMode();"
-                "GUI:getLayer(\"Options\"):getWidget(\"Fullscreen\"):AcceptMessage(Message(\"SetState\", \"1\"))");
+    ExpectClean(DisplayModeScript(true));
     EXPECT_TRUE(g_GameInfo.getFullscreen());
     EXPECT_EQ(data, "SetState 1");
-    ExpectClean("gameInfo:setFullscreen(false);SetWindowedMode();"
-                "GUI:getLayer(\"Options\"):getWidget(\"Fullscreen\"):AcceptMessage(Message(\"SetState\", \"0\"))");
+    ExpectClean(DisplayModeScript(false));
     EXPECT_FALSE(g_GameInfo.getFullscreen());
     EXPECT_EQ(data, "SetState 0");
     EXPECT_EQ(modes, (std::vector<int>{0, 1}));

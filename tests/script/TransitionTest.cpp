@@ -171,6 +171,18 @@ TEST_F(TransitionTest, CrossFadeWithoutItsLayersStillChangesScreens)
     EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
 }
 
+TEST_F(TransitionTest, CrossFadeWithoutAFirstLayerEndsOnAnEmptyScreen)
+{
+    g_Screen.pushLayer(g_GUIManager.getLayer("Old"));
+    VariableSet variables;
+    Start("CrossFade", variables);
+    for (int frame = 0; frame < 4; ++frame)
+        g_ControllerManager.Update(0.4f);
+    EXPECT_EQ(g_Screen.GetCurrent(), nullptr);
+    EXPECT_TRUE(g_Screen.GetBelow().empty());
+    EXPECT_EQ(LogCount("no first layer to show"), 1);
+}
+
 TEST_F(TransitionTest, MoverSlidesAlongTheLineAndAddsPopLayer)
 {
     panel->SetPosition(GamePoint{100, 500}); // stored (100, 100)
