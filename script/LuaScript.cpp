@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -43,10 +44,12 @@ void SkipByteOrderMark(const char*& data, std::size_t& size)
     }
 }
 
+// Scripts are shipped as source. Precompiled chunks are refused: Lua does not check their code, so a
+// damaged one could take the program down.
 int LoadChunk(const char* data, std::size_t size, const std::string& chunkName)
 {
     SkipByteOrderMark(data, size);
-    return luaL_loadbuffer(g_LuaState, data, size, chunkName.c_str());
+    return luaL_loadbufferx(g_LuaState, data, size, chunkName.c_str(), "t");
 }
 
 // Loads the file onto the stack (0) or leaves an error message there, as luaL_loadfile does.
@@ -58,7 +61,7 @@ int LoadScriptFile(const std::string& file)
         return LUA_ERRFILE;
     }
     const bool packed = script.Block().Data() != nullptr;
-    std::vector<char> bytes(static_cast<std::size_t>(script.GetSize()));
+    std::vector<char> bytes(static_cast<std::size_t>(std::max<std::int32_t>(script.GetSize(), 0)));
     const std::int32_t read = script.Read(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(read));
     // A packed chunk is named as the caller named it; a disk file the way Lua's file loader names it.

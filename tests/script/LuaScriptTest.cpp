@@ -70,6 +70,11 @@ TEST_F(LuaScriptTest, MissingOrBrokenFileIsACompileErrorAndNothingRuns)
     ScriptRunFile(WriteFile("broken.lua", "brokenRan = true\nif then\n"));
     EXPECT_EQ(LogCount("LUA COMPILE ERROR"), 2);
     EXPECT_EQ(EvalString("brokenRan"), "nil");
+
+    // A precompiled chunk (here a damaged one) is refused before Lua would run its unchecked code.
+    ScriptRunFile(WriteFile("compiled.lua", std::string("\x1bLua\x52\x00\x01\x04\x08\x04\x08\x00\xff\xff", 15)));
+    EXPECT_EQ(LogCount("LUA COMPILE ERROR"), 3);
+    EXPECT_EQ(LogCount("binary chunk"), 1) << LogText();
 }
 
 TEST_F(LuaScriptTest, RunErrorKeepsWhatRanBeforeAndNamesTheFile)
