@@ -1,11 +1,12 @@
 #pragma once
 
-#include "gui/GuiHost.h"
+#include "script/ScriptGuiHost.h"
 
 namespace Core {
 
-// What the GUI framework asks of the application, the profile store and the resource manager.
-class ApplicationGuiHost : public GuiHost {
+// What the GUI framework asks of the application, the profile store and the resource manager; the
+// script half comes from the script engine.
+class ApplicationGuiHost : public ScriptGuiHost {
 public:
     GamePoint GetMousePoint() override;
     bool IsApplicationInactive() override;

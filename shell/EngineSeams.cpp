@@ -8,7 +8,11 @@
 #include "gui/TextBlock.h"
 #include "gui/WidgetFactory.h"
 #include "profile/GameInfo.h"
+#include "render/GfxFileInfo.h"
 #include "render/ResourceManagerImpl.h"
+#include "script/DisplayModeScript.h"
+#include "script/LuaScript.h"
+#include "script/ScriptHooks.h"
 #include "shell/Application.h"
 
 namespace Core::Seam {
@@ -98,22 +102,46 @@ void UpdateControllers(float dt)
     g_ControllerManager.Update(dt);
 }
 
-// Scripts: no Lua state yet; the display-mode text is applied directly.
+// Start-up registrations and scripts.
 
 void RegisterEngineServices()
 {
     g_TextVariables["MaxCountry"] = "";
     RegisterGuiTypes();
+    ScriptStateCreate();
+    ScriptBindingsRegister();
+    LoadGfxFileInfo();
+
+    ScriptAppHooks hooks;
+    hooks.setCustomCursor = [](bool on) {
+        if (g_App != nullptr)
+            g_App->_customCursorOption = on;
+    };
+    hooks.resetSplash = [] { g_DrawLoadingSplash = false; };
+    hooks.switchDisplayMode = [](int mode) {
+        if (g_App != nullptr)
+            g_App->SwitchDisplayMode(mode);
+    };
+    hooks.closeApplication = [] {
+        if (g_App != nullptr)
+            g_App->DestroyWindow();
+    };
+    SetScriptAppHooks(hooks);
 }
-void RunStartScript() {}
-void RunScriptString(const std::string&) {}
+
+void RunStartScript()
+{
+    ScriptRunFile("start.lua");
+}
+
+void RunScriptString(const std::string& text)
+{
+    ScriptRunString(text);
+}
 
 void RunDisplayModeScript(bool fullscreen)
 {
-    SetProfileFullscreen(fullscreen);
-    g_WidescreenShown = fullscreen;
-    if (g_App != nullptr)
-        g_App->SwitchDisplayMode(fullscreen ? 0 : 1);
+    ScriptRunString(DisplayModeScript(fullscreen));
 }
 
 void LoadArtefacts() {}
@@ -130,11 +158,6 @@ ProfileOptions GetProfileOptions()
     options.publisher = g_GameInfo.Settings().publisher;
     options.appName = g_GameInfo.Settings().appName;
     return options;
-}
-
-void SetProfileFullscreen(bool fullscreen)
-{
-    g_GameInfo.setFullscreen(fullscreen);
 }
 
 void AddActivePlayerTime(float) {}

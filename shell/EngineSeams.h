@@ -28,7 +28,8 @@ void StartControllers();
 void SpliceControllers();
 void UpdateControllers(float dt);
 
-// Start-up steps of the application object that belong to the GUI, scripts and images.
+// Start-up steps of the application object that belong to the GUI, scripts and images; the
+// registration also gives the scripts their ways into the application.
 void RegisterEngineServices();
 void RunStartScript();
 void RunScriptString(const std::string& text);
@@ -46,7 +47,6 @@ struct ProfileOptions {
     std::string appName;
 };
 ProfileOptions GetProfileOptions();
-void SetProfileFullscreen(bool fullscreen);
 void AddActivePlayerTime(float dt);
 void SaveProfiles();
 
