@@ -7,6 +7,7 @@
 #include "shell/EngineSeams.h"
 #include "shell/HtmlLog.h"
 #include "shell/InputState.h"
+#include "shell/SingleInstance.h"
 #include "shell/Window.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
@@ -32,6 +33,8 @@ namespace Core {
 namespace {
 
 constexpr int kKeyScriptCount = 91;
+// An inactive window waits for messages this long before it looks for a second start again.
+constexpr int kInactiveWaitMilliseconds = 100;
 
 ApplicationGuiHost g_GuiHost;
 constexpr D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
@@ -275,8 +278,12 @@ void Application::Run()
     _fps = FpsCounter();
 
     while (_running) {
+        // A second start of the game asks this one to come to the front.
+        if (BringToFrontRequested())
+            Platform::RaiseGameWindow(_window->GetHandle());
         Platform::WindowMessage message;
-        const bool taken = _inactive ? Platform::WaitWindowMessage(message) : Platform::PeekWindowMessage(message);
+        const bool taken = _inactive ? Platform::WaitWindowMessage(message, kInactiveWaitMilliseconds)
+                                     : Platform::PeekWindowMessage(message);
         if (taken) {
             g_Cursor.ResetState();
             WindowProc(message);

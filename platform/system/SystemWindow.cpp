@@ -144,11 +144,11 @@ bool PeekWindowMessage(WindowMessage& message)
     return TakePending(message);
 }
 
-bool WaitWindowMessage(WindowMessage& message)
+bool WaitWindowMessage(WindowMessage& message, int timeoutMilliseconds)
 {
     SDL_Event event;
     while (PendingMessages().empty()) {
-        if (SDL_WaitEvent(&event) == 0)
+        if (SDL_WaitEventTimeout(&event, timeoutMilliseconds) == 0)
             return false;
         Queue(event);
     }
@@ -170,12 +170,6 @@ void SetSystemCursor(SystemCursor cursor)
 void ShowSystemCursor(bool show)
 {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void ShowMessageBox(const std::string& title, const std::string& text)
-{
-    // Without a display (headless runs) the box cannot show; the caller goes on as after OK.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
 }
 
 } // namespace Platform

@@ -42,17 +42,14 @@ void HideGameWindow(NativeWindow* window);
 // True while the pointer is over the window's client area.
 bool IsPointerInClient(NativeWindow* window);
 
-// Message pump: the next message without waiting, or after waiting for one.
+// Message pump: the next message without waiting, or after waiting for one at most the given time.
 bool PeekWindowMessage(WindowMessage& message);
-bool WaitWindowMessage(WindowMessage& message);
+bool WaitWindowMessage(WindowMessage& message, int timeoutMilliseconds);
 // Lets the window system deliver its events without handling them (long loops without messages).
 void PumpWindowMessages();
 
 enum class SystemCursor { Arrow, Hand };
 void SetSystemCursor(SystemCursor cursor);
 void ShowSystemCursor(bool show);
-
-// A modal message box with one OK button; works without a window.
-void ShowMessageBox(const std::string& title, const std::string& text);
 
 } // namespace Platform
