@@ -41,10 +41,21 @@ Uint32 PushAltEnter(Uint32, void*)
     return 0;
 }
 
+// A termination request (SIGTERM, session end).
 Uint32 PushWindowClose(Uint32, void*)
 {
     SDL_Event event{};
     event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+// The user's click on the close box.
+Uint32 PushCloseBox(Uint32, void*)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&event);
     return 0;
 }
@@ -190,7 +201,7 @@ TEST_F(ApplicationRun, DeveloperModeWithoutKeyMapLogsAndRuns)
 {
     g_GameInfo.devMode = true;
     Core::Application application(false);
-    const SDL_TimerID close = SDL_AddTimer(300, PushWindowClose, nullptr);
+    const SDL_TimerID close = SDL_AddTimer(300, PushCloseBox, nullptr);
     application.Run();
     SDL_RemoveTimer(close);
     EXPECT_GT(application._framesDrawn, 0);
