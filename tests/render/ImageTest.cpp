@@ -12,7 +12,7 @@
 using fixtures::Bytes;
 using fixtures::MakeJpeg;
 using fixtures::MakePng;
-using fixtures::PngSpec;
+using fixtures::PngFixture;
 using fixtures::TempFolder;
 
 namespace {
@@ -31,7 +31,7 @@ Bytes PixelBytes(const Image& image)
 // buffer holds the bottom row first.
 struct PngCase {
     const char* name;
-    PngSpec spec;
+    PngFixture fixture;
     int bytesPerPixel;
     uint8_t pixelType;
     bool hasAlpha;
@@ -67,7 +67,7 @@ TEST(ImageDecodePng, EveryColourTypeDecodesBottomUpInBlueGreenRedOrder)
     };
     for (const PngCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file = MakePng(c.spec);
+        const Bytes file = MakePng(c.fixture);
         Image image;
         std::string error;
         ASSERT_TRUE(DecodePng(View(file), &image, nullptr, error)) << error;
