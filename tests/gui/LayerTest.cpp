@@ -106,6 +106,9 @@ TEST_F(LayerTest, BadFilesAreLoggedAndBuildNothing)
     }
     g_GUIManager.LoadLayers(dir + "/missing.xml");
     EXPECT_EQ(LogCount("GUI file load error"), 1);
+    // A folder's name is no file either.
+    g_GUIManager.LoadLayers(dir);
+    EXPECT_EQ(LogCount("GUI file load error"), 2);
     EXPECT_TRUE(g_GUIManager.GetLayers().empty());
 }
 
