@@ -37,37 +37,52 @@ char Digit(int value)
     return char('0' + std::clamp(value, 0, 9));
 }
 
-// Reads the attributes of one player in the order of the file; remembers which required ones are missing.
+// Reads the attributes of one player in the order of the file; a missing attribute or one that holds no
+// number keeps the record's value and is remembered for the error line.
 class PlayerAttributeReader {
 public:
     explicit PlayerAttributeReader(const TiXmlElement& element) : _element(element) {}
 
-    void operator()(const char* name, std::string& value) { Note(name, ReadXmlString(&_element, name, &value)); }
-    void operator()(const char* name, int& value) { Note(name, ReadXmlInt(&_element, name, &value)); }
+    void operator()(const char* name, std::string& value)
+    {
+        if (!ReadXmlString(&_element, name, &value))
+            Note(name, " (missing)");
+    }
+    void operator()(const char* name, int& value) { Number(name, value); }
     void operator()(const char* name, bool& value)
     {
         int number = value ? 1 : 0;
-        Note(name, ReadXmlInt(&_element, name, &number));
+        Number(name, number);
         value = number != 0;
     }
-    void operator()(const char* name, float& value) { Note(name, ReadAttributeFloat(&_element, name, &value)); }
+    void operator()(const char* name, float& value) { Number(name, value); }
     void operator()(const char* name, double& value)
     {
         float number = float(value);
-        Note(name, ReadAttributeFloat(&_element, name, &number));
+        Number(name, number);
         value = number;
     }
-    const std::string& Missing() const { return _missing; }
+    const std::string& Problems() const { return _problems; }
 
 private:
-    void Note(const char* name, bool present)
+    template <class T>
+    void Number(const char* name, T& value)
     {
-        if (!present)
-            _missing += std::string(_missing.empty() ? "" : ", ") + name;
+        const char* text = _element.Attribute(name);
+        if (!text)
+            Note(name, " (missing)");
+        else if (!TryParse(text, value))
+            Note(name, " (not a number)");
+    }
+    static bool TryParse(const char* text, int& value) { return TryParseInt(text, value); }
+    static bool TryParse(const char* text, float& value) { return TryParseFloat(text, value); }
+    void Note(const char* name, const char* what)
+    {
+        _problems += std::string(_problems.empty() ? "" : ", ") + name + what;
     }
 
     const TiXmlElement& _element;
-    std::string _missing;
+    std::string _problems;
 };
 
 class PlayerAttributeWriter {
@@ -167,10 +182,9 @@ std::string GameInfo::FilePath() const
 
 void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
 {
-    PlayerInfo& record = const_cast<PlayerInfo&>(player);  // the visitor is shared with the reader; nothing changes
     float sunMilli = float(TruncToInt(double(player.sunEnergy) * 1000.0));
     PlayerAttributeWriter write(element);
-    VisitRequiredAttributes(record, sunMilli, write);
+    VisitRequiredAttributes(player, sunMilli, write);
     write("isShownVidBtnTip", player.isShownVidBtnTip);
     write("isShownChallengeTip", player.isShownChallengeTip);
     write("isShownBonusLvlsTip", player.isShownBonusLvlsTip);
@@ -273,9 +287,7 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
     float sunMilli = player.sunEnergy * 1000.0f;
     PlayerAttributeReader read(element);
     VisitRequiredAttributes(player, sunMilli, read);
-    std::string damage;
-    if (!read.Missing().empty())
-        damage = "missing " + read.Missing();
+    std::string damage = read.Problems();
     player.sunEnergy = sunMilli / 1000.0f;
     player.totalTimeAtLoad = float(player.totalTime);
 
@@ -293,7 +305,11 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
         if (player.challenges.size() < size_t(kChallengeSlots))
             player.challenges.resize(kChallengeSlots, 0);
     } else {
-        player.challenges.assign(size_t(getLevelNumber(99, 99)), 0);
+        // getLevelNumber(99, 99) without asking for the active player, whose record may not be read yet.
+        int total = 0;
+        for (int stage = 1; stage <= 8; ++stage)
+            total += StageSize(stage);
+        player.challenges.assign(size_t(std::max(total, 1)), 0);
     }
 
     int number = 0;

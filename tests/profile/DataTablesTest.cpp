@@ -44,7 +44,9 @@ TEST_F(DataTablesTest, MissingOrBrokenTablesKeepWhatTheStoreHad)
         store.LoadGameState();
         ASSERT_EQ(store.Stages().size(), 3u);
         Write(file, "<broken><");
+        ClearLog();
         store.LoadLevelMap();
+        EXPECT_TRUE(Logged(std::string("Can't load ") + file)) << LogText();
         EXPECT_EQ(store.Stages().size(), 3u);
         store.LoadGameState();
         EXPECT_TRUE(store.Stages().empty()) << "a full load starts from an empty table";
@@ -64,7 +66,9 @@ TEST_F(DataTablesTest, MusicEntriesServeRunsOfLevels)
                        "<Stage countLvl=\"2\" mainMusic=\"f\"/>"
                        "</MusicInfo></X>");
     GameInfo store;
+    ClearLog();
     store.LoadGameState();
+    EXPECT_TRUE(Logged("Music.xml: <Stage> lacks \"nubmer\"")) << LogText();
     const char* names[] = {"a", "a", "a", "b", ""};
     for (int entry = 0; entry < 5; ++entry)
         EXPECT_EQ(store.getStageMainMusicName(2, entry), names[entry]) << entry;

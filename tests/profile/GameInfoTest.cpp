@@ -95,16 +95,18 @@ TEST_F(GameInfoTest, AFailedSaveLeavesTheOldFileIntact)
 
     for (int i = 0; i < 30; ++i)
         store.AddNewPlayer("Player" + std::to_string(i));
-    // Writes beyond 200 bytes fail, as on a full disk.
+    // Writes beyond 8000 bytes fail, as on a full disk: the log line fits, the 31 players do not.
+    ClearLog();
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = previous;
-    small.rlim_cur = 200;
+    small.rlim_cur = 8000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     store.SaveGameState();
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(Logged("Can't save " + ProfilePath()));
 
     EXPECT_EQ(Read(ProfilePath()), old);
     GameInfo again;
@@ -429,8 +431,13 @@ TEST_F(GameInfoTest, DamagedPlayerValuesAreReportedAndReadHarmlessly)
           "<Player name=\"A\"/>"
           "</Profiles><ActivePlayer name=\"Nobody\"/></GameInfo>");
     GameInfo store;
+    ClearLog();
     store.LoadGameState();
     EXPECT_FALSE(store.IsCorruptProfile());
+    EXPECT_TRUE(Logged("score (not a number)")) << LogText();
+    EXPECT_TRUE(Logged("a digit string holds other characters"));
+    EXPECT_TRUE(Logged("does not exist; the first one is taken"));
+    EXPECT_FALSE(Logged("No player"));
     ASSERT_EQ(store.getNumberOfPlayers(), 2);
     EXPECT_EQ(store.GetActivePlayerName(), "A") << "an active name naming nobody selects the first player";
     const PlayerInfo& b = store.getPlayer("B");

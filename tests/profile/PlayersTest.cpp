@@ -57,8 +57,14 @@ TEST_F(PlayersTest, CreateSelectAndDelete)
     store.DeletePlayer("alice");
     EXPECT_FALSE(store.isPlayerExist("alice"));
     EXPECT_EQ(store.getNumberOfPlayers(), 2);
-    // The deleted active name answers with the default record, never with freed memory.
+    // The deleted active name answers with the default record, never with freed memory, and says so once.
+    ClearLog();
     EXPECT_EQ(store.getActivePlayer().name, "");
+    EXPECT_EQ(store.getActivePlayer().name, "");
+    const std::string log = LogText();
+    const size_t first = log.find("No player");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("No player", first + 1), std::string::npos);
     store.setActivePlayer("bob");
     EXPECT_EQ(store.getActivePlayer().name, "bob");
     store.DeletePlayer("nobody");

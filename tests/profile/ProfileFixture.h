@@ -2,6 +2,7 @@
 
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
+#include "shell/HtmlLog.h"
 #include "shell/ShellGlobals.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
         g_GameInfoVersion = 1;
         WriteTables();
         g_AchievementPopups.Clear();
+        g_Log.Open(_root + "/log.htm", true);
     }
     void TearDown() override
     {
@@ -51,6 +53,10 @@ protected:
         return s.str();
     }
     std::string ProfilePath() const { return g_DataFolder + "/GameInfo.xml"; }
+    // "log.htm" of this test; ClearLog starts it afresh.
+    std::string LogText() const { return Read(_root + "/log.htm"); }
+    void ClearLog() const { g_Log.Open(_root + "/log.htm", true); }
+    bool Logged(const std::string& text) const { return LogText().find(text) != std::string::npos; }
 
     static void WriteAchievements(int count)
     {
