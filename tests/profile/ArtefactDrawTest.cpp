@@ -6,6 +6,7 @@
 #include "profile/Artefact.h"
 #include "render/ImageFiles.h"
 #include "render/RectangleTexture.h"
+#include "render/ResourceManagerImpl.h"
 #include "render/RenderFixture.h"
 
 namespace {
@@ -127,6 +128,34 @@ TEST_F(ArtefactDrawTest, UploadsHappenOnceUntilReleased)
     EXPECT_NE(artefact.getElementTexture(0)->GetD3DTexture(), nullptr);
     UploadArtefactTexture(0);
     EXPECT_NE(artefact.getFullTexture()->GetD3DTexture(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class PopupDrawTest : public ArtefactDrawTest {};
+
+TEST_F(PopupDrawTest, PopupDrawsItsFrameInItsAlphaAndRestoresWhite)
+{
+    Picture("pop.png", 128, 128);
+    Write("res.xml", "<Resources><Textures2D basePath=\"\"><texture2D id=\"AchPopUpBack\" path=\"pop.png\"/>"
+                     "</Textures2D></Resources>");
+    g_ResourceManager.LoadResource("res.xml");
+    g_ResourceManager.UploadResource("AchPopUpBack");
+    AchievementPopups::AchievementPopup popup(1);
+    popup.Update(0.05f);
+    recording->Forget();
+    popup.Draw();
+    g_ResourceManager.ReleaseResource("AchPopUpBack");
+    ASSERT_FALSE(recording->draws.empty());
+    const int alpha = int(popup.GetAlpha() * 255.0f);
+    EXPECT_GT(alpha, 0);
+    EXPECT_LT(alpha, 255);
+    for (const auto& draw : recording->draws)
+        EXPECT_EQ(int(draw.vertices[0].color >> 24), alpha);
+    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_TRUE(g_RenderDevice._worldStack.empty() || g_RenderDevice._worldStack.size() == 1u);
 }
 
 } // namespace
