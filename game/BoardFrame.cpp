@@ -48,6 +48,8 @@ int FrameCornerCase(const GameBoard& board, int cx, int cy)
 std::vector<FramePiece> BuildFramePieces(const GameBoard& board)
 {
     std::vector<FramePiece> pieces;
+    if (!board.HasValidSize())
+        return pieces;
     for (int cx = 0; cx <= board._cols; ++cx) {
         for (int cy = 0; cy <= board._rows; ++cy) {
             for (const PieceShape& shape : ShapesFor(FrameCornerCase(board, cx, cy))) {
@@ -71,7 +73,7 @@ std::vector<FramePiece> BuildFramePieces(const GameBoard& board)
 std::vector<Ornament> BuildOrnaments(const GameBoard& board, int stage, const std::vector<FramePiece>& pieces)
 {
     std::vector<Ornament> ornaments;
-    if ((stage != 1 && stage != 4 && stage != 6 && stage != 8) || pieces.empty())
+    if ((stage != 1 && stage != 4 && stage != 6 && stage != 8) || pieces.empty() || !board.HasValidSize())
         return ornaments;
 
     std::vector<Ornament> candidates;

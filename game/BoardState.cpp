@@ -158,6 +158,8 @@ bool LoadBoardState(const std::string& path, GameBoard& board, BoardStateValues&
 
 bool SaveBoardState(const std::string& path, GameBoard& board, const BoardStateValues& values)
 {
+    if (!board.HasValidSize())
+        return LogErrorAndReturn("Board state \"" + path + "\" not written: the board has no valid size", false);
     std::ofstream out(path, std::ios::trunc);
     if (!out)
         return LogErrorAndReturn("Board state \"" + path + "\" cannot be written", false);

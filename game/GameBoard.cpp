@@ -46,6 +46,8 @@ bool GameBoard::CellFromPoint(int px, int py, int& x, int& y) const
 
 bool GameBoard::AllTopCellsSand() const
 {
+    if (!HasValidSize())
+        return true;
     for (int x = 0; x < _cols; ++x) {
         for (int y = _rows - 1; y >= 0; --y) {
             if (CellCode(x, y) == CELL_NONE)
@@ -73,6 +75,8 @@ void GameBoard::ClearSquares()
 
 void GameBoard::RebuildKindGrid()
 {
+    if (!HasValidSize())
+        return;
     for (int x = 0; x < _cols; ++x)
         for (int y = 0; y < _rows; ++y)
             _kinds[x][y] = KIND_NONE;
@@ -129,8 +133,10 @@ bool GameBoard::CanSwapCells(int x1, int y1, int x2, int y2, const bool& doSwap)
 
 std::vector<Move> GameBoard::FindMoves(bool horizontalOnly)
 {
-    RebuildKindGrid();
     std::vector<Move> moves;
+    if (!HasValidSize())
+        return moves;
+    RebuildKindGrid();
     const bool swap = true;
     for (int x = 0; x < _cols; ++x) {
         for (int y = 0; y < _rows; ++y) {
@@ -158,6 +164,9 @@ bool GameBoard::FindMoveCandidate()
         {0, 2, 0, 3}, {0, 2, -1, 2}, {0, 2, 1, 2}, {0, -1, 0, -2}, {0, -1, -1, -1}, {0, -1, 1, -1},
     };
     const bool noSwap = false;
+    _guaranteedMoveCells.clear();
+    if (!HasValidSize())
+        return false;
     for (int x = 0; x < _cols; ++x) {
         for (int y = 0; y < _rows; ++y) {
             for (int direction = 0; direction < 2; ++direction) {
@@ -184,6 +193,8 @@ bool GameBoard::FindMoveCandidate()
 
 bool GameBoard::HasAnyLine() const
 {
+    if (!HasValidSize())
+        return false;
     for (int x = 0; x < _cols; ++x)
         for (int y = 0; y < _rows; ++y)
             if (IsInLine(x, y, false))
@@ -327,6 +338,11 @@ void GameBoard::FillBoard()
 
 void GameBoard::FillBoard(std::uint32_t seed)
 {
+    if (!HasValidSize()) {
+        LogError("Board fill skipped: the board is " + std::to_string(_cols) + " x " + std::to_string(_rows));
+        ClearSquares();
+        return;
+    }
     GameSrand(seed);
     for (int attempt = 1;; ++attempt) {
         _lineLeftByFill = false;
@@ -375,6 +391,10 @@ int RegenerationCode(const Square& square)
 
 void GameBoard::ReshuffleBoard(std::uint32_t seed)
 {
+    if (!HasValidSize()) {
+        FillBoard(seed);  // logs and empties the board
+        return;
+    }
     RebuildKindGrid();
     for (int x = 0; x < _cols; ++x)
         for (int y = 0; y < _rows; ++y)

@@ -36,6 +36,11 @@ public:
     Square* GetSquare(int x, int y) const;
     bool CellFromPoint(int px, int py, int& x, int& y) const;
     bool OnBoard(int x, int y) const { return x >= 0 && x < _cols && y >= 0 && y < _rows; }
+    // 1..20 columns and rows: every walk over the grids checks this first, as the members are open.
+    bool HasValidSize() const
+    {
+        return _cols >= 1 && _cols <= MAX_BOARD_SIZE && _rows >= 1 && _rows <= MAX_BOARD_SIZE;
+    }
     int CellCode(int x, int y) const { return _cells[x + 1][y + 1]; }
     void SetCellCode(int x, int y, int code) { _cells[x + 1][y + 1] = code; }
     bool AllTopCellsSand() const;

@@ -35,6 +35,8 @@ void ReshuffleWave::Start(int waveX, int waveY, bool seeded, std::uint32_t seed)
     std::copy(&_board._kinds[0][0], &_board._kinds[0][0] + MAX_BOARD_SIZE * MAX_BOARD_SIZE, &_newKinds[0][0]);
 
     for (const auto& square : _board.Squares()) {
+        if (!_board.OnBoard(square->_x, square->_y))
+            continue;
         const int oldKind = _oldKinds[square->_x][square->_y];
         // A cell that was empty has nothing old to show.
         if (oldKind != KIND_NONE && oldKind != square->_kind) {
@@ -61,6 +63,8 @@ bool ReshuffleWave::Update(float dt, CellFadeGrid* cellFade, float* pieceFlash)
 
     _finished = true;
     for (const auto& square : _board.Squares()) {
+        if (!_board.OnBoard(square->_x, square->_y))
+            continue;
         square->_spin += _speed * dt;
         if (square->_spin < FULL_TURN)
             _finished = false;

@@ -145,6 +145,19 @@ TEST(BoardFillTest, UnluckyBoardsEndWithALoggedFallback)
     }
 }
 
+TEST(BoardFillTest, BoardWithoutASizeIsLeftEmpty)
+{
+    for (int size : {0, 21}) {
+        GameTempFolder folder;
+        GameBoard board;
+        board._cols = size;
+        board._rows = 3;
+        board.FillBoard(1);
+        EXPECT_TRUE(board.Squares().empty());
+        EXPECT_NE(folder.LogText().find("Board fill skipped"), std::string::npos);
+    }
+}
+
 TEST(BoardFillTest, GuaranteedCellsShareOneColourOnceAndStalePatternsAreIgnored)
 {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
