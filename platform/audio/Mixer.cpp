@@ -148,10 +148,6 @@ DWORD Mixer::NewHandle()
 
 HSAMPLE Mixer::LoadSample(std::unique_ptr<ByteSource> source, const std::string& name, DWORD max)
 {
-    if (!_initialised) {
-        LogError("Audio: \"" + name + "\" loaded before the audio output was started");
-        return 0;
-    }
     if (max < 1 || max > kMaxPlays) {
         LogError("Audio: \"" + name + "\": " + std::to_string(static_cast<int>(max)) +
                  " simultaneous plays is out of range");
@@ -242,10 +238,6 @@ bool Mixer::StopSample(DWORD handle)
 
 HSTREAM Mixer::CreateStream(std::unique_ptr<ByteSource> source, const std::string& name, DWORD flags)
 {
-    if (!_initialised) {
-        LogError("Audio: \"" + name + "\" opened before the audio output was started");
-        return 0;
-    }
     auto stream = std::make_unique<Stream>();
     stream->decoder = OpenDecoder(std::move(source), name);
     if (!stream->decoder)

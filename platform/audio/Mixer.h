@@ -37,6 +37,7 @@ public:
     bool Free();
     bool IsInitialised() const { return _initialised; }
 
+    // Samples and streams need no output: they may be made before Init and after Free.
     HSAMPLE LoadSample(std::unique_ptr<ByteSource> source, const std::string& name, DWORD max);
     bool GetSampleInfo(HSAMPLE handle, BASS_SAMPLE& info);
     HCHANNEL PlaySample(HSAMPLE handle, int freq, int volume, int pan, bool loop);

@@ -243,12 +243,12 @@ TEST_F(MixerTest, FreeReleasesEverythingAndIsIdempotent)
     EXPECT_FALSE(_mixer.Free());
     EXPECT_EQ(0u, _mixer.PlaySample(sample, -1, 100, -101, false));
     EXPECT_FALSE(_mixer.PlayStream(stream, true, 0));
-    EXPECT_EQ(0u, Load(Constant(10, 1000)));
     EXPECT_FALSE(_mixer.Start());
     EXPECT_FLOAT_EQ(0.0f, Left(1)[0]);
-    // Started again, it gives new handles.
+    // Started again, it gives new handles and forgets the old ones.
     ASSERT_TRUE(_mixer.Init(std::make_unique<Audio::OfflineOutput>()));
     EXPECT_GT(Load(Constant(10, 1000)), stream);
+    EXPECT_FALSE(_mixer.PlayStream(stream, true, 0));
 }
 
 TEST(SdlOutputTest, DummyDeviceMixesOnItsOwnThread)
