@@ -60,16 +60,19 @@ void SoundSystemImpl::Init(Platform::NativeWindow* window)
     BASS_Init(1, 44100, 0, window, nullptr);
     BASS_Start();
     _started = true;
+    _paused = false;
 }
 
 void SoundSystemImpl::Pause()
 {
     BASS_Pause();
+    _paused = _started;
 }
 
 void SoundSystemImpl::Resume()
 {
     BASS_Start();
+    _paused = false;
 }
 
 void SoundSystemImpl::Shutdown()
@@ -77,6 +80,7 @@ void SoundSystemImpl::Shutdown()
     if (!_started)
         return;
     _started = false;
+    _paused = false;
     BASS_Stop();
     BASS_Free();
 }

@@ -82,6 +82,10 @@ public:
     int GetSoundVolume() const { return static_cast<int>(_soundVolume); }
     int GetMusicVolume() const { return static_cast<int>(_musicVolume); }
 
+    // Between Init and Shutdown; paused between Pause and Resume.
+    bool IsStarted() const { return _started; }
+    bool IsPaused() const { return _paused; }
+
     std::vector<SoundSample> _samples;
     std::vector<SoundTrack> _tracks;
     // The channel of each sample's latest play, kept after the play ends.
@@ -100,6 +104,7 @@ private:
     bool IsUnknown(const void* record, const std::string& kind, const std::string& id);
 
     bool _started = false;
+    bool _paused = false;
     std::set<std::string> _reportedIds;
 };
 

@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -251,21 +253,32 @@ TEST_F(MixerTest, FreeReleasesEverythingAndIsIdempotent)
     EXPECT_FALSE(_mixer.PlayStream(stream, true, 0));
 }
 
-TEST(SdlOutputTest, DummyDeviceMixesOnItsOwnThread)
+TEST(SdlOutputTest, OutputMixesOnItsOwnThreadEvenWithoutADevice)
 {
-    Mixer mixer;
-    mixer.Init(Audio::CreateSdlOutput());
-    mixer.Start();
-    const HSAMPLE sample =
-        mixer.LoadSample(std::make_unique<Audio::MemorySource>(Constant(441, 1000)), "test", 1);
-    const HCHANNEL channel = mixer.PlaySample(sample, -1, 100, -101, false);
-    ASSERT_NE(0u, channel);
-    // A 10 ms sound ends within a second on the output's own clock.
-    for (int i = 0; i < 100 && mixer.IsActive(channel); ++i)
-        SDL_Delay(10);
-    EXPECT_FALSE(mixer.IsActive(channel));
-    mixer.Stop();
-    mixer.Free();
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = saved ? saved : "";
+    // A driver that does not exist falls back to SDL's silent device, which still runs the mix.
+    for (const char* driver : {"dummy", "nosuchdriver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        Mixer mixer;
+        mixer.Init(Audio::CreateSdlOutput());
+        mixer.Start();
+        const HSAMPLE sample =
+            mixer.LoadSample(std::make_unique<Audio::MemorySource>(Constant(441, 1000)), "test", 1);
+        const HCHANNEL channel = mixer.PlaySample(sample, -1, 100, -101, false);
+        ASSERT_NE(0u, channel);
+        // A 10 ms sound ends within a second on the output's own clock.
+        for (int i = 0; i < 100 && mixer.IsActive(channel); ++i)
+            SDL_Delay(10);
+        EXPECT_FALSE(mixer.IsActive(channel));
+        mixer.Stop();
+        mixer.Free();
+    }
+    if (saved)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace
