@@ -9,6 +9,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "gui/WidgetFactory.h"
+#include "profile/AchievementPopups.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/GfxFileInfo.h"
@@ -19,6 +20,7 @@
 #include "script/LuaScript.h"
 #include "script/ScriptHooks.h"
 #include "shell/Application.h"
+#include "sound/SoundSystemImpl.h"
 
 namespace Core::Seam {
 
@@ -119,6 +121,7 @@ void RegisterEngineServices()
 
     // Loading is not frame time, and its log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
+    AchievementPopups::s_playSample = [](const std::string& id) { g_SoundSystem.PlaySample(id); };
     g_ProfileHooks.showWidescreen = [](bool show, bool restartFade) {
         g_WidescreenShown = show;
         if (restartFade)
