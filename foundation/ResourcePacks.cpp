@@ -53,11 +53,10 @@ std::string ResourcePack::ReadHeaders()
     std::size_t offset = 0;
     while (_size - offset >= kBlock) {
         const unsigned char* header = _data + offset;
+        // A name that fills its field has no terminating zero: GNU tar writes one after each long name.
         const void* nameEnd = std::memchr(header, 0, kNameField);
-        if (!nameEnd)
-            return "a file name without its terminating zero at offset " + std::to_string(offset);
         std::string name(reinterpret_cast<const char*>(header),
-                         std::size_t(static_cast<const unsigned char*>(nameEnd) - header));
+                         nameEnd ? std::size_t(static_cast<const unsigned char*>(nameEnd) - header) : kNameField);
         if (name.empty())
             break;
         std::int64_t size =

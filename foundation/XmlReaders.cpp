@@ -14,6 +14,11 @@
 
 namespace {
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -38,12 +43,12 @@ bool TryParseInt(std::string_view text, std::int32_t& value)
         negative = text[i] == '-';
         ++i;
     }
-    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+    if (i >= text.size() || !IsDigit(text[i]))
         return false;
     // Saturates instead of overflowing: "%d" leaves out-of-range values undefined.
     std::int64_t magnitude = 0;
     constexpr std::int64_t limit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
         magnitude = magnitude * 10 + (text[i] - '0');
         if (magnitude > limit)
             magnitude = limit;
@@ -57,14 +62,34 @@ bool TryParseInt(std::string_view text, std::int32_t& value)
 
 bool TryParseFloat(std::string_view text, float& value)
 {
-    // strtof_l needs a terminated string; attribute texts are short.
-    std::string copy(text);
-    const char* begin = copy.c_str();
-    char* end = nullptr;
-    float result = strtof_l(begin, &end, CLocale());
-    if (end == begin)
+    // The text "%f" would read: sign, digits with a point, exponent. Hexadecimal, infinity and NaN,
+    // which strtof also knows, are not numbers here.
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    const size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && IsDigit(text[i]); ++i)
+            ++digits;
+    if (digits == 0)
         return false;
-    value = result;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        if (exponent < text.size() && IsDigit(text[exponent]))
+            for (i = exponent; i < text.size() && IsDigit(text[i]); ++i) {
+            }
+    }
+    const std::string number(text.substr(start, i - start));
+    const float result = strtof_l(number.c_str(), nullptr, CLocale());
+    // Too large for a float: the largest one, as integers saturate.
+    value = std::isinf(result) ? std::copysign(std::numeric_limits<float>::max(), result) : result;
     return true;
 }
 

@@ -21,7 +21,8 @@ bool ReadXmlString(const TiXmlElement* element, const char* name, std::string* v
 bool ReadAttributeFloat(const TiXmlElement* element, const char* name, float* value);
 
 // Number conversions follow the "%d" and "%f" rules in the "C" locale whatever the environment:
-// leading blanks, an optional sign, then as many characters as form a number.
+// leading blanks, an optional sign, then as many characters as form a number (decimal digits only: no
+// hexadecimal, infinity or NaN). Values out of range saturate.
 // Returns false (and leaves value alone) when the text starts with no number at all.
 bool TryParseInt(std::string_view text, std::int32_t& value);
 bool TryParseFloat(std::string_view text, float& value);

@@ -25,14 +25,16 @@ GameInfo::~GameInfo() = default;
 
 std::string GameInfo::FilePath() const
 {
-    return WideConcat(g_DataFolder, "/GameInfo.xml");
+    // No data folder means no file: "/GameInfo.xml" would be the file-system root.
+    return g_DataFolder.empty() ? std::string() : WideConcat(g_DataFolder, "/GameInfo.xml");
 }
 
 void GameInfo::LoadGameState()
 {
     auto document = std::make_unique<TiXmlDocument>();
     TiXmlElement* root = nullptr;
-    if (LoadXmlDocument(*document, FilePath()))
+    const std::string path = FilePath();
+    if (!path.empty() && LoadXmlDocument(*document, path))
         root = document->RootElement();
     if (!root) {
         _document.reset();
@@ -54,6 +56,8 @@ void GameInfo::LoadGameState()
 void GameInfo::SaveGameState()
 {
     const std::string path = FilePath();
+    if (path.empty())
+        return;
     if (!_document) {
         // An unreadable file is kept aside before a fresh one replaces it.
         if (System::IsRegularFile(path))

@@ -37,10 +37,11 @@ public:
     GameSettings& Settings() { return _settings; }
     const GameSettings& Settings() const { return _settings; }
 
-    // Loads "GameInfo.xml" from the data folder; on failure raises the corrupt-profile flag and sets the
-    // volumes to 100 and 60.
+    // Loads "GameInfo.xml" from the data folder; on failure (or without a data folder) raises the
+    // corrupt-profile flag and sets the volumes to 100 and 60.
     void LoadGameState();
-    // Writes "GameInfo.xml" into the data folder with "version" set to the running program's value.
+    // Writes "GameInfo.xml" into the data folder with "version" set to the running program's value;
+    // without a data folder nothing is written.
     void SaveGameState();
 
     void SetCorruptProfile(const bool& corrupt) { _corruptProfile = corrupt; }

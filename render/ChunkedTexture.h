@@ -1,12 +1,42 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// A large picture cut into power-of-two chunks. Only its place in the resource manager exists so far; no
-// loader registers one yet.
+class RectangleTexture;
+class TiXmlElement;
+
+// One large picture drawn as a grid of equally sized textures whose sides are powers of two, so no chunk
+// has to be enlarged. The path comes with every load (from the pool entry); the chunked texture keeps none.
 class ChunkedTexture {
 public:
-    void Load(const std::string&) {}
-    void Upload() {}
-    void Release() {}
+    struct Chunk {
+        RectangleTexture* texture;  // owned
+        int offsetX;
+        int offsetY;
+    };
+
+    ChunkedTexture() = default;
+    explicit ChunkedTexture(const std::string& path);
+    ~ChunkedTexture();
+    ChunkedTexture(const ChunkedTexture&) = delete;
+    ChunkedTexture& operator=(const ChunkedTexture&) = delete;
+
+    // Chunk sides from "chunkWidth" and "chunkHeight" rounded up to powers of two; null without "path".
+    static ChunkedTexture* FromXml(const TiXmlElement* element);
+
+    // Cuts the decoded picture into chunks with their pixels; parts beyond the picture are transparent.
+    void Load(const std::string& path);
+    // Makes the device textures and frees the pixels.
+    void Upload();
+    // Frees and deletes every chunk; rows and columns keep their values.
+    void Release();
+    // The chunk at offset (0, 0) lands at (x, y), in the current vertex colour and transform.
+    void Draw(int x, int y);
+
+    int chunkWidth = 256;
+    int chunkHeight = 256;
+    int rows = 0;
+    int columns = 0;
+    std::vector<Chunk> chunks;
 };

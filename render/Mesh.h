@@ -3,8 +3,6 @@
 // Prepared vertices of the render device's format, with the counts to draw them and an optional
 // vertex buffer they are copied into. Copies share the vertex buffer, which nothing releases.
 
-#include <array>
-#include <cstdint>
 #include <vector>
 
 #include "render/RenderDevice.h"
@@ -20,19 +18,9 @@ public:
     void SetQuadCount(int quads) { SetVertexCount(6 * quads); }
 
     IDirect3DVertexBuffer8* _vertexBuffer = nullptr;
-    std::vector<std::uint16_t> _indices;
-    std::vector<std::array<std::uint32_t, 3>> _faces;
-    int _vertexCount = 0;  // vertices to fill and draw as a triangle list
-    int _secondCount = 0;
+    int _vertexCount = 0;     // vertices to fill and draw as a triangle list
     int _primitiveCount = 0;  // triangles of the strip drawn by DrawMeshStrip
-    std::vector<std::array<float, 3>> _positions;
-    std::vector<std::array<float, 9>> _faceNormals;
-    std::vector<std::array<float, 3>> _texCoords;
-    std::vector<std::array<std::uint32_t, 3>> _texFaces;
     std::vector<Render::Vertex> _vertices;
-    bool _hasNormals = false;
-    bool _secondFlag = false;
-    int _texCoordCount = 0;
 };
 
 // The batches the particle systems and the field effects draw their quads through.

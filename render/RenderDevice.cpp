@@ -16,7 +16,7 @@ namespace {
 
 constexpr D3DCOLOR kClearColor = 0xFF3C3C3C;
 constexpr D3DCOLOR kFogColor = 0xFF012F8D;
-constexpr float kDegreesToRadians = 6.2831855f / 360.0f;
+constexpr float kTwoPi = 6.2831855f;
 constexpr double kFourThirds = 1.3333333730697632;
 
 // Pixels of 1, 2, 3 or 4 bytes as B,G,R,A rows into a locked texture of at most `rows` rows.
@@ -582,7 +582,7 @@ void RenderDevice::Rotate(const float* axis, float degrees)
 {
     const D3DXVECTOR3 v{axis[0], axis[1], axis[2]};
     D3DXMATRIX m;
-    Multiply(*D3DXMatrixRotationAxis(&m, &v, degrees * kDegreesToRadians));
+    Multiply(*D3DXMatrixRotationAxis(&m, &v, degrees / 360.0f * kTwoPi));
 }
 
 void RenderDevice::ScaleUniform(float s)
@@ -705,8 +705,9 @@ void RenderDevice::SetViewport(int x, int y, int w, int h)
     D3DVIEWPORT8 viewport;
     viewport.X = static_cast<DWORD>(static_cast<int>(area.left + width * float(x) / 800.0f));
     viewport.Y = static_cast<DWORD>(static_cast<int>(area.top + height * float(y) / 600.0f));
-    viewport.Width = static_cast<DWORD>(static_cast<int>(width * float(w) / 800.0f));
-    viewport.Height = static_cast<DWORD>(static_cast<int>(height * float(h) / 600.0f));
+    // A negative size would turn into a huge unsigned one: such a widget has no area to draw in.
+    viewport.Width = static_cast<DWORD>(std::max(0, static_cast<int>(width * float(w) / 800.0f)));
+    viewport.Height = static_cast<DWORD>(std::max(0, static_cast<int>(height * float(h) / 600.0f)));
     viewport.MinZ = 0.0f;
     viewport.MaxZ = 1.0f;
     _device->SetViewport(&viewport);

@@ -115,6 +115,18 @@ void ReadAnimations(const Node* animations, const std::string& fileName, Resourc
     });
 }
 
+void ReadSequences(const Node* sequences, const std::string& fileName, ResourceFile& file)
+{
+    ForEachChild(sequences, "sequence", [&](const Node* element) {
+        if (!HasRequired(element, {"id"}, fileName))
+            return;
+        SequenceEntry entry{Attribute(element, "id"), AttributeOr(element, "group", "Common"), true, element};
+        if (const char* upload = Attribute(element, "upload"))
+            entry.upload = ParseBool(upload);
+        file.sequences.push_back(entry);
+    });
+}
+
 bool ParseReported(Xml::Document& document, char* text, const std::string& fileName)
 {
     std::string error;
@@ -142,6 +154,7 @@ bool ReadResourceFile(Xml::Document& document, char* text, const std::string& fi
     ForEachChild(resources, "Textures2D", [&](const Node* section) { ReadTextures(section, fileName, file); });
     ReadSounds(resources->first_node("Sounds"), fileName, file);
     ReadAnimations(resources->first_node("Animations"), fileName, file);
+    ReadSequences(resources->first_node("Sequences"), fileName, file);
     return true;
 }
 

@@ -41,12 +41,22 @@ struct AnimationEntry {
     const Xml::Node* element = nullptr;
 };
 
+// A numbered texture sequence; the sequence reader takes the element itself. Sequences take part in their
+// resource group like textures and are uploaded at once unless "upload" says otherwise.
+struct SequenceEntry {
+    std::string id;
+    std::string group = "Common";
+    bool upload = true;
+    const Xml::Node* element = nullptr;
+};
+
 struct ResourceFile {
     std::vector<FontEntry> fonts;
     std::vector<TextureEntry> textures;
     std::vector<SampleEntry> samples;
     std::vector<TrackEntry> tracks;
     std::vector<AnimationEntry> animations;
+    std::vector<SequenceEntry> sequences;
 };
 
 struct SheetEntry {

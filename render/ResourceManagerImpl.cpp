@@ -94,6 +94,7 @@ void ResourceManagerImpl::LoadResource(const std::string& fileName)
     RegisterTextures(file.textures);
     RegisterSounds(file);
     RegisterAnimations(file.animations, fileName);
+    RegisterSequences(file.sequences, fileName);
 }
 
 void ResourceManagerImpl::RegisterFonts(const std::vector<FontEntry>& fonts)
@@ -146,7 +147,7 @@ void ResourceManagerImpl::RegisterAnimations(const std::vector<AnimationEntry>& 
                                              const std::string& fileName)
 {
     for (const AnimationEntry& entry : animations) {
-        std::unique_ptr<FrameAnimation> animation(ReadFrameAnimation(entry.element));
+        std::unique_ptr<FrameAnimation> animation(LoadFrameAnimation(entry.element, *this));
         if (!animation)
             continue;
         if (_animations.Add(entry.id, animation.get(), "None", "GameField"))
@@ -154,6 +155,25 @@ void ResourceManagerImpl::RegisterAnimations(const std::vector<AnimationEntry>& 
         else
             g_Log.WriteError("Resource file error",
                              fileName + ": animation \"" + entry.id + "\" is registered already; the first is kept");
+    }
+}
+
+void ResourceManagerImpl::RegisterSequences(const std::vector<SequenceEntry>& sequences,
+                                            const std::string& fileName)
+{
+    for (const SequenceEntry& entry : sequences) {
+        std::unique_ptr<TextureSequence> sequence(LoadTextureSequence(entry.element));
+        if (!sequence)
+            continue;
+        // The sequence names its own files; the entry's path is what the developer lines show.
+        const std::string path = sequence->FramePath(0);
+        if (_sequences.Add(entry.id, sequence.get(), path, entry.group))
+            sequence.release();
+        else
+            g_Log.WriteError("Resource file error",
+                             fileName + ": sequence \"" + entry.id + "\" is registered already; the first is kept");
+        if (entry.upload)
+            _sequences.Upload(entry.id);
     }
 }
 
@@ -274,6 +294,12 @@ void ResourceManagerImpl::ReleaseAllTextures()
         for (TextureSheet* sheet : sheets)
             if (sheet->_texture)
                 sheet->_texture->Release();
+    for (auto& [name, holder] : _sequences)
+        if (holder._resource)
+            holder._resource->Release();
+    for (auto& [name, holder] : _chunked)
+        if (holder._resource)
+            holder._resource->Release();
 }
 
 } // namespace Core

@@ -102,6 +102,7 @@ private:
     void RegisterTextures(const std::vector<TextureEntry>& textures);
     void RegisterSounds(const ResourceFile& file);
     void RegisterAnimations(const std::vector<AnimationEntry>& animations, const std::string& fileName);
+    void RegisterSequences(const std::vector<SequenceEntry>& sequences, const std::string& fileName);
     TextureSheet* CreateTextureSheet(const SheetEntry& entry);
     // Writes the group line and, after the work, the three working-set lines under the developer flag.
     template <class Work>

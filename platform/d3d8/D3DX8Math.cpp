@@ -33,12 +33,6 @@ bool D3DXMatrixIsIdentity(const D3DMATRIX* matrix)
     return *matrix == *D3DXMatrixIdentity(&identity);
 }
 
-D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b)
-{
-    *out = *a * *b;
-    return out;
-}
-
 D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z)
 {
     D3DXMatrixIdentity(out);
@@ -78,12 +72,6 @@ D3DXMATRIX* D3DXMatrixRotationAxis(D3DXMATRIX* out, const D3DXVECTOR3* axis, flo
     out->_32 = k * y * z - s * x;
     out->_33 = k * z * z + c;
     return out;
-}
-
-D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle)
-{
-    const D3DXVECTOR3 axis{0.0f, 0.0f, 1.0f};
-    return D3DXMatrixRotationAxis(out, &axis, angle);
 }
 
 D3DXMATRIX* D3DXMatrixPerspectiveOffCenterRH(D3DXMATRIX* out, float left, float right, float bottom, float top,

@@ -43,12 +43,10 @@ inline D3DXMATRIX IdentityMatrix()
     return *D3DXMatrixIdentity(&m);
 }
 bool D3DXMatrixIsIdentity(const D3DMATRIX* matrix);
-D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b);
 D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z);
 D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float sx, float sy, float sz);
 // A turn by angle radians about the axis; about (0, 0, 1) a positive angle turns x towards y.
 D3DXMATRIX* D3DXMatrixRotationAxis(D3DXMATRIX* out, const D3DXVECTOR3* axis, float angle);
-D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle);
 D3DXMATRIX* D3DXMatrixPerspectiveOffCenterRH(D3DXMATRIX* out, float left, float right, float bottom, float top,
                                              float zNear, float zFar);
 // (x, y, z, 1) times the matrix.

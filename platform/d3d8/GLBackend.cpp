@@ -15,6 +15,7 @@
 #include "platform/d3d8/Backend.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "platform/d3d8/D3D8Window.h"
+#include "platform/system/GlProbe.h"
 
 namespace D3D8 {
 namespace {
@@ -574,9 +575,7 @@ std::unique_ptr<Backend> CreateGLBackend(HWND handle)
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context)
         return nullptr;
-    int major = 0, minor = 0;
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21) {
+    if (!System::OpenGlVersionAtLeast(reinterpret_cast<const char*>(glGetString(GL_VERSION)), 2, 1)) {
         SDL_GL_DeleteContext(context);
         return nullptr;
     }

@@ -1,6 +1,9 @@
 #include "platform/system/GlProbe.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdio>
 
 namespace System {
 
@@ -38,16 +41,21 @@ bool CanCreateOpenGlContext(int major, int minor)
         return false;
     bool ok = false;
     if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-        int gotMajor = 0;
-        int gotMinor = 0;
-        SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &gotMajor);
-        SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &gotMinor);
-        ok = gotMajor > major || (gotMajor == major && gotMinor >= minor);
+        ok = OpenGlVersionAtLeast(reinterpret_cast<const char*>(glGetString(GL_VERSION)), major, minor);
         SDL_GL_DeleteContext(context);
     }
     SDL_DestroyWindow(window);
     SDL_GL_ResetAttributes();
     return ok;
+}
+
+bool OpenGlVersionAtLeast(const char* version, int major, int minor)
+{
+    int gotMajor = 0;
+    int gotMinor = 0;
+    if (!version || std::sscanf(version, "%d.%d", &gotMajor, &gotMinor) != 2)
+        return false;
+    return gotMajor > major || (gotMajor == major && gotMinor >= minor);
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text)

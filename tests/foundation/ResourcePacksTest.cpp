@@ -147,7 +147,6 @@ TEST_F(ResourcePacksTest, DamagedArchivesKeepTheirSoundEntries)
         {"size past the end", TarBuilder::Header("huge.txt", "77777777777") + std::string(512, 'h'), true},
         {"negative size", TarBuilder::Header("neg.txt", "-0000001000") + std::string(2048, 'n'), true},
         {"non-octal size", TarBuilder::Header("odd.txt", "0000000009x") + std::string(512, 'o'), true},
-        {"name without zero", TarBuilder::Header(std::string(100, 'n'), "00000000001") + std::string(512, 'z'), true},
         {"half a header", std::string(300, 'x'), false},
     };
     for (const Case& c : cases) {
@@ -164,6 +163,25 @@ TEST_F(ResourcePacksTest, DamagedArchivesKeepTheirSoundEntries)
         std::string added = Log().substr(before.size());
         EXPECT_EQ(added.find("ERROR") != std::string::npos, c.logged) << c.what;
     }
+}
+
+// GNU tar writes a name longer than 99 bytes as a "././@LongLink" entry holding it, then a header
+// whose name field is full, with no terminating zero. Neither is found by the long name, and the
+// entries after them still are.
+TEST_F(ResourcePacksTest, LongNamesDoNotHideTheEntriesAfterThem)
+{
+    const std::string longName = std::string(60, 'd') + "/" + std::string(50, 'f') + ".txt";
+    const std::string archive = TarBuilder::Entry("././@LongLink", longName + '\0') +
+                                TarBuilder::Entry(longName.substr(0, 100), "long") +
+                                TarBuilder::Entry("after.txt", "after") + TarBuilder::End();
+    const std::string before = Log();
+    ResourcePacks packs;
+    ASSERT_TRUE(packs.AddArchive(_dir.Write("long.tar", archive)));
+    ASSERT_TRUE(packs.Open("after.txt"));
+    EXPECT_EQ(WindowText(packs), "after");
+    EXPECT_FALSE(packs.Exists(longName));
+    EXPECT_TRUE(packs.Exists(longName.substr(0, 100)));
+    EXPECT_EQ(Log(), before);
 }
 
 TEST_F(ResourcePacksTest, RandomlyDamagedArchivesNeverEscapeTheMapping)

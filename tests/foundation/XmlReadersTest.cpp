@@ -68,6 +68,30 @@ TEST_F(XmlReadersTest, ReadAttributeFloatFollowsFloatConversion)
     }
 }
 
+TEST_F(XmlReadersTest, FloatsAreDigitsOnly)
+{
+    // Only decimal digits with a point and an exponent make a number: no hexadecimal, infinity or NaN
+    // reaches the game from a file, and a value too large for a float stays the largest one.
+    struct Case {
+        const char* text;
+        bool number;
+        float expected;
+    };
+    const Case cases[] = {
+        {"0x10", true, 0.0f},   {"inf", false, 0.0f},         {"-infinity", false, 0.0f},
+        {"nan", false, 0.0f},   {"1e", true, 1.0f},           {"2e+", true, 2.0f},
+        {"3E-1x", true, 0.3f},  {".", false, 0.0f},           {"-.5e1", true, -5.0f},
+        {"1e999", true, 3.40282347e38f}, {"-1e999", true, -3.40282347e38f}, {"1e-999", true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        float value = -1.0f;
+        EXPECT_TRUE(ReadAttributeFloat(Element(c.text), "v", &value)) << c.text;
+        EXPECT_EQ(value, c.number ? c.expected : -1.0f) << c.text;
+        float parsed = -1.0f;
+        EXPECT_EQ(TryParseFloat(c.text, parsed), c.number) << c.text;
+    }
+}
+
 TEST_F(XmlReadersTest, FloatsIgnoreTheUserLocale)
 {
     // A locale with a decimal comma must not change how files are read.

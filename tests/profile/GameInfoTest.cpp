@@ -113,4 +113,22 @@ TEST_F(GameInfoTest, SavingOverAnUnreadableFileKeepsItAsBad)
     EXPECT_EQ(again.getSoundVolume(), 100);
 }
 
+// Without a data folder the store has no file: nothing is read from or written to the file-system root.
+TEST_F(GameInfoTest, WithoutADataFolderNothingTouchesTheRoot)
+{
+    if (access("/GameInfo.xml", F_OK) == 0)
+        GTEST_SKIP() << "/GameInfo.xml exists on this machine";
+    const std::string folder = g_DataFolder;
+    g_DataFolder.clear();
+    GameInfo store;
+    store.LoadGameState();
+    EXPECT_TRUE(store.IsCorruptProfile());
+    store.SaveGameState();
+    const bool written = access("/GameInfo.xml", F_OK) == 0;
+    if (written)
+        unlink("/GameInfo.xml");
+    g_DataFolder = folder;
+    EXPECT_FALSE(written);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -184,6 +185,18 @@ TEST_F(RecordedDevice, ViewportsScaleIntoTheGameArea)
     }
 }
 
+// A widget with a negative size has no area to draw in; a position off the screen is kept as it is.
+TEST_F(RecordedDevice, NegativeViewportSizesAreEmpty)
+{
+    g_RenderDevice.SetViewport(-100, -50, -200, -1);
+    D3DVIEWPORT8 vp;
+    g_RenderDevice._device->GetViewport(&vp);
+    EXPECT_EQ(LONG(vp.X), -100);
+    EXPECT_EQ(LONG(vp.Y), -50);
+    EXPECT_EQ(vp.Width, 0u);
+    EXPECT_EQ(vp.Height, 0u);
+}
+
 TEST_F(RecordedDevice, ViewportWithOrthoKeepsTheUnitSizeOfTheFullScreen)
 {
     Start(false, 1280, 1024);
@@ -252,6 +265,24 @@ TEST_F(RecordedDevice, ClipRectanglesFollowTheWorldMatrixWhenPushedOnly)
     EXPECT_FALSE(draw.KeepsPoint(450, 300, 0)) << "inside the unturned rectangle only";
     g_RenderDevice.PopClipRect();
     g_RenderDevice.PopMatrix();
+}
+
+// The angle is degrees / 360 times the single-precision 2 pi, in that order: multiplying by a
+// premade factor differs in the last bit for many angles.
+TEST_F(RecordedDevice, RotateTurnsByDegreesOver360TimesTwoPi)
+{
+    const float axis[3] = {0, 0, 1};
+    const D3DXVECTOR3 z{0, 0, 1};
+    for (float degrees : {1.0f, 10.0f, 45.0f, 100.0f, -30.0f, 0.1f}) {
+        SCOPED_TRACE(degrees);
+        g_RenderDevice.LoadIdentity();
+        g_RenderDevice.Rotate(axis, degrees);
+        D3DXMATRIX expected;
+        D3DXMatrixRotationAxis(&expected, &z, degrees / 360.0f * 6.2831855f);
+        const D3DMATRIX turned = Transform(D3DTS_WORLD);
+        EXPECT_EQ(std::memcmp(&turned, &expected, sizeof turned), 0);
+    }
+    g_RenderDevice.LoadIdentity();
 }
 
 TEST_F(RecordedDevice, TextureModeTranslateIsAbsoluteAndScaleUniformKeepsTheOffset)

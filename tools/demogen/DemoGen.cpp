@@ -13,7 +13,9 @@
 #include "render/HitMask.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
+#include "tools/demogen/DemoAnimation.h"
 #include "tools/demogen/DemoAtlas.h"
+#include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
 
 namespace {
@@ -366,5 +368,7 @@ int main(int argc, char** argv)
     Fonts();
     Database();
     Check(DrawDemoAtlas(g_Root + "/game"), "the texture sheet");
+    Check(DrawDemoParticles(g_Root + "/game"), "the particle pictures and effects");
+    Check(DrawDemoAnimation(g_Root + "/game"), "the sparkle sequence");
     return g_Ok ? 0 : 1;
 }

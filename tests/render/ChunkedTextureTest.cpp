@@ -1,0 +1,108 @@
+#include "render/ChunkedTexture.h"
+
+#include "DrawableFixtures.h"
+#include "render/ResourceManagerImpl.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+using ChunkedTextureTest = DrawableTest;
+
+TEST_F(ChunkedTextureTest, ChunkSidesRoundUpToPowersOfTwo)
+{
+    const struct {
+        const char* attributes;
+        int width, height;
+    } cases[] = {
+        {R"(chunkWidth="300")", 512, 256}, {R"(chunkWidth="256")", 256, 256}, {R"(chunkWidth="0")", 256, 256},
+        {R"(chunkWidth="-5")", 256, 256},  {"", 256, 256},                    {R"(chunkWidth="1")", 1, 256},
+        {R"(chunkHeight="100")", 256, 128}, {R"(chunkWidth="2000000000")", 8192, 256},
+    };
+    for (const auto& c : cases) {
+        TiXmlDocument document;
+        document.Parse((std::string(R"(<chunked path="big.png" )") + c.attributes + "/>").c_str());
+        std::unique_ptr<ChunkedTexture> texture(ChunkedTexture::FromXml(document.RootElement()));
+        ASSERT_NE(texture, nullptr) << c.attributes;
+        EXPECT_EQ(texture->chunkWidth, c.width) << c.attributes;
+        EXPECT_EQ(texture->chunkHeight, c.height) << c.attributes;
+    }
+    TiXmlDocument document;
+    document.Parse(R"(<chunked chunkWidth="64"/>)");
+    EXPECT_EQ(ChunkedTexture::FromXml(document.RootElement()), nullptr);
+}
+
+TEST_F(ChunkedTextureTest, PictureIsCutRowByRowAndDrawnWhole)
+{
+    WritePng("big.png", 600, 300, 0xFF102030);
+    ChunkedTexture texture;
+    texture.Load("big.png");
+    EXPECT_EQ(texture.rows, 2);
+    EXPECT_EQ(texture.columns, 3);
+    const int offsets[][2] = {{0, 0}, {256, 0}, {512, 0}, {0, 256}, {256, 256}, {512, 256}};
+    ASSERT_EQ(texture.chunks.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(texture.chunks[i].offsetX, offsets[i][0]);
+        EXPECT_EQ(texture.chunks[i].offsetY, offsets[i][1]);
+        EXPECT_EQ(texture.chunks[i].texture->GetImage().GetWidth(), 256);
+    }
+
+    // The right column holds 88 pixels of the picture; the rest of the chunk is transparent.
+    const Image& edge = texture.chunks[2].texture->GetImage();
+    const int bytes = edge.GetBytesPerPixel();
+    const uint8_t* row = edge.GetPixels();
+    EXPECT_EQ(row[87 * bytes], 0x30);
+    for (int b = 0; b < bytes; ++b)
+        EXPECT_EQ(row[88 * bytes + b], 0) << "byte " << b;
+    // The top row of chunks holds 44 rows of the picture.
+    const uint8_t* corner = texture.chunks[5].texture->GetImage().GetPixels();
+    EXPECT_EQ(corner[size_t(43) * 256 * bytes], 0x30);
+    EXPECT_EQ(corner[size_t(44) * 256 * bytes], 0);
+
+    texture.Upload();
+    EXPECT_EQ(texture.chunks[0].texture->GetImage().GetPixels(), nullptr);
+    texture.Draw(0, 0);
+    const std::vector<RecordedQuad> quads = Quads();
+    ASSERT_EQ(quads.size(), 6u);
+    float right = 0, top = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(_recording->draws[i].texture, texture.chunks[i].texture->GetD3DTexture());
+        right = std::max(right, quads[i].x1);
+        top = std::max(top, quads[i].y1);
+    }
+    EXPECT_FLOAT_EQ(right, 768.0f);
+    EXPECT_FLOAT_EQ(top, 512.0f);
+}
+
+TEST_F(ChunkedTextureTest, PoolReleaseAndUploadCutThePictureAgain)
+{
+    WritePng("menu/mask.png", 512, 256);
+    Core::ResourceManagerImpl manager;
+    manager._chunked.Add("Mask", new ChunkedTexture(), "menu/mask.png", "Menu");
+    manager.UploadResourceGroup("Menu");
+    ChunkedTexture& texture = *manager._chunked.Get("Mask");
+    ASSERT_EQ(texture.chunks.size(), 2u);
+    EXPECT_NE(texture.chunks[1].texture->GetD3DTexture(), nullptr);
+    manager.ReleaseResourceGroup("Menu");
+    EXPECT_TRUE(texture.chunks.empty());
+    EXPECT_EQ(texture.columns, 2) << "rows and columns stay";
+    manager.UploadResourceGroup("Menu");
+    ASSERT_EQ(texture.chunks.size(), 2u);
+    EXPECT_EQ(texture.chunks[1].offsetX, 256);
+    texture.Draw(10, 10);
+    EXPECT_EQ(Quads().size(), 2u);
+    manager.ReleaseAllTextures();
+    EXPECT_TRUE(texture.chunks.empty());
+}
+
+TEST_F(ChunkedTextureTest, MissingPictureGivesNoChunks)
+{
+    ChunkedTexture texture("nowhere.png");
+    EXPECT_TRUE(texture.chunks.empty());
+    texture.Upload();
+    texture.Draw(0, 0);
+    EXPECT_TRUE(_recording->draws.empty());
+    EXPECT_TRUE(LogHas("nowhere"));
+}
+
+} // namespace
