@@ -2,6 +2,7 @@
 #include "script/wrap/Wrap.h"
 
 #include "foundation/MathHelpers.h"
+#include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/ScriptHooks.h"
 #include "shell/HtmlLog.h"
@@ -51,6 +52,12 @@ void SetWindowedMode()
 void SetFullscreenMode()
 {
     CallHook(g_Hooks.switchDisplayMode, "SetFullscreenMode", 0);
+}
+
+// A missing or broken file is reported by the library; scripts never hear of it.
+void LoadEffects(const std::string& file)
+{
+    g_ParticleEffectLibrary.Load(file);
 }
 
 // Kept for old scripts: particle files are loaded with the effects.
@@ -110,6 +117,7 @@ void Wrap::Functions(lua_State* state)
         def("lerp", &lerp),
         def("SetWindowedMode", &SetWindowedMode),
         def("SetFullscreenMode", &SetFullscreenMode),
+        def("LoadEffects", &LoadEffects),
         def("LoadParticles", &LoadParticles),
         def("CloseApplication", &CloseApplication),
         def("ReleaseResource", &ReleaseResource),

@@ -3,6 +3,7 @@
 
 #include "gui/EffectList.h"
 #include "profile/GameInfo.h"
+#include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/DisplayModeScript.h"
 #include "script/ScriptHooks.h"
@@ -44,7 +45,7 @@ TEST_F(BindingsTest, CensusOfPublishedNames)
 {
     ExpectClean(R"(
         local functions = {"NeedGetScreensaver", "SetCustomCursor", "ResetSplash", "getPeriod", "ease", "lerp",
-            "SetWindowedMode", "SetFullscreenMode", "LoadParticles", "CloseApplication", "ReleaseResource",
+            "SetWindowedMode", "SetFullscreenMode", "LoadEffects", "LoadParticles", "CloseApplication", "ReleaseResource",
             "ReleaseResourceGroup", "UploadResource", "UploadResourceGroup", "LoadResource"}
         for _, name in ipairs(functions) do assert(type(_G[name]) == "function", name) end
         local methods = {
@@ -218,6 +219,10 @@ TEST_F(BindingsTest, FreeFunctionsComputeAndReachTheirServices)
     ExpectClean("LoadResource('" + resources + "'); UploadResourceGroup('NoGroup'); ReleaseResourceGroup('NoGroup'); "
                 "UploadResource('NoSuchResource'); ReleaseResource('NoSuchResource')");
     EXPECT_EQ(g_ResourceManager._texturePaths.count("ScriptTexture"), 1u);
+
+    ExpectClean("LoadEffects('" + WriteFile("fx.xml", "<Effects version='2'><Effect name='ScriptFx'/></Effects>") +
+                "'); LoadEffects('" + dir + "/no-such-effects.xml')");
+    EXPECT_NE(g_ParticleEffectLibrary.Find("ScriptFx"), nullptr);
 }
 
 TEST_F(BindingsTest, DisplayModeTextsOfTheApplicationRun)
