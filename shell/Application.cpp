@@ -125,8 +125,8 @@ bool SplashFinished(float t, bool last)
 
 bool LoadKeyScripts(const std::string& path, std::array<std::string, 91>& scripts)
 {
-    TiXmlDocument document(path.c_str());
-    if (!document.LoadFile() || document.RootElement() == nullptr)
+    TiXmlDocument document;
+    if (!LoadXmlFile(document, path) || document.RootElement() == nullptr)
         return false;
     for (const TiXmlElement* key = document.RootElement()->FirstChildElement("Key"); key != nullptr;
          key = key->NextSiblingElement("Key")) {

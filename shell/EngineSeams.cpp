@@ -4,11 +4,15 @@
 #include "gui/EffectObserver.h"
 #include "gui/InputWidgets.h"
 #include "gui/MessageQueue.h"
+#include "gui/ParticleEffectRunner.h"
+#include "gui/RenderGuiPainter.h"
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "gui/WidgetFactory.h"
 #include "profile/GameInfo.h"
 #include "render/GfxFileInfo.h"
+#include "render/LoadingHooks.h"
+#include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/DisplayModeScript.h"
 #include "script/LuaScript.h"
@@ -106,8 +110,23 @@ void UpdateControllers(float dt)
 
 void RegisterEngineServices()
 {
+    static RenderGuiPainter painter;
     g_TextVariables["MaxCountry"] = "";
     RegisterGuiTypes();
+    SetGuiPainter(&painter);
+    SetEffectMaker(&MakeParticleEffect);
+
+    // Loading is not frame time, and its log lines are for developers.
+    g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
+    g_LoadingHooks.beginPause = [] {
+        if (g_App != nullptr)
+            g_App->_timer.BeginPause();
+    };
+    g_LoadingHooks.endPause = [] {
+        if (g_App != nullptr)
+            g_App->_timer.EndPause();
+    };
+
     ScriptStateCreate();
     ScriptBindingsRegister();
     LoadGfxFileInfo();
@@ -170,6 +189,8 @@ void SaveProfiles() {}
 
 void ReleaseAllTextures()
 {
+    // The effect prototypes hold textures too; all must go while the device still exists.
+    g_ParticleEffectLibrary.Clear();
     g_ResourceManager.ReleaseAllTextures();
 }
 
