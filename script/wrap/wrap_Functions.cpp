@@ -2,6 +2,8 @@
 #include "script/wrap/Wrap.h"
 
 #include "foundation/MathHelpers.h"
+#include "profile/Artefact.h"
+#include "profile/GameInfo.h"
 #include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/ScriptHooks.h"
@@ -108,7 +110,12 @@ const ScriptAppHooks& GetScriptAppHooks()
 void Wrap::Functions(lua_State* state)
 {
     using namespace luabind;
+    // In the order game scripts have always seen them.
     module(state)[
+        def("CheckChallenge", &::CheckChallenge),
+        def("IncAch", &::IncAch),
+        def("SetAchNotNew", &::SetAchNotNew),
+        def("AddAch", &::AddAch),
         def("NeedGetScreensaver", &NeedGetScreensaver),
         def("SetCustomCursor", &SetCustomCursor),
         def("ResetSplash", &ResetSplash),
@@ -117,6 +124,10 @@ void Wrap::Functions(lua_State* state)
         def("lerp", &lerp),
         def("SetWindowedMode", &SetWindowedMode),
         def("SetFullscreenMode", &SetFullscreenMode),
+        def("UploadArtefactTexture", &::UploadArtefactTexture),
+        def("ReleaseArtefactTexture", &::ReleaseArtefactTexture),
+        def("UploadArtefactElements", &::UploadArtefactElements),
+        def("ReleaseArtefactElements", &::ReleaseArtefactElements),
         def("LoadEffects", &LoadEffects),
         def("LoadParticles", &LoadParticles),
         def("CloseApplication", &CloseApplication),
