@@ -3,14 +3,60 @@
 
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
+#include "gui/EffectObserver.h"
 #include "gui/GUIManager.h"
 #include "gui/IController.h"
 #include "gui/Layer.h"
+#include "gui/ParticleEffectRunner.h"
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
 
 #include <luabind/luabind.hpp>
+
+namespace {
+
+// The particle effect behind a script's reference, or null once the effect has finished and gone (or when
+// it never had one): the reference then does nothing.
+ParticleEffect* LiveEffect(IEffect& effect)
+{
+    if (!g_EffectObserver.IsRunning(&effect))
+        return nullptr;
+    auto* runner = dynamic_cast<ParticleEffectRunner*>(&effect);
+    return runner ? &runner->Effect() : nullptr;
+}
+
+float GetPosX(IEffect& effect)
+{
+    const ParticleEffect* live = LiveEffect(effect);
+    return live ? live->posX : 0.0f;
+}
+
+void SetPosX(IEffect& effect, float x)
+{
+    if (ParticleEffect* live = LiveEffect(effect))
+        live->posX = x;
+}
+
+float GetPosY(IEffect& effect)
+{
+    const ParticleEffect* live = LiveEffect(effect);
+    return live ? live->posY : 0.0f;
+}
+
+void SetPosY(IEffect& effect, float y)
+{
+    if (ParticleEffect* live = LiveEffect(effect))
+        live->posY = y;
+}
+
+void ResetEffect(IEffect& effect)
+{
+    if (ParticleEffect* live = LiveEffect(effect))
+        live->Reset();
+}
+
+} // namespace
 
 void Wrap::Gui(lua_State* state)
 {
@@ -33,7 +79,10 @@ void Wrap::Gui(lua_State* state)
             .def("AddEffect", &Widget::AddEffect)
             .def("setVisible", &Widget::setVisible)
             .def("setColor", &Widget::setColor),
-        class_<IEffect>("Effect"),
+        class_<IEffect>("Effect")
+            .property("posX", &GetPosX, &SetPosX)
+            .property("posY", &GetPosY, &SetPosY)
+            .def("Reset", &ResetEffect),
 
         class_<Core::ControllerManager>("ControllerManager")
             .def("addController", &Core::ControllerManager::addController),

@@ -2,6 +2,8 @@
 #include "ScriptTestSupport.h"
 
 #include "gui/EffectList.h"
+#include "gui/EffectObserver.h"
+#include "gui/ParticleEffectRunner.h"
 #include "profile/GameInfo.h"
 #include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
@@ -164,8 +166,19 @@ TEST_F(BindingsTest, ScreensAreLoadedPushedAndCommanded)
     ExpectClean("GUI:getLayer('Main'):getWidget('inner'):setColor(Color(10, 20, 30, 40))");
     EXPECT_EQ(Find(main, "inner")->GetColor().a, 40);
 
-    ExpectClean("assert(GUI:getLayer('Main'):getWidget('panel'):AddEffect('Sparkle') ~= nil)");
-    EXPECT_EQ(panel->GetEffects()->Size(), 1u);
+    SetEffectMaker(&MakeParticleEffect);
+    ExpectClean("sparkle = GUI:getLayer('Main'):getWidget('panel'):AddEffect('NotInTheLibrary'); "
+                "sparkle.posX = 12; sparkle.posY = -3; sparkle:Reset(); assert(sparkle.posX == 12)");
+    SetEffectMaker(nullptr);
+    ASSERT_EQ(panel->GetEffects()->Size(), 1u);
+    auto* runner = dynamic_cast<ParticleEffectRunner*>(panel->GetEffects()->Effects().back());
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->Effect().posX, 12.0f);
+    EXPECT_EQ(runner->Effect().posY, -3.0f);
+    // Finished and deleted: the script's reference no longer reaches anything.
+    g_EffectObserver.Update(0.1f);
+    EXPECT_EQ(panel->GetEffects()->Size(), 0u);
+    ExpectClean("sparkle.posX = 40; sparkle:Reset(); assert(sparkle.posX == 0); sparkle = nil");
 
     ExpectClean("Screen:ShowDebug(); Screen:ShowDebug()");
     EXPECT_FALSE(g_Screen.IsDebugShown());
