@@ -26,28 +26,19 @@ ParticleEffect* LiveEffect(IEffect& effect)
     return runner ? &runner->Effect() : nullptr;
 }
 
-float GetPosX(IEffect& effect)
+// posX and posY.
+template <float ParticleEffect::*Coordinate>
+float GetCoordinate(IEffect& effect)
 {
     const ParticleEffect* live = LiveEffect(effect);
-    return live ? live->posX : 0.0f;
+    return live ? live->*Coordinate : 0.0f;
 }
 
-void SetPosX(IEffect& effect, float x)
+template <float ParticleEffect::*Coordinate>
+void SetCoordinate(IEffect& effect, float value)
 {
     if (ParticleEffect* live = LiveEffect(effect))
-        live->posX = x;
-}
-
-float GetPosY(IEffect& effect)
-{
-    const ParticleEffect* live = LiveEffect(effect);
-    return live ? live->posY : 0.0f;
-}
-
-void SetPosY(IEffect& effect, float y)
-{
-    if (ParticleEffect* live = LiveEffect(effect))
-        live->posY = y;
+        live->*Coordinate = value;
 }
 
 void ResetEffect(IEffect& effect)
@@ -80,8 +71,8 @@ void Wrap::Gui(lua_State* state)
             .def("setVisible", &Widget::setVisible)
             .def("setColor", &Widget::setColor),
         class_<IEffect>("Effect")
-            .property("posX", &GetPosX, &SetPosX)
-            .property("posY", &GetPosY, &SetPosY)
+            .property("posX", &GetCoordinate<&ParticleEffect::posX>, &SetCoordinate<&ParticleEffect::posX>)
+            .property("posY", &GetCoordinate<&ParticleEffect::posY>, &SetCoordinate<&ParticleEffect::posY>)
             .def("Reset", &ResetEffect),
 
         class_<Core::ControllerManager>("ControllerManager")
