@@ -9,6 +9,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "gui/WidgetFactory.h"
+#include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/GfxFileInfo.h"
 #include "render/LoadingHooks.h"
@@ -118,6 +119,19 @@ void RegisterEngineServices()
 
     // Loading is not frame time, and its log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
+    g_ProfileHooks.showWidescreen = [](bool show, bool restartFade) {
+        g_WidescreenShown = show;
+        if (restartFade)
+            g_ScreenFadeAlpha = 0.0f;
+    };
+    g_ProfileHooks.beginPause = [] {
+        if (g_App != nullptr)
+            g_App->_timer.BeginPause();
+    };
+    g_ProfileHooks.endPause = [] {
+        if (g_App != nullptr)
+            g_App->_timer.EndPause();
+    };
     g_LoadingHooks.beginPause = [] {
         if (g_App != nullptr)
             g_App->_timer.BeginPause();
@@ -163,9 +177,12 @@ void RunDisplayModeScript(bool fullscreen)
     ScriptRunString(DisplayModeScript(fullscreen));
 }
 
-void LoadArtefacts() {}
+void LoadArtefacts()
+{
+    ::LoadArtefacts();
+}
 
-// Profile store: players and their play time are not kept yet.
+// Profile store.
 
 ProfileOptions GetProfileOptions()
 {
@@ -179,11 +196,15 @@ ProfileOptions GetProfileOptions()
     return options;
 }
 
-void AddActivePlayerTime(float) {}
+void AddActivePlayerTime(float seconds)
+{
+    g_GameInfo.getActivePlayer().totalTime += seconds;
+}
 
-// The store's save is not made here yet: the start-up tests still expect the machine's
-// "GameInfo.xml" to be left as the refresh made it.
-void SaveProfiles() {}
+void SaveProfiles()
+{
+    g_GameInfo.SaveGameState();
+}
 
 // Resources.
 
