@@ -10,6 +10,7 @@
 #include "script/DisplayModeScript.h"
 #include "script/ScriptHooks.h"
 #include "shell/ShellGlobals.h"
+#include "sound/SoundSystemImpl.h"
 
 namespace scripttest {
 namespace {
@@ -56,6 +57,8 @@ TEST_F(BindingsTest, CensusOfPublishedNames)
             Screen = {"pushLayer", "popLayer", "ShowDebug"},
             kernel = {"addController"},
             controlFactory = {"Create"},
+            Sound = {"PlaySample", "FadeInTrack", "setPauseMode", "FadeOutTrack", "FadeOutAllTracks",
+                "FadeOutTagTracks", "DelayPlayTrack", "SetSoundVolume", "SetMusicVolume", "StopTrack"},
             gameInfo = {"SetCorruptProfile", "IsCorruptProfile", "getName", "ShowWidescreen", "GetCongratulation",
                 "SetCongratulation", "getLevel", "getStage", "setLevel", "setStage", "getMaxLevel", "getMaxStage",
                 "getLevelTime", "getScore", "getSunEnergy", "getBonusCount", "IsHintShow", "IsArtefactSwapped",
@@ -251,6 +254,21 @@ TEST_F(BindingsTest, FreeFunctionsComputeAndReachTheirServices)
     ExpectClean("LoadEffects('" + WriteFile("fx.xml", "<Effects version='2'><Effect name='ScriptFx'/></Effects>") +
                 "'); LoadEffects('" + dir + "/no-such-effects.xml')");
     EXPECT_NE(g_ParticleEffectLibrary.Find("ScriptFx"), nullptr);
+}
+
+TEST_F(BindingsTest, SoundCallsReachTheSoundSystem)
+{
+    const int sound = g_SoundSystem.GetSoundVolume();
+    const int music = g_SoundSystem.GetMusicVolume();
+    // Without started output every call is a harmless no-op; the volumes are kept all the same.
+    ExpectClean("Sound:SetSoundVolume(35); Sound:SetMusicVolume(45); Sound:PlaySample('none'); "
+                "Sound:FadeInTrack('none', 1, true); Sound:setPauseMode('none', true); Sound:FadeOutTrack('none', 1); "
+                "Sound:FadeOutAllTracks(0.5); Sound:FadeOutTagTracks('Menu', 0.5); "
+                "Sound:DelayPlayTrack('none', 2, 1, false); Sound:StopTrack('none')");
+    EXPECT_EQ(g_SoundSystem.GetSoundVolume(), 35);
+    EXPECT_EQ(g_SoundSystem.GetMusicVolume(), 45);
+    g_SoundSystem.SetSoundVolume(sound);
+    g_SoundSystem.SetMusicVolume(music);
 }
 
 TEST_F(BindingsTest, DisplayModeTextsOfTheApplicationRun)
