@@ -21,5 +21,7 @@ void Wrap::Sound(lua_State* state)
             .def("SetSoundVolume", &SoundSystemImpl::SetSoundVolume)
             .def("SetMusicVolume", &SoundSystemImpl::SetMusicVolume)
             .def("StopTrack", &SoundSystemImpl::StopTrack)
+            .def("GetMusicVolume", &SoundSystemImpl::GetMusicVolume)
+            .def("GetSoundVolume", &SoundSystemImpl::GetSoundVolume)
     ];
 }

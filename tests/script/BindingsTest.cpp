@@ -267,6 +267,7 @@ TEST_F(BindingsTest, SoundCallsReachTheSoundSystem)
                 "Sound:DelayPlayTrack('none', 2, 1, false); Sound:StopTrack('none')");
     EXPECT_EQ(g_SoundSystem.GetSoundVolume(), 35);
     EXPECT_EQ(g_SoundSystem.GetMusicVolume(), 45);
+    ExpectClean("assert(Sound:GetSoundVolume() == 35 and Sound:GetMusicVolume() == 45)");
     g_SoundSystem.SetSoundVolume(sound);
     g_SoundSystem.SetMusicVolume(music);
 }
