@@ -15,6 +15,8 @@ pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisfile)
 pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec)
+# The demo generator and the video tests encode their clips.
+pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 # RapidXml is header-only.
