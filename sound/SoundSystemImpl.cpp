@@ -43,4 +43,16 @@ void SoundSystemImpl::LoadTrack(const std::string& id, const std::string& tag, c
     _tracks.push_back({id, tag, path, useSoundVolume, scaleVolume});
 }
 
+void SoundSystemImpl::PlaySample(const std::string&)
+{
+}
+
+void SoundSystemImpl::FadeInTrack(const std::string&, float, bool)
+{
+}
+
+void SoundSystemImpl::FadeOutAllTracks(float)
+{
+}
+
 } // namespace Sound

@@ -37,6 +37,11 @@ public:
     void LoadTrack(const std::string& id, const std::string& tag, const std::string& path, bool useSoundVolume,
                    float scaleVolume);
 
+    // Until the mixer exists these play nothing.
+    void PlaySample(const std::string& id);
+    void FadeInTrack(const std::string& id, float speed, bool loop);
+    void FadeOutAllTracks(float speed);
+
     bool IsStarted() const { return _started; }
     bool IsPaused() const { return _paused; }
 
