@@ -1,3 +1,4 @@
+#include "Movie/Movie.h"
 #include "gui/WidgetFactory.h"
 #include "render/Animation.h"
 
@@ -7,4 +8,5 @@ void RegisterGuiTypes()
     // Controllers first, then widgets in the order of GuiWidgetTags(). A class is registered here once
     // its library is built; until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
+    RegisterWidgetType("Movie", &CreateWidget<Movie>);
 }
