@@ -453,6 +453,8 @@ void Movie::Playback(float dt)
         _videoAlpha = 0.0f;
         _intro = false;
         _path = _savedPath;
+        // A replayed country video shows its subtitles again from their start.
+        _subtitles.SetTime(0.0f);
         if (_secondPlayer) {
             _secondPlayer->Rewind();
             _secondPlayer->SetPaused(false, _videoName);

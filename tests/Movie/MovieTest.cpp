@@ -19,9 +19,9 @@ protected:
         MovieTestBase::SetUp();
         RegisterGuiTypes();
         LoadReceivers();
-        // The sting runs 9 s, the country video 3 s, the trailer 0.5 s.
+        // The sting runs 9 s, the country video 6 s, the trailer 0.5 s.
         WriteBytes(Movie::kStingPath, BarsClip(32, 24, 90, 10));
-        WriteBytes(kItaly, BarsClip(32, 24, 30, 10));
+        WriteBytes(kItaly, BarsClip(32, 24, 60, 10));
         WriteBytes("Movies/Trailer/Trailer.ogv", BarsClip(32, 24, 5, 10));
         WriteBytes("Movies/Intro/Intro.ogv", BarsClip(32, 24, 5, 10));
         WriteBytes("Movies/Menu/Menu_Background.ogv", BarsClip(32, 24, 5, 10));
@@ -54,8 +54,8 @@ protected:
     static void Run(Movie& movie, float seconds, float dt = 0.1f)
     {
         for (float t = 0.0f; t < seconds - 1e-4f; t += dt) {
-            if (movie._mainPlayer && movie._mainPlayer->GetClip())
-                WaitFor([&] { return movie._mainPlayer->GetClip()->GetNumReadyFrames() > 0; }, 200);
+            if (TheoraVideoClip* clip = movie._mainPlayer ? movie._mainPlayer->GetClip() : nullptr)
+                WaitFor([&] { return clip->GetNumReadyFrames() > 0 || clip->IsDone(); }, 200);
             movie.Update(dt);
         }
     }
@@ -199,7 +199,7 @@ TEST_F(MovieTest, TheCountryVideoTakesOverAtFiveSecondsAndHandsOverAtItsEnd)
     EXPECT_FALSE(movie->_intro);
     EXPECT_EQ(movie->_path, kItaly);
     EXPECT_EQ(movie->_videoAlpha, 0.0f);
-    EXPECT_NEAR(movie->_duration, 3.0f, 1e-4f);
+    EXPECT_NEAR(movie->_duration, 6.0f, 1e-4f);
     EXPECT_FALSE(movie->_secondPlayer->GetClip()->IsPaused());
     EXPECT_EQ(_host.calls, (std::vector<std::string>{"out all 0.5", "in Italy_Video_Music 0.5 once",
                                                      "in Italy_Video_Voice 0.5 once", "in Italy_Video_sound 0.5 once"}));
@@ -209,12 +209,24 @@ TEST_F(MovieTest, TheCountryVideoTakesOverAtFiveSecondsAndHandsOverAtItsEnd)
     Run(*movie, 0.3f);
     EXPECT_TRUE(movie->_mainPlayer->GetClip()->IsPaused()) << "the sting stops 2.5 s under the country video";
     EXPECT_TRUE(Received().empty());
-    Run(*movie, 0.5f);
+    Run(*movie, 3.5f);
     EXPECT_TRUE(movie->_finished);
     EXPECT_EQ(Received(), (std::vector<std::string>{"Movie:Reset=0", "Movie:Start=7"}));
     Run(*movie, 1.0f);
     EXPECT_TRUE(Received().empty()) << "only once";
-    EXPECT_GT(movie->_subtitles.GetTime(), 3.0f);
+    EXPECT_GT(movie->_subtitles.GetTime(), 6.0f);
+
+    // Shrunk and grown again, the country video's subtitles start from the beginning.
+    movie->AcceptMessage(Message("Minimize"));
+    Run(*movie, 3.0f, 0.01f);
+    ASSERT_FALSE(movie->_animating);
+    movie->AcceptMessage(Message("PlayWithEffect", "1;1"));
+    Run(*movie, 3.0f, 0.01f);
+    ASSERT_FALSE(movie->_animating);
+    for (int i = 0; i < 100 && movie->_intro; ++i)
+        Run(*movie, 0.1f);
+    EXPECT_FALSE(movie->_intro);
+    EXPECT_EQ(movie->_subtitles.GetTime(), 0.0f);
 }
 
 TEST_F(MovieTest, AShrinkRunsItsPhasesAndReportsWhereItStopped)

@@ -1,5 +1,8 @@
 #include "MovieFixtures.h"
 
+#include "foundation/ResourcePacks.h"
+#include "foundation/TarBuilder.h"
+
 #include <cstring>
 
 using namespace movietest;
@@ -139,6 +142,21 @@ TEST_F(VideoPlayerTest, ANonLoopingClipFinishesAndALoopingOneNever)
     EXPECT_FALSE(looping.IsFinished());
     once.Rewind();
     EXPECT_FALSE(once.IsFinished()) << "a rewound clip plays again";
+}
+
+TEST_F(VideoPlayerTest, AClipInsideAResourcePackPlays)
+{
+    const std::vector<unsigned char> bytes = BarsClip(32, 32, 6);
+    _folder.Write("videos.tar", TarBuilder::Entry("Movies/Packed/Packed_Video.ogv", std::string(bytes.begin(), bytes.end())) +
+                                    TarBuilder::End());
+    ASSERT_TRUE(ResourcePacks::Instance().AddArchive("videos.tar"));
+    {
+        VideoPlayer player("Movies/Packed/Packed_Video.ogv", false);
+        ASSERT_NE(player.GetClip(), nullptr);
+        player.SetPaused(false, "Intro");
+        EXPECT_EQ(PlayAll(*g_VideoManager, *player.GetClip()).size(), 6u);
+    }
+    ResourcePacks::Instance().Clear();
 }
 
 TEST_F(VideoPlayerTest, AFileThatCannotPlayLeavesThePlayerWithoutAClip)
