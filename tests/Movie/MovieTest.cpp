@@ -185,6 +185,29 @@ TEST_F(MovieTest, AGrowRunsItsPhasesAtTheirSpeedsAndStartsTheSting)
     EXPECT_EQ(_host.calls, (std::vector<std::string>{"out all 2.5", "out all 1.5", "in Zastavka 1.5 once"}));
 }
 
+// Button, black backdrop, azure picture area, two gold lines, then the picture fading in.
+TEST_F(MovieTest, AGrowingWidgetDrawsItsLayersInOrder)
+{
+    auto movie = Create();
+    movie->AcceptMessage(Message("SetPath", kItaly));
+    movie->AcceptMessage(Message("SetButtonPosition", "100;200"));
+    movie->AcceptMessage(Message("PlayWithEffect", "1;1"));
+    movie->Update(0.1f);
+    _recording->Forget();
+    movie->Draw();
+    ASSERT_EQ(_recording->draws.size(), 6u);
+    auto colour = [&](size_t i) { return _recording->draws[i].vertices[0].color; };
+    EXPECT_EQ(colour(0), D3DCOLOR(int(movie->_buttonAlpha)) << 24 | 0xFFFFFF);
+    EXPECT_EQ(colour(1), D3DCOLOR(int(movie->_backdropAlpha)) << 24);
+    EXPECT_FLOAT_EQ(_host.sideArtAlpha, 255.0f - movie->_backdropAlpha);
+    EXPECT_EQ(colour(2), 0xB4007FFFu);
+    EXPECT_EQ(colour(3), D3DCOLOR(int(movie->_frameAlpha)) << 24 | 0xFFD700);
+    EXPECT_EQ(colour(4), colour(3));
+    EXPECT_EQ(_recording->draws[5].texture, movie->_mainPlayer->GetTexture()->GetD3DTexture());
+    EXPECT_EQ(_recording->draws[2].texture, nullptr) << "fills are untextured";
+    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+}
+
 TEST_F(MovieTest, TheCountryVideoTakesOverAtFiveSecondsAndHandsOverAtItsEnd)
 {
     auto movie = GrownCountryVideo();
