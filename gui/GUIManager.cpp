@@ -1,6 +1,5 @@
 #include "gui/GUIManager.h"
 
-#include "foundation/DiskPaths.h"
 #include "foundation/XmlReaders.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
@@ -17,7 +16,7 @@ void GUIManager::LoadLayers(const std::string& file)
     const long before = devMode ? host.GetWorkingSetKilobytes() : 0;
 
     TiXmlDocument document;
-    if (!document.LoadFile(ResolveDiskPath(file))) {
+    if (!LoadXmlFile(document, file)) {
         g_Log.WriteError("GUI file load error", file);
         return;
     }
@@ -62,7 +61,7 @@ Layer* GUIManager::getLayer(const std::string& name) const
 void GUIManager::LoadText(const std::string& file)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(ResolveDiskPath(file))) {
+    if (!LoadXmlFile(document, file)) {
         g_Log.WriteError("FATAL ERROR", "cann't load " + file);
         return;
     }

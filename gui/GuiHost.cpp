@@ -22,6 +22,12 @@ MessageFunc* GuiHost::CreateScriptHandler(const std::string& function)
     return new MessageFunc();
 }
 
+bool GuiHost::CallScriptFunction(const std::string& function)
+{
+    LogError("No script engine to call " + function);
+    return false;
+}
+
 GuiHost& GetGuiHost()
 {
     return *g_Host;

@@ -33,12 +33,27 @@ public:
     virtual unsigned GetTextureMegabytesUsed() { return 0; }
     virtual RectangleTexture* GetTexture(const std::string& /*name*/) { return nullptr; }
     virtual void ReleaseResourceGroup(const std::string& /*group*/) {}
+    virtual void UploadResourceGroup(const std::string& /*group*/) {}
     virtual std::vector<std::string> GetLoadedResourceGroups() { return {}; }
 
     // Script engine: the "include" files of GUI files and the handlers of "Script" elements.
     virtual void RunScriptFile(const std::string& file);
     // A handler that calls the named global script function with each message; never null.
     virtual MessageFunc* CreateScriptHandler(const std::string& function);
+    // Calls a global script function without arguments (the end handlers of transitions); false when it
+    // failed or there was none, the error already logged.
+    virtual bool CallScriptFunction(const std::string& function);
+
+    // The main loop's fade of the widescreen side art, which a cross-fade drives: the alpha it is drawn
+    // with (0 to 255) and the alpha a cross-fade lowers it from.
+    virtual void SetScreenFadeAlpha(float alpha) { _screenFadeAlpha = alpha; }
+    virtual float GetScreenFadeAlpha() { return _screenFadeAlpha; }
+    virtual void SetScreenFadeFrom(float alpha) { _screenFadeFrom = alpha; }
+    virtual float GetScreenFadeFrom() { return _screenFadeFrom; }
+
+private:
+    float _screenFadeAlpha = 0.0f;
+    float _screenFadeFrom = 0.0f;
 };
 
 GuiHost& GetGuiHost();

@@ -65,8 +65,7 @@ void InputBroadcastMouseDown(const GamePoint& point)
         if (widget.GetParent())
             return;
         bool taken = false;
-        for (Widget* child : std::vector<Widget*>(widget.GetChildren()))
-            taken = child->MouseDown(point) || taken;
+        widget.ForEachChild([&](Widget& child) { taken = child.MouseDown(point) || taken; });
         if (!taken && g_InputWidgets.StillHolds(widget.GetName(), &widget))
             widget.MouseDown(point);
     });

@@ -1,12 +1,29 @@
 #include "Movie/Movie.h"
+#include "gui/CrossFade.h"
+#include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
+#include "gui/WidgetMover.h"
 #include "render/Animation.h"
+
+namespace {
+
+template <class C>
+IController* CreateController(VariableSet& variables)
+{
+    return new C(variables);
+}
+
+} // namespace
 
 // Lives in its own library, which links every library that brings a widget or controller class.
 void RegisterGuiTypes()
 {
-    // Controllers first, then widgets in the order of GuiWidgetTags(). A class is registered here once
-    // its library is built; until then a GUI file's element of that tag is skipped with an error line.
+    RegisterControllerType("Fader", &CreateController<Fader>);
+    RegisterControllerType("CrossFade", &CreateController<CrossFade>);
+    RegisterControllerType("WidgetMover", &CreateController<WidgetMover>);
+
+    // Widgets in the order of GuiWidgetTags(). A class is registered here once its library is built;
+    // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
     RegisterWidgetType("Movie", &CreateWidget<Movie>);
 }

@@ -53,8 +53,7 @@ void Widget::SetActive(bool active)
 bool Widget::MouseDown(const GamePoint& point)
 {
     bool taken = false;
-    for (Widget* child : std::vector<Widget*>(_children))
-        taken = child->MouseDown(point) || taken;
+    ForEachChild([&](Widget& child) { taken = child.MouseDown(point) || taken; });
     if (!HitTest(point))
         return taken;
     if (taken)
@@ -73,10 +72,10 @@ void Widget::DoubleClick(const GamePoint&) {}
 void Widget::MouseUp(const GamePoint& point)
 {
     _pressed = false;
-    for (Widget* child : std::vector<Widget*>(_children)) {
-        child->MouseUp(point);
-        child->MouseMove(point);
-    }
+    ForEachChild([&](Widget& child) {
+        child.MouseUp(point);
+        child.MouseMove(point);
+    });
     MouseMove(point);
 }
 
@@ -126,8 +125,7 @@ void Widget::MouseMove(const GamePoint& point)
         SyncRect();
     }
 
-    for (Widget* child : std::vector<Widget*>(_children))
-        child->MouseMove(point);
+    ForEachChild([&](Widget& child) { child.MouseMove(point); });
 }
 
 void Widget::MouseWheel(int) {}
@@ -219,8 +217,7 @@ void Widget::DrawTree()
     const bool clipping = _clipChildren;
     if (clipping)
         painter.BeginChildClip(_clipRect);
-    for (Widget* child : std::vector<Widget*>(_children))
-        child->DrawTree();
+    ForEachChild([](Widget& child) { child.DrawTree(); });
     if (clipping) {
         painter.EndChildClip();
         _clipChildren = false;

@@ -4,6 +4,7 @@
 #include "gui/Color.h"
 #include "gui/Message.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ public:
     // Ends a press without a release: the widget left the input map and will not see the mouse-up.
     void CancelPress() { _pressed = false; }
     void DrawTree();
+    // Visits the direct children as they are now, skipping any that an earlier visit removed.
+    template <class Visit>
+    void ForEachChild(Visit visit) const
+    {
+        const std::vector<Widget*> children = _children;
+        for (Widget* child : children)
+            if (std::find(_children.begin(), _children.end(), child) != _children.end())
+                visit(*child);
+    }
 
     Color& GetColor() { return _color; }
     const Color& GetColor() const { return _color; }

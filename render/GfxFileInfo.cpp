@@ -1,11 +1,10 @@
 #include "render/GfxFileInfo.h"
 
-#include <rapidxml.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "foundation/FileUtils.h"
+#include "render/XmlNodes.h"
 #include "shell/HtmlLog.h"
 
 GfxFileInfoTable g_GfxFileInfoTable;
@@ -42,39 +41,38 @@ const struct {
     {"pvrtcHD2x", "HD@2x"},
 };
 
-bool ReadInt(const rapidxml::xml_node<>* node, const char* name, int& value)
+bool ReadInt(const Xml::Node* node, const char* name, int& value)
 {
-    const rapidxml::xml_attribute<>* attribute = node->first_attribute(name);
-    return attribute && std::sscanf(attribute->value(), "%d", &value) == 1;
+    const char* text = Xml::Attribute(node, name);
+    return text && std::sscanf(text, "%d", &value) == 1;
 }
 
 } // namespace
 
 bool ParseGfxFileInfo(char* text)
 {
-    rapidxml::xml_document<> document;
-    try {
-        document.parse<0>(text);
-    } catch (const rapidxml::parse_error& error) {
-        LogError(std::string("GfxFileInfo.xml: ") + error.what());
+    Xml::Document document;
+    std::string error;
+    if (!Xml::Parse(document, text, error)) {
+        LogError("GfxFileInfo.xml: " + error);
         return false;
     }
-    const rapidxml::xml_node<>* root = document.first_node();
+    const Xml::Node* root = document.first_node();
     if (!root)
         return true;
-    for (const rapidxml::xml_node<>* entry = root->first_node(); entry; entry = entry->next_sibling()) {
+    for (const Xml::Node* entry = root->first_node(); entry; entry = entry->next_sibling()) {
         auto record = std::make_shared<GfxFileInfo>();
-        const rapidxml::xml_attribute<>* path = entry->first_attribute("path");
+        const char* path = Xml::Attribute(entry, "path");
         if (!path || !ReadInt(entry, "width", record->width) || !ReadInt(entry, "height", record->height)) {
             LogError(std::string("GfxFileInfo.xml: entry without path, width or height skipped: ") +
-                (path ? path->value() : entry->name()));
+                (path ? path : entry->name()));
             continue;
         }
         // The attribute's presence means "no alpha channel"; its value plays no part.
-        record->hasAlpha = entry->first_attribute("alphaChannel") == nullptr;
-        const std::string stem = path->value();
+        record->hasAlpha = !Xml::Attribute(entry, "alphaChannel");
+        const std::string stem = path;
         for (const auto& key : kVariantKeys) {
-            if (entry->first_attribute(key.attribute)) {
+            if (Xml::Attribute(entry, key.attribute)) {
                 g_GfxFileInfoTable.emplace(stem + key.suffix, record);
             }
         }

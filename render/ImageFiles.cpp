@@ -87,8 +87,13 @@ private:
 
 using Decoder = bool (*)(ImageBytes, Image*, GfxFileInfo*, std::string&);
 
-void ReadImage(Decoder decode, const char* kind, Image* image, const std::string& path, GfxFileInfo* info,
-    bool reportMissing = true)
+// Every decoding failure is logged as what went wrong, then the file.
+void LogDecodeError(const std::string& error, const std::string& path)
+{
+    LogError(error + ": " + path);
+}
+
+void ReadImage(Decoder decode, Image* image, const std::string& path, GfxFileInfo* info, bool reportMissing = true)
 {
     // Sizes are asked for every texture a resource file declares: read no more than the header needs.
     ImageFileBytes file;
@@ -102,7 +107,7 @@ void ReadImage(Decoder decode, const char* kind, Image* image, const std::string
         return;
     if (file.IsCut() && file.Open(path) && decode(file.Get(), image, info, error))
         return;
-    LogError(std::string("Error while reading ") + kind + " " + path + ": " + error);
+    LogDecodeError(error, path);
 }
 
 } // namespace
@@ -138,12 +143,12 @@ int FindImageVariant(std::string& path, std::string& alpha)
 
 void ReadPngImage(Image* image, const std::string& path, GfxFileInfo* info)
 {
-    ReadImage(DecodePng, "PNG", image, path, info);
+    ReadImage(DecodePng, image, path, info);
 }
 
 void ReadJpegImage(Image* image, const std::string& path, GfxFileInfo* info)
 {
-    ReadImage(DecodeJpeg, "JPEG", image, path, info);
+    ReadImage(DecodeJpeg, image, path, info);
 }
 
 void ReadJpegPairImage(Image* image, const std::string& colourPath, const std::string& alphaPath)
@@ -160,7 +165,7 @@ void ReadJpegPairImage(Image* image, const std::string& colourPath, const std::s
     std::string error;
     std::string warning;
     if (!DecodeJpegPair(colour.Get(), alpha.Get(), image, error, warning)) {
-        LogError("Error while reading JPEG " + colourPath + ": " + error);
+        LogDecodeError(error, colourPath);
     } else if (!warning.empty()) {
         LogError("JPEG pair " + colourPath + " / " + alphaPath + ": " + warning);
     }
@@ -169,7 +174,7 @@ void ReadJpegPairImage(Image* image, const std::string& colourPath, const std::s
 void ReadDdsImage(Image* image, const std::string& path, GfxFileInfo* info)
 {
     // A DDS file that cannot be opened has always gone unreported.
-    ReadImage(DecodeDds, "DDS", image, path, info, false);
+    ReadImage(DecodeDds, image, path, info, false);
 }
 
 bool SavePngImage(const Image& image, const std::string& path)

@@ -2,11 +2,15 @@
 
 #include "foundation/XmlReaders.h"
 #include "platform/system/SystemWindow.h"
+#include "shell/ApplicationGuiHost.h"
 #include "shell/Cursor.h"
 #include "shell/EngineSeams.h"
 #include "shell/HtmlLog.h"
 #include "shell/InputState.h"
+#include "shell/SingleInstance.h"
 #include "shell/Window.h"
+#include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <tinyxml.h>
@@ -19,6 +23,9 @@ bool g_WidescreenShown = false;
 bool g_ScreenFadeActive = false;
 float g_ScreenFadeAlpha = 0.0f;
 bool g_DrawLoadingSplash = true;
+RectangleTexture* g_LoadingSplash = nullptr;
+RectangleTexture* g_WidescreenLeft = nullptr;
+RectangleTexture* g_WidescreenRight = nullptr;
 BannerPosition g_BannerPosition = {337, 5};
 
 namespace Core {
@@ -26,10 +33,59 @@ namespace Core {
 namespace {
 
 constexpr int kKeyScriptCount = 91;
+// An inactive window waits for messages this long before it looks for a second start again.
+constexpr int kInactiveWaitMilliseconds = 100;
+
+ApplicationGuiHost g_GuiHost;
+constexpr D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
+
+// A colour with the alpha of a 0..255 float, taken modulo 256 as the byte it is stored in.
+D3DCOLOR WithAlpha(D3DCOLOR rgb, float alpha)
+{
+    return (static_cast<D3DCOLOR>(static_cast<int>(alpha)) & 0xFF) << 24 | (rgb & 0xFFFFFF);
+}
+
+// The black bars above and below a letter-boxed game, untextured, in the current colour.
+void DrawBars(float marginX, float marginY)
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    if (device._device != nullptr)
+        device._device->SetTexture(0, nullptr);
+    device.DrawQuad(static_cast<int>(-marginX), 600, 800, static_cast<int>(marginY + 2.0f));
+    device.DrawQuad(static_cast<int>(-marginX), static_cast<int>(-marginY), 800, static_cast<int>(marginY));
+    if (device._device != nullptr)
+        device._device->SetTexture(0, device._currentTexture);
+}
 
 bool FileCanBeRead(const std::string& path)
 {
     return std::ifstream(path).good();
+}
+
+// A picture loaded and uploaded at once; null when it cannot be decoded.
+std::unique_ptr<RectangleTexture> LoadPicture(const std::string& path)
+{
+    auto texture = std::make_unique<RectangleTexture>();
+    texture->Load(path);
+    if (texture->GetWidth() <= 0 || texture->GetHeight() <= 0)
+        return nullptr;
+    texture->Upload(true);
+    return texture;
+}
+
+// A texture drawn centred on (400, 300) at the given scale, in the current vertex colour.
+void DrawCentred(RectangleTexture& texture, float scaleX, float scaleY)
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const float width = static_cast<float>(texture.GetWidth());
+    const float height = static_cast<float>(texture.GetHeight());
+    device.PushMatrix();
+    const float centre[3] = {400.0f, 300.0f, 0.0f};
+    device.Translate(centre);
+    texture.Bind();
+    device.DrawTexture(static_cast<int>(-width * scaleX / 2), static_cast<int>(-height * scaleY / 2),
+                       static_cast<int>(width * scaleX), static_cast<int>(height * scaleY), 0.0f, 1.0f, 0.0f, 1.0f);
+    device.PopMatrix();
 }
 
 } // namespace
@@ -69,8 +125,8 @@ bool SplashFinished(float t, bool last)
 
 bool LoadKeyScripts(const std::string& path, std::array<std::string, 91>& scripts)
 {
-    TiXmlDocument document(path.c_str());
-    if (!document.LoadFile() || document.RootElement() == nullptr)
+    TiXmlDocument document;
+    if (!LoadXmlFile(document, path) || document.RootElement() == nullptr)
         return false;
     for (const TiXmlElement* key = document.RootElement()->FirstChildElement("Key"); key != nullptr;
          key = key->NextSiblingElement("Key")) {
@@ -89,6 +145,7 @@ bool LoadKeyScripts(const std::string& path, std::array<std::string, 91>& script
 Application::Application(bool fullscreen)
 {
     g_App = this;
+    SetGuiHost(&g_GuiHost);
     SeedRandom();
     Seam::RegisterEngineServices();
 
@@ -115,7 +172,7 @@ Application::Application(bool fullscreen)
     g_ScreenFadeActive = false;
     Seam::LoadArtefacts();
     Seam::RunStartScript();
-    Seam::LoadWidescreenArt();
+    LoadWidescreenArt();
     // A close during start-up ("start.lua" may close) leaves no window to switch.
     if (!g_WindowDestroyed)
         Seam::RunDisplayModeScript(_fullscreen);
@@ -123,9 +180,15 @@ Application::Application(bool fullscreen)
 
 Application::~Application()
 {
+    ReleaseTextures();
+    g_LoadingSplash = nullptr;
+    g_WidescreenLeft = nullptr;
+    g_WidescreenRight = nullptr;
     _window.reset();
-    if (g_App == this)
+    if (g_App == this) {
         g_App = nullptr;
+        SetGuiHost(nullptr);
+    }
 }
 
 void Application::LoadKeyMap()
@@ -145,23 +208,30 @@ void Application::RunKeyScript(int virtualKey)
 
 void Application::ShowSplashScreens()
 {
-    _splashCount = 0;
+    _splashes.clear();
     for (const char* path : {"../fsdata/splash2.jpg", "../fsdata/splash1.jpg", "../screenbranding/splash1.jpg"}) {
         const bool optional = std::string(path).rfind("../fsdata/", 0) == 0;
         if (optional && !FileCanBeRead(path))
             continue;
         // A picture that cannot be loaded is left out rather than shown empty.
-        if (Seam::LoadSplashPicture(path))
-            ++_splashCount;
+        if (auto picture = LoadPicture(path))
+            _splashes.push_back(std::move(picture));
         else
             LogError(std::string("Can't load splash picture ") + path);
     }
 
     _timer.Reset();
-    for (int i = 0; i < _splashCount && !g_WindowDestroyed;) {
-        const bool last = i == _splashCount - 1;
+    const size_t count = _splashes.size();
+    for (size_t i = 0; i < count && !g_WindowDestroyed;) {
+        const bool last = i + 1 == count;
         const float t = _timer.GetElapsed() * 1.2f;
-        Seam::DrawSplashFrame(i, SplashAlpha(t), last);
+        g_LoadingSplash = _splashes[i].get();
+        FrameSetUp();
+        SetBlendStates();
+        DrawSplash(*_splashes[i], SplashAlpha(t), last);
+        FrameEnd();
+        // Keeps the window system from taking the window for hung; nothing is handled meanwhile.
+        Platform::PumpWindowMessages();
         if (SplashFinished(t, last)) {
             ++i;
             _timer.Reset();
@@ -169,18 +239,51 @@ void Application::ShowSplashScreens()
     }
 }
 
+void Application::DrawSplash(RectangleTexture& picture, float alpha, bool last)
+{
+    // The loading picture keeps its shape at the full virtual height; the others fill the back buffer.
+    const float height = static_cast<float>(picture.GetHeight());
+    const float scaleY = last ? 600.0f / height : (2.0f * _marginY + 600.0f) / height;
+    const float scaleX = last ? scaleY : (2.0f * _marginX + 800.0f) / static_cast<float>(picture.GetWidth());
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device._vertexColor = WithAlpha(kOpaqueWhite, alpha * 255.0f);
+    DrawCentred(picture, scaleX, scaleY);
+    device._vertexColor = kOpaqueWhite;
+}
+
+void Application::DrawLoadingPicture()
+{
+    if (g_LoadingSplash == nullptr || g_LoadingSplash->GetHeight() <= 0)
+        return;
+    const float scale = 600.0f / static_cast<float>(g_LoadingSplash->GetHeight());
+    DrawCentred(*g_LoadingSplash, scale, scale);
+}
+
+void Application::LoadWidescreenArt()
+{
+    _widescreenLeft = LoadPicture("textures/WidescreenLeft.png");
+    _widescreenRight = LoadPicture("textures/WidescreenRight.png");
+    g_WidescreenLeft = _widescreenLeft.get();
+    g_WidescreenRight = _widescreenRight.get();
+    _sideArtWidth = g_WidescreenLeft != nullptr ? g_WidescreenLeft->GetWidth() : 0;
+}
+
 void Application::Run()
 {
     g_Log.WriteColored("Start main loop", "Blue");
     // A close that came before the loop (during start-up) is honoured.
-    _running = !g_WindowDestroyed;
+    _running = !g_WindowDestroyed && !_closeRequested;
     _timer.Reset();
     Seam::StartControllers();
     _fps = FpsCounter();
 
     while (_running) {
+        // A second start of the game asks this one to come to the front.
+        if (BringToFrontRequested())
+            Platform::RaiseGameWindow(_window->GetHandle());
         Platform::WindowMessage message;
-        const bool taken = _inactive ? Platform::WaitWindowMessage(message) : Platform::PeekWindowMessage(message);
+        const bool taken = _inactive ? Platform::WaitWindowMessage(message, kInactiveWaitMilliseconds)
+                                     : Platform::PeekWindowMessage(message);
         if (taken) {
             g_Cursor.ResetState();
             WindowProc(message);
@@ -197,7 +300,7 @@ void Application::Run()
 
 void Application::RunFrame()
 {
-    if (Seam::DeviceIsLost())
+    if (Render::g_RenderDevice.IsDeviceLost())
         return;
     _loadingRedraw = false;
     g_Cursor.ResetState();
@@ -220,27 +323,29 @@ void Application::RunFrame()
     if (!_running)
         return;
 
-    Seam::BeginVirtualFrame(_fullscreen);
+    FrameSetUp();
     g_BannerPosition = {337, 5};
     if (g_DrawLoadingSplash) {
-        Seam::DrawLoadingPicture();
+        DrawLoadingPicture();
         Seam::UpdateLayers(dt);
         Seam::DrawLayers();
     } else {
         Seam::UpdateLayers(dt);
         Seam::DrawLayers();
         if (g_WidescreenShown)
-            Seam::DrawWidescreenArt(g_ScreenFadeAlpha, g_ScreenFadeActive);
+            DrawWidescreenArt();
         if (g_ScreenFadeActive)
-            Seam::DrawFadeOverlay(g_ScreenFadeAlpha);
+            DrawFadeOverlay();
         Seam::UpdateMenuWidget(dt, "MainBanner");
         Seam::DrawMenuWidget("MainBanner");
     }
 
     DrawCursor();
-    if (_devMode)
-        Seam::DrawFpsText(_fps.shown);
-    Seam::EndVirtualFrame();
+    if (_devMode) {
+        Render::g_RenderDevice.SetFont("arial");
+        Render::g_RenderDevice.DrawText(795, 570, "fps " + std::to_string(_fps.shown), 1.0f, 1, false);
+    }
+    FrameEnd();
     ++_fps.frames;
     ++_framesDrawn;
     Seam::SpliceControllers();
@@ -250,9 +355,9 @@ void Application::DrawCursor()
 {
     if (g_Input._pressed && g_Cursor._hover) {
         g_Cursor._pressed = true;
-        g_Cursor._current = Cursor::Press;
+        g_Cursor._current = &g_Cursor._press;
     }
-    Seam::SetBlendStates();
+    SetBlendStates();
     UpdateSystemCursor();
     if (_customCursorShown)
         g_Cursor.Draw(g_Input._x, g_Input._y);
@@ -262,9 +367,82 @@ void Application::DrawCursor()
 
 void Application::DrawLoadingFrame()
 {
-    Seam::BeginVirtualFrame(_fullscreen);
-    Seam::DrawLoadingPicture();
-    Seam::EndVirtualFrame();
+    FrameSetUp();
+    DrawLoadingPicture();
+    FrameEnd();
+}
+
+void Application::FrameSetUp()
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.BeginFrame();
+    device.SetVirtualScreen();
+    const D3DVIEWPORT8 whole{0, 0, device._presentParams.BackBufferWidth, device._presentParams.BackBufferHeight,
+                             0.0f, 1.0f};
+    if (device._device != nullptr)
+        device._device->SetViewport(&whole);
+
+    _marginX = 0.0f;
+    _marginY = 0.0f;
+    if (!_fullscreen || (!device.IsWiderThan4x3() && !device.IsNarrowerThan4x3()))
+        return;
+    Render::ScreenRect visible{};
+    device.GetVisibleScreenRect(visible);
+    _marginX = visible.left;
+    _marginY = visible.top;
+    device.SetOrtho(2.0f * _marginX + 800.0f, 2.0f * _marginY + 600.0f);
+    const float offset[3] = {_marginX, _marginY, 0.0f};
+    device.Translate(offset);
+    if (device._device != nullptr)
+        device._device->SetViewport(&whole);
+}
+
+void Application::FrameEnd()
+{
+    Render::g_RenderDevice.PopVirtualScreen();
+    Render::g_RenderDevice.EndFrame();
+}
+
+void Application::SetBlendStates()
+{
+    IDirect3DDevice8* device = Render::g_RenderDevice._device;
+    if (device == nullptr)
+        return;
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+void Application::DrawWidescreenArt()
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    // While a fade runs, the pictures take the colour the layers left.
+    if (!g_ScreenFadeActive)
+        device._vertexColor = WithAlpha(kOpaqueWhite, g_ScreenFadeAlpha);
+    if (g_WidescreenLeft != nullptr) {
+        g_WidescreenLeft->Bind();
+        device.DrawTexture(-_sideArtWidth, 0, _sideArtWidth, g_WidescreenLeft->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
+    }
+    if (g_WidescreenRight != nullptr) {
+        g_WidescreenRight->Bind();
+        device.DrawTexture(800, 0, g_WidescreenRight->GetWidth(), g_WidescreenRight->GetHeight(), 0.0f, 1.0f, 0.0f,
+                           1.0f);
+    }
+    device._vertexColor = WithAlpha(0, g_ScreenFadeAlpha);
+    DrawBars(_marginX, _marginY);
+    device._vertexColor = kOpaqueWhite;
+}
+
+void Application::DrawFadeOverlay()
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device._vertexColor = WithAlpha(0, 255.0f - g_ScreenFadeAlpha);
+    if (device._device != nullptr)
+        device._device->SetTexture(0, nullptr);
+    device.DrawQuad(-_sideArtWidth, 0, _sideArtWidth, 600);
+    device.DrawQuad(800, 0, _sideArtWidth, 600);
+    DrawBars(_marginX, _marginY);
+    device._vertexColor = kOpaqueWhite;
 }
 
 void Application::UpdateSystemCursor()
@@ -287,6 +465,17 @@ void Application::SwitchDisplayMode(int mode)
     _timer.EndPause();
 }
 
+void Application::ReleaseTextures()
+{
+    g_Cursor.ReleaseTextures();
+    for (const auto& splash : _splashes)
+        splash->Release();
+    for (RectangleTexture* side : {g_WidescreenLeft, g_WidescreenRight}) {
+        if (side != nullptr)
+            side->Release();
+    }
+}
+
 void Application::DestroyWindow()
 {
     if (_window != nullptr)
@@ -298,6 +487,7 @@ void Application::Shutdown()
     Seam::SaveProfiles();
     // Textures go first, while the device and its context still exist.
     Seam::ReleaseAllTextures();
+    ReleaseTextures();
     g_Log.WriteColored("Application shutdown!", "DarkBlue");
     Platform::ShowSystemCursor(true);
     if (_window != nullptr)

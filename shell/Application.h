@@ -5,6 +5,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
+
+class RectangleTexture;
 
 namespace Core {
 
@@ -44,11 +47,15 @@ public:
     bool _customCursorShown = false;
     bool _loadingRedraw = true;
     bool _running = false;
+    // A close came (window, Alt+F4, scripts); one that comes before the loop keeps it from starting.
+    bool _closeRequested = false;
     std::array<std::string, 91> _keyScripts;
     bool _customCursorOption = false;
     bool _inactive = false;
     bool _devMode = false;
-    int _splashCount = 0;
+    std::vector<std::unique_ptr<RectangleTexture>> _splashes;
+    std::unique_ptr<RectangleTexture> _widescreenLeft;
+    std::unique_ptr<RectangleTexture> _widescreenRight;
     QpcTimer _timer;
 
     FpsCounter _fps;
@@ -58,6 +65,21 @@ private:
     void RunFrame();
     void DrawLoadingFrame();
     void DrawCursor();
+    // Every frame starts on the whole back buffer with the 800 x 600 virtual screen set up; in a
+    // full screen that is not 4:3 it is centred between margins of _marginX or _marginY units.
+    void FrameSetUp();
+    void FrameEnd();
+    void SetBlendStates();
+    void DrawSplash(RectangleTexture& picture, float alpha, bool last);
+    void DrawLoadingPicture();
+    void LoadWidescreenArt();
+    void DrawWidescreenArt();
+    void DrawFadeOverlay();
+    void ReleaseTextures();
+
+    float _marginX = 0.0f;
+    float _marginY = 0.0f;
+    int _sideArtWidth = 0;
 };
 
 // Reads the developer key map: the script of each "Key" element under the code of the first byte
@@ -81,6 +103,9 @@ extern bool g_WidescreenShown;
 extern bool g_ScreenFadeActive;
 extern float g_ScreenFadeAlpha;
 extern bool g_DrawLoadingSplash;
+extern RectangleTexture* g_LoadingSplash;
+extern RectangleTexture* g_WidescreenLeft;
+extern RectangleTexture* g_WidescreenRight;
 struct BannerPosition {
     int x;
     int y;

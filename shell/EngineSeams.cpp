@@ -1,161 +1,219 @@
 #include "shell/EngineSeams.h"
 
-#include "platform/system/GlSurface.h"
+#include "gui/ControllerManager.h"
+#include "gui/EffectObserver.h"
+#include "gui/InputWidgets.h"
+#include "gui/MessageQueue.h"
+#include "gui/ParticleEffectRunner.h"
+#include "gui/RenderGuiPainter.h"
+#include "gui/ScreenImpl.h"
+#include "gui/TextBlock.h"
+#include "gui/WidgetFactory.h"
+#include "profile/Artefact.h"
+#include "profile/GameInfo.h"
+#include "render/GfxFileInfo.h"
+#include "render/LoadingHooks.h"
+#include "render/ParticleEffectLibrary.h"
+#include "render/ResourceManagerImpl.h"
+#include "script/DisplayModeScript.h"
+#include "script/LuaScript.h"
+#include "script/ScriptHooks.h"
 #include "shell/Application.h"
-#include "shell/Window.h"
-
-#include <cmath>
 
 namespace Core::Seam {
 
-namespace {
+// Layer stack and GUI input.
 
-constexpr uint32_t kClearColor = 0xFF3C3C3C;
-
-} // namespace
-
-// Render device: a bare context that clears and presents.
-
-void DeviceInit(Platform::NativeWindow* window, bool)
+void DispatchMessages()
 {
-    Platform::CreateGlSurface(window);
+    g_Screen.DispatchMessages();
 }
 
-void DeviceSwitchMode(int)
+void UpdateLayers(float dt)
 {
+    g_Screen.Update(dt);
 }
 
-void DeviceRelease()
+void DrawLayers()
 {
-    Platform::DestroyGlSurface();
+    g_Screen.Draw();
 }
 
-bool DeviceIsReady()
+void UpdateMenuWidget(float dt, const std::string& layer)
 {
-    return Platform::HasGlSurface();
+    g_Screen.UpdateMenuWidget(layer, dt);
 }
 
-bool DeviceIsLost()
+void DrawMenuWidget(const std::string& layer)
 {
-    return false;
+    g_Screen.DrawMenuWidget(layer);
 }
 
-void DeviceLogAdapterInfo()
+void BroadcastMouseMove(int x, int y)
 {
+    InputBroadcastMouseMove(GamePoint{x, y});
 }
 
-ScreenRect DeviceScreenRect()
+void BroadcastMouseDown(int x, int y)
 {
-    ScreenRect rect;
-    if (g_DisplayMode == 1)
-        return rect;
-    const float width = static_cast<float>(g_DesktopSize.width);
-    const float height = static_cast<float>(g_DesktopSize.height);
-    rect.right = width;
-    rect.bottom = height;
-    const float fourThirds = 1.3333334f;
-    const float aspect = width / height;
-    if (std::fabs(fourThirds - aspect) < 0.005f)
-        return rect;
-    if (aspect > fourThirds) {
-        const float gameWidth = height * 1.3333333730697632f;
-        rect.left = (width - gameWidth) * 0.5f;
-        rect.right = rect.left + gameWidth;
-    } else {
-        const float gameHeight = width / 1.3333333730697632f;
-        rect.top = (height - gameHeight) * 0.5f;
-        rect.bottom = rect.top + gameHeight;
-    }
-    return rect;
+    InputBroadcastMouseDown(GamePoint{x, y});
 }
 
-void BeginVirtualFrame(bool)
+void BroadcastMouseUp(int x, int y)
 {
-    Platform::ClearGlSurface(kClearColor);
+    InputBroadcastMouseUp(GamePoint{x, y});
 }
 
-void EndVirtualFrame()
+void BroadcastDoubleClick(int x, int y)
 {
-    Platform::PresentGlSurface();
+    InputBroadcastDoubleClick(GamePoint{x, y});
 }
 
-void SetBlendStates()
+void BroadcastWheel(int step)
 {
+    InputBroadcastWheel(step);
 }
 
-void PaintFrame()
+void BroadcastKeyPress(int virtualKey)
 {
-    BeginVirtualFrame(g_DisplayMode == 0);
-    DrawLayers();
-    EndVirtualFrame();
+    InputBroadcastKeyPress(virtualKey);
 }
 
-// Layer stack and GUI input: no layers yet.
+void BroadcastCharInput(unsigned character)
+{
+    InputBroadcastCharInput(static_cast<int>(character));
+}
 
-void DispatchMessages() {}
-void UpdateLayers(float) {}
-void DrawLayers() {}
-void UpdateMenuWidget(float, const std::string&) {}
-void DrawMenuWidget(const std::string&) {}
-void BroadcastMouseMove(int, int) {}
-void BroadcastMouseDown(int, int) {}
-void BroadcastMouseUp(int, int) {}
-void BroadcastDoubleClick(int, int) {}
-void BroadcastWheel(int) {}
-void BroadcastKeyPress(int) {}
-void BroadcastCharInput(unsigned) {}
-void PostMessage(const std::string&) {}
+void PostMessage(const std::string& name)
+{
+    g_MessageQueue.Post(Message(name));
+}
 
-// Controllers: none run yet.
+// Controllers.
 
-void StartControllers() {}
-void SpliceControllers() {}
-void UpdateControllers(float) {}
+void StartControllers()
+{
+    g_ControllerManager.AcceptNew();
+    g_ControllerManager.addController(&g_EffectObserver);
+}
 
-// Scripts: no Lua state yet; the display-mode text is applied directly.
+void SpliceControllers()
+{
+    g_ControllerManager.AcceptIfDirty();
+}
 
-void RegisterEngineServices() {}
-void RunStartScript() {}
-void RunScriptString(const std::string&) {}
+void UpdateControllers(float dt)
+{
+    g_ControllerManager.Update(dt);
+}
+
+// Start-up registrations and scripts.
+
+void RegisterEngineServices()
+{
+    static RenderGuiPainter painter;
+    g_TextVariables["MaxCountry"] = "";
+    RegisterGuiTypes();
+    SetGuiPainter(&painter);
+    SetEffectMaker(&MakeParticleEffect);
+
+    // Loading is not frame time, and its log lines are for developers.
+    g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
+    g_ProfileHooks.showWidescreen = [](bool show, bool restartFade) {
+        g_WidescreenShown = show;
+        if (restartFade)
+            g_ScreenFadeAlpha = 0.0f;
+    };
+    g_ProfileHooks.beginPause = [] {
+        if (g_App != nullptr)
+            g_App->_timer.BeginPause();
+    };
+    g_ProfileHooks.endPause = [] {
+        if (g_App != nullptr)
+            g_App->_timer.EndPause();
+    };
+    g_LoadingHooks.beginPause = [] {
+        if (g_App != nullptr)
+            g_App->_timer.BeginPause();
+    };
+    g_LoadingHooks.endPause = [] {
+        if (g_App != nullptr)
+            g_App->_timer.EndPause();
+    };
+
+    ScriptStateCreate();
+    ScriptBindingsRegister();
+    LoadGfxFileInfo();
+
+    ScriptAppHooks hooks;
+    hooks.setCustomCursor = [](bool on) {
+        if (g_App != nullptr)
+            g_App->_customCursorOption = on;
+    };
+    hooks.resetSplash = [] { g_DrawLoadingSplash = false; };
+    hooks.switchDisplayMode = [](int mode) {
+        if (g_App != nullptr)
+            g_App->SwitchDisplayMode(mode);
+    };
+    hooks.closeApplication = [] {
+        if (g_App != nullptr)
+            g_App->DestroyWindow();
+    };
+    SetScriptAppHooks(hooks);
+}
+
+void RunStartScript()
+{
+    ScriptRunFile("start.lua");
+}
+
+void RunScriptString(const std::string& text)
+{
+    ScriptRunString(text);
+}
 
 void RunDisplayModeScript(bool fullscreen)
 {
-    SetProfileFullscreen(fullscreen);
-    g_WidescreenShown = fullscreen;
-    if (g_App != nullptr)
-        g_App->SwitchDisplayMode(fullscreen ? 0 : 1);
+    ScriptRunString(DisplayModeScript(fullscreen));
 }
 
-void LoadArtefacts() {}
+void LoadArtefacts()
+{
+    ::LoadArtefacts();
+}
 
-// Profile store: the defaults of an empty store.
+// Profile store.
 
 ProfileOptions GetProfileOptions()
 {
-    return ProfileOptions();
+    ProfileOptions options;
+    options.fullscreen = g_GameInfo.getFullscreen();
+    options.customCursor = g_GameInfo.getCustomCursor();
+    options.devMode = g_GameInfo.devMode;
+    options.collectors = g_GameInfo.Settings().collectors;
+    options.publisher = g_GameInfo.Settings().publisher;
+    options.appName = g_GameInfo.Settings().appName;
+    return options;
 }
 
-void SetProfileFullscreen(bool) {}
-void AddActivePlayerTime(float) {}
-void SaveProfiles() {}
-
-// Pictures: none can be loaded yet.
-
-void ReleaseAllTextures() {}
-bool LoadCursorTextures()
+void AddActivePlayerTime(float seconds)
 {
-    return false;
+    g_GameInfo.getActivePlayer().totalTime += seconds;
 }
-void DrawCursor(int, int, int) {}
-bool LoadSplashPicture(const std::string&)
+
+void SaveProfiles()
 {
-    return false;
+    g_GameInfo.SaveGameState();
 }
-void DrawSplashFrame(int, float, bool) {}
-void DrawLoadingPicture() {}
-void LoadWidescreenArt() {}
-void DrawWidescreenArt(float, bool) {}
-void DrawFadeOverlay(float) {}
-void DrawFpsText(int) {}
+
+// Resources.
+
+void ReleaseAllTextures()
+{
+    // The effect prototypes hold textures too; all must go while the device still exists.
+    g_ParticleEffectLibrary.Clear();
+    g_ResourceManager.ReleaseAllTextures();
+}
+
 
 } // namespace Core::Seam

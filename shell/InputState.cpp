@@ -42,8 +42,10 @@ int TakeWheelSteps(int& remainder, int delta)
     return steps;
 }
 
-void InputState::OnMouseMove(int clientX, int clientY, const ScreenRect& area)
+void InputState::OnMouseMove(int clientX, int clientY)
 {
+    ScreenRect area{};
+    Render::g_RenderDevice.GetScreenRect(area);
     const VirtualPoint point = ClientToVirtual(clientX, clientY, area);
     _x = point.x;
     _y = point.y;

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "render/RenderDevice.h"
+
 namespace Core {
 
-// The game area of the back buffer in client pixels (y down), as the render device reports it.
-struct ScreenRect {
-    float left = 0.0f;
-    float right = 800.0f;
-    float top = 0.0f;
-    float bottom = 600.0f;
-};
+using Render::ScreenRect;
 
 struct VirtualPoint {
     int x = 0;
     int y = 0;
 };
 
-// A client pixel on the 800 x 600 virtual screen, whose y axis points up.
+// A client pixel on the 800 x 600 virtual screen, whose y axis points up; the area is the game
+// area of the back buffer in client pixels (y down).
 VirtualPoint ClientToVirtual(int clientX, int clientY, const ScreenRect& area);
 
 // Adds a wheel delta to the remainder and takes whole notches (120 units) out of it: the signed
@@ -25,7 +22,8 @@ int TakeWheelSteps(int& remainder, int delta);
 // The mouse as the GUI sees it: position in virtual units and the button flags.
 class InputState {
 public:
-    void OnMouseMove(int clientX, int clientY, const ScreenRect& area);
+    // The game area comes from the render device.
+    void OnMouseMove(int clientX, int clientY);
     void OnMouseDown();
     void OnMouseUp();
     void OnDoubleClick();

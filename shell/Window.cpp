@@ -6,6 +6,7 @@
 #include "shell/EngineSeams.h"
 #include "shell/HtmlLog.h"
 #include "shell/InputState.h"
+#include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"
 
 int g_DisplayMode = 1;
@@ -34,8 +35,10 @@ void LogSystemInformation()
 void OnWindowClosed()
 {
     g_SoundSystem.Shutdown();
-    if (g_App != nullptr)
+    if (g_App != nullptr) {
         g_App->_running = false;
+        g_App->_closeRequested = true;
+    }
 }
 
 void OnActivate(bool active)
@@ -51,6 +54,16 @@ void OnActivate(bool active)
         g_App->_timer.Reset();
     }
     g_SoundSystem.Resume();
+}
+
+// A repaint between frames: the layer stack alone on the virtual screen.
+void PaintLayers()
+{
+    Render::g_RenderDevice.BeginFrame();
+    Render::g_RenderDevice.SetVirtualScreen();
+    Seam::DrawLayers();
+    Render::g_RenderDevice.PopVirtualScreen();
+    Render::g_RenderDevice.EndFrame();
 }
 
 void OnSystemKey(const Platform::WindowMessage& message)
@@ -93,7 +106,7 @@ Window::Window(bool windowed)
         g_DisplayMode = kFullscreen;
 
     LogSystemInformation();
-    Seam::DeviceLogAdapterInfo();
+    Render::g_RenderDevice.LogAdapterInfo();
 
     _handle = Platform::CreateGameWindow(g_WindowTitle, g_DisplayMode == kFullscreen);
     if (_handle == nullptr) {
@@ -104,9 +117,9 @@ Window::Window(bool windowed)
     g_SoundSystem.Init(_handle);
     g_WindowDestroyed = false;
 
-    Seam::DeviceInit(_handle, g_DisplayMode == kWindowed);
+    Render::g_RenderDevice.Init(Platform::DeviceHandle(_handle), g_DisplayMode == kWindowed);
     if (g_DisplayMode == kWindowed) {
-        Seam::DeviceSwitchMode(kWindowed);
+        Render::g_RenderDevice.SwitchMode(kWindowed);
         g_NonClientHeight = Platform::GetCaptionHeight(_handle);
     }
 }
@@ -128,7 +141,7 @@ void Window::SetDisplayMode(int mode)
         g_App->_fullscreen = mode == kFullscreen;
 
     Platform::SetGameWindowFullscreen(_handle, mode == kFullscreen);
-    Seam::DeviceSwitchMode(mode);
+    Render::g_RenderDevice.SwitchMode(mode);
     if (mode == kFullscreen) {
         if (g_App != nullptr)
             g_App->_customCursorShown = g_App->_customCursorOption;
@@ -152,7 +165,7 @@ void Window::ReleaseDevice()
     if (_deviceReleased || _handle == nullptr)
         return;
     _deviceReleased = true;
-    Seam::DeviceRelease();
+    Render::g_RenderDevice.Release();
 }
 
 void WindowProc(const Platform::WindowMessage& message)
@@ -169,8 +182,8 @@ void WindowProc(const Platform::WindowMessage& message)
         OnActivate(false);
         break;
     case MessageType::Paint:
-        if (!g_WindowDestroyed && Seam::DeviceIsReady())
-            Seam::PaintFrame();
+        if (!g_WindowDestroyed && Render::g_RenderDevice.IsReady())
+            PaintLayers();
         break;
     case MessageType::KeyDown:
         if (IsGuiKey(message.key)) {
@@ -188,7 +201,7 @@ void WindowProc(const Platform::WindowMessage& message)
         PostCharInput(message.character);
         break;
     case MessageType::MouseMove:
-        g_Input.OnMouseMove(message.x, message.y, Seam::DeviceScreenRect());
+        g_Input.OnMouseMove(message.x, message.y);
         break;
     case MessageType::LButtonDown:
         g_Input._rightButton = false;

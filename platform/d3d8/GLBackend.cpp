@@ -296,6 +296,8 @@ public:
     {
         Flush();
         SDL_GL_SwapWindow(_window);
+        // Offscreen drivers swap nothing, and without a flush llvmpipe queues every frame in memory.
+        glFlush();
         UpdateDrawable(state);
     }
 

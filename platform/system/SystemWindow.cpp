@@ -1,5 +1,6 @@
 #include "platform/system/SystemWindow.h"
 
+#include "platform/d3d8/D3D8Window.h"
 #include "platform/system/EventTranslator.h"
 
 #include <SDL.h>
@@ -71,18 +72,17 @@ ScreenSize GetDesktopSize()
 
 NativeWindow* CreateGameWindow(const std::string& title, bool fullscreen)
 {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    D3D8::SetWindowAttributes();
+    Uint32 flags = D3D8::WindowFlags() | SDL_WINDOW_SHOWN;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
                             kClientHeight, flags);
+}
+
+HWND DeviceHandle(NativeWindow* window)
+{
+    return D3D8::HandleFromWindow(window);
 }
 
 void DestroyGameWindow(NativeWindow* window)
@@ -144,15 +144,20 @@ bool PeekWindowMessage(WindowMessage& message)
     return TakePending(message);
 }
 
-bool WaitWindowMessage(WindowMessage& message)
+bool WaitWindowMessage(WindowMessage& message, int timeoutMilliseconds)
 {
     SDL_Event event;
     while (PendingMessages().empty()) {
-        if (SDL_WaitEvent(&event) == 0)
+        if (SDL_WaitEventTimeout(&event, timeoutMilliseconds) == 0)
             return false;
         Queue(event);
     }
     return TakePending(message);
+}
+
+void PumpWindowMessages()
+{
+    SDL_PumpEvents();
 }
 
 void SetSystemCursor(SystemCursor cursor)
@@ -165,12 +170,6 @@ void SetSystemCursor(SystemCursor cursor)
 void ShowSystemCursor(bool show)
 {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void ShowMessageBox(const std::string& title, const std::string& text)
-{
-    // Without a display (headless runs) the box cannot show; the caller goes on as after OK.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
 }
 
 } // namespace Platform

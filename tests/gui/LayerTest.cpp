@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include <random>
+
 namespace guitest {
 namespace {
 
@@ -104,7 +106,59 @@ TEST_F(LayerTest, BadFilesAreLoggedAndBuildNothing)
     }
     g_GUIManager.LoadLayers(dir + "/missing.xml");
     EXPECT_EQ(LogCount("GUI file load error"), 1);
+    // A folder's name is no file either.
+    g_GUIManager.LoadLayers(dir);
+    EXPECT_EQ(LogCount("GUI file load error"), 2);
     EXPECT_TRUE(g_GUIManager.GetLayers().empty());
+}
+
+// GUI files damaged at random places load what they still hold, and every layer they give can be shown,
+// drawn, updated and clicked.
+TEST_F(LayerTest, RandomlyDamagedFilesLoadWhatTheyHold)
+{
+    const std::string file = R"(<GUI><include>scripts/a.lua</include>
+        <Layer name="L"><Background><texture name="#back"/></Background><Script>OnL</Script><Controls>
+          <Probe name="p" x="10" y="300" w="200" h="100"><Controls>
+            <Probe name="c" x="5" y="5" w="20" h="20"><Controls><Probe name="g" w="2" h="2"/></Controls></Probe>
+            <DemoButton name="d" x="50" y="50" w="20" h="20"/>
+          </Controls></Probe>
+          <Unknown name="u"><Controls><Probe name="lost"/></Controls></Unknown>
+          <Probe name="p" x="1"/>
+        </Controls><Handler>any</Handler></Layer>
+        <Layer name="M"><Controls><Probe name="MainBanner" static="1"/></Controls></Layer></GUI>)";
+    std::mt19937 random(1212);
+    for (int round = 0; round < 200; ++round) {
+        std::string damaged = file;
+        for (int changes = 1 + int(random() % 3); changes > 0; --changes) {
+            const std::size_t at = random() % damaged.size();
+            if (random() % 2)
+                damaged[at] = "<>/=\"x \0"[random() % 8];
+            else
+                damaged.erase(at, random() % 12);
+        }
+        if (round % 4 == 0)
+            damaged.resize(random() % damaged.size());
+        ResetGlobals();
+        g_GUIManager.LoadLayers(WriteFile("damaged.xml", damaged));
+        for (const auto& [name, layer] : g_GUIManager.GetLayers()) {
+            // Whatever was left out, the tree that was built holds together.
+            for (const auto& [widgetName, widget] : layer->GetWidgets()) {
+                if (Widget* parent = widget->GetParent()) {
+                    EXPECT_EQ(layer->getWidget(parent->GetName()), parent) << damaged;
+                    const auto& siblings = parent->GetChildren();
+                    EXPECT_NE(std::find(siblings.begin(), siblings.end(), widget), siblings.end()) << damaged;
+                }
+            }
+            g_Screen.pushLayer(layer);
+            InputBroadcastMouseDown({70, 250});
+            InputBroadcastMouseMove({75, 255});
+            InputBroadcastMouseUp({75, 255});
+            g_Screen.DispatchMessages();
+            g_Screen.Update(0.1f);
+            g_Screen.Draw();
+            layer->RemoveWidget("c");
+        }
+    }
 }
 
 TEST_F(LayerTest, DeveloperFlagAddsTheLoadAndMemoryLines)

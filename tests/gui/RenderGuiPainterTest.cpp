@@ -149,6 +149,8 @@ TEST_F(RenderGuiPainterTest, EndingAnInnerClipGivesTheOuterOneItsViewportBack)
     EXPECT_EQ(sibling.viewport.X, 100u);
     EXPECT_EQ(sibling.viewport.Width, 200u);
     EXPECT_EQ(sibling.viewport.Height, 100u);
+    ExpectNear(ScreenBounds(recording->draws[2]), 100, 105, 345, 350);
+    ExpectNear(ScreenBounds(sibling), 200, 220, 330, 350);
 }
 
 TEST_F(RenderGuiPainterTest, EffectsDrawAtTheWidgetCornerAndLeaveTheColourWhite)

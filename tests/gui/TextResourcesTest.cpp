@@ -79,7 +79,9 @@ TEST_F(TextResourcesTest, UnreadableFileIsOneFatalLineAndKeepsEarlierEntries)
     const std::string broken = WriteFile("broken.xml", "<TextResources><string id=\"A\">a</TextResources>");
     g_GUIManager.LoadText(broken);
     g_GUIManager.LoadText(dir + "/missing.xml");
-    EXPECT_EQ(LogCount("FATAL ERROR"), 2);
+    // A folder's name is no file either.
+    g_GUIManager.LoadText(dir);
+    EXPECT_EQ(LogCount("FATAL ERROR"), 3);
     EXPECT_EQ(LogCount("cann't load " + broken), 1);
     EXPECT_EQ(GetTextResource("Kept"), "k");
     EXPECT_EQ(GetTextResource("A"), "");

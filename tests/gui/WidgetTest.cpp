@@ -246,5 +246,24 @@ TEST_F(TreeTest, DestroyedWidgetLeavesNoPointerBehind)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"parent:Draw", "a:Draw"}));
 }
 
+// A child whose press removes its sibling: the press goes to the parent directly, or through the broadcast.
+class SiblingRemovalTest : public TreeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SiblingRemovalTest, RemovedChildIsNotCalledAgain)
+{
+    a->onMouseDown = [this] { layer->RemoveWidget("b"); };
+    if (GetParam()) {
+        layer->RegisterInput();
+        InputBroadcastMouseDown({30, 200});
+    } else {
+        parent->MouseDown({30, 200});
+    }
+    EXPECT_EQ(layer->getWidget("b"), nullptr);
+    for (const std::string& call : Calls())
+        EXPECT_EQ(call.find("b:"), std::string::npos) << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughParentOrBroadcast, SiblingRemovalTest, ::testing::Bool());
+
 } // namespace
 } // namespace guitest

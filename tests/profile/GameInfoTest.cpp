@@ -1,39 +1,12 @@
-#include "profile/GameInfo.h"
+#include "ProfileFixture.h"
 
-#include "shell/ShellGlobals.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <csignal>
+#include <regex>
+#include <sys/resource.h>
 
 namespace {
 
-class GameInfoTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/gameinfo-XXXXXX";
-        g_DataFolder = mkdtemp(pattern);
-        g_GameInfoVersion = 1;
-    }
-    void TearDown() override
-    {
-        std::system(("rm -rf '" + g_DataFolder + "'").c_str());
-        g_DataFolder.clear();
-    }
-    std::string Path() const { return g_DataFolder + "/GameInfo.xml"; }
-    void Write(const std::string& text) const { std::ofstream(Path(), std::ios::binary) << text; }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
+class GameInfoTest : public ProfileTest {};
 
 TEST_F(GameInfoTest, LoadReadsTheDeveloperFlagAndTheOptions)
 {
@@ -53,7 +26,7 @@ TEST_F(GameInfoTest, LoadReadsTheDeveloperFlagAndTheOptions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Write(c.file);
+        Write(ProfilePath(), c.file);
         GameInfo store;
         store.LoadGameState();
         EXPECT_FALSE(store.IsCorruptProfile());
@@ -67,15 +40,16 @@ TEST_F(GameInfoTest, LoadReadsTheDeveloperFlagAndTheOptions)
 
 TEST_F(GameInfoTest, UnreadableFileRaisesTheCorruptFlag)
 {
-    for (const char* file : {static_cast<const char*>(nullptr), "", "<GameInfo><Options></GameInfo>"}) {
+    for (const char* file : {static_cast<const char*>(nullptr), "", "<GameInfo><Options></GameInfo>", "<Other/>"}) {
         SCOPED_TRACE(file ? file : "missing");
         if (file)
-            Write(file);
+            Write(ProfilePath(), file);
         GameInfo store;
         store.setSoundVolume(5);
         store.setMusicVolume(5);
         store.LoadGameState();
         EXPECT_TRUE(store.IsCorruptProfile());
+        EXPECT_TRUE(store.NoPlayers());
         EXPECT_EQ(store.getSoundVolume(), 100);
         EXPECT_EQ(store.getMusicVolume(), 60);
         EXPECT_FALSE(store.getFullscreen());
@@ -83,34 +57,61 @@ TEST_F(GameInfoTest, UnreadableFileRaisesTheCorruptFlag)
     }
 }
 
-TEST_F(GameInfoTest, SaveKeepsWhatItDoesNotReadAndStampsTheVersion)
-{
-    Write("<GameInfo version=\"1\" devMode=\"0\"><Profiles><Player name=\"Ann\"/></Profiles>"
-          "<Options fullscreen=\"false\" sound=\"10\" music=\"20\" customCursor=\"0\"/><HiScores/></GameInfo>");
-    g_GameInfoVersion = 4;
-    GameInfo store;
-    store.LoadGameState();
-    store.setFullscreen(true);
-    store.SaveGameState();
-    const std::string saved = Read(Path());
-    EXPECT_NE(saved.find("<GameInfo version=\"4\" devMode=\"0\">\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<Player name=\"Ann\" />"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<Options fullscreen=\"true\" sound=\"10\" music=\"20\" customCursor=\"0\" />"),
-              std::string::npos)
-        << saved;
-}
-
 TEST_F(GameInfoTest, SavingOverAnUnreadableFileKeepsItAsBad)
 {
-    Write("<GameInfo><Profiles>");
+    Write(ProfilePath(), "<GameInfo><Profiles>");
     GameInfo store;
     store.LoadGameState();
+    store.AddNewPlayer("Ann");
     store.SaveGameState();
-    EXPECT_EQ(Read(Path() + ".bad"), "<GameInfo><Profiles>");
+    EXPECT_EQ(Read(ProfilePath() + ".bad"), "<GameInfo><Profiles>");
     GameInfo again;
     again.LoadGameState();
     EXPECT_FALSE(again.IsCorruptProfile());
+    EXPECT_TRUE(again.isPlayerExist("Ann"));
     EXPECT_EQ(again.getSoundVolume(), 100);
+}
+
+// When the unreadable file cannot be put aside, nothing replaces it.
+TEST_F(GameInfoTest, AnUnreadableFileThatCannotBeKeptIsNotOverwritten)
+{
+    Write(ProfilePath(), "<GameInfo><Profiles>");
+    ASSERT_EQ(std::system("mkdir -p data/GameInfo.xml.bad/full"), 0);
+    GameInfo store;
+    store.LoadGameState();
+    store.AddNewPlayer("Ann");
+    store.SaveGameState();
+    EXPECT_EQ(Read(ProfilePath()), "<GameInfo><Profiles>");
+}
+
+TEST_F(GameInfoTest, AFailedSaveLeavesTheOldFileIntact)
+{
+    GameInfo store;
+    store.LoadGameState();
+    store.AddNewPlayer("Ann");
+    store.SaveGameState();
+    const std::string old = Read(ProfilePath());
+    ASSERT_FALSE(old.empty());
+
+    for (int i = 0; i < 30; ++i)
+        store.AddNewPlayer("Player" + std::to_string(i));
+    // Writes beyond 8000 bytes fail, as on a full disk: the log line fits, the 31 players do not.
+    ClearLog();
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 8000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    store.SaveGameState();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(Logged("Can't save " + ProfilePath()));
+
+    EXPECT_EQ(Read(ProfilePath()), old);
+    GameInfo again;
+    again.LoadGameState();
+    EXPECT_EQ(again.getNumberOfPlayers(), 1);
 }
 
 // Without a data folder the store has no file: nothing is read from or written to the file-system root.
@@ -129,6 +130,349 @@ TEST_F(GameInfoTest, WithoutADataFolderNothingTouchesTheRoot)
         unlink("/GameInfo.xml");
     g_DataFolder = folder;
     EXPECT_FALSE(written);
+}
+
+TEST_F(GameInfoTest, SavedFileHasTheWindowsLayoutAndTheAttributeOrder)
+{
+    g_GameInfoVersion = 4;
+    GameInfo store;
+    store.LoadGameState();
+    store.AddNewPlayer("Bob");
+    store.setSunEnergy(1.2345f);
+    store.setLevelTime(12.9f);
+    store.SaveGameState();
+    const std::string saved = Read(ProfilePath());
+
+    EXPECT_EQ(saved.rfind("<GameInfo version=\"4\" editor=\"0\" devMode=\"0\" lastEditedLevel=\"0\" "
+                          "lastEditedStage=\"0\">\r\n    <Profiles>\r\n        <Player name=\"Bob\" ",
+                          0),
+              0u)
+        << saved;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), std::count(saved.begin(), saved.end(), '\r'));
+    EXPECT_NE(saved.find("sunEnergy=\"1234\""), std::string::npos);
+    EXPECT_NE(saved.find("levelTime=\"12\""), std::string::npos);
+    EXPECT_NE(saved.find("<challenges value=\"" + std::string(86, '0') + "\" />"), std::string::npos);
+    EXPECT_NE(saved.find("taken=\"" + std::string(146, '0') + "\""), std::string::npos);
+    EXPECT_NE(saved.find("<Achievement id=\"43\" state=\"0\" progress=\"0\" />"), std::string::npos);
+
+    const char* order[] = {"name", "relax", "score", "pieces", "tiles", "lastScore", "numMatches", "bonusInLevel",
+                           "levelTime", "level", "stage", "maxLevel", "maxStage", "maxBonusLevel", "levelNotComp",
+                           "hintsEnabled", "sunEnergy", "timeToLevel", "totalTime", "viewHistory", "showHelp",
+                           "ignoreShowHints", "cycle", "uid", "menuParam1", "wiseTipNumber", "win", "showSSTip",
+                           "difficultyLevel", "completeLevelFactor", "needShowArtefactTip", "isShownVidBtnTip",
+                           "isShownChallengeTip", "isShownBonusLvlsTip", "newcomer", "isLockRemoved"};
+    std::string pattern = "<Player";
+    for (const char* name : order)
+        pattern += std::string(" ") + name + "=\"[^\"]*\"";
+    pattern += ">";
+    EXPECT_TRUE(std::regex_search(saved, std::regex(pattern))) << saved.substr(0, 800);
+    const size_t children[] = {saved.find("<challenges"), saved.find("<Bonuses"), saved.find("<Hints"),
+                               saved.find("<BonusHistory"), saved.find("<CompletedLevelInfo"),
+                               saved.find("<Achievements"), saved.find("<Idols"), saved.find("<ActivePlayer"),
+                               saved.find("<Options"), saved.find("<HiScores")};
+    for (size_t i = 1; i < std::size(children); ++i)
+        EXPECT_LT(children[i - 1], children[i]) << i;
+}
+
+TEST_F(GameInfoTest, SaveThenLoadGivesBackEveryField)
+{
+    {
+        GameInfo store;
+        store.LoadGameState();
+        store.AddNewPlayer("Zoë <&\">");
+        store.AddNewPlayer("alice");
+        store.AddNewPlayer("Bob");
+        store.SaveGameState();
+    }
+    GameInfo store;
+    store.LoadGameState();
+    store.setActivePlayer("Bob");
+    PlayerInfo& bob = store.getActivePlayer();
+    bob.relax = true;
+    bob.score = 1234;
+    bob.pieces = 5;
+    bob.tiles = 6;
+    bob.lastScore = 7;
+    bob.numMatches = 8;
+    bob.bonusInLevel = 9;
+    bob.levelTime = 61.75f;
+    bob.stage = 2;
+    bob.level = 2;
+    bob.maxStage = 2;
+    bob.maxLevel = 2;
+    bob.maxBonusLevel = 3;
+    bob.levelNotComp = true;
+    bob.hintsEnabled = false;
+    bob.sunEnergy = 0.5678f;
+    bob.timeToLevel = 30.5f;
+    bob.totalTime = 4000.9;
+    bob.viewHistory = true;
+    bob.showHelp = false;
+    bob.cycle = 2;
+    bob.menuParam1 = 11;
+    bob.wiseTipNumber = 12;
+    bob.win = true;
+    bob.showSSTip = true;
+    bob.difficultyLevel = -3;
+    bob.completeLevelFactor = 4;
+    bob.needShowArtefactTip = false;
+    bob.isShownVidBtnTip = true;
+    bob.isShownChallengeTip = 3;
+    bob.isShownBonusLvlsTip = false;
+    bob.newcomer = false;
+    bob.isLockRemoved = true;
+    bob.isArtefactSwapped = true;
+    bob.hints = {"b", "A"};
+    bob.bonusCounts[0] = 1;
+    bob.bonusCounts[3] = 4;
+    bob.stageBonusCounts[1][2] = 7;
+    bob.challenges[0] = 2;
+    bob.challenges[1] = 1;
+    bob.levelProgress[0][2].taken[1] = 3;
+    bob.levelProgress[1][0].used[6] = 5;
+    bob.levelResults = {{100, 10}, {200, 20}, {300, 30}, {400, 40}, {500, 50}};
+    bob.bonusLevelResults = {{1, 2}, {3, 4}, {5, 6}};
+    bob.achievements[4].state = 2;
+    bob.achievements[4].progress = 3;
+    bob.achievements[40].state = 1;
+    bob.idols[1].state = 2;
+    const int uid = bob.uid;
+    store.WriteResultToHiScores();
+    store.setFullscreen(true);
+    store.setSoundVolume(33);
+    store.SaveGameState();
+
+    GameInfo loaded;
+    loaded.LoadGameState();
+    ASSERT_EQ(loaded.getNumberOfPlayers(), 3);
+    EXPECT_EQ(loaded.getPlayerName(0), "Bob");
+    EXPECT_EQ(loaded.getPlayerName(2), "alice") << "byte order: upper case and then lower, UTF-8 last";
+    EXPECT_TRUE(loaded.isPlayerExist("Zoë <&\">"));
+    EXPECT_EQ(loaded.GetActivePlayerName(), "Bob");
+    const PlayerInfo& p = loaded.getActivePlayer();
+    EXPECT_TRUE(p.relax);
+    EXPECT_EQ(p.score, 1234);
+    EXPECT_EQ(p.pieces, 5);
+    EXPECT_EQ(p.tiles, 6);
+    EXPECT_EQ(p.lastScore, 7);
+    EXPECT_EQ(p.numMatches, 8);
+    EXPECT_EQ(p.bonusInLevel, 9);
+    EXPECT_EQ(p.levelTime, 61.0f);
+    EXPECT_EQ(p.stage, 2);
+    EXPECT_EQ(p.level, 2);
+    EXPECT_EQ(p.maxStage, 2);
+    EXPECT_EQ(p.maxLevel, 2);
+    EXPECT_EQ(p.maxBonusLevel, 3);
+    EXPECT_TRUE(p.levelNotComp);
+    EXPECT_FALSE(p.hintsEnabled);
+    EXPECT_FLOAT_EQ(p.sunEnergy, 0.567f);
+    EXPECT_EQ(p.timeToLevel, 30.0f);
+    EXPECT_EQ(p.totalTime, 4000.0);
+    EXPECT_EQ(p.totalTimeAtLoad, 4000.0f);
+    EXPECT_TRUE(p.viewHistory);
+    EXPECT_FALSE(p.showHelp);
+    EXPECT_EQ(p.cycle, 2);
+    EXPECT_EQ(p.uid, uid);
+    EXPECT_EQ(p.menuParam1, 11);
+    EXPECT_EQ(p.wiseTipNumber, 12);
+    EXPECT_TRUE(p.win);
+    EXPECT_TRUE(p.showSSTip);
+    EXPECT_EQ(p.difficultyLevel, -3);
+    EXPECT_EQ(p.completeLevelFactor, 4);
+    EXPECT_FALSE(p.needShowArtefactTip);
+    EXPECT_TRUE(p.isShownVidBtnTip);
+    EXPECT_EQ(p.isShownChallengeTip, 3);
+    EXPECT_FALSE(p.isShownBonusLvlsTip);
+    EXPECT_FALSE(p.newcomer);
+    EXPECT_TRUE(p.isLockRemoved);
+    EXPECT_TRUE(p.isArtefactSwapped);
+    EXPECT_EQ(p.hints, (std::set<std::string>{"A", "b"}));
+    EXPECT_EQ(p.bonusCounts[0], 1);
+    EXPECT_EQ(p.bonusCounts[3], 4);
+    EXPECT_EQ(p.stageBonusCounts[1][2], 7);
+    EXPECT_EQ(p.challenges[0], 2);
+    EXPECT_EQ(p.challenges[1], 1);
+    EXPECT_EQ(p.completedChallenges, 1);
+    EXPECT_EQ(p.levelProgress[0][2].taken[1], 3);
+    EXPECT_EQ(p.levelProgress[1][0].used[6], 5);
+    // Only the levels before (maxStage, maxLevel) = (2, 2) keep their results: 3 + 1.
+    ASSERT_EQ(p.levelResults.size(), 4u);
+    EXPECT_EQ(p.levelResults[3].score, 400);
+    ASSERT_EQ(p.bonusLevelResults.size(), 3u);
+    EXPECT_EQ(p.bonusLevelResults[2].time, 6);
+    ASSERT_EQ(p.achievements.size(), 42u);
+    EXPECT_EQ(p.achievements[4].state, 2);
+    EXPECT_EQ(p.achievements[4].progress, 3);
+    EXPECT_EQ(p.achievements[40].state, 1);
+    EXPECT_EQ(p.idols[1].state, 2);
+    ASSERT_EQ(loaded.HiScores().size(), 1u);
+    EXPECT_EQ(loaded.getHiScoresLine(1).name, "Bob");
+    EXPECT_EQ(loaded.getHiScoresLine(1).uid, uid);
+    EXPECT_TRUE(loaded.getFullscreen());
+    EXPECT_EQ(loaded.getSoundVolume(), 33);
+}
+
+TEST_F(GameInfoTest, UnknownElementsSurviveASave)
+{
+    Write(ProfilePath(), "<GameInfo><Profiles><Player name=\"Ann\" score=\"5\"><Custom x=\"y\"><Deep/></Custom>"
+                         "</Player></Profiles><ActivePlayer name=\"Ann\"/><Options/><HiScores/>"
+                         "<Extra a=\"1\">text</Extra></GameInfo>");
+    GameInfo store;
+    store.LoadGameState();
+    store.SaveGameState();
+    const std::string saved = Read(ProfilePath());
+    EXPECT_NE(saved.find("<Custom x=\"y\">\r\n                <Deep />\r\n            </Custom>\r\n        </Player>"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("<Extra a=\"1\">text</Extra>\r\n</GameInfo>"), std::string::npos) << saved;
+    EXPECT_EQ(store.getPlayer("Ann").score, 5);
+}
+
+TEST_F(GameInfoTest, OptionalElementsAndAttributesTakeTheirDefaults)
+{
+    struct Case {
+        std::string player;
+        size_t challenges;
+        int completed;
+        bool newcomer;
+        bool lockRemoved;
+        bool vidTip;
+    } cases[] = {
+        // 86 states from a short string; absent flags are false; the lock follows maxStage.
+        {"<Player name=\"P\" maxStage=\"2\"><challenges value=\"0120\"/></Player>", 86, 1, false, true, false},
+        {"<Player name=\"P\" maxStage=\"1\" newcomer=\"1\" isShownVidBtnTip=\"1\" isLockRemoved=\"0\"/>", 9, 0, true,
+         false, true},
+        {"<Player name=\"P\"><challenges value=\"" + std::string(90, '2') + "\"/></Player>", 90, 90, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        Write(ProfilePath(), "<GameInfo><Profiles>" + c.player +
+                                 "</Profiles><ActivePlayer name=\"P\"/></GameInfo>");
+        GameInfo store;
+        store.LoadGameState();
+        const PlayerInfo& p = store.getPlayer("P");
+        EXPECT_EQ(p.challenges.size(), c.challenges);
+        EXPECT_EQ(p.completedChallenges, c.completed);
+        EXPECT_EQ(p.newcomer, c.newcomer);
+        EXPECT_EQ(p.isLockRemoved, c.lockRemoved);
+        EXPECT_EQ(p.isShownVidBtnTip, c.vidTip);
+        EXPECT_FALSE(p.isShownBonusLvlsTip);
+    }
+    GameInfo store;
+    store.LoadGameState();
+    EXPECT_EQ((store.getPlayer("P").challenges), (std::vector<int>(90, 2)));
+}
+
+TEST_F(GameInfoTest, EditorModeFilesLackTheProgressAndLoadWithout)
+{
+    GameInfo store;
+    store.LoadGameState();
+    store.AddNewPlayer("Ed");
+    store.getActivePlayer().achievements[0].state = 2;
+    store.getActivePlayer().levelResults = {{1, 1}};
+    store.editor = true;
+    store.lastEditedStage = 1;
+    store.lastEditedLevel = 2;
+    store.SaveGameState();
+    const std::string saved = Read(ProfilePath());
+    for (const char* absent : {"CompletedLevels", "CompletedLevelInfo", "<Achievements", "<Idols"})
+        EXPECT_EQ(saved.find(absent), std::string::npos) << absent;
+
+    GameInfo loaded;
+    loaded.LoadGameState();
+    EXPECT_TRUE(loaded.editor);
+    const PlayerInfo& p = loaded.getActivePlayer();
+    EXPECT_TRUE(p.levelResults.empty());
+    EXPECT_EQ(p.achievements.size(), 42u);
+    EXPECT_EQ(p.achievements[0].state, 0);
+    EXPECT_EQ(p.stage, 2);
+    EXPECT_EQ(p.level, 3);
+    EXPECT_EQ(loaded.getLevelProgress(0, 0).taken[0], 0);
+}
+
+TEST_F(GameInfoTest, TheCollectorsEditionKeepsEveryAchievement)
+{
+    for (bool collectors : {false, true}) {
+        SCOPED_TRACE(collectors);
+        GameInfo store;
+        store.Settings().collectors = collectors;
+        store.LoadGameState();
+        store.AddNewPlayer("C");
+        EXPECT_EQ(store.getActivePlayer().achievements.size(), 43u) << "a new player holds every definition";
+        store.getActivePlayer().achievements[42].state = 1;
+        store.SaveGameState();
+        GameInfo loaded;
+        loaded.Settings().collectors = collectors;
+        loaded.LoadGameState();
+        const auto& achievements = loaded.getActivePlayer().achievements;
+        ASSERT_EQ(achievements.size(), collectors ? 43u : 42u);
+        if (collectors) {
+            EXPECT_EQ(achievements[42].state, 1);
+        }
+        // A 42-record list is saved with the id-43 filler; the pairing stays positional.
+        loaded.SaveGameState();
+        EXPECT_NE(Read(ProfilePath()).find("<Achievement id=\"43\" state=\"" + std::string(collectors ? "1" : "0")),
+                  std::string::npos);
+    }
+}
+
+TEST_F(GameInfoTest, DamagedPlayerValuesAreReportedAndReadHarmlessly)
+{
+    Write(ProfilePath(),
+          "<GameInfo><Profiles>"
+          "<Player name=\"B\" score=\"abc\" maxStage=\"1\"><Bonuses><Bonus number=\"9\" count=\"5\"/>"
+          "<Bonus number=\"1\" count=\"2\"/></Bonuses>"
+          "<challenges value=\"1x29\"/><Hints isArtefactSwapped=\"1\"><Hint name=\"h\"/></Hints>"
+          "<BonusHistory><Bonus number=\"7\"><CompletedStages value=\"999999999\"/></Bonus>"
+          "<Bonus number=\"0\"><CompletedStages value=\"12\"/><CompletedLevels taken=\"3z\" used=\"\"/></Bonus>"
+          "</BonusHistory></Player>"
+          "<Player name=\"B\" score=\"77\"/>"
+          "<Player name=\"A\"/>"
+          "</Profiles><ActivePlayer name=\"Nobody\"/></GameInfo>");
+    GameInfo store;
+    ClearLog();
+    store.LoadGameState();
+    EXPECT_FALSE(store.IsCorruptProfile());
+    EXPECT_TRUE(Logged("score (not a number)")) << LogText();
+    EXPECT_TRUE(Logged("a digit string holds other characters"));
+    EXPECT_TRUE(Logged("does not exist; the first one is taken"));
+    EXPECT_FALSE(Logged("No player"));
+    ASSERT_EQ(store.getNumberOfPlayers(), 2);
+    EXPECT_EQ(store.GetActivePlayerName(), "A") << "an active name naming nobody selects the first player";
+    const PlayerInfo& b = store.getPlayer("B");
+    EXPECT_EQ(b.score, 0) << "the first of two equal names stays";
+    EXPECT_EQ(b.bonusCounts[1], 2);
+    EXPECT_EQ((std::vector<int>(b.challenges.begin(), b.challenges.begin() + 4)), (std::vector<int>{1, 0, 2, 2}));
+    EXPECT_EQ(b.stageBonusCounts[0][0], 1);
+    EXPECT_EQ(b.stageBonusCounts[1][0], 2);
+    EXPECT_EQ(b.stageBonusCounts[2][0], 0);
+    EXPECT_EQ(b.levelProgress[0][0].taken[0], 3);
+    EXPECT_EQ(b.levelProgress[0][1].taken[0], 0);
+    EXPECT_TRUE(b.isArtefactSwapped);
+    EXPECT_EQ(b.hints.count("h"), 1u);
+}
+
+TEST_F(GameInfoTest, DigitStringsHoldOneDigitPerValue)
+{
+    GameInfo store;
+    store.LoadGameState();
+    store.AddNewPlayer("D");
+    store.SaveGameState();
+    store.LoadGameState();
+    PlayerInfo& d = store.getActivePlayer();
+    d.stageBonusCounts[0][0] = 500;  // a developer key gives 500 bonuses
+    d.stageBonusCounts[1][0] = 4;
+    d.levelProgress[0][0].used[0] = 12;
+    d.levelProgress[0][1].used[0] = 3;
+    store.SaveGameState();
+    GameInfo loaded;
+    loaded.LoadGameState();
+    const PlayerInfo& p = loaded.getActivePlayer();
+    EXPECT_EQ(p.stageBonusCounts[0][0], 9);
+    EXPECT_EQ(p.stageBonusCounts[1][0], 4) << "later values keep their place";
+    EXPECT_EQ(p.levelProgress[0][0].used[0], 9);
+    EXPECT_EQ(p.levelProgress[0][1].used[0], 3);
 }
 
 } // namespace

@@ -136,8 +136,8 @@ TEST(ImageVariants, MissingAndBrokenFilesAreLoggedAndLeaveTheImageEmpty)
     const std::string log = folder.Log();
     EXPECT_NE(log.find("Image file " + folder / "x not found"), std::string::npos) << log;
     EXPECT_NE(log.find("Image file " + folder / "x.png.* not found"), std::string::npos);
-    EXPECT_NE(log.find(folder / "broken.png"), std::string::npos);
-    EXPECT_NE(log.find(folder / "cut.jpg"), std::string::npos);
+    EXPECT_NE(log.find("Error while checking signature: " + folder / "broken.png"), std::string::npos) << log;
+    EXPECT_NE(log.find(": " + folder / "cut.jpg"), std::string::npos);
 }
 
 TEST(ImageVariants, PackedFilesAreDecodedInPlace)

@@ -19,7 +19,7 @@ namespace fixtures {
 
 using Bytes = std::vector<uint8_t>;
 
-struct PngSpec {
+struct PngFixture {
     int width;
     int height;
     int colorType;
@@ -36,39 +36,39 @@ inline void AppendBytes(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-inline Bytes MakePng(const PngSpec& spec)
+inline Bytes MakePng(const PngFixture& fixture)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, fixture.width, fixture.height, fixture.bitDepth, fixture.colorType, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < fixture.palette.size(); i += 3) {
+        palette.push_back({fixture.palette[i], fixture.palette[i + 1], fixture.palette[i + 2]});
     }
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.transparency.empty()) {
-        if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-            png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+    if (!fixture.transparency.empty()) {
+        if (fixture.colorType == PNG_COLOR_TYPE_PALETTE) {
+            png_set_tRNS(png, info, fixture.transparency.data(), static_cast<int>(fixture.transparency.size()), nullptr);
         } else {
             png_color_16 key {};
-            key.gray = key.red = static_cast<png_uint_16>(spec.transparency[0]);
-            if (spec.transparency.size() >= 3) {
-                key.green = spec.transparency[1];
-                key.blue = spec.transparency[2];
+            key.gray = key.red = static_cast<png_uint_16>(fixture.transparency[0]);
+            if (fixture.transparency.size() >= 3) {
+                key.green = fixture.transparency[1];
+                key.blue = fixture.transparency[2];
             }
             png_set_tRNS(png, info, nullptr, 0, &key);
         }
     }
-    if (spec.gamma != 0.0)
-        png_set_gAMA(png, info, spec.gamma);
+    if (fixture.gamma != 0.0)
+        png_set_gAMA(png, info, fixture.gamma);
     png_write_info(png, info);
-    const size_t rowBytes = spec.rows.size() / spec.height;
-    for (int y = 0; y < spec.height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(spec.rows.data() + y * rowBytes));
+    const size_t rowBytes = fixture.rows.size() / fixture.height;
+    for (int y = 0; y < fixture.height; ++y) {
+        png_write_row(png, const_cast<png_bytep>(fixture.rows.data() + y * rowBytes));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

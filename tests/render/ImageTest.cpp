@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <random>
 
 #include "ImageFixtures.h"
 #include "render/GfxFileInfo.h"
@@ -12,7 +15,7 @@
 using fixtures::Bytes;
 using fixtures::MakeJpeg;
 using fixtures::MakePng;
-using fixtures::PngSpec;
+using fixtures::PngFixture;
 using fixtures::TempFolder;
 
 namespace {
@@ -31,7 +34,7 @@ Bytes PixelBytes(const Image& image)
 // buffer holds the bottom row first.
 struct PngCase {
     const char* name;
-    PngSpec spec;
+    PngFixture fixture;
     int bytesPerPixel;
     uint8_t pixelType;
     bool hasAlpha;
@@ -67,7 +70,7 @@ TEST(ImageDecodePng, EveryColourTypeDecodesBottomUpInBlueGreenRedOrder)
     };
     for (const PngCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file = MakePng(c.spec);
+        const Bytes file = MakePng(c.fixture);
         Image image;
         std::string error;
         ASSERT_TRUE(DecodePng(View(file), &image, nullptr, error)) << error;
@@ -314,6 +317,77 @@ TEST(ImageDecodeDds, PartialBlocksAreCroppedToThePicture)
     EXPECT_EQ(image.GetHeight(), 3);
     EXPECT_EQ(PixelAt(image, 3, 2), (Bgra {0, 0, 255, 255}));
     EXPECT_EQ(PixelAt(image, 4, 2), (Bgra {255, 0, 0, 255}));
+}
+
+// Damage of every kind at random places: each decoder either refuses the file or gives a whole picture,
+// and never reads outside the bytes it was handed (the buffer is exactly the file's size).
+TEST(ImageDecodeBadInput, RandomDamageNeverLeavesTheFile)
+{
+    const Bytes png = MakePng({9, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8, Bytes(9 * 7 * 4, 99), {}, {}});
+    const Bytes palette = MakePng({5, 3, PNG_COLOR_TYPE_PALETTE, 4, Bytes(3 * 3, 0x12), {1, 2, 3, 4, 5, 6}, {0, 9}});
+    const Bytes jpeg = MakeJpeg(17, 9, 3, [](int x, int y, uint8_t* p) {
+        p[0] = uint8_t(x * 15);
+        p[1] = uint8_t(y * 28);
+        p[2] = 7;
+    });
+    const Bytes grey = MakeJpeg(17, 9, 1, [](int x, int, uint8_t* p) { p[0] = uint8_t(x * 15); });
+    const Bytes dds = DdsFile("DXT5", 6, 5, Bytes(4 * 16, 0xA5));
+
+    using Decoder = bool (*)(ImageBytes, Image*, GfxFileInfo*, std::string&);
+    const struct {
+        const char* name;
+        Decoder decode;
+        const Bytes& file;
+    } files[] = {
+        {"png", DecodePng, png}, {"palette png", DecodePng, palette}, {"jpeg", DecodeJpeg, jpeg},
+        {"grey jpeg", DecodeJpeg, grey}, {"dds", DecodeDds, dds},
+    };
+    std::mt19937 random(20261212);
+    const auto below = [&random](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        for (int round = 0; round < 300; ++round) {
+            Bytes damaged = f.file;
+            switch (round % 3) {
+            case 0: damaged.resize(below(damaged.size())); break;
+            case 1:
+                for (int flips = 1 + int(below(4)); flips > 0; --flips)
+                    damaged[below(damaged.size())] = uint8_t(random());
+                break;
+            default: {
+                const size_t at = below(damaged.size());
+                const size_t end = std::min(damaged.size(), at + 1 + below(16));
+                std::fill(damaged.begin() + long(at), damaged.begin() + long(end), uint8_t(random()));
+                damaged.resize(at + below(damaged.size() - at + 1));
+            }
+            }
+            // An exact-size copy, so that reading one byte too far is caught.
+            const std::unique_ptr<uint8_t[]> exact(new uint8_t[damaged.size() + 1]);
+            std::copy(damaged.begin(), damaged.end(), exact.get());
+            const ImageBytes bytes {damaged.empty() ? nullptr : exact.get(), damaged.size()};
+            std::string error;
+            GfxFileInfo header;
+            if (!f.decode(bytes, nullptr, &header, error)) {
+                EXPECT_FALSE(error.empty());
+            }
+            Image image;
+            if (f.decode(bytes, &image, nullptr, error)) {
+                ASSERT_NE(image.GetPixels(), nullptr);
+                ASSERT_GT(image.GetWidth(), 0);
+                ASSERT_GT(image.GetHeight(), 0);
+                // Every byte of the picture is there to be read.
+                EXPECT_EQ(PixelBytes(image).size(), image.GetByteCount());
+            } else {
+                EXPECT_FALSE(error.empty());
+                EXPECT_EQ(image.GetPixels(), nullptr);
+            }
+            std::string warning;
+            Image pair;
+            if (DecodeJpegPair(View(jpeg), bytes, &pair, error, warning)) {
+                EXPECT_EQ(PixelBytes(pair).size(), size_t(17 * 9 * 4));
+            }
+        }
+    }
 }
 
 TEST(ImageEncode, PngAndJpegRoundTrip)

@@ -1,8 +1,15 @@
 #include "render/ResourceFile.h"
 
+#include "render/FramesFile.h"
+#include "render/GfxFileInfo.h"
+
 #include "ResourceFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -169,6 +176,60 @@ TEST(ResourceFileNameTest, SheetsFilesAreToldApartByTheirName)
     EXPECT_TRUE(IsSheetsFileName("Sheets"));
     EXPECT_FALSE(IsSheetsFileName("res/uisheets.xml"));
     EXPECT_FALSE(IsSheetsFileName("res/common.xml"));
+}
+
+// The description files, sheets files, frames files and the image database, damaged at random places: each
+// reader keeps to the text it was handed and leaves out what lacks a required part.
+TEST_F(ResourceFileTest, RandomlyDamagedFilesAreReadWithinTheirText)
+{
+    const std::string resources = R"(<?xml version="1.0"?><Resources>
+        <Fonts><font name="arial" scale="2" track="1.5"/></Fonts>
+        <Textures2D basePath="textures/"><texture2D id="a" path="a.png" group="G" upload="0"/></Textures2D>
+        <Sounds><sample id="s" path="s.wav" mix="3"/><track id="t" path="t.ogg" tag="T"/></Sounds>
+        <Animations><animation id="an" texture="x.png"/></Animations></Resources>)";
+    const std::string sheets = R"(<Resources><Sheets>
+        <sheet path="atlas.png" xml="atlas.xml" group="G" biteMask="true" alphaMaskCompress="4"/>
+        </Sheets></Resources>)";
+    const std::string frames = R"(<Frames frameWidth="8" atlasWidth="64" atlasHeight="64">
+        <frame path="a.png" x="1" y="2" width="3" height="4" innerX="0" innerY="0"/>
+        <frame x="5" y="6" width="7" height="8" innerX="1" innerY="1" frameHeight="9"/></Frames>)";
+    const std::string database = R"(<GfxFileInfo><e path="textures/a" width="4" height="2" png="" jpg_pb=""/>
+        </GfxFileInfo>)";
+    std::mt19937 random(1207);
+    for (int round = 0; round < 400; ++round) {
+        for (const std::string* source : {&resources, &sheets, &frames, &database}) {
+            std::string damaged = *source;
+            for (int changes = 1 + int(random() % 3); changes > 0; --changes) {
+                const size_t at = random() % damaged.size();
+                if (random() % 2)
+                    damaged[at] = "<>/=\"&;x "[random() % 9];
+                else
+                    damaged.erase(at, random() % 10);
+            }
+            if (round % 4 == 0)
+                damaged.resize(random() % damaged.size());
+            // Exactly the text and its end mark, so that reading past it is caught.
+            const std::unique_ptr<char[]> text(new char[damaged.size() + 1]);
+            std::memcpy(text.get(), damaged.c_str(), damaged.size() + 1);
+            if (source == &resources) {
+                _file = {};
+                ReadResourceFile(_document, text.get(), "res.xml", _file);
+                for (const TextureEntry& texture : _file.textures)
+                    EXPECT_FALSE(texture.id.empty() && texture.path.empty()) << damaged;
+            } else if (source == &sheets) {
+                std::vector<SheetEntry> entries;
+                ReadSheetsFile(_document, text.get(), "resSheets.xml", entries);
+                for (const SheetEntry& sheet : entries)
+                    EXPECT_TRUE(sheet.maskCell >= 1 && sheet.maskCell <= 255) << damaged;
+            } else if (source == &frames) {
+                for (const auto& [name, frame] : ParseFramesFile(text.get(), "atlas.xml").frames)
+                    EXPECT_FALSE(name.empty()) << damaged;
+            } else {
+                ParseGfxFileInfo(text.get());
+            }
+        }
+    }
+    g_GfxFileInfoTable.clear();
 }
 
 } // namespace

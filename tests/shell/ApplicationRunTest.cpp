@@ -1,10 +1,15 @@
 #include "shell/Application.h"
-#include "shell/EngineSeams.h"
+#include "profile/GameInfo.h"
+#include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
+#include "shell/InputState.h"
 #include "shell/Window.h"
+#include "sound/SoundSystemImpl.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -36,6 +41,7 @@ Uint32 PushAltEnter(Uint32, void*)
     return 0;
 }
 
+// A termination request (SIGTERM, session end).
 Uint32 PushWindowClose(Uint32, void*)
 {
     SDL_Event event{};
@@ -44,14 +50,26 @@ Uint32 PushWindowClose(Uint32, void*)
     return 0;
 }
 
+// The user's click on the close box.
+Uint32 PushCloseBox(Uint32, void*)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+    return 0;
+}
+
 class ApplicationRun : public testing::Test {
 protected:
     void SetUp() override
     {
-        _logPath = testing::TempDir() + "application_run_log.htm";
+        _logPath = testing::TempDir() + "application_run_" + std::to_string(getpid()) + ".htm";
         std::remove(_logPath.c_str());
         g_Log.Open(_logPath, true);
     }
+
+    void TearDown() override { std::remove(_logPath.c_str()); }
 
     std::string Log() const { return ReadFile(_logPath); }
 
@@ -66,7 +84,7 @@ TEST_F(ApplicationRun, DrawsFramesSwitchesOnAltEnterAndEndsOnClose)
     ASSERT_NE(application._window->GetHandle(), nullptr);
     EXPECT_EQ(g_DisplayMode, 1);
     EXPECT_EQ(g_App, &application);
-    EXPECT_TRUE(Core::Seam::DeviceIsReady());
+    EXPECT_TRUE(Render::g_RenderDevice.IsReady());
 
     const SDL_TimerID altEnter = SDL_AddTimer(200, PushAltEnter, nullptr);
     const SDL_TimerID close = SDL_AddTimer(500, PushWindowClose, nullptr);
@@ -80,7 +98,7 @@ TEST_F(ApplicationRun, DrawsFramesSwitchesOnAltEnterAndEndsOnClose)
     EXPECT_FALSE(application._running);
 
     application.Shutdown();
-    EXPECT_FALSE(Core::Seam::DeviceIsReady());
+    EXPECT_FALSE(Render::g_RenderDevice.IsReady());
     application.Shutdown(); // a second shutdown releases nothing twice
 
     const std::string log = Log();
@@ -119,4 +137,75 @@ TEST_F(ApplicationRun, AltF4ClosesAndAltEnterTwiceReturnsToTheWindow)
     EXPECT_FALSE(application._fullscreen);
     EXPECT_TRUE(g_WindowDestroyed);
     application.Shutdown();
+}
+
+TEST_F(ApplicationRun, DeactivationPausesTheSoundAndStopsFrames)
+{
+    Core::Application application(false);
+    EXPECT_TRUE(g_SoundSystem.IsStarted());
+
+    Platform::WindowMessage message;
+    message.type = Platform::MessageType::Deactivate;
+    Core::WindowProc(message);
+    EXPECT_TRUE(application._inactive);
+    EXPECT_TRUE(g_SoundSystem.IsPaused());
+
+    message.type = Platform::MessageType::Activate;
+    Core::WindowProc(message);
+    EXPECT_FALSE(application._inactive);
+    EXPECT_FALSE(g_SoundSystem.IsPaused());
+
+    message.type = Platform::MessageType::Close;
+    Core::WindowProc(message);
+    EXPECT_FALSE(g_SoundSystem.IsStarted());
+    application.Run();
+    EXPECT_EQ(application._framesDrawn, 0);
+    application.Shutdown();
+}
+
+TEST_F(ApplicationRun, MouseMessagesReachTheVirtualScreen)
+{
+    Core::Application application(false);
+    const auto send = [](Platform::MessageType type, int x = 0, int y = 0, int wheel = 0) {
+        Platform::WindowMessage message;
+        message.type = type;
+        message.x = x;
+        message.y = y;
+        message.wheelDelta = wheel;
+        Core::WindowProc(message);
+    };
+    send(Platform::MessageType::MouseMove, 0, 0);
+    EXPECT_EQ(g_Input._x, 0);
+    EXPECT_EQ(g_Input._y, 599);
+    send(Platform::MessageType::MouseMove, 799, 599);
+    EXPECT_EQ(g_Input._x, 799);
+    EXPECT_EQ(g_Input._y, 0);
+
+    send(Platform::MessageType::LButtonDown);
+    EXPECT_TRUE(g_Input._pressed);
+    EXPECT_FALSE(g_Input._rightButton);
+    send(Platform::MessageType::RButtonDown);
+    EXPECT_TRUE(g_Input._rightButton);
+    send(Platform::MessageType::RButtonUp);
+    EXPECT_FALSE(g_Input._pressed);
+    EXPECT_FALSE(g_Input._rightButton);
+
+    send(Platform::MessageType::MouseWheel, 0, 0, 60);
+    EXPECT_EQ(g_Input._wheelRemainder, 60);
+    send(Platform::MessageType::MouseWheel, 0, 0, 60);
+    EXPECT_EQ(g_Input._wheelRemainder, 0);
+    application.Shutdown();
+}
+
+TEST_F(ApplicationRun, DeveloperModeWithoutKeyMapLogsAndRuns)
+{
+    g_GameInfo.devMode = true;
+    Core::Application application(false);
+    const SDL_TimerID close = SDL_AddTimer(300, PushCloseBox, nullptr);
+    application.Run();
+    SDL_RemoveTimer(close);
+    EXPECT_GT(application._framesDrawn, 0);
+    application.Shutdown();
+    g_GameInfo.devMode = false;
+    EXPECT_NE(Log().find("Can't load KeyMap.xml!"), std::string::npos);
 }

@@ -84,7 +84,7 @@ TEST_F(DamagedStartupFiles, MachineProfileIsKeptReplacedOrSetAside)
         const std::string after = ReadFile(data + "/GameInfo.xml");
         // Kept as it was, or replaced by the game's copy with anything unreadable set aside.
         if (after != machine) {
-            EXPECT_EQ(after.find("marker=\"game\""), after.find("marker")) << machine;
+            EXPECT_NE(after.find("from=\"game\""), std::string::npos) << machine;
             if (Exists(data + "/GameInfo.xml.bad")) {
                 EXPECT_EQ(ReadFile(data + "/GameInfo.xml.bad"), machine);
             }

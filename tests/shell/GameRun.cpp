@@ -18,6 +18,17 @@ GameRun::GameRun()
     for (const char* folder : {"/start", "/start/game", "/data", "/run", "/home"})
         mkdir((_root + folder).c_str(), 0700);
     WriteFile(Game() + "/GameInfo.xml", kGameInfoCopy);
+    // The profile store's data tables: missing ones would add error lines to every run's log.
+    WriteFile(Game() + "/LevelMap.xml",
+              "<LevelMap><Stage name=\"A\" x_t=\"0\" y_t=\"0\"><Level name=\"lvl_1.1\" x=\"0\" y=\"0\" size=\"1\"/>"
+              "</Stage></LevelMap>");
+    WriteFile(Game() + "/Level.xml", "<Levels><Level name=\"lvl_1.1\"><Line>1</Line></Level></Levels>");
+    WriteFile(Game() + "/Music.xml", "<Music><MusicInfo/></Music>");
+    WriteFile(Game() + "/GameplayConst.xml",
+              "<GameplayConst><Chain5 count=\"5\"/><Chain9 count=\"9\"/><Chain12 count=\"12\"/>"
+              "<TimeBomb pulsation=\"1\" shakeFrequency=\"1\"/><BrokenSword color=\"1\"/></GameplayConst>");
+    WriteFile(Game() + "/challengeOpening_settings.xml",
+              "<c><ChallengeOpenAfter stage=\"3\" level=\"1\"/></c>");
 }
 
 GameRun::~GameRun()

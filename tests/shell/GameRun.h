@@ -6,7 +6,8 @@
 #include <vector>
 
 // The game folder's "GameInfo.xml" of every run unless a test changes it.
-inline const std::string kGameInfoCopy = "<GameInfo version=\"1\" marker=\"game\"><Options sound=\"50\"/></GameInfo>";
+// Unknown elements survive every save of the profiles, so the marker tells whose copy a file is.
+inline const std::string kGameInfoCopy = "<GameInfo version=\"1\"><Options sound=\"50\"/><Marker from=\"game\"/></GameInfo>";
 
 // A throw-away installation for running the real program: a start folder with "settings.xml", a game
 // folder below it, and data and runtime folders that the program is pointed at through the environment.

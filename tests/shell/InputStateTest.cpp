@@ -1,3 +1,4 @@
+#include "gui/MessageQueue.h"
 #include "shell/InputState.h"
 #include "shell/Window.h"
 
@@ -79,4 +80,18 @@ TEST(InputMapping, KeyFilterAdmitsCodesBelow91AndSixPunctuationKeys)
         EXPECT_TRUE(Core::IsGuiKey(vk)) << vk;
     for (int vk : {91, 96, 105, 112, 115, 187, 189, 191, 192, 220, 255})
         EXPECT_FALSE(Core::IsGuiKey(vk)) << vk;
+}
+
+TEST(InputMapping, EscapeAndEnterAreQueuedForTheTopLayer)
+{
+    g_MessageQueue.Clear();
+    Core::InputState input;
+    for (int vk : {27, 65, 13, 8})
+        input.OnKeyDown(vk);
+    Message message;
+    ASSERT_TRUE(g_MessageQueue.PopFront(message));
+    EXPECT_TRUE(message.is("Escape"));
+    ASSERT_TRUE(g_MessageQueue.PopFront(message));
+    EXPECT_TRUE(message.is("Enter"));
+    EXPECT_FALSE(g_MessageQueue.PopFront(message));
 }

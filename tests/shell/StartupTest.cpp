@@ -40,7 +40,7 @@ TEST(Startup, DemoRunLeavesAWellFormedLogAndTheProfileCopy)
     const std::vector<std::string> texts = Texts(log);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Start main loop"), texts.end());
     EXPECT_EQ(texts.back(), "Application shutdown!");
-    EXPECT_NE(ReadFile(run.Data() + "/GameInfo.xml").find("marker=\"game\""), std::string::npos);
+    EXPECT_NE(ReadFile(run.Data() + "/GameInfo.xml").find("from=\"game\""), std::string::npos);
     EXPECT_FALSE(Exists(run.Game() + "/log.htm"));
 }
 
@@ -132,7 +132,7 @@ TEST(Startup, UnusableSettingsGiveDefaultsInTheStartFolderAndOneErrorLine)
         EXPECT_EQ(texts[1], "Application start!");
         EXPECT_EQ(texts[2], std::string("ERROR : ") + c.error);
         EXPECT_EQ(log.records[2].color, "Red");
-        EXPECT_NE(ReadFile(run.Data() + "/GameInfo.xml").find("marker=\"game\""), std::string::npos);
+        EXPECT_NE(ReadFile(run.Data() + "/GameInfo.xml").find("from=\"game\""), std::string::npos);
     }
 }
 
@@ -149,16 +149,17 @@ TEST(Startup, MachineProfileIsRefreshedByVersion)
         bool keptAsBad;
     } cases[] = {
         {"missing", "", nullptr, game.c_str(), true, false},
-        {"version 1, default wanted", "", "<GameInfo version=\"1\" marker=\"old\"/>", game.c_str(), false, false},
-        {"version 0", "", "<GameInfo version=\"0\" marker=\"old\"/>", game.c_str(), true, false},
-        {"no version", "", "<GameInfo marker=\"old\"/>", game.c_str(), true, false},
-        {"3 below 4", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\" marker=\"old\"/>", game.c_str(), true, false},
-        {"3 meets 3", "gameInfoVersion=\"3\"", "<GameInfo version=\"3\" marker=\"old\"/>", game.c_str(), false, false},
+        {"version 1, default wanted", "", "<GameInfo version=\"1\"><Marker from=\"old\"/></GameInfo>", game.c_str(), false, false},
+        {"version 0", "", "<GameInfo version=\"0\"><Marker from=\"old\"/></GameInfo>", game.c_str(), true, false},
+        {"no version", "", "<GameInfo><Marker from=\"old\"/></GameInfo>", game.c_str(), true, false},
+        {"3 below 4", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\"><Marker from=\"old\"/></GameInfo>", game.c_str(), true, false},
+        {"3 meets 3", "gameInfoVersion=\"3\"", "<GameInfo version=\"3\"><Marker from=\"old\"/></GameInfo>", game.c_str(), false, false},
         {"unparsable", "", bad.c_str(), game.c_str(), true, true},
         {"empty", "", "", game.c_str(), true, true},
-        {"game copy missing", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\" marker=\"old\"/>", nullptr, false, false},
-        {"game copy broken", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\" marker=\"old\"/>", "<GameInfo", false, false},
-        {"broken both", "", bad.c_str(), "<GameInfo", false, false},
+        {"game copy missing", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\"><Marker from=\"old\"/></GameInfo>", nullptr, false, false},
+        {"game copy broken", "gameInfoVersion=\"4\"", "<GameInfo version=\"3\"><Marker from=\"old\"/></GameInfo>", "<GameInfo", false, false},
+        // The refresh keeps the unreadable file; the save at shutdown sets it aside before writing.
+        {"broken both", "", bad.c_str(), "<GameInfo", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,10 +176,14 @@ TEST(Startup, MachineProfileIsRefreshedByVersion)
         ASSERT_EQ(run.Run(), 0);
         const std::string after = ReadFile(run.Data() + "/GameInfo.xml");
         if (c.replaced) {
-            EXPECT_NE(after.find("marker=\"game\""), std::string::npos) << after;
+            EXPECT_NE(after.find("from=\"game\""), std::string::npos) << after;
             EXPECT_NE(after.find("\r\n"), std::string::npos) << "CR LF line ends";
+        } else if (c.machine == bad) {
+            EXPECT_EQ(after.find("from="), std::string::npos) << after;
         } else {
-            EXPECT_EQ(after, c.machine ? c.machine : "");
+            // Kept, and saved again at shutdown with its unknown elements.
+            EXPECT_NE(after.find("from=\"old\""), std::string::npos) << after;
+            EXPECT_EQ(after.find("from=\"game\""), std::string::npos) << after;
         }
         EXPECT_EQ(Exists(run.Data() + "/GameInfo.xml.bad"), c.keptAsBad);
         if (c.keptAsBad) {

@@ -14,6 +14,7 @@
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 #include "tools/demogen/DemoAnimation.h"
+#include "tools/demogen/DemoArtefacts.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
@@ -370,5 +371,6 @@ int main(int argc, char** argv)
     Check(DrawDemoAtlas(g_Root + "/game"), "the texture sheet");
     Check(DrawDemoParticles(g_Root + "/game"), "the particle pictures and effects");
     Check(DrawDemoAnimation(g_Root + "/game"), "the sparkle sequence");
+    Check(DrawDemoArtefacts(g_Root + "/game"), "the artefact pictures");
     return g_Ok ? 0 : 1;
 }

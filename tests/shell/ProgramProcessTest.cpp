@@ -35,13 +35,17 @@ bool WaitForText(const std::filesystem::path& path, const std::string& text, std
 
 } // namespace
 
-// Starts the real program headless in a folder of its own, lets it draw for a moment and asks it
-// to close the way a session manager does (SIGTERM).
+// Starts the real program headless on a copy of the demo in a folder of its own, lets it draw for a
+// moment and asks it to close the way a session manager does (SIGTERM).
 TEST(ProgramProcess, RunsHeadlessAndShutsDownOnTermination)
 {
     const std::filesystem::path folder =
         std::filesystem::path(testing::TempDir()) / ("orvanthe_run_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
+    std::filesystem::copy(ORVANTHE_DEMO, folder, std::filesystem::copy_options::recursive);
+    // The test is about the loop; the splash pictures would add four seconds before it.
+    std::filesystem::remove_all(folder / "fsdata");
+    std::filesystem::remove_all(folder / "screenbranding");
     std::filesystem::create_directories(folder / "data");
     std::filesystem::create_directories(folder / "runtime");
     std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
@@ -59,7 +63,8 @@ TEST(ProgramProcess, RunsHeadlessAndShutsDownOnTermination)
         _exit(91);
     }
 
-    const std::filesystem::path log = folder / "log.htm";
+    const std::filesystem::path dataFolder = folder / "data" / "Tamberlo Entertainment" / "Orvanthe";
+    const std::filesystem::path log = dataFolder / "log.htm";
     const bool started = WaitForText(log, "Start main loop", std::chrono::seconds(30));
     if (started)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -78,5 +83,7 @@ TEST(ProgramProcess, RunsHeadlessAndShutsDownOnTermination)
     // "Start main loop" in Blue, "Application shutdown!" in DarkBlue.
     EXPECT_NE(text.rfind("Blue", start + 30), std::string::npos);
     EXPECT_NE(text.find("DarkBlue", end > 120 ? end - 120 : 0), std::string::npos);
+    EXPECT_NE(text.find("System information"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dataFolder / "GameInfo.xml"));
     std::filesystem::remove_all(folder);
 }

@@ -1,0 +1,10 @@
+-- Runs once the splash pictures are shown: loads what every screen needs and opens the first screen.
+
+-- The sheets first: the descriptions that follow name frames of their atlases.
+LoadResource("res/uiSheets.xml")
+LoadResource("res/common.xml")
+
+UploadResourceGroup("Menu")
+GUI:LoadLayers("gui/menu.xml")
+Screen:pushLayer(GUI:getLayer("Menu"))
+ResetSplash()

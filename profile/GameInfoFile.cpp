@@ -1,0 +1,601 @@
+#include "profile/GameInfo.h"
+
+#include "foundation/XmlReaders.h"
+#include "platform/system/Folders.h"
+#include "shell/HtmlLog.h"
+#include "shell/ShellGlobals.h"
+#include "shell/XmlDocumentFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tinyxml.h>
+
+// "GameInfo.xml": the players, the active one, the options and the hi-score table.
+
+namespace {
+
+constexpr size_t kBonusHistoryDigits = 146;
+constexpr int kSavedAchievementCap = 42;
+
+// Float fields are saved as their integer part; values no int can hold are clamped, not undefined.
+int TruncToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    value = std::trunc(value);
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+// The digit strings hold one character per value: larger values would shift every later one.
+char Digit(int value)
+{
+    return char('0' + std::clamp(value, 0, 9));
+}
+
+// Reads the attributes of one player in the order of the file; a missing attribute or one that holds no
+// number keeps the record's value and is remembered for the error line.
+class PlayerAttributeReader {
+public:
+    explicit PlayerAttributeReader(const TiXmlElement& element) : _element(element) {}
+
+    void operator()(const char* name, std::string& value)
+    {
+        if (!ReadXmlString(&_element, name, &value))
+            Note(name, " (missing)");
+    }
+    void operator()(const char* name, int& value) { Number(name, value); }
+    void operator()(const char* name, bool& value)
+    {
+        int number = value ? 1 : 0;
+        Number(name, number);
+        value = number != 0;
+    }
+    void operator()(const char* name, float& value) { Number(name, value); }
+    void operator()(const char* name, double& value)
+    {
+        float number = float(value);
+        Number(name, number);
+        value = number;
+    }
+    const std::string& Problems() const { return _problems; }
+
+private:
+    template <class T>
+    void Number(const char* name, T& value)
+    {
+        const char* text = _element.Attribute(name);
+        if (!text)
+            Note(name, " (missing)");
+        else if (!TryParse(text, value))
+            Note(name, " (not a number)");
+    }
+    static bool TryParse(const char* text, int& value) { return TryParseInt(text, value); }
+    static bool TryParse(const char* text, float& value) { return TryParseFloat(text, value); }
+    void Note(const char* name, const char* what)
+    {
+        _problems += std::string(_problems.empty() ? "" : ", ") + name + what;
+    }
+
+    const TiXmlElement& _element;
+    std::string _problems;
+};
+
+class PlayerAttributeWriter {
+public:
+    explicit PlayerAttributeWriter(TiXmlElement& element) : _element(element) {}
+
+    void operator()(const char* name, const std::string& value) { _element.SetAttribute(name, value.c_str()); }
+    void operator()(const char* name, int value) { _element.SetAttribute(name, value); }
+    void operator()(const char* name, bool value) { _element.SetAttribute(name, value ? 1 : 0); }
+    void operator()(const char* name, float value) { _element.SetAttribute(name, TruncToInt(value)); }
+    void operator()(const char* name, double value) { _element.SetAttribute(name, TruncToInt(value)); }
+
+private:
+    TiXmlElement& _element;
+};
+
+// The 31 attributes every "Player" element carries, from "name" to "needShowArtefactTip", in file order.
+// sunEnergy travels in thousandths.
+template <class Player, class Visitor>
+void VisitRequiredAttributes(Player& p, float& sunMilli, Visitor&& v)
+{
+    v("name", p.name);
+    v("relax", p.relax);
+    v("score", p.score);
+    v("pieces", p.pieces);
+    v("tiles", p.tiles);
+    v("lastScore", p.lastScore);
+    v("numMatches", p.numMatches);
+    v("bonusInLevel", p.bonusInLevel);
+    v("levelTime", p.levelTime);
+    v("level", p.level);
+    v("stage", p.stage);
+    v("maxLevel", p.maxLevel);
+    v("maxStage", p.maxStage);
+    v("maxBonusLevel", p.maxBonusLevel);
+    v("levelNotComp", p.levelNotComp);
+    v("hintsEnabled", p.hintsEnabled);
+    v("sunEnergy", sunMilli);
+    v("timeToLevel", p.timeToLevel);
+    v("totalTime", p.totalTime);
+    v("viewHistory", p.viewHistory);
+    v("showHelp", p.showHelp);
+    v("ignoreShowHints", p.ignoreShowHints);
+    v("cycle", p.cycle);
+    v("uid", p.uid);
+    v("menuParam1", p.menuParam1);
+    v("wiseTipNumber", p.wiseTipNumber);
+    v("win", p.win);
+    v("showSSTip", p.showSSTip);
+    v("difficultyLevel", p.difficultyLevel);
+    v("completeLevelFactor", p.completeLevelFactor);
+    v("needShowArtefactTip", p.needShowArtefactTip);
+}
+
+TiXmlElement* AddChild(TiXmlNode& parent, const char* name)
+{
+    return parent.InsertEndChild(TiXmlElement(name))->ToElement();
+}
+
+bool IsOneOf(const char* value, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (std::string(value) == name)
+            return true;
+    return false;
+}
+
+// Reads a digit string value by value; a character that is not a digit reads as 0 and is reported.
+class DigitReader {
+public:
+    DigitReader(const char* text, bool& bad) : _text(text ? text : ""), _bad(bad) {}
+    size_t Size() const { return _text.size(); }
+    int At(size_t i) const
+    {
+        if (i >= _text.size())
+            return 0;
+        const char c = _text[i];
+        if (c < '0' || c > '9') {
+            _bad = true;
+            return 0;
+        }
+        return c - '0';
+    }
+
+private:
+    std::string _text;
+    bool& _bad;
+};
+
+} // namespace
+
+std::string GameInfo::FilePath() const
+{
+    // No data folder means no file: "/GameInfo.xml" would be the file-system root.
+    return g_DataFolder.empty() ? std::string() : WideConcat(g_DataFolder, "/GameInfo.xml");
+}
+
+void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
+{
+    float sunMilli = float(TruncToInt(double(player.sunEnergy) * 1000.0));
+    PlayerAttributeWriter write(element);
+    VisitRequiredAttributes(player, sunMilli, write);
+    write("isShownVidBtnTip", player.isShownVidBtnTip);
+    write("isShownChallengeTip", player.isShownChallengeTip);
+    write("isShownBonusLvlsTip", player.isShownBonusLvlsTip);
+    write("newcomer", player.newcomer);
+    write("isLockRemoved", player.isLockRemoved);
+
+    std::string challenges;
+    for (int state : player.challenges)
+        challenges += Digit(state);
+    AddChild(element, "challenges")->SetAttribute("value", challenges.c_str());
+
+    TiXmlElement* bonuses = AddChild(element, "Bonuses");
+    for (int n = 0; n < 4; ++n) {
+        TiXmlElement* bonus = AddChild(*bonuses, "Bonus");
+        bonus->SetAttribute("number", n);
+        bonus->SetAttribute("count", player.bonusCounts[n]);
+    }
+
+    TiXmlElement* hints = AddChild(element, "Hints");
+    hints->SetAttribute("isArtefactSwapped", player.isArtefactSwapped ? 1 : 0);
+    for (const std::string& hint : player.hints)
+        AddChild(*hints, "Hint")->SetAttribute("name", hint.c_str());
+
+    TiXmlElement* history = AddChild(element, "BonusHistory");
+    for (int n = 0; n < 7; ++n) {
+        TiXmlElement* bonus = AddChild(*history, "Bonus");
+        bonus->SetAttribute("number", n);
+        std::string stages;
+        for (int k = 0; k < 9; ++k)
+            stages += Digit(player.stageBonusCounts[k][n]);
+        AddChild(*bonus, "CompletedStages")->SetAttribute("value", stages.c_str());
+        if (editor)
+            continue;
+        std::string taken;
+        std::string used;
+        for (const auto& stage : player.levelProgress)
+            for (const LevelProgress& level : stage) {
+                taken += Digit(level.taken[n]);
+                used += Digit(level.used[n]);
+            }
+        if (taken.size() < kBonusHistoryDigits)
+            taken.resize(kBonusHistoryDigits, '0');
+        if (used.size() < kBonusHistoryDigits)
+            used.resize(kBonusHistoryDigits, '0');
+        TiXmlElement* levels = AddChild(*bonus, "CompletedLevels");
+        levels->SetAttribute("taken", taken.c_str());
+        levels->SetAttribute("used", used.c_str());
+    }
+
+    if (!editor) {
+        TiXmlElement* results = AddChild(element, "CompletedLevelInfo");
+        int number = 0;
+        bool done = false;
+        for (int s = 0; s < int(_stages.size()) && !done; ++s)
+            for (int l = 0; l < int(_stages[s].levels.size()); ++l) {
+                const bool reached = s + 1 == player.maxStage && l + 1 == player.maxLevel;
+                const bool recorded = s < int(player.levelProgress.size()) && l < int(player.levelProgress[s].size());
+                if (reached || !recorded) {
+                    done = true;
+                    break;
+                }
+                TiXmlElement* level = AddChild(*results, "Level");
+                if (number < int(player.levelResults.size())) {
+                    level->SetAttribute("score", player.levelResults[number].score);
+                    level->SetAttribute("time", player.levelResults[number].time);
+                }
+                ++number;
+            }
+        for (const LevelResult& result : player.bonusLevelResults) {
+            TiXmlElement* level = AddChild(*results, "BonusLevel");
+            level->SetAttribute("score", result.score);
+            level->SetAttribute("time", result.time);
+        }
+
+        TiXmlElement* achievements = AddChild(element, "Achievements");
+        auto addAchievement = [achievements](int id, int state, int progress) {
+            TiXmlElement* achievement = AddChild(*achievements, "Achievement");
+            achievement->SetAttribute("id", id);
+            achievement->SetAttribute("state", state);
+            achievement->SetAttribute("progress", progress);
+        };
+        for (const Achievement& achievement : player.achievements)
+            addAchievement(achievement.id, achievement.state, achievement.progress);
+        if (player.achievements.size() < 43)
+            addAchievement(43, 0, 0);
+
+        TiXmlElement* idols = AddChild(element, "Idols");
+        for (const Idol& idol : player.idols) {
+            TiXmlElement* saved = AddChild(*idols, "Idol");
+            saved->SetAttribute("id", idol.id);
+            saved->SetAttribute("state", idol.state);
+        }
+    }
+    for (const auto& unknown : player.unknownElements)
+        element.InsertEndChild(*unknown);
+}
+
+void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
+{
+    float sunMilli = player.sunEnergy * 1000.0f;
+    PlayerAttributeReader read(element);
+    VisitRequiredAttributes(player, sunMilli, read);
+    std::string damage = read.Problems();
+    player.sunEnergy = sunMilli / 1000.0f;
+    player.totalTimeAtLoad = float(player.totalTime);
+
+    bool badDigits = false;
+    if (const TiXmlElement* challenges = element.FirstChildElement("challenges")) {
+        DigitReader digits(challenges->Attribute("value"), badDigits);
+        player.challenges.clear();
+        player.completedChallenges = 0;
+        for (size_t i = 0; i < digits.Size(); ++i) {
+            const int state = std::min(digits.At(i), 2);
+            player.challenges.push_back(state);
+            if (state == 2)
+                ++player.completedChallenges;
+        }
+        if (player.challenges.size() < size_t(kChallengeSlots))
+            player.challenges.resize(kChallengeSlots, 0);
+    } else {
+        // getLevelNumber(99, 99) without asking for the active player, whose record may not be read yet.
+        int total = 0;
+        for (int stage = 1; stage <= 8; ++stage)
+            total += StageSize(stage);
+        player.challenges.assign(size_t(std::max(total, 1)), 0);
+    }
+
+    int number = 0;
+    player.newcomer = ReadXmlInt(&element, "newcomer", &number) && number != 0;
+    player.isShownChallengeTip = 0;
+    ReadXmlInt(&element, "isShownChallengeTip", &player.isShownChallengeTip);
+    number = 0;
+    player.isShownVidBtnTip = ReadXmlInt(&element, "isShownVidBtnTip", &number) && number != 0;
+    number = 0;
+    player.isShownBonusLvlsTip = ReadXmlInt(&element, "isShownBonusLvlsTip", &number) && number != 0;
+
+    if (const TiXmlElement* bonuses = element.FirstChildElement("Bonuses")) {
+        for (const TiXmlElement* bonus = bonuses->FirstChildElement("Bonus"); bonus;
+             bonus = bonus->NextSiblingElement("Bonus")) {
+            int n = -1;
+            ReadXmlInt(bonus, "number", &n);
+            if (n >= 0 && n <= 3)
+                ReadXmlInt(bonus, "count", &player.bonusCounts[n]);
+        }
+    } else {
+        damage += "; no Bonuses";
+    }
+
+    player.hints.clear();
+    if (player.ignoreShowHints) {
+        player.isArtefactSwapped = false;
+    } else if (const TiXmlElement* hints = element.FirstChildElement("Hints")) {
+        number = player.isArtefactSwapped ? 1 : 0;
+        ReadXmlInt(hints, "isArtefactSwapped", &number);
+        player.isArtefactSwapped = number != 0;
+        for (const TiXmlElement* hint = hints->FirstChildElement(); hint; hint = hint->NextSiblingElement()) {
+            std::string name;
+            if (ReadXmlString(hint, "name", &name))
+                player.hints.insert(name);
+        }
+    } else {
+        damage += "; no Hints";
+    }
+
+    player.levelProgress.assign(9, {});
+    for (size_t k = 0; k < 9 && k < _stages.size(); ++k)
+        player.levelProgress[k].resize(_stages[k].levels.size());
+
+    const TiXmlElement* history = element.FirstChildElement("BonusHistory");
+    if (!history)
+        damage += "; no BonusHistory";
+    for (const TiXmlElement* bonus = history ? history->FirstChildElement("Bonus") : nullptr; bonus;
+         bonus = bonus->NextSiblingElement("Bonus")) {
+        int n = -1;
+        ReadXmlInt(bonus, "number", &n);
+        if (n < 0 || n > 6)
+            continue;
+        const TiXmlElement* stages = bonus->FirstChildElement("CompletedStages");
+        DigitReader stageDigits(stages ? stages->Attribute("value") : nullptr, badDigits);
+        for (int k = 0; k < 9; ++k)
+            player.stageBonusCounts[k][n] = stageDigits.At(size_t(k));
+        if (editor)
+            continue;
+        const TiXmlElement* levels = bonus->FirstChildElement("CompletedLevels");
+        DigitReader taken(levels ? levels->Attribute("taken") : nullptr, badDigits);
+        DigitReader used(levels ? levels->Attribute("used") : nullptr, badDigits);
+        // Beyond the usual 146 positions a longer string is read on, so a bigger game keeps its history.
+        const size_t positions = std::max({kBonusHistoryDigits, taken.Size(), used.Size()});
+        for (size_t p = 0; p < positions; ++p) {
+            int stageIndex = 0;
+            int levelIndex = 0;
+            if (!LevelPosition(int(p) + 1, stageIndex, levelIndex) || stageIndex >= 9)
+                continue;
+            LevelProgress& record = player.levelProgress[stageIndex][levelIndex];
+            record.taken[n] = taken.At(p);
+            record.used[n] = used.At(p);
+        }
+    }
+    if (badDigits)
+        damage += "; a digit string holds other characters (read as 0)";
+
+    player.levelResults.clear();
+    player.bonusLevelResults.clear();
+    if (const TiXmlElement* results = element.FirstChildElement("CompletedLevelInfo")) {
+        for (const TiXmlElement* result = results->FirstChildElement(); result; result = result->NextSiblingElement()) {
+            LevelResult entry;
+            ReadXmlInt(result, "score", &entry.score);
+            ReadXmlInt(result, "time", &entry.time);
+            if (std::string(result->Value()) == "Level")
+                player.levelResults.push_back(entry);
+            else if (std::string(result->Value()) == "BonusLevel")
+                player.bonusLevelResults.push_back(entry);
+        }
+    }
+
+    ReadAchievements(player, &element);
+
+    player.unknownElements.clear();
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        if (!IsOneOf(child->Value(), {"challenges", "Bonuses", "Hints", "BonusHistory", "CompletedLevelInfo",
+                                      "Achievements", "Idols"}))
+            player.unknownElements.emplace_back(static_cast<TiXmlElement*>(child->Clone()));
+
+    if (!damage.empty()) {
+        if (damage.compare(0, 2, "; ") == 0)
+            damage.erase(0, 2);
+        LogError("GameInfo.xml: player \"" + player.name + "\": " + damage);
+    }
+}
+
+void GameInfo::ReadAchievements(PlayerInfo& player, const TiXmlElement* playerElement)
+{
+    TiXmlDocument definitions;
+    if (!LoadAchievementsFile(definitions)) {
+        player.achievements.clear();
+        return;
+    }
+    player.achievements.clear();
+    const TiXmlElement* saved = playerElement->FirstChildElement("Achievements");
+    const TiXmlElement* savedAchievement = saved ? saved->FirstChildElement("Achievement") : nullptr;
+    int position = 0;
+    for (const TiXmlElement* definition = definitions.RootElement()->FirstChildElement("Achievement"); definition;
+         definition = definition->NextSiblingElement("Achievement"), ++position) {
+        if (int(player.achievements.size()) < kSavedAchievementCap || _settings.collectors) {
+            Achievement record;
+            record.Load(definition, position);
+            ReadXmlInt(savedAchievement, "state", &record.state);
+            ReadXmlInt(savedAchievement, "progress", &record.progress);
+            player.achievements.push_back(record);
+        }
+        // Positional pairing: a saved element belongs to its definition even when no record is made.
+        if (savedAchievement)
+            savedAchievement = savedAchievement->NextSiblingElement("Achievement");
+    }
+
+    const TiXmlElement* idols = playerElement->FirstChildElement("Idols");
+    player.idols.clear();
+    player.LoadIdols(idols ? idols->FirstChildElement("Idol") : nullptr);
+
+    int lockRemoved = 0;
+    player.isLockRemoved =
+        ReadXmlInt(playerElement, "isLockRemoved", &lockRemoved) ? lockRemoved != 0 : player.maxStage != 1;
+}
+
+void GameInfo::ReadProfiles(const TiXmlElement& root)
+{
+    _lookupPlayer = nullptr;
+    _players.clear();
+    // A file without Profiles (a fresh template) simply has no players.
+    const TiXmlElement* profiles = root.FirstChildElement("Profiles");
+    for (const TiXmlElement* element = profiles ? profiles->FirstChildElement("Player") : nullptr; element;
+         element = element->NextSiblingElement("Player")) {
+        PlayerInfo player = MakePlayerRecord("");
+        LoadPlayer(player, *element);
+        if (!_players.emplace(player.name, player).second)
+            LogError("GameInfo.xml: a second player \"" + player.name + "\" is ignored");
+    }
+}
+
+void GameInfo::LoadGameState()
+{
+    _stages.clear();
+    LoadLevelMap();
+    LoadMusic();
+    _defaultPlayer.LoadDefinitions();
+
+    TiXmlDocument document;
+    const std::string path = FilePath();
+    const bool exists = !path.empty() && System::IsRegularFile(path);
+    const TiXmlElement* root = nullptr;
+    if (exists && LoadXmlDocument(document, path))
+        root = document.RootElement();
+    if (root && std::string(root->Value()) != "GameInfo")
+        root = nullptr;
+    _unreadableFile = exists && !root;
+
+    if (root) {
+        _corruptProfile = false;
+        editor = false;
+        ReadXmlBool(root, "editor", &editor);
+        ReadXmlBool(root, "devMode", &devMode);
+        lastEditedLevel = 0;
+        lastEditedStage = 0;
+        ReadXmlInt(root, "lastEditedLevel", &lastEditedLevel);
+        ReadXmlInt(root, "lastEditedStage", &lastEditedStage);
+
+        // Needs the stage table and editor flag read above.
+        ReadProfiles(*root);
+
+        // Without an ActivePlayer element (a fresh template) no player is selected.
+        std::string activeName;
+        if (ReadXmlString(root->FirstChildElement("ActivePlayer"), "name", &activeName))
+            g_Log.WriteLine("Select player", "Green", activeName);
+        _activePlayerName = activeName;
+        if (!_players.empty() && !_players.count(activeName)) {
+            LogError("GameInfo.xml: the active player \"" + activeName + "\" does not exist; the first one is taken");
+            _activePlayerName = _players.begin()->first;
+        }
+        getActivePlayer().recentCompletedLevels.clear();
+
+        const TiXmlElement* options = root->FirstChildElement("Options");
+        ReadXmlBool(options, "fullscreen", &_fullscreen);
+        ReadXmlBool(options, "customCursor", &_customCursor);
+        ReadXmlInt(options, "music", &_musicVolume);
+        ReadXmlInt(options, "sound", &_soundVolume);
+
+        _hiScores.clear();
+        const TiXmlElement* hiScores = root->FirstChildElement("HiScores");
+        for (const TiXmlElement* entry = hiScores ? hiScores->FirstChildElement("HiScoresElem") : nullptr; entry;
+             entry = entry->NextSiblingElement("HiScoresElem")) {
+            HiScoresElem line;
+            ReadXmlString(entry, "name", &line.name);
+            ReadXmlInt(entry, "score", &line.score);
+            ReadXmlInt(entry, "uid", &line.uid);
+            ReadXmlInt(entry, "cycle", &line.cycle);
+            _hiScores.push_back(line);
+        }
+
+        _unknownElements.clear();
+        for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
+            if (!IsOneOf(child->Value(), {"Profiles", "ActivePlayer", "Options", "HiScores"}))
+                _unknownElements.emplace_back(static_cast<TiXmlElement*>(child->Clone()));
+    } else {
+        _lookupPlayer = nullptr;
+        _players.clear();
+        _unknownElements.clear();
+        _corruptProfile = true;
+        _soundVolume = 100;
+        _musicVolume = 60;
+        if (_unreadableFile)
+            LogError("Can't read " + path + "; it is kept as GameInfo.xml.bad when the profiles are saved");
+    }
+
+    LoadGameplayConst();
+    LoadLevelContents();
+    if (editor) {
+        getActivePlayer().stage = lastEditedStage + 1;
+        getActivePlayer().level = lastEditedLevel + 1;
+    }
+    LoadChallengeOpening();
+}
+
+void GameInfo::SaveGameState()
+{
+    const std::string path = FilePath();
+    if (path.empty())
+        return;
+    if (g_ProfileHooks.beginPause)
+        g_ProfileHooks.beginPause();
+
+    bool keepOld = false;
+    if (_unreadableFile && System::IsRegularFile(path)) {
+        // The unreadable file may be the only copy of the profiles: it goes aside, never under.
+        if (System::RenameFile(path, path + ".bad"))
+            _unreadableFile = false;
+        else
+            keepOld = true;
+    }
+    if (keepOld) {
+        LogError("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
+    } else {
+        TiXmlDocument document;
+        TiXmlElement& root = *AddChild(document, "GameInfo");
+        root.SetAttribute("version", g_GameInfoVersion);
+        TiXmlElement* profiles = AddChild(root, "Profiles");
+        for (const auto& [name, player] : _players)
+            SavePlayer(player, *AddChild(*profiles, "Player"));
+        AddChild(root, "ActivePlayer")->SetAttribute("name", _activePlayerName.c_str());
+        TiXmlElement* options = AddChild(root, "Options");
+        options->SetAttribute("fullscreen", _fullscreen ? "true" : "false");
+        options->SetAttribute("sound", _soundVolume);
+        options->SetAttribute("music", _musicVolume);
+        options->SetAttribute("customCursor", _customCursor ? 1 : 0);
+        root.SetAttribute("editor", editor ? 1 : 0);
+        root.SetAttribute("devMode", devMode ? 1 : 0);
+        root.SetAttribute("lastEditedLevel", lastEditedLevel);
+        root.SetAttribute("lastEditedStage", lastEditedStage);
+        TiXmlElement* hiScores = AddChild(root, "HiScores");
+        for (const HiScoresElem& line : _hiScores) {
+            TiXmlElement* entry = AddChild(*hiScores, "HiScoresElem");
+            entry->SetAttribute("name", line.name.c_str());
+            entry->SetAttribute("score", line.score);
+            entry->SetAttribute("uid", line.uid);
+            entry->SetAttribute("cycle", line.cycle);
+        }
+        for (const auto& unknown : _unknownElements)
+            root.InsertEndChild(*unknown);
+        if (!SaveXmlDocument(document, path))
+            LogError("Can't save " + path);
+    }
+
+    if (g_ProfileHooks.endPause)
+        g_ProfileHooks.endPause();
+}

@@ -1,0 +1,121 @@
+// The free functions of the script interface whose services the engine has.
+#include "script/wrap/Wrap.h"
+
+#include "foundation/MathHelpers.h"
+#include "render/ResourceManagerImpl.h"
+#include "script/ScriptHooks.h"
+#include "shell/HtmlLog.h"
+#include "shell/ShellGlobals.h"
+
+#include <luabind/luabind.hpp>
+
+namespace {
+
+ScriptAppHooks g_Hooks;
+
+// A hook the application has not installed: the call does nothing, and says so.
+template <class Hook, class... Args>
+void CallHook(const Hook& hook, const char* function, Args... args)
+{
+    if (hook)
+        hook(args...);
+    else
+        LogError(std::string(function) + ": not available in this program");
+}
+
+void NeedGetScreensaver()
+{
+    g_OfferScreensaver = true;
+}
+
+void SetCustomCursor(bool on)
+{
+    CallHook(g_Hooks.setCustomCursor, "SetCustomCursor", on);
+}
+
+void ResetSplash()
+{
+    CallHook(g_Hooks.resetSplash, "ResetSplash");
+}
+
+float lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+
+void SetWindowedMode()
+{
+    CallHook(g_Hooks.switchDisplayMode, "SetWindowedMode", 1);
+}
+
+void SetFullscreenMode()
+{
+    CallHook(g_Hooks.switchDisplayMode, "SetFullscreenMode", 0);
+}
+
+// Kept for old scripts: particle files are loaded with the effects.
+void LoadParticles(const std::string&) {}
+
+void CloseApplication()
+{
+    CallHook(g_Hooks.closeApplication, "CloseApplication");
+}
+
+void ReleaseResource(const std::string& name)
+{
+    g_ResourceManager.ReleaseResource(name);
+}
+
+void ReleaseResourceGroup(const std::string& group)
+{
+    g_ResourceManager.ReleaseResourceGroup(group);
+}
+
+void UploadResource(const std::string& name)
+{
+    g_ResourceManager.UploadResource(name);
+}
+
+void UploadResourceGroup(const std::string& group)
+{
+    g_ResourceManager.UploadResourceGroup(group);
+}
+
+void LoadResource(const std::string& file)
+{
+    g_ResourceManager.LoadResource(file);
+}
+
+} // namespace
+
+void SetScriptAppHooks(ScriptAppHooks hooks)
+{
+    g_Hooks = std::move(hooks);
+}
+
+const ScriptAppHooks& GetScriptAppHooks()
+{
+    return g_Hooks;
+}
+
+void Wrap::Functions(lua_State* state)
+{
+    using namespace luabind;
+    module(state)[
+        def("NeedGetScreensaver", &NeedGetScreensaver),
+        def("SetCustomCursor", &SetCustomCursor),
+        def("ResetSplash", &ResetSplash),
+        def("getPeriod", &getPeriod),
+        def("ease", &ease),
+        def("lerp", &lerp),
+        def("SetWindowedMode", &SetWindowedMode),
+        def("SetFullscreenMode", &SetFullscreenMode),
+        def("LoadParticles", &LoadParticles),
+        def("CloseApplication", &CloseApplication),
+        def("ReleaseResource", &ReleaseResource),
+        def("ReleaseResourceGroup", &ReleaseResourceGroup),
+        def("UploadResource", &UploadResource),
+        def("UploadResourceGroup", &UploadResourceGroup),
+        def("LoadResource", &LoadResource)
+    ];
+}
