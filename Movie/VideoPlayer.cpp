@@ -15,6 +15,13 @@ constexpr int kPrecachedFrames = 16;
 
 } // namespace
 
+void ReleaseVideoManager()
+{
+    if (g_VideoManager)
+        g_VideoManager->StopWorkers();
+    g_VideoManager.reset();
+}
+
 VideoPlayer::VideoPlayer(const std::string& path, bool loop) : _path(path), _loop(loop)
 {
     Open();

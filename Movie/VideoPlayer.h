@@ -9,6 +9,9 @@ class RectangleTexture;
 
 // The video manager every open player shares; it lives while any clip is open.
 extern std::shared_ptr<TheoraVideoManager> g_VideoManager;
+// At shutdown, before the resource packs go: stops the decoding and drops the global reference. Players
+// still open keep their clips and show their last frame.
+void ReleaseVideoManager();
 
 // Plays one Ogg Theora file into a texture: the newest due frame is copied in every update, rows bottom
 // first as textures hold them. Starting it fades the music out and the video's own sound tracks in.

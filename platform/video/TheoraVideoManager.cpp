@@ -15,6 +15,13 @@ TheoraVideoManager::TheoraVideoManager(int workerThreads, LogFunction log) : _lo
 
 TheoraVideoManager::~TheoraVideoManager()
 {
+    StopWorkers();
+    for (TheoraVideoClip* clip : _clips)
+        delete clip;
+}
+
+void TheoraVideoManager::StopWorkers()
+{
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
@@ -22,8 +29,7 @@ TheoraVideoManager::~TheoraVideoManager()
     _work.notify_all();
     for (std::thread& worker : _workers)
         worker.join();
-    for (TheoraVideoClip* clip : _clips)
-        delete clip;
+    _workers.clear();
 }
 
 void TheoraVideoManager::Log(const std::string& text) const

@@ -31,6 +31,10 @@ public:
     // Advances the clock of every running clip, and reports damaged data found since.
     void Update(float seconds);
 
+    // Joins the workers after their current picture; the clips stay, with the frames already decoded.
+    // For shutdown, before the files the clips read from go away.
+    void StopWorkers();
+
     int GetNumWorkerThreads() const { return int(_workers.size()); }
     int GetNumClips() const;
 

@@ -144,6 +144,20 @@ TEST_F(VideoPlayerTest, ANonLoopingClipFinishesAndALoopingOneNever)
     EXPECT_FALSE(once.IsFinished()) << "a rewound clip plays again";
 }
 
+TEST_F(VideoPlayerTest, ReleasingTheManagerAtShutdownStopsDecodingOfOpenPlayers)
+{
+    WriteBytes("Movies/Test/Bars.ogv", BarsClip(64, 48, 40));
+    auto player = std::make_unique<VideoPlayer>("Movies/Test/Bars.ogv", true);
+    player->SetPaused(false, "Intro");
+    ReleaseVideoManager();
+    EXPECT_EQ(g_VideoManager, nullptr);
+    for (int i = 0; i < 50; ++i)
+        player->Update(0.04f);
+    player.reset();  // the last reference: the manager goes with its clip
+    EXPECT_EQ(g_VideoManager, nullptr);
+    ReleaseVideoManager();
+}
+
 TEST_F(VideoPlayerTest, AClipInsideAResourcePackPlays)
 {
     const std::vector<unsigned char> bytes = BarsClip(32, 32, 6);
