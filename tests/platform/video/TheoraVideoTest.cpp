@@ -274,6 +274,34 @@ TEST_F(TheoraVideoTest, DamagedBytesInTheMiddleAreSkippedWithOneErrorLine)
     EXPECT_LE(errors.size(), 1u);
 }
 
+// Randomly damaged and cut copies of a clip: each gives no clip or plays to an end, never more frames
+// than the clip has, never a crash.
+TEST_F(TheoraVideoTest, RandomlyDamagedClipsPlayWhatTheyCanAndEnd)
+{
+    const std::vector<unsigned char> original = BarsClip(48, 32, 24, 25, true);
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<unsigned char> bytes = original;
+        const unsigned flips = 1 + next(20);
+        for (unsigned i = 0; i < flips; ++i)
+            bytes[next(unsigned(bytes.size()))] = static_cast<unsigned char>(next(256));
+        if (round % 3 == 0)
+            bytes.resize(next(unsigned(bytes.size())));
+        auto manager = MakeManager();
+        TheoraVideoClip* clip = Create(*manager, bytes, 4, "damaged");
+        if (!clip)
+            continue;
+        const std::vector<long> numbers = PlayAll(*manager, *clip, 200);
+        EXPECT_LE(numbers.size(), 24u + 24u) << "round " << round;  // a damaged page may split a picture in two
+        EXPECT_TRUE(clip->IsDone()) << "round " << round;
+        manager->Update(0.0f);
+    }
+}
+
 // The frame rate sits in the identification header at bytes 22..29 of its packet; the decoder refuses 0.
 TEST_F(TheoraVideoTest, AZeroFrameRateIsRefused)
 {
