@@ -251,9 +251,9 @@ void GameBoard::FillOnce()
 
     // A pattern cell that is no longer a board cell (a stale pattern) takes no part.
     int guaranteedColour = 0;
-    _guaranteedMoveCells.erase(std::remove_if(_guaranteedMoveCells.begin(), _guaranteedMoveCells.end(),
-                                              [this](const GamePoint& c) { return !OnBoard(c.x, c.y) || CellCode(c.x, c.y) <= 0; }),
-                               _guaranteedMoveCells.end());
+    auto notACell = [this](const GamePoint& c) { return !OnBoard(c.x, c.y) || CellCode(c.x, c.y) <= 0; };
+    auto& cells = _guaranteedMoveCells;
+    cells.erase(std::remove_if(cells.begin(), cells.end(), notACell), cells.end());
     if (!_guaranteedMoveCells.empty()) {
         guaranteedColour = RandomChipColour();
         for (const GamePoint& cell : _guaranteedMoveCells)
