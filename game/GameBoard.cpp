@@ -202,6 +202,19 @@ bool GameBoard::HasAnyLine() const
     return false;
 }
 
+StuckVerdict GameBoard::CheckStuck(bool sunReady, int bombCount)
+{
+    if (!FindMoves(false).empty())
+        return StuckVerdict::MovesLeft;
+    if (FindMoveCandidate() && !AllTopCellsSand())
+        return StuckVerdict::Reshuffle;
+    // A pattern no reshuffle will use must not colour a later, unrelated fill.
+    _guaranteedMoveCells.clear();
+    if (sunReady || bombCount > 0)
+        return StuckVerdict::PlayerCanHelp;
+    return StuckVerdict::Lost;
+}
+
 int GameBoard::RandomChipColour() const
 {
     const int count = std::clamp(_chipCount, 1, MAX_CHIP_COLOURS);

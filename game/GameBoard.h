@@ -22,6 +22,14 @@ struct Move {
     }
 };
 
+// What a board at rest calls for (the levelNotComp gate is the caller's).
+enum class StuckVerdict {
+    MovesLeft,      // a swap makes a line
+    Reshuffle,      // no move, but a guaranteed-move pattern: show "no moves" and reshuffle
+    PlayerCanHelp,  // no help from a reshuffle, but the charged sun or the bomb button can still act
+    Lost,           // nothing can help: the level is lost
+};
+
 // The board of one level: chip colours, outline (cell codes), kind grid and squares, with the tests and
 // rebuilds the field's rules are made of. Holds no drawing state, so it runs without a renderer.
 class GameBoard {
@@ -57,6 +65,8 @@ public:
     std::vector<Move> FindMoves(bool horizontalOnly);
     bool FindMoveCandidate();
     bool HasAnyLine() const;
+    // The after-move test's decision; a Reshuffle verdict leaves the pattern in _guaranteedMoveCells.
+    StuckVerdict CheckStuck(bool sunReady, int bombCount);
 
     // Board regeneration. FillBoard reseeds the game's generator with the time; the overload takes the
     // seed so that tests and replays are repeatable.

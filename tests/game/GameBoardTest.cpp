@@ -208,3 +208,27 @@ TEST(GameBoardTest, MoveCandidateFindsPairGapAndSource)
     EXPECT_FALSE(board.FindMoveCandidate());
     EXPECT_TRUE(board._guaranteedMoveCells.empty());
 }
+
+TEST(GameBoardTest, StuckBoardVerdicts)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<const char*> rows;
+        bool sunReady;
+        int bombs;
+        StuckVerdict verdict;
+    } cases[] = {
+        {"a move", {"0 0 1 0"}, false, 0, StuckVerdict::MovesLeft},
+        {"pattern", {"0 1 2", "1 2 0", "2 0 1"}, false, 0, StuckVerdict::Reshuffle},
+        {"pattern under sand", {"232 232 232", "0 1 2", "1 2 0"}, false, 0, StuckVerdict::Lost},
+        {"no pattern, sun charged", {"0 48 1 48 2"}, true, 0, StuckVerdict::PlayerCanHelp},
+        {"no pattern, bombs left", {"0 48 1 48 2"}, false, 2, StuckVerdict::PlayerCanHelp},
+        {"no pattern", {"0 48 1 48 2"}, false, 0, StuckVerdict::Lost},
+    };
+    for (const auto& c : cases) {
+        GameBoard board;
+        SetBoard(board, c.rows);
+        EXPECT_EQ(board.CheckStuck(c.sunReady, c.bombs), c.verdict) << c.name;
+        EXPECT_EQ(board._guaranteedMoveCells.size(), c.verdict == StuckVerdict::Reshuffle ? 3u : 0u) << c.name;
+    }
+}
