@@ -1,3 +1,5 @@
+#include "game/GameBackgrounds.h"
+#include "game/GamefieldBorder.h"
 #include "gui/CrossFade.h"
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
@@ -24,4 +26,6 @@ void RegisterGuiTypes()
     // Widgets in the order of GuiWidgetTags(). A class is registered here once its library is built;
     // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
+    RegisterWidgetType("GameBackgrounds", &CreateWidget<GameBackgrounds>);
+    RegisterWidgetType("GamefieldBorder", &CreateWidget<GamefieldBorder>);
 }
