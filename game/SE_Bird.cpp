@@ -87,7 +87,7 @@ void SE_Bird::DrawWing(const Wing& wing, unsigned color) const
     MatrixScope scope;
     RotateAbout(_bx + wing.x + wing.pivotX, _by + wing.y + wing.pivotY, wing.angle);
     g_RenderDevice._vertexColor = color;
-    g_RenderDevice.DrawTexture(int(_bx + wing.x), int(_by + wing.y), wing.texture->GetWidth(),
+    g_RenderDevice.DrawTexture(TruncToInt(_bx + wing.x), TruncToInt(_by + wing.y), wing.texture->GetWidth(),
                                wing.texture->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
 }
 
@@ -96,7 +96,7 @@ void SE_Bird::DrawLabel(const char* text, float x, float y) const
     MatrixScope scope;
     g_RenderDevice.SetFont("Kabel30");
     g_RenderDevice._vertexColor = 0xFFFF0000;
-    g_RenderDevice.DrawText(int(x), int(y), text, 0.25f, 0, false);
+    g_RenderDevice.DrawText(TruncToInt(x), TruncToInt(y), text, 0.25f, 0, false);
 }
 
 void SE_Bird::Draw()
@@ -117,7 +117,7 @@ void SE_Bird::Draw()
             ScaleAbout(px, py, _sb, _sb);
             g_RenderDevice._vertexColor = color;
             _texture->Bind();
-            g_RenderDevice.DrawTexture(int(_bx), int(_by), ImageWidth(), ImageHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
+            g_RenderDevice.DrawTexture(TruncToInt(_bx), TruncToInt(_by), ImageWidth(), ImageHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
         }
         DrawWing(_right, color);
     }

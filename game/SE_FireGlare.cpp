@@ -13,7 +13,7 @@ SE_FireGlare::SE_FireGlare(const TiXmlElement& element) : Sprite(element)
 void SE_FireGlare::Update(float dt)
 {
     _time += _v * dt;
-    _alpha = _alphaMin + int(_flicker.At(_time) * float(_alphaMax - _alphaMin));
+    _alpha = TruncToInt(float(_alphaMin) + float(TruncToInt(_flicker.At(_time) * (float(_alphaMax) - float(_alphaMin)))));
 }
 
 void SE_FireGlare::Draw()

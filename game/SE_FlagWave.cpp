@@ -7,6 +7,7 @@
 #include "shell/HtmlLog.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -54,8 +55,8 @@ void SE_FlagWave::Draw()
     if (!_texture)
         return;
     _texture->Bind();
-    const int iw = int(float(ImageWidth()) * _scale);
-    const int ih = int(float(ImageHeight()) * _scale);
+    const int iw = TruncToInt(float(ImageWidth()) * _scale);
+    const int ih = TruncToInt(float(ImageHeight()) * _scale);
     const float pw = PaddedWidth() * _scale;
     const float ph = PaddedHeight() * _scale;
     const float hs = float(ImageHeight()) * _scale;
@@ -72,10 +73,10 @@ void SE_FlagWave::Draw()
     for (int c = 0; c <= columns; ++c) {
         us[size_t(c)] = pw > 0.0f ? float(c) / float(columns) * (float(iw) / pw) : 0.0f;
         for (int r = 0; r <= rows; ++r) {
-            const float bx = float(c * iw / columns);
-            const float by = float(r * ih / rows);
+            const float bx = float(std::int64_t(c) * iw / columns);
+            const float by = float(std::int64_t(r) * ih / rows);
             const float weight = TrapezoidWeight(bx, by, 0, 0, iw, iw, _stopDown1, _stopDown2,
-                                                 int(hs - float(_stopUp1)), int(hs - float(_stopUp2)));
+                                                 TruncToInt(hs - float(_stopUp1)), TruncToInt(hs - float(_stopUp2)));
             // One row of nodes has no row above it to divide by; it then counts as free.
             const int rowFactor = rows > 1 ? 1 - (r * _isUpStatic) / (rows - 1) : 1;
             const float amplitude = (std::sin(3.14f * float(c) / float(columns)) + std::sin(3.14f * float(r) / float(rows))) *

@@ -5,6 +5,7 @@
 #include "gui/GuiHost.h"
 #include "render/RectangleTexture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,17 +52,19 @@ void SE_Lovushka::Draw()
     if (!_texture)
         return;
     const int h = ImageHeight();
-    const int b = _ownX + int(_xCoordStart) - int(kPivotX);
-    const int d = _ownY + h - int(kPivotY);
-    const float length = std::sqrt(float(b * b + d * d));
+    const int start = TruncToInt(_xCoordStart);
+    // Floats, so that positions far off the screen cannot overflow the squares.
+    const float b = float(_ownX) + float(start) - kPivotX;
+    const float d = float(_ownY) + float(h) - kPivotY;
+    const float length = std::sqrt(b * b + d * d);
     // A child whose anchor is the pivot itself has no arm to swing on.
-    float phi = length > 0.0f ? std::acos(float(d) / length) : 0.0f;
-    if (b > 0)
+    float phi = length > 0.0f ? std::acos(std::clamp(d / length, -1.0f, 1.0f)) : 0.0f;
+    if (b > 0.0f)
         phi = -phi;
     const float m = -_angle * 3.1415927f / 180.0f - phi;
     MatrixScope scope;
     TranslateBy(kPivotX + length * std::sin(m), kPivotY + length * std::cos(m));
     RotateBy(-_angle / 3.0f);
     _texture->Bind();
-    _texture->DrawAt(GamePoint{-int(_xCoordStart), -h});
+    _texture->DrawAt(GamePoint{-start, -h});
 }

@@ -26,6 +26,7 @@ SE_Petal::SE_Petal(const TiXmlElement& element) : Sprite(element)
     _aMax *= RandomFloat(0.95f, 1.05f);
     _waitTime *= RandomFloat(0.9f, 1.1f);
     _scale *= RandomFloat(0.8f, 1.0f);
+    _py = float(_y);
 }
 
 void SE_Petal::Update(float dt)
@@ -86,7 +87,7 @@ void SE_Petal::Draw()
         TranslateBy(-cx, -cy);
         device._vertexColor = 0x40000000;
         _texture->Bind();
-        _texture->DrawAt(GamePoint{int(_px + 0.24f * above), int(landing - 0.06f * above)});
+        _texture->DrawAt(GamePoint{TruncToInt(_px + 0.24f * above), TruncToInt(landing - 0.06f * above)});
         device._vertexColor = 0xFFFFFFFF;
     }
     MatrixScope petal;
@@ -95,5 +96,5 @@ void SE_Petal::Draw()
     RotateBy(_angle);
     TranslateBy(-(_px + width / 2.0f), -(_py + height / 2.0f));
     _texture->Bind();
-    device.DrawTexture(int(_px), int(_py), ImageWidth(), ImageHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
+    device.DrawTexture(TruncToInt(_px), TruncToInt(_py), ImageWidth(), ImageHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
 }

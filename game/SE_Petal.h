@@ -30,7 +30,7 @@ private:
     bool _rot = false;
     float _waitTime = 0.0f;
     float _time = 0.0f;
-    float _px = 0.0f;
+    float _px = 800.0f;  // off the right edge, where every later wait begins
     float _py = 0.0f;
     float _angle = 0.0f;
     float _wind = 0.0f;

@@ -89,8 +89,8 @@ void SE_Rain::Draw()
     Render::RenderDevice& device = Render::g_RenderDevice;
     const float width = PaddedWidth();
     const float height = PaddedHeight();
-    const unsigned color = unsigned(_alpha & 0xFF) << 24 | unsigned(_r & 0xFF) << 16 | unsigned(_g & 0xFF) << 8 |
-                           unsigned(_b & 0xFF);
+    const auto byte = [](int value) { return unsigned(std::clamp(value, 0, 255)); };
+    const unsigned color = byte(_alpha) << 24 | byte(_r) << 16 | byte(_g) << 8 | byte(_b);
     for (Drop& drop : _drops) {
         const float cx = drop.sx + (drop.ex - drop.sx) * drop.progress;
         const float cy = drop.sy + (drop.ey - drop.sy) * drop.progress;
@@ -107,7 +107,7 @@ void SE_Rain::Draw()
             const float run = std::max(cx - startX, 5.0f);
             RotateAbout(cx + width / 2.0f, cy + height / 2.0f, std::atan((cy - startY) / run) * 180.0f / 3.14f);
             _texture->Bind();
-            device.DrawTexture(int(cx), int(cy), ImageWidth(), ImageHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
+            device.DrawTexture(TruncToInt(cx), TruncToInt(cy), ImageWidth(), ImageHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
         }
         _effects->DrawAll();
         device._vertexColor = 0xFFFFFFFF;

@@ -91,7 +91,7 @@ void SE_Spear::Draw()
             const float uMax = w / PaddedWidth();
             const float vMax = h / PaddedHeight();
             if (_fy < 50.0f) {
-                device.DrawTexture(0, 0, int(w * _scale), int(h * _scale), 0.0f, uMax, 0.0f, vMax);
+                device.DrawTexture(0, 0, TruncToInt(w * _scale), TruncToInt(h * _scale), 0.0f, uMax, 0.0f, vMax);
             } else {
                 const D3DXVECTOR3 corners[4] = {
                     {0.0f, 0.0f, 0.0f}, {w * _scale, 0.0f, 0.0f}, {0.0f, h * _scale, 0.0f}, {w * _scale, h * _scale, 0.0f}};

@@ -56,8 +56,8 @@ int SmokeStrip::PairAlpha(int pair) const
     if (pair <= 0)
         return 0;
     if (pair < 20)
-        return int(_alpha);
-    return std::min(int(_alpha), (kSegments - pair) * 5);
+        return TruncToInt(_alpha);
+    return std::min(TruncToInt(_alpha), (kSegments - pair) * 5);
 }
 
 void SmokeStrip::Draw()

@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 
 using Render::g_RenderDevice;
@@ -28,7 +29,15 @@ RectangleTexture* FindBackgroundTexture(const std::string& id)
 
 unsigned WhiteWithAlpha(int alpha)
 {
-    return unsigned(alpha & 0xFF) << 24 | 0xFFFFFFu;
+    return unsigned(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu;
+}
+
+int TruncToInt(float value)
+{
+    constexpr float kLimit = 1e9f;
+    if (!(value == value))
+        return 0;
+    return int(std::clamp(value, -kLimit, kLimit));
 }
 
 Flicker::Flicker() : a(RandomFloat(0.1f, 1.0f)), b(RandomFloat(0.1f, 1.0f)) {}

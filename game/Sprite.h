@@ -54,8 +54,12 @@ protected:
 // resource manager does not know gives null with an error line, so the sprite draws nothing.
 RectangleTexture* FindBackgroundTexture(const std::string& id);
 
-// White with the alpha byte in the top: the device's vertex colour for a faded picture.
+// White with the alpha, clamped to 0..255, in the top byte: the device's vertex colour for a faded picture.
 unsigned WhiteWithAlpha(int alpha);
+
+// Truncation toward zero that stays defined for numbers from the file far outside the screen: NaN
+// gives 0, values beyond a billion stop there.
+int TruncToInt(float value);
 
 // A smooth pseudo-random oscillation in 0..1 with two random constants drawn at construction.
 struct Flicker {

@@ -100,14 +100,42 @@ TEST_F(BackgroundFileTest, MissingTexturesAreLoggedAndDrawNothing)
     EXPECT_TRUE(DrawRecorded(*sprite).empty());
 }
 
-TEST_F(BackgroundFileTest, BadNumbersLeaveDefaults)
+TEST_F(BackgroundFileTest, BadNumbersLeaveDefaultsOrAreClamped)
 {
     AddTexture("Pic", 32, 32);
-    auto sprite = Make<Sprite>(R"(<Sprite texture="Pic" x="abc" y="" alpha="x" scale="wide"/>)");
-    const auto quads = DrawRecorded(*sprite);
-    ASSERT_EQ(1u, quads.size());
-    ExpectExtent(quads[0], 0, 32, 0, 32);
-    EXPECT_EQ(0xFFFFFFFFu, quads[0].colors[0]);
+    const struct {
+        const char* attributes;
+        D3DCOLOR color;
+    } cases[] = {
+        {R"(x="abc" y="" alpha="x" scale="wide")", 0xFFFFFFFF},
+        {R"(alpha="300")", 0xFFFFFFFF},
+        {R"(alpha="-5")", 0x00FFFFFF},
+        {R"(alpha="99999999999")", 0xFFFFFFFF},
+    };
+    for (const auto& c : cases) {
+        auto sprite = Make<Sprite>(std::string(R"(<Sprite texture="Pic" )") + c.attributes + "/>");
+        const auto quads = DrawRecorded(*sprite);
+        ASSERT_EQ(1u, quads.size());
+        ExpectExtent(quads[0], 0, 32, 0, 32);
+        EXPECT_EQ(c.color, quads[0].colors[0]) << c.attributes;
+    }
+}
+
+TEST_F(BackgroundFileTest, PositionsFarOffTheScreenDrawWithoutOverflow)
+{
+    AddTexture("Pic", 32, 32);
+    Background background(Parse(R"(<Background name="Far" dx="2147483647">
+        <Sprite type="lovushka" texture="Pic" x="2147483647" y="-2147483648" isChild="1" xCoordStart="1e30"/>
+        <Sprite type="FlagWave" texture="Pic" nY="2" scale="1e30" x="2000000000"/>
+        <Sprite type="Spear" texture="Pic" y="1e30" scale="1e30"/>
+        <Sprite type="Bird" texture="Pic" x="2000000000" fx="-2000000000" vt="1e30"/>
+        <Sprite type="FireGlare" texture="Pic" alphaMin="-2147483648" alphaMax="2147483647"/>
+        <Sprite type="Smoke" texture="Pic" pointsPathKey="2" alpha="1e30" x1="1e30" h1="1e30"/>
+    </Background>)"));
+    for (int frame = 0; frame < 5; ++frame) {
+        background.Update(0.1f);
+        background.Draw();
+    }
 }
 
 TEST_F(BackgroundFileTest, DxShiftsEverySpriteAndParticlesFollowTheirSprite)

@@ -59,3 +59,31 @@ TEST_F(GamefieldBorderTest, MissingPartsAreLoggedAndSkipped)
 }
 
 } // namespace
+
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/WidgetFactory.h"
+
+namespace {
+
+TEST_F(GamefieldBorderTest, TheFieldFindsTheBorderOfItsLayer)
+{
+    RegisterGuiTypes();
+    AddTexture("Frame", 16, 16);
+    Write("gui.xml", R"(<GUI>
+        <Layer name="GameLayer"><Controls>
+            <GamefieldBorder name="Y_border"><buttonSubstrate txID="#Frame" x="1" y="2"/></GamefieldBorder>
+        </Controls></Layer>
+        <Layer name="Other"><Controls/></Layer>
+    </GUI>)");
+    g_GUIManager.LoadLayers("gui.xml");
+    GamefieldBorder* border = FindGamefieldBorder("GameLayer");
+    ASSERT_NE(nullptr, border);
+    EXPECT_EQ(1, border->GetSubstrate().x);
+    EXPECT_EQ(2, border->GetSubstrate().y) << "positions are used as read";
+    EXPECT_EQ(nullptr, FindGamefieldBorder("Other"));
+    EXPECT_EQ(nullptr, FindGamefieldBorder("NoSuchLayer"));
+    g_GUIManager.DeleteLayers();
+}
+
+} // namespace
