@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 
 GameBackgrounds::GameBackgrounds(const std::string& name, const TiXmlElement&)
@@ -50,7 +51,8 @@ unsigned GameBackgrounds::ArmyVolume(float time, int soundVolume)
 {
     const float level =
         std::fabs((std::sin(0.1f * time) + 0.5f * std::sin(0.4f * time) + 0.7f * std::sin(0.25f * time)) / 3.0f);
-    return unsigned(level * float(unsigned(soundVolume)));
+    // The option is 0..100; anything else from a damaged profile would overflow the product.
+    return unsigned(level * float(std::clamp(soundVolume, 0, 100)));
 }
 
 void GameBackgrounds::Update(float dt)

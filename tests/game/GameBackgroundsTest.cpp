@@ -81,6 +81,8 @@ TEST_F(GameBackgroundsTest, ArmyVolumeSwellsWithinTheSoundOption)
         loudest = std::max(loudest, GameBackgrounds::ArmyVolume(t, 100));
     }
     EXPECT_EQ(0u, GameBackgrounds::ArmyVolume(0.0f, 100));
+    EXPECT_EQ(0u, GameBackgrounds::ArmyVolume(20.0f, -5));
+    EXPECT_EQ(GameBackgrounds::ArmyVolume(20.0f, 100), GameBackgrounds::ArmyVolume(20.0f, 1000));
     EXPECT_GE(loudest, 69u);
     EXPECT_LE(loudest, 71u);
 }
