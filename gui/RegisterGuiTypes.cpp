@@ -3,6 +3,7 @@
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMover.h"
 #include "render/Animation.h"
+#include "widgets/TextWidgets.h"
 
 namespace {
 
@@ -24,4 +25,5 @@ void RegisterGuiTypes()
     // Widgets in the order of GuiWidgetTags(). A class is registered here once its library is built;
     // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
+    RegisterTextWidgetTypes();
 }
