@@ -140,10 +140,10 @@ bool TextList::RowShowsEntry(int row) const
 
 bool TextList::MouseDown(const GamePoint& point)
 {
-    const bool taken = Widget::MouseDown(point);
+    Widget::MouseDown(point);
     const int row = RowAt(point);
     if (row < 0)
-        return taken;
+        return false;
     _currentRow = row;
     return true;
 }
