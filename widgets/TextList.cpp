@@ -286,7 +286,7 @@ void TextList::Draw()
             g_RenderDevice.SetBlendMode(1);
         }
     }
-    if (_scrollOffset == 0 && RowShowsEntry(_hoverRow) && g_ListController && g_ListController->tooltipState != -1)
+    if (!_scrolling && RowShowsEntry(_hoverRow) && g_ListController && g_ListController->tooltipState != -1)
         DrawItemTooltip(_position.y - _hoverRow * _step);
     g_RenderDevice._vertexColor = 0xFFFFFFFF;
 }

@@ -184,6 +184,36 @@ TEST_F(TextListTest, HoveringARowFadesThePlayerTooltipIn)
     EXPECT_EQ(g_ListController->tooltipState, -1);
 }
 
+TEST_F(TextListTest, TheHoveredPlayersProgressShowsInAFramedTooltip)
+{
+    RectangleTexture* frame = SharedTexture("ToolTip_Ramka", 30, 30);
+    LoadTexts(R"(<string id="Country">Country </string><string id="Stage">Stage</string>
+                 <string id="Cycle">Cycle</string>)");
+    GUI::TextList& list = MakeList(1);
+    ASSERT_TRUE(g_GameInfo.AddNewPlayer("e0"));
+    PlayerInfo& player = g_GameInfo.getPlayer("e0");
+    player.maxStage = 3;
+    player.maxLevel = 4;
+    player.cycle = 2;
+    g_ControllerManager.AcceptIfDirty();
+    list.MouseMove(GamePoint{400, 520});
+    g_GameInfo.DeletePlayer("e0");
+    g_ControllerManager.Update(0.25f);
+    recording->Forget();
+    list.Draw();
+
+    const auto slices = DrawsWith(frame);
+    ASSERT_EQ(slices.size(), 9u);
+    EXPECT_EQ(LowerLeft(*slices[4]), std::make_pair(600.0f, 470.0f)) << "200 right of the list, 30 below the row";
+    EXPECT_EQ(Alpha(slices[4]->vertices[0].color), 127);
+    const auto& progress = recording->draws[recording->draws.size() - 2];
+    const auto& cycle = recording->draws.back();
+    EXPECT_EQ(progress.vertices.size(), 6u * 15u) << "Country 3 - Stage 4, spaces not drawn";
+    EXPECT_EQ(cycle.vertices.size(), 6u * 6u) << "Cycle 2";
+    EXPECT_EQ(LowerLeft(cycle).second, 474.0f);
+    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+}
+
 TEST_F(TextListTest, TheCurrentRowGlowsAdditivelyAndBlendingIsRestored)
 {
     GUI::TextList& list = MakeList(3);
