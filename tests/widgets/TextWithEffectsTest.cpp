@@ -216,6 +216,41 @@ TEST_F(TextWithEffectsTest, FlamesAreStoppedOrDroppedOnlyWhileTheirListHoldsThem
     EXPECT_EQ(text._items.at("s")._rightFlameEffect, nullptr);
 }
 
+TEST_F(TextWithEffectsTest, JustifiedTextSpreadsItsWordsToTheWidth)
+{
+    struct Case {
+        const char* text;
+        int width;
+        float extra;
+        float measured;
+    };
+    // Letters are 10 wide and a space measures 5 here.
+    const Case cases[] = {
+        {"ab cd ef", 100, 15.0f, 100.0f},
+        {"ab cd ef", -100, 0.0f, 70.0f},
+        {"abcdef", 100, 0.0f, 60.0f},
+        {"", 100, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextEffectString item;
+        item._font = "test";
+        item._align = 2;
+        item.SetTextJustified(c.text, c.width);
+        EXPECT_FLOAT_EQ(item._extraSpace, c.extra);
+        EXPECT_FLOAT_EQ(item._width, c.measured);
+        EXPECT_EQ(item._align, 0);
+    }
+    TextWithEffects text;
+    text._items["tip"]._font = "test";
+    text._items["tip"].SetTextJustified("ab cd", 60);
+    text.Finish();
+    text.Draw(0, 0);
+    ASSERT_EQ(recording->draws.size(), 1u);
+    // The second word starts after the first (20), the space (5) and the spread (15).
+    EXPECT_FLOAT_EQ(recording->draws[0].vertices[12].eyeX, 40.0f);
+}
+
 TEST_F(TextWithEffectsTest, MissingResourcesGiveNoStringsAndAnErrorLine)
 {
     TextWithEffects text;
