@@ -1,5 +1,7 @@
 #include "WidgetsFixture.h"
 
+#include "gui/EffectObserver.h"
+#include "gui/ParticleEffectRunner.h"
 #include "widgets/TextWithEffects.h"
 
 namespace widgetstest {
@@ -249,6 +251,27 @@ TEST_F(TextWithEffectsTest, JustifiedTextSpreadsItsWordsToTheWidth)
     ASSERT_EQ(recording->draws.size(), 1u);
     // The second word starts after the first (20), the space (5) and the spread (15).
     EXPECT_FLOAT_EQ(recording->draws[0].vertices[12].eyeX, 40.0f);
+}
+
+TEST_F(TextWithEffectsTest, FlamesThatEndOnTheirOwnAreNotTouchedAgain)
+{
+    // The real effects: a name the library lacks gives an effect that ends at its first update, and the
+    // observer deletes it while the string is still appearing.
+    SetEffectMaker(&MakeParticleEffect);
+    TextWithEffects text;
+    Load(text, R"(<Text><String name="s" font="test" value="abcd" startTime="1" startMode="CenterBurn"
+                  leftFlame="NoSuchFlame" rightFlame="NoSuchFlame" startEffect="NoSuchBurst"/></Text>)");
+    text.Update(0.0f);
+    ASSERT_EQ(effects->Size(), 3u) << "the burst and both flames";
+    g_EffectObserver.Update(0.1f);
+    EXPECT_TRUE(effects->Empty());
+    text.Update(0.5f);
+    text.Draw(0, 0);
+    text.KillEffects();
+    text.Reset();
+    text.Update(0.0f);
+    text.Finish();
+    EXPECT_TRUE(text._allShown);
 }
 
 TEST_F(TextWithEffectsTest, MissingResourcesGiveNoStringsAndAnErrorLine)
