@@ -10,6 +10,7 @@
 #include "profile/PlayerInfo.h"
 #include "render/RenderDevice.h"
 #include "widgets/FormattedText.h"
+#include "widgets/TextWidgets.h"
 #include "widgets/ToolTips.h"
 
 #include <tinyxml.h>
@@ -90,10 +91,7 @@ TextList::TextList(const std::string& name, const TiXmlElement& element) : Widge
         const std::string tag = child->Value();
         const char* content = child->GetText();
         if (tag == "position") {
-            int x = 0, y = 0;
-            ReadXmlInt(child, "x", &x);
-            ReadXmlInt(child, "y", &y);
-            SetPosition(GamePoint{x, y});
+            SetPosition(ReadPositionElement(*child));
         } else if (tag == "items") {
             for (const TiXmlElement* item = child->FirstChildElement("item"); item;
                  item = item->NextSiblingElement("item")) {
