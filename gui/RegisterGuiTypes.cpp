@@ -1,3 +1,4 @@
+#include "Movie/Movie.h"
 #include "gui/CrossFade.h"
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
@@ -25,5 +26,6 @@ void RegisterGuiTypes()
     // Widgets in the order of GuiWidgetTags(). A class is registered here once its library is built;
     // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
+    RegisterWidgetType("Movie", &CreateWidget<Movie>);
     RegisterTextWidgetTypes();
 }
