@@ -279,6 +279,22 @@ void TextWithEffects::Load(const TiXmlElement& element)
         LoadStrings(element);
 }
 
+bool TextWithEffects::LoadFile(const std::string& file)
+{
+    TiXmlDocument document;
+    if (!LoadXmlFile(document, file)) {
+        LogError("Text effects file " + file + " cannot be read: " + document.ErrorDesc());
+        return false;
+    }
+    const TiXmlElement* text = document.RootElement() ? document.RootElement()->FirstChildElement("Text") : nullptr;
+    if (!text) {
+        LogError("Text effects file " + file + " has no Text element");
+        return false;
+    }
+    Load(*text);
+    return true;
+}
+
 void TextWithEffects::AddString(const std::string& name, TextEffectString item)
 {
     item._effects = _owner;

@@ -73,6 +73,9 @@ private:
 class TextWithEffects {
 public:
     void Load(const TiXmlElement& element);
+    // Loads the "Text" element under the first element of a text-effect file ("TextWithEffects.xml" and
+    // the like); a file that is missing, broken or without that element is logged and adds nothing.
+    bool LoadFile(const std::string& file);
     // The effect list the strings' effects run in (the owning widget's).
     void SetOwner(const std::shared_ptr<EffectList>& effects);
     void Update(float dt);

@@ -28,10 +28,8 @@ TEST_F(DemoTextsTest, DemoFilesLoadCleanly)
     EXPECT_EQ(static_cast<GUI::StaticText*>(layer->getWidget("Title"))->GetText(), "Orvanthe");
     EXPECT_GT(FindFormattedText("DemoStory")->GetLineCount(), 2);
 
-    TiXmlDocument effects;
-    ASSERT_TRUE(effects.LoadFile(game + "/TextWithEffects.xml"));
     TextWithEffects text;
-    text.Load(*effects.RootElement()->FirstChildElement("Text"));
+    ASSERT_TRUE(text.LoadFile(game + "/TextWithEffects.xml"));
     EXPECT_EQ(text._items.size(), std::size_t(FindFormattedText("DemoStory")->GetLineCount()));
     layer->Draw();
     EXPECT_EQ(LogText().find("ERROR"), std::string::npos) << LogText();

@@ -285,6 +285,30 @@ TEST_F(TextWithEffectsTest, MissingResourcesGiveNoStringsAndAnErrorLine)
     EXPECT_TRUE(text._allShown);
     Load(text, "<Text/>");
     EXPECT_TRUE(text._items.empty());
+
+    struct Case {
+        const char* file;
+        const char* content; // null: no file
+        const char* logged;
+        std::size_t strings;
+    };
+    const Case cases[] = {
+        {"missing.xml", nullptr, "missing.xml cannot be read", 0},
+        {"broken.xml", "<Effects><Text><String name=", "broken.xml cannot be read", 0},
+        {"empty.xml", "", "empty.xml cannot be read", 0},
+        {"plain.xml", "<Effects><Other/></Effects>", "plain.xml has no Text element", 0},
+        {"good.xml", "<Effects><Text><String name=\"a\" value=\"x\" font=\"test\"/></Text></Effects>", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = c.content ? WriteFile(c.file, c.content) : dir + "/" + c.file;
+        TextWithEffects loaded;
+        EXPECT_EQ(loaded.LoadFile(path), c.logged == nullptr);
+        EXPECT_EQ(loaded._items.size(), c.strings);
+        if (c.logged) {
+            EXPECT_NE(LogText().find(c.logged), std::string::npos);
+        }
+    }
 }
 
 } // namespace
