@@ -6,6 +6,7 @@
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMover.h"
 #include "render/Animation.h"
+#include "widgets/TextWidgets.h"
 
 namespace {
 
@@ -30,4 +31,5 @@ void RegisterGuiTypes()
     RegisterWidgetType("Movie", &CreateWidget<Movie>);
     RegisterWidgetType("GameBackgrounds", &CreateWidget<GameBackgrounds>);
     RegisterWidgetType("GamefieldBorder", &CreateWidget<GamefieldBorder>);
+    RegisterTextWidgetTypes();
 }
