@@ -1,4 +1,6 @@
 #include "Movie/Movie.h"
+#include "game/GameBackgrounds.h"
+#include "game/GamefieldBorder.h"
 #include "gui/CrossFade.h"
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
@@ -26,4 +28,6 @@ void RegisterGuiTypes()
     // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
     RegisterWidgetType("Movie", &CreateWidget<Movie>);
+    RegisterWidgetType("GameBackgrounds", &CreateWidget<GameBackgrounds>);
+    RegisterWidgetType("GamefieldBorder", &CreateWidget<GamefieldBorder>);
 }
