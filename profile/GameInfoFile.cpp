@@ -172,6 +172,23 @@ private:
     bool& _bad;
 };
 
+// Keeps a section of the saved player element for writing back unread (see PlayerInfo::keptSections).
+void KeepSection(PlayerInfo& player, const TiXmlElement& playerElement, const char* name)
+{
+    if (const TiXmlElement* section = playerElement.FirstChildElement(name))
+        player.keptSections[name].reset(static_cast<TiXmlElement*>(section->Clone()));
+}
+
+// Writes the kept copy of a section in place of the rebuilt one; false when there is none.
+bool WriteKeptSection(const PlayerInfo& player, TiXmlElement& playerElement, const char* name)
+{
+    const auto kept = player.keptSections.find(name);
+    if (kept == player.keptSections.end())
+        return false;
+    playerElement.InsertEndChild(*kept->second);
+    return true;
+}
+
 } // namespace
 
 std::string GameInfo::FilePath() const
@@ -208,8 +225,10 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
     for (const std::string& hint : player.hints)
         AddChild(*hints, "Hint")->SetAttribute("name", hint.c_str());
 
-    TiXmlElement* history = AddChild(element, "BonusHistory");
-    for (int n = 0; n < 7; ++n) {
+    TiXmlElement* history = nullptr;
+    if (!WriteKeptSection(player, element, "BonusHistory"))
+        history = AddChild(element, "BonusHistory");
+    for (int n = 0; history && n < 7; ++n) {
         TiXmlElement* bonus = AddChild(*history, "Bonus");
         bonus->SetAttribute("number", n);
         std::string stages;
@@ -234,7 +253,7 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
         levels->SetAttribute("used", used.c_str());
     }
 
-    if (!editor) {
+    if (!editor && !WriteKeptSection(player, element, "CompletedLevelInfo")) {
         TiXmlElement* results = AddChild(element, "CompletedLevelInfo");
         int number = 0;
         bool done = false;
@@ -258,7 +277,8 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
             level->SetAttribute("score", result.score);
             level->SetAttribute("time", result.time);
         }
-
+    }
+    if (!editor && !WriteKeptSection(player, element, "Achievements")) {
         TiXmlElement* achievements = AddChild(element, "Achievements");
         auto addAchievement = [achievements](int id, int state, int progress) {
             TiXmlElement* achievement = AddChild(*achievements, "Achievement");
@@ -270,7 +290,8 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
             addAchievement(achievement.id, achievement.state, achievement.progress);
         if (player.achievements.size() < 43)
             addAchievement(43, 0, 0);
-
+    }
+    if (!editor && !WriteKeptSection(player, element, "Idols")) {
         TiXmlElement* idols = AddChild(element, "Idols");
         for (const Idol& idol : player.idols) {
             TiXmlElement* saved = AddChild(*idols, "Idol");
@@ -349,9 +370,15 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
         damage += "; no Hints";
     }
 
+    player.keptSections.clear();
     player.levelProgress.assign(9, {});
     for (size_t k = 0; k < 9 && k < _stages.size(); ++k)
         player.levelProgress[k].resize(_stages[k].levels.size());
+    if (_stages.empty()) {
+        // No stage table: the level positions of the history and results cannot be placed.
+        KeepSection(player, element, "BonusHistory");
+        KeepSection(player, element, "CompletedLevelInfo");
+    }
 
     const TiXmlElement* history = element.FirstChildElement("BonusHistory");
     if (!history)
@@ -420,6 +447,8 @@ void GameInfo::ReadAchievements(PlayerInfo& player, const TiXmlElement* playerEl
     TiXmlDocument definitions;
     if (!LoadAchievementsFile(definitions)) {
         player.achievements.clear();
+        KeepSection(player, *playerElement, "Achievements");
+        KeepSection(player, *playerElement, "Idols");
         return;
     }
     player.achievements.clear();
@@ -442,7 +471,8 @@ void GameInfo::ReadAchievements(PlayerInfo& player, const TiXmlElement* playerEl
 
     const TiXmlElement* idols = playerElement->FirstChildElement("Idols");
     player.idols.clear();
-    player.LoadIdols(idols ? idols->FirstChildElement("Idol") : nullptr);
+    if (!player.LoadIdols(idols ? idols->FirstChildElement("Idol") : nullptr))
+        KeepSection(player, *playerElement, "Idols");
 
     int lockRemoved = 0;
     player.isLockRemoved =

@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 
 #include <csignal>
+#include <cstdio>
 #include <regex>
 #include <sys/resource.h>
 
@@ -473,6 +474,56 @@ TEST_F(GameInfoTest, DigitStringsHoldOneDigitPerValue)
     EXPECT_EQ(p.stageBonusCounts[1][0], 4) << "later values keep their place";
     EXPECT_EQ(p.levelProgress[0][0].used[0], 9);
     EXPECT_EQ(p.levelProgress[0][1].used[0], 3);
+}
+
+
+// A data table that cannot be read for one run must not turn the saved progress into defaults: the run's
+// save (the shutdown save) writes back what it could not interpret.
+TEST_F(GameInfoTest, AMissingDataTableDoesNotWipeTheSavedProgress)
+{
+    auto checkProgress = [](GameInfo& store) {
+        PlayerInfo& player = store.getActivePlayer();
+        EXPECT_EQ(player.achievements.at(4).progress, 3);
+        EXPECT_EQ(player.achievements.at(4).state, 2);
+        EXPECT_EQ(player.idols.at(1).state, 1);
+        EXPECT_EQ(player.levelProgress.at(1).at(0).taken[2], 7);
+        EXPECT_EQ(player.levelProgress.at(1).at(0).used[5], 4);
+        ASSERT_EQ(player.levelResults.size(), 4u);
+        EXPECT_EQ(player.levelResults[3].score, 900);
+    };
+    {
+        GameInfo store;
+        store.LoadGameState();
+        store.AddNewPlayer("Ann");
+        store.SaveGameState();
+        store.LoadGameState();
+        PlayerInfo& player = store.getActivePlayer();
+        player.maxStage = 2;
+        player.maxLevel = 2;
+        player.achievements.at(4).progress = 3;
+        player.achievements.at(4).state = 2;
+        player.idols.at(1).state = 1;
+        player.levelProgress.at(1).at(0).taken[2] = 7;
+        player.levelProgress.at(1).at(0).used[5] = 4;
+        player.levelResults.assign(4, LevelResult{});
+        player.levelResults[3].score = 900;
+        store.SaveGameState();
+        checkProgress(store);
+    }
+    for (const char* table : {"Achievements.xml", "Idols.xml", "LevelMap.xml", "Level.xml"}) {
+        SCOPED_TRACE(table);
+        ASSERT_EQ(std::rename(table, "aside"), 0);
+        {
+            GameInfo store;
+            store.LoadGameState();
+            ASSERT_FALSE(store.IsCorruptProfile());
+            store.SaveGameState();
+        }
+        ASSERT_EQ(std::rename("aside", table), 0);
+        GameInfo store;
+        store.LoadGameState();
+        checkProgress(store);
+    }
 }
 
 } // namespace
