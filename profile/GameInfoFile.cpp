@@ -509,7 +509,10 @@ void GameInfo::LoadGameState()
         root = document.RootElement();
     if (root && std::string(root->Value()) != "GameInfo")
         root = nullptr;
-    _unreadableFile = exists && !root;
+    // A file that could not even be opened may be perfectly good: only one that was read and found
+    // broken is put aside.
+    _unopenedFile = exists && !root && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    _unreadableFile = exists && !root && !_unopenedFile;
 
     if (root) {
         _corruptProfile = false;
@@ -566,6 +569,8 @@ void GameInfo::LoadGameState()
         _musicVolume = 60;
         if (_unreadableFile)
             LogError("Can't read " + path + "; it is kept as GameInfo.xml.bad when the profiles are saved");
+        else if (_unopenedFile)
+            LogError("Can't open " + path + "; the profiles are not saved over it");
     }
 
     LoadGameplayConst();
@@ -586,16 +591,19 @@ void GameInfo::SaveGameState()
         g_ProfileHooks.beginPause();
 
     bool keepOld = false;
-    if (_unreadableFile && System::IsRegularFile(path)) {
+    if (_unopenedFile && System::IsRegularFile(path)) {
+        keepOld = true;
+        LogError("Can't save over " + path + ", which could not be opened; the profiles are not saved");
+    } else if (_unreadableFile && System::IsRegularFile(path)) {
         // The unreadable file may be the only copy of the profiles: it goes aside, never under.
-        if (System::RenameFile(path, path + ".bad"))
+        if (System::RenameFile(path, path + ".bad")) {
             _unreadableFile = false;
-        else
+        } else {
             keepOld = true;
+            LogError("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
+        }
     }
-    if (keepOld) {
-        LogError("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
-    } else {
+    if (!keepOld) {
         TiXmlDocument document;
         TiXmlElement& root = *AddChild(document, "GameInfo");
         root.SetAttribute("version", g_GameInfoVersion);

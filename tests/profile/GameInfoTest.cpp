@@ -85,6 +85,29 @@ TEST_F(GameInfoTest, AnUnreadableFileThatCannotBeKeptIsNotOverwritten)
     EXPECT_EQ(Read(ProfilePath()), "<GameInfo><Profiles>");
 }
 
+// A file that could not be opened at start (no handles left, a passing I/O fault) may be perfectly good:
+// the session's saves leave it alone instead of putting it aside for an empty profile list.
+TEST_F(GameInfoTest, AFileThatCouldNotBeOpenedIsNotReplaced)
+{
+    Write(ProfilePath(), "<GameInfo><Profiles><Player name=\"Ann\"/></Profiles></GameInfo>");
+    const std::string good = Read(ProfilePath());
+    GameInfo store;
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit none = previous;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    store.LoadGameState();
+    setrlimit(RLIMIT_NOFILE, &previous);
+    EXPECT_TRUE(store.IsCorruptProfile());
+    store.AddNewPlayer("Bob");
+    ClearLog();
+    store.SaveGameState();
+    EXPECT_EQ(Read(ProfilePath()), good);
+    EXPECT_EQ(access((ProfilePath() + ".bad").c_str(), F_OK), -1);
+    EXPECT_TRUE(Logged("the profiles are not saved"));
+}
+
 TEST_F(GameInfoTest, AFailedSaveLeavesTheOldFileIntact)
 {
     GameInfo store;
