@@ -66,8 +66,8 @@ public:
     // corrupt-profile flag, empties the players and sets the volumes to 100 and 60.
     void LoadGameState();
     // Writes "GameInfo.xml" into the data folder (temporary file, then rename); an unreadable file found by
-    // the last load is kept as "GameInfo.xml.bad" first, and one the last load could not open is not
-    // replaced. Without a data folder nothing is written.
+    // the last load is kept as "GameInfo.xml.bad" (".bad2" and on beside earlier ones) first, and one the
+    // last load could not open is not replaced. Without a data folder nothing is written.
     void SaveGameState();
     void Load() { LoadGameState(); }
     void Save() { SaveGameState(); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <regex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,11 +74,13 @@ TEST_F(GameInfoTest, SavingOverAnUnreadableFileKeepsItAsBad)
     EXPECT_EQ(again.getSoundVolume(), 100);
 }
 
-// When the unreadable file cannot be put aside, nothing replaces it.
+// When the unreadable file cannot be put aside (every name for it taken), nothing replaces it.
 TEST_F(GameInfoTest, AnUnreadableFileThatCannotBeKeptIsNotOverwritten)
 {
     Write(ProfilePath(), "<GameInfo><Profiles>");
     ASSERT_EQ(std::system("mkdir -p data/GameInfo.xml.bad/full"), 0);
+    for (int n = 2; n <= 100; ++n)
+        ASSERT_EQ(mkdir((ProfilePath() + ".bad" + std::to_string(n)).c_str(), 0700), 0);
     GameInfo store;
     store.LoadGameState();
     store.AddNewPlayer("Ann");
@@ -106,6 +109,20 @@ TEST_F(GameInfoTest, AFileThatCouldNotBeOpenedIsNotReplaced)
     EXPECT_EQ(Read(ProfilePath()), good);
     EXPECT_EQ(access((ProfilePath() + ".bad").c_str(), F_OK), -1);
     EXPECT_TRUE(Logged("the profiles are not saved"));
+}
+
+// Every unreadable file is kept: a second one goes beside the first instead of over it.
+TEST_F(GameInfoTest, AnEarlierBadFileIsNeverOverwritten)
+{
+    for (const char* text : {"<GameInfo><Profiles>", "<GameInfo><Broken", "<Third"}) {
+        Write(ProfilePath(), text);
+        GameInfo store;
+        store.LoadGameState();
+        store.SaveGameState();
+    }
+    EXPECT_EQ(Read(ProfilePath() + ".bad"), "<GameInfo><Profiles>");
+    EXPECT_EQ(Read(ProfilePath() + ".bad2"), "<GameInfo><Broken");
+    EXPECT_EQ(Read(ProfilePath() + ".bad3"), "<Third");
 }
 
 TEST_F(GameInfoTest, AFailedSaveLeavesTheOldFileIntact)
