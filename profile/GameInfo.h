@@ -272,6 +272,8 @@ private:
     bool _customCursor = false;
     int _challengeOpenAfterStage = 3;
     int _challengeOpenAfterLevel = 1;
+    // "Player" elements whose name an earlier one already took: not loaded, written back as they were.
+    std::vector<std::shared_ptr<const TiXmlElement>> _ignoredPlayers;
     // Root children of the file that this version does not know, written back after the known ones.
     std::vector<std::shared_ptr<const TiXmlElement>> _unknownElements;
 };

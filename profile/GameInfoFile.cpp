@@ -495,14 +495,17 @@ void GameInfo::ReadProfiles(const TiXmlElement& root)
 {
     _lookupPlayer = nullptr;
     _players.clear();
+    _ignoredPlayers.clear();
     // A file without Profiles (a fresh template) simply has no players.
     const TiXmlElement* profiles = root.FirstChildElement("Profiles");
     for (const TiXmlElement* element = profiles ? profiles->FirstChildElement("Player") : nullptr; element;
          element = element->NextSiblingElement("Player")) {
         PlayerInfo player = MakePlayerRecord("");
         LoadPlayer(player, *element);
-        if (!_players.emplace(player.name, player).second)
+        if (!_players.emplace(player.name, player).second) {
             LogError("GameInfo.xml: a second player \"" + player.name + "\" is ignored");
+            _ignoredPlayers.emplace_back(static_cast<TiXmlElement*>(element->Clone()));
+        }
     }
 }
 
@@ -575,6 +578,7 @@ void GameInfo::LoadGameState()
     } else {
         _lookupPlayer = nullptr;
         _players.clear();
+        _ignoredPlayers.clear();
         _unknownElements.clear();
         _corruptProfile = true;
         _soundVolume = 100;
@@ -624,6 +628,8 @@ void GameInfo::SaveGameState()
         TiXmlElement* profiles = AddChild(root, "Profiles");
         for (const auto& [name, player] : _players)
             SavePlayer(player, *AddChild(*profiles, "Player"));
+        for (const auto& ignored : _ignoredPlayers)
+            profiles->InsertEndChild(*ignored);
         AddChild(root, "ActivePlayer")->SetAttribute("name", _activePlayerName.c_str());
         TiXmlElement* options = AddChild(root, "Options");
         options->SetAttribute("fullscreen", _fullscreen ? "true" : "false");

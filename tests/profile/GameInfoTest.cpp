@@ -566,4 +566,22 @@ TEST_F(GameInfoTest, AMissingDataTableDoesNotWipeTheSavedProgress)
     }
 }
 
+
+// Of two players with one name the first is used; the other is kept in the file for whoever repairs it.
+TEST_F(GameInfoTest, ASecondPlayerOfTheSameNameSurvivesASave)
+{
+    Write(ProfilePath(), "<GameInfo><Profiles><Player name=\"Ann\" score=\"1\"/><Player name=\"Ann\" score=\"777\"/>"
+                         "<Player name=\"Bob\" score=\"2\"/></Profiles><ActivePlayer name=\"Bob\"/></GameInfo>");
+    for (int round = 0; round < 2; ++round) {
+        GameInfo store;
+        store.LoadGameState();
+        ASSERT_EQ(store.getNumberOfPlayers(), 2);
+        EXPECT_EQ(store.getPlayer("Ann").score, 1);
+        store.SaveGameState();
+        const std::string saved = Read(ProfilePath());
+        EXPECT_NE(saved.find("score=\"777\""), std::string::npos) << saved;
+        EXPECT_LT(saved.find("score=\"777\""), saved.find("<ActivePlayer")) << "kept inside Profiles";
+    }
+}
+
 } // namespace
