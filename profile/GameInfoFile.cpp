@@ -189,18 +189,6 @@ bool WriteKeptSection(const PlayerInfo& player, TiXmlElement& playerElement, con
     return true;
 }
 
-// "GameInfo.xml.bad", or "GameInfo.xml.bad2" and on when earlier ones exist; empty when all are taken.
-std::string FreeBadFileName(const std::string& path)
-{
-    constexpr int kMaxBadFiles = 100;
-    for (int n = 1; n <= kMaxBadFiles; ++n) {
-        std::string name = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
-        if (System::AbsolutePath(name).empty())
-            return name;
-    }
-    return std::string();
-}
-
 } // namespace
 
 std::string GameInfo::FilePath() const
@@ -613,8 +601,7 @@ void GameInfo::SaveGameState()
     } else if (_unreadableFile && System::IsRegularFile(path)) {
         // The unreadable file may be the only copy of the profiles: it goes aside, never under, and never
         // over an earlier one.
-        const std::string aside = FreeBadFileName(path);
-        if (!aside.empty() && System::RenameFile(path, aside)) {
+        if (!System::SetAsideAsBad(path).empty()) {
             _unreadableFile = false;
         } else {
             keepOld = true;
