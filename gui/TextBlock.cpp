@@ -2,6 +2,9 @@
 
 #include <tinyxml.h>
 
+#include <sstream>
+#include <vector>
+
 namespace {
 
 std::unique_ptr<TextBlock> MakePlainTextBlock(const TiXmlElement& element)
@@ -48,4 +51,28 @@ std::unique_ptr<TextBlock> MakeTextBlock(const TiXmlElement& element)
 {
     std::unique_ptr<TextBlock> block = g_TextBlockMaker(element);
     return block ? std::move(block) : MakePlainTextBlock(element);
+}
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+int PlainTextBlock::GetLineCount() const
+{
+    return static_cast<int>(SplitLines(_shown).size());
+}
+
+std::string PlainTextBlock::GetLineText(int index) const
+{
+    const std::vector<std::string> lines = SplitLines(_shown);
+    return index >= 0 && index < static_cast<int>(lines.size()) ? lines[std::size_t(index)] : std::string();
 }

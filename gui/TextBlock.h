@@ -22,6 +22,9 @@ public:
     virtual ~TextBlock() = default;
     // Rebuilds the shown text from the source text with the current variables.
     virtual void SubstituteVariables() = 0;
+    // The shown text line by line.
+    virtual int GetLineCount() const = 0;
+    virtual std::string GetLineText(int index) const = 0;
 };
 
 // The block of one "text" element of a text resource file; never null.
@@ -36,6 +39,8 @@ public:
     void SubstituteVariables() override { _shown = SubstituteTextVariables(_source); }
     const std::string& GetSource() const { return _source; }
     const std::string& GetShown() const { return _shown; }
+    int GetLineCount() const override;
+    std::string GetLineText(int index) const override;
 
 private:
     std::string _source;

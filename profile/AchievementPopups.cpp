@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <tinyxml.h>
 
 AchievementPopups g_AchievementPopups;
@@ -25,15 +24,6 @@ constexpr int kNameSplitWidth = 270;
 void SetWhiteAlpha(int alpha)
 {
     Render::g_RenderDevice._vertexColor = (std::uint32_t(std::clamp(alpha, 0, 255)) << 24) | 0x00FFFFFFu;
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 } // namespace
@@ -68,8 +58,8 @@ AchievementPopups::AchievementPopup::AchievementPopup(int id)
         _picture = g_ResourceManager.GetTexture(texture);
     if (TextBlock* block = FindTextResource("PopupListItem" + IntToString(id))) {
         block->SubstituteVariables();
-        if (auto* plain = dynamic_cast<PlainTextBlock*>(block))
-            _description = SplitLines(plain->GetShown());
+        for (int line = 0; line < block->GetLineCount(); ++line)
+            _description.push_back(block->GetLineText(line));
     }
 }
 

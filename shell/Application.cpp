@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "foundation/XmlReaders.h"
+#include "menu/MouseMotion.h"
 #include "platform/system/SystemWindow.h"
 #include "shell/ApplicationGuiHost.h"
 #include "shell/Cursor.h"
@@ -316,6 +317,8 @@ void Application::RunFrame()
     Seam::AddActivePlayerTime(dt);
     _fps.AddStep(dt);
     _timer.Reset();
+    // Once per frame, after the mouse move went out, so every reader of the frame sees one move.
+    MouseMotion::Instance().Update(dt, g_Input._x, g_Input._y);
 
     Seam::UpdateControllers(dt);
     g_SoundSystem.Update(dt);

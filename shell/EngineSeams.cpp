@@ -11,6 +11,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "gui/WidgetFactory.h"
+#include "menu/MusicFader.h"
 #include "profile/AchievementPopups.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
@@ -23,6 +24,8 @@
 #include "script/ScriptHooks.h"
 #include "shell/Application.h"
 #include "sound/SoundSystemImpl.h"
+#include "widgets/FormattedText.h"
+#include "widgets/WidgetSounds.h"
 
 namespace Core::Seam {
 
@@ -34,6 +37,7 @@ public:
     bool IsActivePlayerNewcomer() override { return g_GameInfo.isNewcomer(); }
     void SetSideArtAlpha(float alpha) override { g_ScreenFadeAlpha = alpha; }
     void HideLoadingSplash() override { g_DrawLoadingSplash = false; }
+    void UpdateMusicFader(float seconds) override { MusicFader::Instance().Update(seconds); }
 };
 
 } // namespace
@@ -132,6 +136,8 @@ void RegisterEngineServices()
     g_TextVariables["MaxCountry"] = "";
     RegisterGuiTypes();
     SetGuiPainter(&painter);
+    InstallFormattedTextBlocks();
+    SetWidgetSamplePlayer([](const std::string& id) { g_SoundSystem.PlaySample(id); });
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
 

@@ -38,9 +38,9 @@ public:
     // Factor 0 to 1 of full opacity; red, green and blue stay.
     void SetAlpha(float factor);
 
-    int GetLineCount() const { return static_cast<int>(_lines.size()); }
+    int GetLineCount() const override { return static_cast<int>(_lines.size()); }
     // Empty for an index outside the block.
-    std::string GetLineText(int index) const;
+    std::string GetLineText(int index) const override;
     const std::vector<TextLine>& GetLines() const { return _lines; }
     int GetWidth() const { return _width; }
     int GetHeight() const { return _height; }
