@@ -80,6 +80,12 @@ void CrossFade::Cross()
         LogError("CrossFade: no first layer to show; the screen is left empty");
     if (!_crossHandler.empty())
         host.CallScriptFunction(_crossHandler);
+    if (IsOrphaned()) {
+        LogError("CrossFade: the cross handler destroyed a layer of the change; the screen stays as it left it");
+        _finished = true;
+        host.SetScreenFadeAlpha(255.0f);
+        return;
+    }
     g_Screen.SetCurrent(_layer1);
     g_Screen.OnLayerChanged();
     for (Layer* layer : {_layer2, _layer3}) {
@@ -114,6 +120,8 @@ void CrossFade::Update(float seconds)
     _progress += _speed * seconds;
     if (_progress >= 1.0f && !_crossed)
         Cross();
+    if (_finished)
+        return;
 
     Core::GuiHost& host = Core::GetGuiHost();
     if (_progress >= 2.0f) {

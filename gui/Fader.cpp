@@ -45,7 +45,8 @@ bool Fader::IsFinished()
         g_Screen.popLayer();
     if (_hasEndHandler)
         host.CallScriptFunction(_endHandler);
-    _widget->setColor(_to);
+    if (!IsOrphaned())
+        _widget->setColor(_to);
     InputBroadcastMouseMove(host.GetMousePoint());
     return true;
 }

@@ -30,6 +30,8 @@ protected:
     // A controller that works on a widget or layer names it here, so that destroying that object takes
     // the controller with it instead of leaving it a dangling pointer.
     void Watch(const void* object) { _watched.push_back(object); }
+    // A watched object has been destroyed, perhaps by a script this controller called just now.
+    bool IsOrphaned() const { return _orphaned; }
 
     std::string _name;
     float _progress = 0.0f;

@@ -12,8 +12,6 @@ public:
 
     void Call(const Message& message) override;
 
-    const std::string& GetFunction() const { return _function; }
-
 private:
     std::string _function;
 };

@@ -11,7 +11,8 @@ extern lua_State* g_LuaState;
 // Creates the state, opens the standard libraries and luabind, and restores the Lua 5.1 functions that
 // game scripts use. A second call keeps the existing state.
 void ScriptStateCreate();
-// Publishes the engine classes, free functions and global objects; once, before any script runs.
+// Publishes the engine classes, free functions and global objects, before any script runs; a second
+// call leaves them as they are.
 void ScriptBindingsRegister();
 
 // None of the runners reports failure: errors become "log.htm" lines and the caller goes on. The Lua

@@ -25,6 +25,11 @@ void ScriptBindingsRegister()
 {
     if (!g_LuaState)
         ScriptStateCreate();
+    // luabind aborts the program on a class registered twice in one state; the state is never closed.
+    static lua_State* registered = nullptr;
+    if (registered == g_LuaState)
+        return;
+    registered = g_LuaState;
     Wrap::Values(g_LuaState);
     Wrap::Gui(g_LuaState);
     Wrap::Functions(g_LuaState);

@@ -16,4 +16,3 @@ struct ScriptAppHooks {
 };
 
 void SetScriptAppHooks(ScriptAppHooks hooks);
-const ScriptAppHooks& GetScriptAppHooks();

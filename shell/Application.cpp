@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/XmlReaders.h"
 #include "menu/MouseMotion.h"
 #include "platform/system/SystemWindow.h"
@@ -15,8 +16,6 @@
 #include "sound/SoundSystemImpl.h"
 
 #include <tinyxml.h>
-
-#include <fstream>
 
 Core::Application* g_App = nullptr;
 std::string g_WindowTitle;
@@ -56,11 +55,6 @@ void DrawBars(float marginX, float marginY)
     device.DrawQuad(static_cast<int>(-marginX), static_cast<int>(-marginY), 800, static_cast<int>(marginY));
     if (device._device != nullptr)
         device._device->SetTexture(0, device._currentTexture);
-}
-
-bool FileCanBeRead(const std::string& path)
-{
-    return std::ifstream(path).good();
 }
 
 // A picture loaded and uploaded at once; null when it cannot be decoded.
@@ -122,6 +116,17 @@ float SplashAlpha(float t)
 bool SplashFinished(float t, bool last)
 {
     return last ? t > 1.0f : t > 4.0f;
+}
+
+std::vector<std::string> SplashPicturePaths()
+{
+    std::vector<std::string> paths;
+    for (const char* optional : {"../fsdata/splash2.jpg", "../fsdata/splash1.jpg"}) {
+        if (FileExists(optional))
+            paths.push_back(optional);
+    }
+    paths.push_back("../screenbranding/splash1.jpg");
+    return paths;
 }
 
 bool LoadKeyScripts(const std::string& path, std::array<std::string, 91>& scripts)
@@ -210,15 +215,12 @@ void Application::RunKeyScript(int virtualKey)
 void Application::ShowSplashScreens()
 {
     _splashes.clear();
-    for (const char* path : {"../fsdata/splash2.jpg", "../fsdata/splash1.jpg", "../screenbranding/splash1.jpg"}) {
-        const bool optional = std::string(path).rfind("../fsdata/", 0) == 0;
-        if (optional && !FileCanBeRead(path))
-            continue;
+    for (const std::string& path : SplashPicturePaths()) {
         // A picture that cannot be loaded is left out rather than shown empty.
         if (auto picture = LoadPicture(path))
             _splashes.push_back(std::move(picture));
         else
-            LogError(std::string("Can't load splash picture ") + path);
+            LogError("Can't load splash picture " + path);
     }
 
     _timer.Reset();

@@ -94,6 +94,8 @@ std::string MakeWindowTitle(bool collectors, const std::string& publisher, const
 float SplashAlpha(float t);
 // Whether the splash loop moves on: the last picture stays once it has faded in.
 bool SplashFinished(float t, bool last);
+// The splash pictures in showing order: the optional ones that exist, then the loading picture.
+std::vector<std::string> SplashPicturePaths();
 
 } // namespace Core
 

@@ -141,7 +141,7 @@ void RegisterEngineServices()
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
 
-    // Loading is not frame time, and its log lines are for developers.
+    // Loading's log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
     AchievementPopups::s_playSample = [](const std::string& id) { g_SoundSystem.PlaySample(id); };
     g_ProfileHooks.showWidescreen = [](bool show, bool restartFade) {
@@ -149,22 +149,19 @@ void RegisterEngineServices()
         if (restartFade)
             g_ScreenFadeAlpha = 0.0f;
     };
-    g_ProfileHooks.beginPause = [] {
+    // Neither loading nor saving the profiles is frame time.
+    const auto beginPause = [] {
         if (g_App != nullptr)
             g_App->_timer.BeginPause();
     };
-    g_ProfileHooks.endPause = [] {
+    const auto endPause = [] {
         if (g_App != nullptr)
             g_App->_timer.EndPause();
     };
-    g_LoadingHooks.beginPause = [] {
-        if (g_App != nullptr)
-            g_App->_timer.BeginPause();
-    };
-    g_LoadingHooks.endPause = [] {
-        if (g_App != nullptr)
-            g_App->_timer.EndPause();
-    };
+    g_LoadingHooks.beginPause = beginPause;
+    g_LoadingHooks.endPause = endPause;
+    g_ProfileHooks.beginPause = beginPause;
+    g_ProfileHooks.endPause = endPause;
 
     ScriptStateCreate();
     ScriptBindingsRegister();

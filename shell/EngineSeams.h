@@ -3,8 +3,8 @@
 #include <string>
 
 // Calls from the window and the main loop into services that other parts of the engine provide
-// (layer stack, input broadcasts, message queue, controllers, scripts, profile store). Each one
-// forwards to its service; where the service is not built in yet it does the least the loop needs.
+// (layer stack, input broadcasts, message queue, controllers, scripts, profile store); each one
+// forwards to its service.
 namespace Core::Seam {
 
 // Layer stack and GUI input.

@@ -73,7 +73,9 @@ void EventTranslator::Translate(const SDL_Event& event, std::vector<WindowMessag
         break;
     }
     case SDL_TEXTINPUT:
-        AppendCodePoints(event.text.text, out);
+        if (!_dropText)
+            AppendCodePoints(event.text.text, out);
+        _dropText = false;
         break;
     case SDL_MOUSEMOTION: {
         WindowMessage message = Make(MessageType::MouseMove);
@@ -151,6 +153,8 @@ void EventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event, std::ve
 
 void EventTranslator::TranslateKeyDown(const SDL_KeyboardEvent& event, std::vector<WindowMessage>& out)
 {
+    // Only the left Alt: the right one is AltGr on many layouts, and its characters are typed.
+    _dropText = (event.keysym.mod & KMOD_LALT) != 0;
     const int vk = VirtualKeyFromSdl(event.keysym.sym, event.keysym.scancode);
     if (vk == VK_NONE)
         return;

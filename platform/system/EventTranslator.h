@@ -19,6 +19,8 @@ private:
     void TranslateKeyDown(const SDL_KeyboardEvent& event, std::vector<WindowMessage>& out);
 
     bool _minimized = false;
+    // The key just pressed was Alt+key: Windows types nothing for it, so its text is dropped.
+    bool _dropText = false;
 };
 
 } // namespace Platform

@@ -103,14 +103,6 @@ void SetGameWindowFullscreen(NativeWindow* window, bool fullscreen)
     SDL_RaiseWindow(window);
 }
 
-ScreenSize GetClientSize(NativeWindow* window)
-{
-    ScreenSize size;
-    if (window != nullptr)
-        SDL_GetWindowSize(window, &size.width, &size.height);
-    return size;
-}
-
 int GetCaptionHeight(NativeWindow* window)
 {
     int top = 0;

@@ -34,7 +34,6 @@ HWND DeviceHandle(NativeWindow* window);
 
 // Windowed switches back to an 800 x 600 client area centred on the desktop.
 void SetGameWindowFullscreen(NativeWindow* window, bool fullscreen);
-ScreenSize GetClientSize(NativeWindow* window);
 // Height of the caption and top border; 0 when the window manager does not tell.
 int GetCaptionHeight(NativeWindow* window);
 void RaiseGameWindow(NativeWindow* window);

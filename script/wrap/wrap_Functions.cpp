@@ -102,11 +102,6 @@ void SetScriptAppHooks(ScriptAppHooks hooks)
     g_Hooks = std::move(hooks);
 }
 
-const ScriptAppHooks& GetScriptAppHooks()
-{
-    return g_Hooks;
-}
-
 void Wrap::Functions(lua_State* state)
 {
     using namespace luabind;

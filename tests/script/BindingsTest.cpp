@@ -94,6 +94,14 @@ TEST_F(BindingsTest, CensusOfPublishedNames)
         end)");
 }
 
+// A second application object in one process registers again: luabind would abort on a class
+// registered twice in one state.
+TEST_F(BindingsTest, RegisteringAgainKeepsTheBindings)
+{
+    ScriptBindingsRegister();
+    ExpectClean("assert(Message('m', 'd'):getData() == 'd' and GUI ~= nil and kernel ~= nil)");
+}
+
 TEST_F(BindingsTest, ValuesBehaveAsScriptsExpect)
 {
     const char* checks[] = {

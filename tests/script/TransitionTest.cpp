@@ -216,6 +216,41 @@ TEST_F(TransitionTest, DestroyedWidgetTakesItsTransitionWithIt)
     EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
 }
 
+// A handler may destroy the very layers and widgets its transition works on; the transition then
+// touches none of them again.
+TEST_F(TransitionTest, HandlerThatDestroysTheScreensEndsItsTransition)
+{
+    lua_register(g_LuaState, "DestroyAllLayers", [](lua_State*) {
+        g_GUIManager.DeleteLayers();
+        return 0;
+    });
+    ScriptRunString("function Destroy() DestroyAllLayers() end");
+
+    g_Screen.pushLayer(menu);
+    VariableSet fader;
+    fader.setWidget("Widget", panel);
+    fader.setColor("To", Color(0, 0, 0, 0));
+    fader.setString("EndHandler", "Destroy");
+    Start("Fader", fader);
+    for (int frame = 0; frame < 4; ++frame)
+        g_ControllerManager.Update(0.3f);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+
+    g_GUIManager.LoadLayers(WriteFile("screens.xml", kScreens));
+    g_Screen.pushLayer(g_GUIManager.getLayer("Old"));
+    VariableSet cross;
+    cross.setString("Layer1", "Menu");
+    cross.setString("Layer2", "Help");
+    cross.setString("CrossHandler", "Destroy");
+    Start("CrossFade", cross);
+    for (int frame = 0; frame < 12; ++frame)
+        g_ControllerManager.Update(0.1f);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+    EXPECT_EQ(g_Screen.GetCurrent(), nullptr);
+    EXPECT_TRUE(g_Screen.GetBelow().empty());
+    EXPECT_EQ(LogCount("the cross handler destroyed a layer"), 1);
+}
+
 TEST_F(TransitionTest, ScriptsStartATransitionTheWayScreensDo)
 {
     g_Screen.pushLayer(g_GUIManager.getLayer("Old"));

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -112,4 +115,27 @@ TEST(KeyMap, ScriptsByFirstByteOfTheKeyName)
     EXPECT_FALSE(Core::LoadKeyScripts(path, scripts));
     std::remove(path.c_str());
     EXPECT_FALSE(Core::LoadKeyScripts(path, scripts));
+}
+
+// The optional pictures are looked up the way every data file is: the name's case does not matter.
+TEST(Splash, OptionalPicturesAreFoundWhateverTheirCase)
+{
+    char folder[] = "/tmp/splash_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    ASSERT_EQ(mkdir((root + "/game").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((root + "/FsData").c_str(), 0700), 0);
+    std::ofstream(root + "/FsData/Splash1.JPG") << "picture";
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir((root + "/game").c_str()), 0);
+
+    const std::vector<std::string> paths = Core::SplashPicturePaths();
+
+    ASSERT_EQ(chdir(previous), 0);
+    std::remove((root + "/FsData/Splash1.JPG").c_str());
+    rmdir((root + "/FsData").c_str());
+    rmdir((root + "/game").c_str());
+    rmdir(root.c_str());
+    EXPECT_EQ(paths, (std::vector<std::string>{"../fsdata/splash1.jpg", "../screenbranding/splash1.jpg"}));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace Platform;
@@ -184,6 +185,28 @@ TEST(EventTranslator, TextInputBecomesCodePoints)
     const auto cut = Translate(translator, event);
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0].character, 'b');
+}
+
+// Alt+letter types nothing, as on Windows; AltGr (the right Alt of many layouts) still types.
+TEST(EventTranslator, LeftAltKeepsTheLetterItPressesFromTheText)
+{
+    const auto text = [](const char* typed) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, typed, sizeof event.text.text - 1);
+        return event;
+    };
+    EventTranslator translator;
+    EXPECT_EQ(Translate(translator, KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LALT))[0].type,
+              MessageType::SysKeyDown);
+    EXPECT_TRUE(Translate(translator, text("a")).empty());
+
+    Translate(translator, KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
+    ASSERT_EQ(Translate(translator, text("a")).size(), 1u);
+    Translate(translator, KeyEvent(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q, KMOD_RALT));
+    const auto altGr = Translate(translator, text("@"));
+    ASSERT_EQ(altGr.size(), 1u);
+    EXPECT_EQ(altGr[0].character, static_cast<uint32_t>('@'));
 }
 
 TEST(EventTranslator, DoubleClickReplacesSecondLeftPress)
