@@ -1,4 +1,5 @@
 #include "Movie/Movie.h"
+#include "game/GameField.h"
 #include "gui/CrossFade.h"
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
@@ -26,4 +27,5 @@ void RegisterGuiTypes()
     // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
     RegisterWidgetType("Movie", &CreateWidget<Movie>);
+    RegisterWidgetType("GameField", &CreateWidget<GameField>);
 }
