@@ -102,7 +102,11 @@ protected:
         board.RebuildKindGrid();
     }
 
-    static GamePoint CellPoint(int x, int y) { return GamePoint(kOrigin + x * 40 + 20, kOrigin + y * 40 + 20); }
+    GamePoint CellPoint(int x, int y) const
+    {
+        const GameBoard& board = _field->Board();
+        return GamePoint(board._originX + x * 40 + 20, board._originY + y * 40 + 20);
+    }
 
     void Click(int x, int y)
     {
@@ -436,6 +440,34 @@ TEST_F(GameFieldTest, RunStartSendsTheLevelMessagesOnce)
     EXPECT_FALSE(_field->_isActive) << "0.78 s";
     RunFrames(3);
     EXPECT_TRUE(_field->_isActive);
+}
+
+// The demo's obstacle level, played by the move finder's moves: every move scores and the board settles.
+TEST_F(GameFieldTest, DemoLevelPlaysToRestAfterEveryMove)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(ORVANTHE_DEMO_DIR);
+    // The stage table tells where the level's artefact pieces start.
+    g_GameInfo.LoadLevelMap();
+    const bool loaded = _field->LoadLevel("obstacles_3.1");
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(loaded);
+    _field->AcceptMessage(Message("Start"));
+    ASSERT_TRUE(Settle());
+    int moves = 0;
+    for (; moves < 10; ++moves) {
+        const std::vector<Move> found = _field->Board().FindMoves(false);
+        if (found.empty())
+            break;
+        const int score = _field->_levelScore;
+        Click(found.front().x1, found.front().y1);
+        Click(found.front().x2, found.front().y2);
+        ASSERT_TRUE(Settle()) << "move " << moves;
+        EXPECT_GT(_field->_levelScore, score) << "move " << moves;
+        EXPECT_FALSE(_field->CheckMatch3(true, false, false)) << "move " << moves;
+    }
+    EXPECT_EQ(_field->_movesMade, moves);
+    EXPECT_GT(moves, 0);
 }
 
 TEST_F(GameFieldTest, DrawShowsCellsAndSquaresOnTheRecordingDevice)
