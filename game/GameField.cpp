@@ -10,6 +10,7 @@
 #include "game/SquareKinds.h"
 #include "game/SquareMover.h"
 #include "gui/ControllerManager.h"
+#include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
@@ -252,6 +253,45 @@ void GameField::Restart()
     _isBlocked = false;
 }
 
+void GameField::NextLevel()
+{
+    if (_isBlocked || _isShowMessage)
+        return;
+    _board.ClearSquares();
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    g_GameInfo.setChallengeState(player, g_GameInfo.getCurrentLevelNumber(), _challengeMode == 0 ? 0 : 1);
+    g_GameInfo.CompleteLevel();
+    g_MessageQueue.Post(Message("NextLevel"));
+}
+
+void GameField::PreviousLevel()
+{
+    if (_isBlocked || _isShowMessage)
+        return;
+    _board.ClearSquares();
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    player.levelNotComp = false;
+    if (player.level >= 2) {
+        --player.level;
+    } else if (_stage > 1 && _stage - 2 < int(g_GameInfo.Stages().size())) {
+        player.level = int(g_GameInfo.getStageInfo(_stage - 2).levels.size());
+        player.stage = _stage - 1;
+    }
+    g_MessageQueue.Post(Message("NextLevel"));
+}
+
+Achievement* GameField::FindAchievement(int index)
+{
+    std::vector<Achievement>& list = g_GameInfo.getActivePlayer().achievements;
+    return index >= 0 && index < int(list.size()) ? &list[size_t(index)] : nullptr;
+}
+
+void GameField::AddAchievement(int index, int amount)
+{
+    if (Achievement* achievement = FindAchievement(index))
+        achievement->AddProgress(amount);
+}
+
 void GameField::AcceptMessage(const Message& message)
 {
     const std::string name = message.getPublisher();
@@ -416,9 +456,11 @@ bool GameField::MouseDown(const GamePoint& point)
         _messageClosed = true;
     if (!_canAcceptMouse)
         return false;
-    if (!_isBlocked)
-        _bonusUsed = false;
     const bool open = !_isShowMessage || _messageClosed;
+    if (!_isBlocked && open) {
+        g_GameInfo.ResetAchievementsForType(3);
+        _bonusUsed = false;
+    }
     if (_isBlocked || !open)
         return true;
     KillController("SquareTipper");

@@ -9,6 +9,7 @@
 #include "game/GameBoard.h"
 #include "game/LevelFile.h"
 #include "gui/Widget.h"
+#include "profile/Achievement.h"
 
 class TiXmlElement;
 
@@ -35,6 +36,8 @@ public:
     void StartLevel();
     void DropSquaresIn(float delay);
     void Restart();
+    void NextLevel();
+    void PreviousLevel();
 
     // Input, selection and swapping.
     bool TrySwap(int x1, int y1, int x2, int y2);
@@ -48,6 +51,10 @@ public:
     void PlanRefill(bool lucky);
     void RunFalling(float a0, float delayStep, float newDelayStep);
     void AfterMove();
+
+    // The active player's achievement at a list position; nothing for a position the list lacks.
+    static Achievement* FindAchievement(int index);
+    static void AddAchievement(int index, int amount);
 
     // "<field name>_<base>": every controller the field starts carries such a name.
     std::string ControllerName(const std::string& base) const { return GetName() + "_" + base; }
@@ -135,6 +142,7 @@ private:
     void PlaySelectionSound(const Square& square, bool& selectable);
     void ScoreGroup(const std::vector<GamePoint>& cells, int& scoredGroups, int& sumX, int& sumY, int& topY);
     void SettleBoard();
+    void EndStreaks(bool streakHeld, bool bigGroup, int firstKind);
     void UpdateSquareJumps(float seconds);
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }

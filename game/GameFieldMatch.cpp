@@ -169,6 +169,9 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         int scored = 0;
         int sumX = 0, sumY = 0;
         int topY = -1000000;
+        bool streakHeld = false;
+        bool bigGroup = false;
+        int firstKind = -1;
         const auto addText = [&](int tx, int ty, int testY) {
             sumX += tx;
             sumY += ty;
@@ -176,8 +179,30 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         };
         for (const std::vector<GamePoint>& group : groups) {
             const int n = int(group.size());
+            for (const GamePoint& cell : group) {
+                const Square* square = _board.GetSquare(cell.x, cell.y);
+                if (square && square->_hasTimeBomb)
+                    AddAchievement(6, 1);
+            }
+            if (const Square* first = _board.GetSquare(group.front().x, group.front().y)) {
+                Achievement* streak = FindAchievement(13);
+                if (_playerMove && first->_kind == _firstKindStreak) {
+                    if (streak)
+                        streak->AddProgress(streak->progress == 0 ? 2 : 1);
+                    streakHeld = true;
+                } else {
+                    firstKind = first->_kind;
+                }
+            }
             if (n == 3)
                 continue;
+            const Achievement* exact = FindAchievement(0);
+            if (exact && n == exact->condition && !_bonusUsed)
+                AddAchievement(0, n);
+            if (_playerMove) {
+                AddAchievement(14, 1);
+                bigGroup = true;
+            }
             ++scored;
             if (_bonusesEnabled) {
                 _effects->ChipsToSun(group);
@@ -273,6 +298,8 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         }
         _idleTime = 0.0f;
         g_ControllerManager.addController(new Falling_Runner(*this, 5.0f, -80.0f));
+        if (_playerMove)
+            EndStreaks(streakHeld, bigGroup, firstKind);
     } else {
         if (_movesSinceChain[2] >= _chainThresholds[2]) {
             _luckyRefills = 12;
@@ -289,6 +316,7 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         if (_maxStage == 1 && g_GameInfo.getCycle() == 1)
             _luckyRefills = 0;
         if (_playerMove) {
+            EndStreaks(false, false, -1);
             TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
             PlaySample("ChipWrongMove");
             _noGrowth = true;
@@ -298,6 +326,19 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
     }
     _playerMove = false;
     return found;
+}
+
+// The end of a player's check for the two move-to-move achievements (same first colour, big groups).
+void GameField::EndStreaks(bool streakHeld, bool bigGroup, int firstKind)
+{
+    if (!streakHeld) {
+        if (Achievement* streak = FindAchievement(13))
+            streak->ResetProgressForType(2);
+        _firstKindStreak = firstKind;
+    }
+    if (!bigGroup)
+        if (Achievement* big = FindAchievement(14))
+            big->ResetProgressForType(2);
 }
 
 void GameField::SettleBoard()
@@ -322,6 +363,10 @@ void GameField::RemoveSquare(int x, int y)
     Square* square = _board.GetSquare(x, y);
     if (!square)
         return;
+    if (_board._kinds[x][y] == KIND_GARBAGE)
+        AddAchievement(8, 1);
+    if (square->_isSand)
+        AddAchievement(7, 1);
     std::unique_ptr<Square> taken = _board.TakeSquare(square);
     taken->ReleaseEffects();
     if (_hoverSquare == square)
@@ -351,11 +396,15 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         replace(kind - 16);
         PlaySample("ChipUnlock");
         _effects->Particle("ChipUnlock", ox + int(s->_posX) + 20, oy + int(s->_posY) + 20);
+        if (kind <= 31)
+            AddAchievement(10, 1);
     } else if (kind >= 160 && kind <= 175) {
         replace(kind & 15);
     } else if (kind >= 176 && kind <= 207) {
         replace(kind >= 192 ? kind - 16 : kind & 15);
         PlaySample("IceBreak");
+        if (kind <= 191)
+            AddAchievement(9, 1);
         s->_kind = kind >= 192 ? 19 : 18;
         if (destroyerMode) {
             _effects->Crack(_board.TakeSquare(s), 0, -2);
@@ -377,6 +426,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
                 continue;
             int& neighbour = _board._kinds[nx][ny];
             if (neighbour >= 224 && neighbour <= 227) {
+                AddAchievement(12, 1);
                 PlaySample("ChipBoxCrash");
                 RemoveSquare(nx, ny);
                 neighbour = KIND_NONE;
@@ -424,6 +474,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         return;
     }
     if (s->_hasTimeBomb) {
+        AddAchievement(5, 1);
         _effects->Particle("SunExplode", x * size + ox + 20, y * size + oy + 5);
         _effects->ObjectBreaks(x * size + ox + 20, y * size + oy + 5, 2);
         Square::ReleaseEffect(s->_effect, true);
@@ -442,6 +493,9 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         s->_kind = 14;
     if (KindColour(s->_kind) < 0)
         return;
+    AddAchievement(3, 1);
+    if (s->_kind == g_GameInfo.brokenSwordColor)
+        AddAchievement(32, 1);
     if (mode == 1) {
         const float v = float(GameRand() % 30) + 30.0f * offset - 15.0f;
         const float vy = -600.0f - float(GameRand() % 100);

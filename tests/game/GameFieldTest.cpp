@@ -375,10 +375,18 @@ TEST_F(GameFieldTest, ScoringTable)
 TEST_F(GameFieldTest, DestructionPeelsLayersAndSplashesNeighbours)
 {
     // The locked chips open and stay as plain chips; the box beside the line cracks and goes.
+    std::vector<Achievement>& achievements = g_GameInfo.getActivePlayer().achievements;
+    achievements.assign(40, Achievement());
+    for (Achievement& achievement : achievements)
+        achievement.condition = 100;
     Build({"1234",
            "24B1",
            "LL04"});
     _field->CheckMatch3(false, false, true);
+    EXPECT_EQ(achievements[10].progress, 2) << "locks opened";
+    EXPECT_EQ(achievements[12].progress, 1) << "boxes cracked";
+    EXPECT_EQ(achievements[3].progress, 1) << "chips destroyed";
+    achievements.clear();
     EXPECT_EQ(std::count(_recorded.samples.begin(), _recorded.samples.end(), "ChipUnlock"), 2);
     EXPECT_TRUE(Played("ChipBoxCrash"));
     EXPECT_EQ(KindAt(0, 0), 0);
