@@ -8,6 +8,7 @@
 #include "game/RunStart.h"
 #include "game/SquareFall.h"
 #include "game/SquareKinds.h"
+#include "game/SquareLight.h"
 #include "game/SquareMover.h"
 #include "gui/ControllerManager.h"
 #include "gui/MessageQueue.h"
@@ -446,6 +447,17 @@ void GameField::ClearSelection()
 {
     _armedBonus = -1;
     _sunPressed = false;
+}
+
+void GameField::ShowMoveHint(int x1, int y1, int x2, int y2, float duration)
+{
+    const int size = _board._cellSize;
+    const int X1 = _board._originX + x1 * size, Y1 = _board._originY + y1 * size;
+    const int X2 = _board._originX + x2 * size, Y2 = _board._originY + y2 * size;
+    _effects->HintFrame(std::min(X1, X2) - 4, std::min(Y1, Y2) - 4, size + std::abs(X1 - X2) + 8,
+                        size + std::abs(Y1 - Y2) + 8, duration);
+    g_ControllerManager.addController(new SquareLight(_board.GetSquare(x1, y1), duration, *this));
+    g_ControllerManager.addController(new SquareLight(_board.GetSquare(x2, y2), duration, *this));
 }
 
 bool GameField::MouseDown(const GamePoint& point)

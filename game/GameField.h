@@ -42,6 +42,8 @@ public:
     // Input, selection and swapping.
     bool TrySwap(int x1, int y1, int x2, int y2);
     void ClearSelection();
+    // Frames two neighbouring cells and lights their squares for `duration` seconds.
+    void ShowMoveHint(int x1, int y1, int x2, int y2, float duration);
     static bool CanSwapSquare(const Square& square);
 
     // Lines, scores, destruction and the refill. CheckMatch3 returns whether a line of three exists.

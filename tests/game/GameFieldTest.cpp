@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,7 @@ struct Recorded {
     std::vector<std::string> samples;
     std::vector<std::string> texts;
     std::vector<std::string> boxes;
+    std::vector<std::array<int, 4>> frames;
     int flown = 0;
     int cracked = 0;
 };
@@ -39,6 +41,10 @@ public:
     void Crack(std::unique_ptr<Square>, int, int) override { ++_recorded.cracked; }
     void ScoreText(const std::string& text, int, int, int) override { _recorded.texts.push_back(text); }
     void ComboText(const std::string& name, int, int) override { _recorded.texts.push_back(name); }
+    void HintFrame(int x, int y, int width, int height, float) override
+    {
+        _recorded.frames.push_back({x, y, width, height});
+    }
 
 private:
     Recorded& _recorded;
@@ -252,6 +258,28 @@ TEST_F(GameFieldTest, ClicksSelectDeselectAndReselect)
     EXPECT_FALSE(_field->_hasSelection);
     EXPECT_FALSE(_field->_isBlocked);
     EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
+}
+
+TEST_F(GameFieldTest, MoveHintFramesTheCellsAndLightsTheSquaresUntilTheSwap)
+{
+    Build(kLineBoard);
+    GameBoard& board = _field->Board();
+    board._originX = 100;
+    board._originY = 50;
+    _field->ShowMoveHint(2, 3, 3, 3, 10.0f);
+    ASSERT_EQ(_recorded.frames.size(), 1u);
+    EXPECT_EQ(_recorded.frames[0], (std::array<int, 4>{176, 166, 88, 48}));
+    RunFrames(1);
+    EXPECT_TRUE(board.GetSquare(2, 3)->_lit);
+    EXPECT_TRUE(board.GetSquare(3, 3)->_lit);
+
+    // The hinted move ends the light; the swap goes on.
+    Click(2, 0);
+    Click(2, 1);
+    RunFrames(2);
+    EXPECT_FALSE(board.GetSquare(2, 3)->_lit);
+    EXPECT_FALSE(board.GetSquare(3, 3)->_lit);
+    ASSERT_TRUE(Settle());
 }
 
 TEST_F(GameFieldTest, BadClicksChangeNothing)
