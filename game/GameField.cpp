@@ -17,6 +17,7 @@
 #include "shell/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
+GameField::ButtonQuery GameField::s_rightButton = nullptr;
 
 namespace {
 
@@ -472,6 +473,18 @@ bool GameField::MouseDown(const GamePoint& point)
     if (!_isBlocked && open) {
         g_GameInfo.ResetAchievementsForType(3);
         _bonusUsed = false;
+    }
+    if (s_rightButton && s_rightButton()) {
+        ClearSelection();
+        Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr;
+        if (selected) {
+            _pressPending = false;
+            selected->Unselect();
+            _hoverSquare = nullptr;
+            _hasSelection = false;
+        }
+        MouseMove(point);
+        return true;
     }
     if (_isBlocked || !open)
         return true;

@@ -133,6 +133,11 @@ public:
     // Seconds since the last landing sound, for the whole game: at most one knock per 0.6 s.
     static float s_chipKnockTimer;
 
+    // Whether the held mouse button is the right one; the application installs its input state's answer
+    // (without one every press is a left press).
+    using ButtonQuery = bool (*)();
+    static void SetRightButtonQuery(ButtonQuery query) { s_rightButton = query; }
+
     // How many checks one player move may chain before the board is settled anyway.
     static constexpr int MAX_CASCADE = 200;
 
@@ -149,6 +154,8 @@ private:
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }
     void SetBlocked(bool blocked, const char* where);
+
+    static ButtonQuery s_rightButton;
 
     GameBoard _board;
     std::unique_ptr<FieldEffects> _effects;

@@ -336,9 +336,9 @@ void GameField::EndStreaks(bool streakHeld, bool bigGroup, int firstKind)
             streak->ResetProgressForType(2);
         _firstKindStreak = firstKind;
     }
-    if (!bigGroup)
-        if (Achievement* big = FindAchievement(14))
-            big->ResetProgressForType(2);
+    Achievement* big = bigGroup ? nullptr : FindAchievement(14);
+    if (big)
+        big->ResetProgressForType(2);
 }
 
 void GameField::SettleBoard()

@@ -252,6 +252,18 @@ TEST_F(GameFieldTest, ClicksSelectDeselectAndReselect)
     EXPECT_FALSE(board.GetSquare(2, 0)->_selected);
     EXPECT_TRUE(board.GetSquare(3, 1)->_selected);
 
+    // A right click deselects.
+    static bool right = false;
+    GameField::SetRightButtonQuery([] { return right; });
+    right = true;
+    _field->MouseDown(CellPoint(0, 0));
+    right = false;
+    GameField::SetRightButtonQuery(nullptr);
+    EXPECT_FALSE(_field->_hasSelection);
+    EXPECT_FALSE(board.GetSquare(3, 1)->_selected);
+    Click(3, 1);
+    ASSERT_TRUE(_field->_hasSelection);
+
     // The selected square again: deselected, not reselected.
     Click(3, 1);
     EXPECT_FALSE(board.GetSquare(3, 1)->_selected);
