@@ -13,7 +13,9 @@
 #include "gui/ControllerManager.h"
 #include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"
+#include "render/FrameAnimation.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManagerImpl.h"
 #include "shell/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
@@ -387,10 +389,24 @@ void GameField::Draw()
         }
     }
     for (const auto& square : _board.Squares()) {
+        const int x = _board._originX + int(square->_posX);
+        const int y = _board._originY + int(square->_posY);
+        const float alpha = square->_alpha * _fieldAlpha;
+        // A chip with its animation ("ChipAnim" + colour) shows the animation's frame; the rest a plain tile.
+        const FrameAnimation* chip =
+            square->_anim.name.empty() ? nullptr : g_ResourceManager._animations.Get(square->_anim.name);
+        if (chip && chip->_texture && chip->_frameCount > 0) {
+            FrameAnimation frame = *chip;
+            frame.SetFrame(square->_anim.frame);
+            BindTexturePtr(frame);
+            device._vertexColor = WithAlpha(0xFFFFFFFF, alpha);
+            device.DrawTexture(x, y, size, size, frame._uLeft, frame._uRight, frame._vBottom, frame._vTop);
+            device.BindTexture(nullptr, 0, 0);
+            continue;
+        }
         const int inset = square->_selected ? 2 : 5;
-        device._vertexColor = WithAlpha(SquareColour(*square), square->_alpha * _fieldAlpha);
-        device.DrawQuad(_board._originX + int(square->_posX) + inset, _board._originY + int(square->_posY) + inset,
-                        size - 2 * inset, size - 2 * inset);
+        device._vertexColor = WithAlpha(SquareColour(*square), alpha);
+        device.DrawQuad(x + inset, y + inset, size - 2 * inset, size - 2 * inset);
     }
     device._vertexColor = previous;
 }

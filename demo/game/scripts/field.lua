@@ -1,5 +1,6 @@
 -- The field screen of the demo: one level of "Level.xml" on a board of its own.
 function OpenField(levelName)
+    UploadResourceGroup("GameField")
     local field = GUI:getLayer("Field"):getWidget("Field")
     Screen:pushLayer(GUI:getLayer("Field"))
     field:AcceptMessage(Message("LoadLevel", levelName))
