@@ -66,6 +66,26 @@ Square* GameBoard::AddSquare(int x, int y, int kind)
     return _squares.back().get();
 }
 
+std::unique_ptr<Square> GameBoard::TakeSquare(const Square* square)
+{
+    for (auto it = _squares.begin(); it != _squares.end(); ++it) {
+        if (it->get() == square) {
+            std::unique_ptr<Square> taken = std::move(*it);
+            _squares.erase(it);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
+bool GameBoard::HoldsSquare(const Square* square) const
+{
+    for (const auto& held : _squares)
+        if (held.get() == square)
+            return true;
+    return false;
+}
+
 void GameBoard::ClearSquares()
 {
     for (auto& square : _squares)

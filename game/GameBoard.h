@@ -56,6 +56,9 @@ public:
     // Squares
     Square* AddSquare(int x, int y, int kind);
     void ClearSquares();
+    // Takes a square out of the list (an effect carries it on, or it is deleted); null when it is not listed.
+    std::unique_ptr<Square> TakeSquare(const Square* square);
+    bool HoldsSquare(const Square* square) const;
     const std::vector<std::unique_ptr<Square>>& Squares() const { return _squares; }
 
     // Board analysis

@@ -1,6 +1,7 @@
 #include "Movie/Movie.h"
 #include "game/GameBackgrounds.h"
 #include "game/GamefieldBorder.h"
+#include "game/GameField.h"
 #include "gui/CrossFade.h"
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
@@ -31,5 +32,6 @@ void RegisterGuiTypes()
     RegisterWidgetType("Movie", &CreateWidget<Movie>);
     RegisterWidgetType("GameBackgrounds", &CreateWidget<GameBackgrounds>);
     RegisterWidgetType("GamefieldBorder", &CreateWidget<GamefieldBorder>);
+    RegisterWidgetType("GameField", &CreateWidget<GameField>);
     RegisterTextWidgetTypes();
 }

@@ -1,0 +1,11 @@
+-- The field screen of the demo: one level of "Level.xml" on a board of its own.
+function OpenField(levelName)
+    UploadResourceGroup("GameField")
+    local field = GUI:getLayer("Field"):getWidget("Field")
+    Screen:pushLayer(GUI:getLayer("Field"))
+    field:AcceptMessage(Message("LoadLevel", levelName))
+    field:AcceptMessage(Message("Start"))
+end
+
+function FieldHandler(message)
+end

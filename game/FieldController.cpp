@@ -1,0 +1,9 @@
+#include "game/FieldController.h"
+
+#include "game/GameField.h"
+
+FieldController::FieldController(GameField& field, const std::string& baseName, float speed)
+    : IController(field.ControllerName(baseName), speed), _field(field.Handle())
+{
+    Watch(&field);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/GamePoint.h"
+#include "game/Square.h"
+
+// What a field shows and plays besides the board itself: sounds, the message box, destroyer animations,
+// rising texts and particles. This default plays the sounds and lets squares that leave the board go at
+// once; the field effects of the game replace the drawing parts, tests record every call.
+class FieldEffects {
+public:
+    FieldEffects() = default;
+    FieldEffects(const FieldEffects&) = delete;
+    FieldEffects& operator=(const FieldEffects&) = delete;
+    virtual ~FieldEffects() = default;
+
+    virtual void PlaySample(const std::string& id);
+    virtual void ShowMessageBox(const std::string& caption, const std::string& text);
+
+    // A matched chip flies off the board (speeds in pixels per second, spin in degrees per second).
+    virtual void FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin);
+    // A square cracks where it stands; dirA, dirB give the blast direction of a bomb (0, 0 otherwise).
+    virtual void Crack(std::unique_ptr<Square> square, int dirA, int dirB);
+    // Look 0 single box, 1 double box, 2 time bomb, 3 garbage, at a screen point.
+    virtual void ObjectBreaks(int /*x*/, int /*y*/, int /*look*/) {}
+    virtual void Particle(const std::string& /*name*/, int /*x*/, int /*y*/) {}
+    // "+15", "x3": style 1 for scores, the cascade count (at most 7) for multipliers.
+    virtual void ScoreText(const std::string& /*text*/, int /*x*/, int /*y*/, int /*style*/) {}
+    // "Chain1".."Chain3" with the texture "#" + name + "Tex".
+    virtual void ComboText(const std::string& /*name*/, int /*x*/, int /*y*/) {}
+    // The cells of a group of four or more carry their energy to the sun.
+    virtual void ChipsToSun(const std::vector<GamePoint>& /*cells*/) {}
+    // A bonus square, debris or artefact piece left the board at the bottom of its column.
+    virtual void ReachedBottom(int /*kind*/, int /*x*/, int /*y*/) {}
+    virtual void FieldAppearance(float /*speed*/, float /*start*/, int /*mode*/) {}
+    // The level title: the line with the level number and the stage name.
+    virtual void LevelTitle(const std::string& /*first*/, const std::string& /*second*/) {}
+    // The move hint frame around two cells (screen rectangle), gone after `duration` seconds.
+    virtual void HintFrame(int /*x*/, int /*y*/, int /*width*/, int /*height*/, float /*duration*/) {}
+};

@@ -1,0 +1,26 @@
+#include "game/FillTimer.h"
+
+#include "game/GameField.h"
+
+FillTimer::FillTimer(GameField& field) : FieldController(field, "FillTimer")
+{
+    _progress = -1.0f;
+    field._timeUsed = field._levelTime;
+    field._timerFilling = true;
+}
+
+FillTimer::~FillTimer()
+{
+    if (GameField* field = Field()) {
+        field->_timeUsed = 0.0f;
+        field->_timerFilling = false;
+    }
+}
+
+void FillTimer::Update(float seconds)
+{
+    _progress += _progress < 0.0f ? seconds : 0.4f * seconds;
+    GameField* field = Field();
+    if (field && _progress >= 0.0f && _progress <= 1.0f)
+        field->_timeUsed = field->_levelTime * (1.0f - _progress);
+}

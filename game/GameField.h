@@ -1,0 +1,163 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/FieldEffects.h"
+#include "game/GameBoard.h"
+#include "game/LevelFile.h"
+#include "gui/Widget.h"
+#include "profile/Achievement.h"
+
+class TiXmlElement;
+
+// The match-3 field of a level: owns the board, takes the player's clicks and drags, swaps squares,
+// finds and scores lines, destroys the matched squares and refills the board until it is stable.
+// Every step that takes time runs as a controller named after the field (ControllerName).
+class GameField : public Widget {
+public:
+    GameField(const std::string& name, const TiXmlElement& element);
+    explicit GameField(const std::string& name);
+    ~GameField() override;
+
+    bool MouseDown(const GamePoint& point) override;
+    void MouseUp(const GamePoint& point) override;
+    void MouseMove(const GamePoint& point) override;
+    void Draw() override;
+    void Reset() override;
+    void Update(float seconds) override;
+    void AcceptMessage(const Message& message) override;
+
+    // The level, from the active player's record or by name.
+    void BeginLevel(bool load);
+    bool LoadLevel(const std::string& name);
+    void StartLevel();
+    void DropSquaresIn(float delay);
+    void Restart();
+    void NextLevel();
+    void PreviousLevel();
+
+    // Input, selection and swapping.
+    bool TrySwap(int x1, int y1, int x2, int y2);
+    void ClearSelection();
+    // Frames two neighbouring cells and lights their squares for `duration` seconds.
+    void ShowMoveHint(int x1, int y1, int x2, int y2, float duration);
+    static bool CanSwapSquare(const Square& square);
+
+    // Lines, scores, destruction and the refill. CheckMatch3 returns whether a line of three exists.
+    bool CheckMatch3(bool silent, bool keepKinds, bool apply);
+    void DestroySquare(int x, int y, float offset, int mode, int dirA, int dirB, bool alone);
+    void RemoveSquare(int x, int y);
+    void PlanRefill(bool lucky);
+    void RunFalling(float a0, float delayStep, float newDelayStep);
+    void AfterMove();
+
+    // The active player's achievement at a list position; nothing for a position the list lacks.
+    static Achievement* FindAchievement(int index);
+    static void AddAchievement(int index, int amount);
+
+    // "<field name>_<base>": every controller the field starts carries such a name.
+    std::string ControllerName(const std::string& base) const { return GetName() + "_" + base; }
+    void KillController(const std::string& base);
+    std::shared_ptr<GameField*> Handle() const { return _self; }
+
+    GameBoard& Board() { return _board; }
+    const GameBoard& Board() const { return _board; }
+    FieldEffects& Effects() { return *_effects; }
+    void SetEffects(std::unique_ptr<FieldEffects> effects);
+
+    // State the controllers and the rest of the game read and change.
+    int _stage = 1;
+    int _level = 1;
+    float _levelTime = 0.0f;
+    float _timeUsed = 0.0f;
+    bool _timerFilling = false;
+    float _fieldAlpha = 1.0f;
+    bool _canAcceptMouse = true;
+    bool _isBlocked = false;
+    bool _isActive = false;
+    bool _isShowMessage = false;
+    bool _messageClosed = false;
+    bool _pressPending = false;
+    bool _hasSelection = false;
+    int _selX = 0;
+    int _selY = 0;
+    Square* _hoverSquare = nullptr;
+    int _armedBonus = -1;
+    bool _sunPressed = false;
+    bool _sunReady = false;
+    bool _bonusesEnabled = true;
+    bool _bonusUsed = false;
+    bool _playerMove = false;
+    std::array<int, 4> _lastSwap{};
+    bool _swapMoving = false;
+    bool _helpView = false;
+    bool _paused = false;
+
+    bool _boardReady = true;
+    bool _refillReady = true;
+    bool _levelLoaded = true;
+    bool _levelEnded = false;
+    bool _stopTime = false;
+    int _levelScore = 0;
+    int _cascade = 0;
+    int _movesMade = 0;
+    std::array<int, 3> _movesSinceChain{};
+    std::array<int, 3> _chainThresholds{};
+    int _luckyRefills = 0;
+    int _maxStage = 0;
+    int _chainTextX = 0;
+    int _chainTextY = 0;
+    int _firstKindStreak = -1;
+    bool _noGrowth = false;
+    float _idleTime = 0.0f;
+    int _challengeMode = 0;
+    int _artInFly = 0;
+    int _bombCount = 0;
+    StuckVerdict _verdict = StuckVerdict::MovesLeft;
+
+    int _plannedKinds[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
+    int _lastColour = -1;
+    int _fallCount = 0;
+    bool _needMatchCheck = false;
+    bool _needFalling = false;
+    bool _bombExploded = false;
+    bool _fallSettled = false;
+    std::vector<int> _artefactIds;
+    std::vector<int> _helpRefillKinds;
+    std::size_t _helpRefillIndex = 0;
+    LevelData _levelData;
+
+    // Seconds since the last landing sound, for the whole game: at most one knock per 0.6 s.
+    static float s_chipKnockTimer;
+
+    // Whether the held mouse button is the right one; the application installs its input state's answer
+    // (without one every press is a left press).
+    using ButtonQuery = bool (*)();
+    static void SetRightButtonQuery(ButtonQuery query) { s_rightButton = query; }
+
+    // How many checks one player move may chain before the board is settled anyway.
+    static constexpr int MAX_CASCADE = 200;
+
+private:
+    void Construct();
+    void SelectPress(const GamePoint& point);
+    void PressWithSelection(const GamePoint& point);
+    bool CellAt(const GamePoint& point, int& x, int& y) const;
+    void PlaySelectionSound(const Square& square, bool& selectable);
+    void ScoreGroup(const std::vector<GamePoint>& cells, int& scoredGroups, int& sumX, int& sumY, int& topY);
+    void SettleBoard();
+    void EndStreaks(bool streakHeld, bool bigGroup, int firstKind);
+    void UpdateSquareJumps(float seconds);
+    int RandomChipIndex() const;
+    void PlaySample(const std::string& id) { _effects->PlaySample(id); }
+    void SetBlocked(bool blocked, const char* where);
+
+    static ButtonQuery s_rightButton;
+
+    GameBoard _board;
+    std::unique_ptr<FieldEffects> _effects;
+    std::shared_ptr<GameField*> _self;
+};

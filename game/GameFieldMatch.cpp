@@ -1,0 +1,506 @@
+// The match check, its scoring and the destruction of matched squares.
+#include "game/GameField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Random.h"
+#include "game/Falling_Runner.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+#include "shell/HtmlLog.h"
+
+namespace {
+
+struct MatchGrid {
+    int colour[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
+    bool vertical[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
+    bool horizontal[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
+    float order[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
+};
+
+// Marks the runs of three or more along one line of `length` cells; cell(i) gives the grid position.
+// Returns the number of runs found.
+template <class Cell, class Mark>
+int MarkRuns(int length, Cell cell, const MatchGrid& grid, Mark mark)
+{
+    int runs = 0;
+    int start = 0;
+    for (int i = 1; i <= length; ++i) {
+        const GamePoint first = cell(start);
+        const int colour = grid.colour[first.x][first.y];
+        bool same = false;
+        if (i < length) {
+            const GamePoint here = cell(i);
+            same = colour >= 0 && grid.colour[here.x][here.y] == colour;
+        }
+        if (same)
+            continue;
+        const int run = i - start;
+        if (colour >= 0 && run >= 3) {
+            ++runs;
+            for (int k = 0; k < run; ++k)
+                mark(cell(start + k), k, run);
+        }
+        start = i;
+    }
+    return runs;
+}
+
+int Trunc(float value)
+{
+    return int(value);
+}
+
+} // namespace
+
+bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
+{
+    if (!_boardReady || !_board.HasValidSize())
+        return false;
+    if (!keepKinds)
+        _board.RebuildKindGrid();
+    const int cols = _board._cols;
+    const int rows = _board._rows;
+    MatchGrid grid;
+    for (int x = 0; x < cols; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            grid.colour[x][y] = KindColour(_board._kinds[x][y]);
+            grid.vertical[x][y] = false;
+            grid.horizontal[x][y] = false;
+            grid.order[x][y] = -1.0f;
+        }
+    }
+    int runs = 0;
+    for (int x = 0; x < cols; ++x) {
+        runs += MarkRuns(
+            rows, [x](int i) { return GamePoint(x, i); }, grid, [&grid](const GamePoint& c, int, int) {
+                grid.vertical[c.x][c.y] = true;
+                grid.order[c.x][c.y] = 10.0f;
+            });
+    }
+    for (int y = 0; y < rows; ++y) {
+        runs += MarkRuns(
+            cols, [y](int i) { return GamePoint(i, y); }, grid,
+            [&grid](const GamePoint& c, int i, int length) {
+                grid.horizontal[c.x][c.y] = true;
+                grid.order[c.x][c.y] = 10.5f + float(i) - float(length) / 2.0f;
+            });
+    }
+    const bool found = runs > 0;
+    if (!silent)
+        g_GameInfo.getActivePlayer().numMatches += runs;
+
+    if (silent) {
+        if (apply)
+            for (int x = 0; x < cols; ++x)
+                for (int y = 0; y < rows; ++y)
+                    if (grid.vertical[x][y] || grid.horizontal[x][y])
+                        _board._kinds[x][y] = KIND_NONE;
+        return found;
+    }
+
+    if (found && _cascade >= MAX_CASCADE) {
+        // One-colour boards can refill into lines for ever: the board is left as it is.
+        LogError("Field " + GetName() + ": cascade stopped after " + std::to_string(_cascade) + " checks");
+        _playerMove = false;
+        _cascade = 0;
+        SettleBoard();
+        return false;
+    }
+
+    if (found) {
+        if (_playerMove)
+            for (int& moves : _movesSinceChain)
+                ++moves;
+        KillController("SquareLight");
+        KillController("SimpleFrame");
+        ++_cascade;
+
+        // Groups: runs joined through the cells they share, found column by column.
+        bool copyH[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
+        bool copyV[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
+        for (int x = 0; x < cols; ++x)
+            for (int y = 0; y < rows; ++y) {
+                copyH[x][y] = grid.horizontal[x][y];
+                copyV[x][y] = grid.vertical[x][y];
+            }
+        std::vector<std::vector<GamePoint>> groups;
+        for (int x = 0; x < cols; ++x) {
+            for (int y = 0; y < rows; ++y) {
+                if (!copyH[x][y] && !copyV[x][y])
+                    continue;
+                std::vector<GamePoint> group;
+                std::vector<GamePoint> work{GamePoint(x, y)};
+                while (!work.empty()) {
+                    const GamePoint cell = work.front();
+                    work.erase(work.begin());
+                    const int cx = cell.x;
+                    const int cy = cell.y;
+                    const int colour = grid.colour[cx][cy];
+                    const bool alongX = copyH[cx][cy];
+                    if (!alongX && !copyV[cx][cy])
+                        continue;
+                    auto& walked = alongX ? copyH : copyV;
+                    auto& other = alongX ? copyV : copyH;
+                    const auto& flags = alongX ? grid.horizontal : grid.vertical;
+                    const int dx = alongX ? 1 : 0;
+                    const int dy = alongX ? 0 : 1;
+                    int sx = cx, sy = cy;
+                    while (sx - dx >= 0 && sy - dy >= 0 && flags[sx - dx][sy - dy] &&
+                           grid.colour[sx - dx][sy - dy] == colour) {
+                        sx -= dx;
+                        sy -= dy;
+                    }
+                    for (; sx < cols && sy < rows && flags[sx][sy] && grid.colour[sx][sy] == colour;
+                         sx += dx, sy += dy) {
+                        walked[sx][sy] = false;
+                        (other[sx][sy] ? work : group).push_back(GamePoint(sx, sy));
+                    }
+                }
+                groups.push_back(std::move(group));
+            }
+        }
+
+        const int size = _board._cellSize;
+        const int ox = _board._originX;
+        const int oy = _board._originY;
+        int scored = 0;
+        int sumX = 0, sumY = 0;
+        int topY = -1000000;
+        bool streakHeld = false;
+        bool bigGroup = false;
+        int firstKind = -1;
+        const auto addText = [&](int tx, int ty, int testY) {
+            sumX += tx;
+            sumY += ty;
+            topY = std::max(topY, testY);
+        };
+        for (const std::vector<GamePoint>& group : groups) {
+            const int n = int(group.size());
+            for (const GamePoint& cell : group) {
+                const Square* square = _board.GetSquare(cell.x, cell.y);
+                if (square && square->_hasTimeBomb)
+                    AddAchievement(6, 1);
+            }
+            if (const Square* first = _board.GetSquare(group.front().x, group.front().y)) {
+                Achievement* streak = FindAchievement(13);
+                if (_playerMove && first->_kind == _firstKindStreak) {
+                    if (streak)
+                        streak->AddProgress(streak->progress == 0 ? 2 : 1);
+                    streakHeld = true;
+                } else {
+                    firstKind = first->_kind;
+                }
+            }
+            if (n == 3)
+                continue;
+            const Achievement* exact = FindAchievement(0);
+            if (exact && n == exact->condition && !_bonusUsed)
+                AddAchievement(0, n);
+            if (_playerMove) {
+                AddAchievement(14, 1);
+                bigGroup = true;
+            }
+            ++scored;
+            if (_bonusesEnabled) {
+                _effects->ChipsToSun(group);
+                PlaySample("ChipToSun");
+            }
+            int sx = 0, sy = 0;
+            for (const GamePoint& cell : group) {
+                const int x = cell.x;
+                const int y = cell.y;
+                _levelScore += 5 * n - 10;
+                g_GameInfo.setScore(_levelScore);
+                if (_bonusesEnabled) {
+                    DestroySquare(x, y, 0.0f, -1, 0, 0, false);
+                    RemoveSquare(x, y);
+                } else {
+                    DestroySquare(x, y, 0.0f, 1, 0, 0, false);
+                }
+                grid.vertical[x][y] = false;
+                grid.horizontal[x][y] = false;
+                grid.order[x][y] = 0.0f;
+                sx += Trunc((float(x) + 0.5f) * float(size)) + ox;
+                sy += Trunc((float(y) + 0.2f) * float(size) + float(oy));
+            }
+            if (!_helpView) {
+                const int tx = sx / n;
+                const int ty = sy / n + 30;
+                _effects->ScoreText("+" + std::to_string(5 * n * (n - 2)), tx, ty, 1);
+                addText(tx, ty, ty);
+            }
+        }
+        for (int x = 0; x < cols; ++x) {
+            for (int y = 0; y < rows; ++y) {
+                const bool vertical = grid.vertical[x][y] && y + 2 < rows;
+                const bool horizontal = !vertical && grid.horizontal[x][y] && x + 2 < cols;
+                if (!vertical && !horizontal)
+                    continue;
+                _levelScore += 15;
+                g_GameInfo.setScore(_levelScore);
+                ++scored;
+                for (int k = 0; k < 3; ++k) {
+                    const int cx = vertical ? x : x + k;
+                    const int cy = vertical ? y + k : y;
+                    DestroySquare(cx, cy, vertical ? 0.0f : float(k - 1), 1, 0, 0, false);
+                    (vertical ? grid.vertical : grid.horizontal)[cx][cy] = false;
+                }
+                if (_helpView)
+                    continue;
+                if (vertical) {
+                    const int tx = Trunc((float(x) + 0.5f) * float(size) + float(ox));
+                    const int ty = Trunc((float(y) + 1.5f) * float(size) + float(oy));
+                    _effects->ScoreText("+15", tx, ty + 30, 1);
+                    addText(tx, ty, ty);
+                } else {
+                    const int tx = Trunc((float(x) + 1.5f) * float(size) + float(ox) - 10.0f);
+                    const int ty = Trunc((float(y) + 1.0f) * float(size) + float(oy));
+                    _effects->ScoreText("+15", tx, ty + 10, 1);
+                    addText(tx, Trunc((float(y) + 0.5f) * float(size)) + oy, ty);
+                }
+            }
+        }
+
+        const int k = std::max(scored, 1);
+        if (_cascade == 1) {
+            _chainTextX = sumX / k;
+            _chainTextY = sumY / k;
+        } else {
+            _chainTextX = (_chainTextX + sumX) / (k + 1);
+            _chainTextY = (_chainTextY + sumY) / (k + 1);
+        }
+        if (_cascade > 1 && !_helpView) {
+            if (_cascade != 5 && _cascade != 9 && _cascade != 12) {
+                const int y = topY < 500 ? topY + 48 : topY - 48;
+                _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7));
+            } else {
+                const int which = _cascade == 5 ? 0 : _cascade == 9 ? 1 : 2;
+                const std::string name = "Chain" + std::to_string(which + 1);
+                const int w = which == 0 ? 80 : which == 1 ? 120 : 200;
+                _movesSinceChain[size_t(which)] = 0;
+                const int offset = _chainTextY <= 350 ? 65 : -65;
+                const int h = 2 * w / 3;
+                _chainTextX = std::min(_chainTextX, 800 - w);
+                _chainTextY = std::max(std::min(_chainTextY, 600 - h), h);
+                _effects->ComboText(name, _chainTextX, _chainTextY + offset);
+                PlaySample(name);
+                _effects->Particle(name, _chainTextX, _chainTextY + offset);
+            }
+        }
+        PlaySample("Match" + std::to_string(std::min(_cascade, 8)));
+        if (_playerMove) {
+            ++_movesMade;
+            if (_stopTime && _challengeMode != 2)
+                _stopTime = false;
+        }
+        _idleTime = 0.0f;
+        g_ControllerManager.addController(new Falling_Runner(*this, 5.0f, -80.0f));
+        if (_playerMove)
+            EndStreaks(streakHeld, bigGroup, firstKind);
+    } else {
+        if (_movesSinceChain[2] >= _chainThresholds[2]) {
+            _luckyRefills = 12;
+            _movesSinceChain = {0, 0, 0};
+        } else if (_movesSinceChain[1] >= _chainThresholds[1]) {
+            _luckyRefills = 9;
+            _movesSinceChain[1] = 0;
+            _movesSinceChain[0] = 0;
+        } else if (_movesSinceChain[0] >= _chainThresholds[0]) {
+            _luckyRefills = 5;
+            _movesSinceChain[0] = 0;
+        }
+        _cascade = 0;
+        if (_maxStage == 1 && g_GameInfo.getCycle() == 1)
+            _luckyRefills = 0;
+        if (_playerMove) {
+            EndStreaks(false, false, -1);
+            TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
+            PlaySample("ChipWrongMove");
+            _noGrowth = true;
+        } else {
+            SettleBoard();
+        }
+    }
+    _playerMove = false;
+    return found;
+}
+
+// The end of a player's check for the two move-to-move achievements (same first colour, big groups).
+void GameField::EndStreaks(bool streakHeld, bool bigGroup, int firstKind)
+{
+    if (!streakHeld) {
+        if (Achievement* streak = FindAchievement(13))
+            streak->ResetProgressForType(2);
+        _firstKindStreak = firstKind;
+    }
+    Achievement* big = bigGroup ? nullptr : FindAchievement(14);
+    if (big)
+        big->ResetProgressForType(2);
+}
+
+void GameField::SettleBoard()
+{
+    _isBlocked = false;
+    _noGrowth = false;
+    if (_artInFly == 0)
+        AfterMove();
+}
+
+void GameField::AfterMove()
+{
+    if (!g_GameInfo.getActivePlayer().levelNotComp)
+        return;
+    _verdict = _board.CheckStuck(_sunReady, _bombCount);
+    if (_verdict == StuckVerdict::Lost)
+        _isBlocked = false;
+}
+
+void GameField::RemoveSquare(int x, int y)
+{
+    Square* square = _board.GetSquare(x, y);
+    if (!square)
+        return;
+    if (_board._kinds[x][y] == KIND_GARBAGE)
+        AddAchievement(8, 1);
+    if (square->_isSand)
+        AddAchievement(7, 1);
+    std::unique_ptr<Square> taken = _board.TakeSquare(square);
+    taken->ReleaseEffects();
+    if (_hoverSquare == square)
+        _hoverSquare = nullptr;
+}
+
+void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, int dirB, bool alone)
+{
+    Square* s = _board.GetSquare(x, y);
+    if (!s)
+        return;
+    g_GameInfo.getActivePlayer().tiles += 1;
+    const int size = _board._cellSize;
+    const int ox = _board._originX;
+    const int oy = _board._originY;
+    const auto centreX = [&](int cx) { return cx * size + ox + 20; };
+    const auto centreY = [&](int cy) { return cy * size + oy + 20; };
+    const auto replace = [&](int kind) {
+        Square* replacement = _board.AddSquare(x, y, kind);
+        replacement->_alpha = 255.0f;
+    };
+    const int kind = s->_kind;
+    const bool destroyerMode = mode != -1 && mode != 3;
+
+    // Layers that come off.
+    if (kind >= 16 && kind <= 47) {
+        replace(kind - 16);
+        PlaySample("ChipUnlock");
+        _effects->Particle("ChipUnlock", ox + int(s->_posX) + 20, oy + int(s->_posY) + 20);
+        if (kind <= 31)
+            AddAchievement(10, 1);
+    } else if (kind >= 160 && kind <= 175) {
+        replace(kind & 15);
+    } else if (kind >= 176 && kind <= 207) {
+        replace(kind >= 192 ? kind - 16 : kind & 15);
+        PlaySample("IceBreak");
+        if (kind <= 191)
+            AddAchievement(9, 1);
+        s->_kind = kind >= 192 ? 19 : 18;
+        if (destroyerMode) {
+            _effects->Crack(_board.TakeSquare(s), 0, -2);
+            return;
+        }
+    } else if (kind >= 228 && kind <= 231) {
+        replace(kind - 4);
+        PlaySample("ChipUnlock");
+        _effects->Particle("ChipUnlock", int(s->_posX) + ox + 20, int(s->_posY) + oy + 20);
+    }
+
+    // A matched plain chip splashes onto its neighbours.
+    if (!alone && kind >= 0 && kind <= 15) {
+        const int around[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+        for (const auto& step : around) {
+            const int nx = x + step[0];
+            const int ny = y + step[1];
+            if (!_board.OnBoard(nx, ny))
+                continue;
+            int& neighbour = _board._kinds[nx][ny];
+            if (neighbour >= 224 && neighbour <= 227) {
+                AddAchievement(12, 1);
+                PlaySample("ChipBoxCrash");
+                RemoveSquare(nx, ny);
+                neighbour = KIND_NONE;
+                _effects->ObjectBreaks(centreX(nx), centreY(ny), 0);
+            } else if (neighbour >= 228 && neighbour <= 231) {
+                PlaySample("ChipBoxCrash");
+                neighbour -= 4;
+                if (Square* box = _board.GetSquare(nx, ny))
+                    box->_kind -= 4;
+                _effects->ObjectBreaks(centreX(nx), centreY(ny), 1);
+            } else if (neighbour == KIND_SAND) {
+                PlaySample("ChipSandFall");
+                _noGrowth = true;
+                RemoveSquare(nx, ny);
+                neighbour = KIND_NONE;
+                _effects->Particle("SandFall", centreX(nx), centreY(ny));
+            } else if (neighbour == KIND_GARBAGE) {
+                PlaySample("ChipGarbageCrash");
+                RemoveSquare(nx, ny);
+                neighbour = KIND_NONE;
+                _effects->ObjectBreaks(centreX(nx), centreY(ny), 3);
+            }
+        }
+    }
+
+    // Squares that leave the board at once.
+    if (IsBoxKind(kind)) {
+        PlaySample("ChipBoxCrash");
+        _board._kinds[x][y] = KIND_NONE;
+        _effects->ObjectBreaks(centreX(x), centreY(y), kind >= 228 ? 1 : 0);
+        RemoveSquare(x, y);
+        return;
+    }
+    if (s->_isSand && !s->_isSandstorm) {
+        _noGrowth = true;
+        _effects->Particle("SandFall", centreX(x), centreY(y));
+        RemoveSquare(x, y);
+        _board._kinds[x][y] = KIND_NONE;
+        return;
+    }
+    if (kind == KIND_GARBAGE) {
+        _board._kinds[x][y] = KIND_NONE;
+        _effects->ObjectBreaks(centreX(x), centreY(y), 3);
+        RemoveSquare(x, y);
+        return;
+    }
+    if (s->_hasTimeBomb) {
+        AddAchievement(5, 1);
+        _effects->Particle("SunExplode", x * size + ox + 20, y * size + oy + 5);
+        _effects->ObjectBreaks(x * size + ox + 20, y * size + oy + 5, 2);
+        Square::ReleaseEffect(s->_effect, true);
+        s->_effect = nullptr;
+        PlaySample("TimeBombBreak");
+    }
+
+    // The destroyer.
+    if (kind >= 16 && kind <= 47) {
+        s->_kind = 21;
+        if (destroyerMode)
+            _effects->Crack(_board.TakeSquare(s), 0, -1);
+        return;
+    }
+    if (kind == KIND_DEBRIS && mode == 3)
+        s->_kind = 14;
+    if (KindColour(s->_kind) < 0)
+        return;
+    AddAchievement(3, 1);
+    if (s->_kind == g_GameInfo.brokenSwordColor)
+        AddAchievement(32, 1);
+    if (mode == 1) {
+        const float v = float(GameRand() % 30) + 30.0f * offset - 15.0f;
+        const float vy = -600.0f - float(GameRand() % 100);
+        _effects->FlyAway(_board.TakeSquare(s), v, vy, -2.5f * v);
+    } else if (mode == 3) {
+        _effects->Crack(_board.TakeSquare(s), dirA, dirB);
+    }
+}

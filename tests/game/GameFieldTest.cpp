@@ -1,0 +1,534 @@
+#include "game/GameField.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../render/RenderFixture.h"
+#include "foundation/Random.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "platform/d3d8/D3D8Recording.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+// Everything the field shows and plays, recorded.
+struct Recorded {
+    std::vector<std::string> samples;
+    std::vector<std::string> texts;
+    std::vector<std::string> boxes;
+    std::vector<std::array<int, 4>> frames;
+    int flown = 0;
+    int cracked = 0;
+};
+
+class RecordingEffects : public FieldEffects {
+public:
+    explicit RecordingEffects(Recorded& recorded) : _recorded(recorded) {}
+    void PlaySample(const std::string& id) override { _recorded.samples.push_back(id); }
+    void ShowMessageBox(const std::string& caption, const std::string& text) override
+    {
+        _recorded.boxes.push_back(caption + ": " + text);
+    }
+    void FlyAway(std::unique_ptr<Square>, float, float, float) override { ++_recorded.flown; }
+    void Crack(std::unique_ptr<Square>, int, int) override { ++_recorded.cracked; }
+    void ScoreText(const std::string& text, int, int, int) override { _recorded.texts.push_back(text); }
+    void ComboText(const std::string& name, int, int) override { _recorded.texts.push_back(name); }
+    void HintFrame(int x, int y, int width, int height, float) override
+    {
+        _recorded.frames.push_back({x, y, width, height});
+    }
+
+private:
+    Recorded& _recorded;
+};
+
+constexpr int kOrigin = 100;
+
+// Swapping (2, 0) and (2, 1) makes a line of three 0s in the bottom row.
+const std::vector<std::string> kLineBoard = {"21342", "34213", "12031", "00122"};
+// No swap of the two bottom-left chips makes a line.
+const std::vector<std::string> kQuietBoard = {"21342", "34213", "12431", "01200"};
+constexpr float kFrame = 1.0f / 60.0f;
+
+class GameFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameSrand(7);
+        g_GameInfo.setScore(0);
+        _field = std::make_unique<GameField>("Field");
+        _field->SetEffects(std::make_unique<RecordingEffects>(_recorded));
+    }
+
+    void TearDown() override
+    {
+        _field.reset();
+        RunFrames(5);
+    }
+
+    // Rows from the top: a digit is a plain chip of that colour, "L" a locked chip of colour 0, "X" a
+    // stone, "B" a box, "." an empty cell, " " no cell.
+    void Build(const std::vector<std::string>& rows, int colours = 5)
+    {
+        GameBoard& board = _field->Board();
+        board.ClearSquares();
+        board._cols = int(rows.front().size());
+        board._rows = int(rows.size());
+        board._chipCount = colours;
+        for (int c = 0; c < colours; ++c)
+            board._chips[size_t(c)] = c;
+        board._originX = kOrigin;
+        board._originY = kOrigin;
+        for (int r = 0; r < board._rows; ++r) {
+            const int y = board._rows - 1 - r;
+            for (int x = 0; x < board._cols; ++x) {
+                const char c = rows[size_t(r)][size_t(x)];
+                board.SetCellCode(x, y, c == ' ' ? CELL_NONE : CELL_CHIP);
+                int kind = KIND_NONE;
+                if (c >= '0' && c <= '9')
+                    kind = c - '0';
+                else if (c == 'L')
+                    kind = KIND_LOCKED;
+                else if (c == 'X')
+                    kind = KIND_STONE;
+                else if (c == 'B')
+                    kind = KIND_BOX_A;
+                if (kind != KIND_NONE)
+                    board.AddSquare(x, y, kind)->_alpha = 255.0f;
+            }
+        }
+        board.RebuildKindGrid();
+    }
+
+    GamePoint CellPoint(int x, int y) const
+    {
+        const GameBoard& board = _field->Board();
+        return GamePoint(board._originX + x * 40 + 20, board._originY + y * 40 + 20);
+    }
+
+    void Click(int x, int y)
+    {
+        _field->MouseDown(CellPoint(x, y));
+        _field->MouseUp(CellPoint(x, y));
+    }
+
+    static void RunFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            g_ControllerManager.AcceptIfDirty();
+            g_ControllerManager.Update(kFrame);
+        }
+    }
+
+    // Fixed steps until the board is at rest; false when it never gets there.
+    bool Settle(int maxFrames = 60 * 60)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            g_ControllerManager.AcceptIfDirty();
+            g_ControllerManager.Update(kFrame);
+            _field->Update(kFrame);
+            if (!_field->_isBlocked && g_ControllerManager.ActiveCount() == 0 &&
+                g_ControllerManager.PendingCount() == 0)
+                return true;
+        }
+        return false;
+    }
+
+    int KindAt(int x, int y) const
+    {
+        const Square* square = _field->Board().GetSquare(x, y);
+        return square ? square->_kind : KIND_NONE;
+    }
+
+    bool Played(const std::string& id) const
+    {
+        return std::find(_recorded.samples.begin(), _recorded.samples.end(), id) != _recorded.samples.end();
+    }
+
+    // Every existing cell holds exactly one square and no line is left.
+    void ExpectFullAndStable()
+    {
+        GameBoard& board = _field->Board();
+        for (int x = 0; x < board._cols; ++x) {
+            for (int y = 0; y < board._rows; ++y) {
+                if (board.CellCode(x, y) != 0) {
+                    EXPECT_NE(board.GetSquare(x, y), nullptr) << "hole at " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_EQ(int(board.Squares().size()), board._cols * board._rows);
+        EXPECT_FALSE(_field->CheckMatch3(true, false, false)) << "a line was left on the board";
+    }
+
+    Recorded _recorded;
+    std::unique_ptr<GameField> _field;
+};
+
+TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
+{
+    Build(kLineBoard);
+    Square* above0 = _field->Board().GetSquare(0, 1);
+    Square* above1 = _field->Board().GetSquare(1, 1);
+    Click(2, 0);
+    EXPECT_TRUE(_field->_hasSelection);
+    EXPECT_EQ(_recorded.samples, std::vector<std::string>{"ChipSelect"});
+    Click(2, 1);
+    EXPECT_TRUE(_field->_isBlocked);
+    EXPECT_FALSE(_field->_hasSelection);
+
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Played("Match1"));
+    EXPECT_TRUE(Played("ChipFall"));
+    EXPECT_GE(_recorded.flown, 3);
+    EXPECT_GE(_field->_levelScore, 15);
+    EXPECT_EQ(g_GameInfo.getScore(), _field->_levelScore);
+    EXPECT_EQ(_field->_movesMade, 1);
+    ASSERT_FALSE(_recorded.texts.empty());
+    EXPECT_EQ(_recorded.texts.front(), "+15");
+    // The squares above the line dropped into its cells.
+    EXPECT_EQ(_field->Board().GetSquare(0, 0), above0);
+    EXPECT_EQ(_field->Board().GetSquare(1, 0), above1);
+    EXPECT_FLOAT_EQ(above0->_posY, 0.0f);
+    ExpectFullAndStable();
+    EXPECT_FALSE(_field->_isBlocked);
+}
+
+TEST_F(GameFieldTest, LuckyRefillsCascadeUntilTheBoardIsStable)
+{
+    Build(kLineBoard);
+    _field->_luckyRefills = 3;
+    Click(2, 0);
+    Click(2, 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Played("Match1"));
+    EXPECT_TRUE(Played("Match2")) << "a planned line makes the refill cascade";
+    EXPECT_NE(std::find(_recorded.texts.begin(), _recorded.texts.end(), "x2"), _recorded.texts.end());
+    EXPECT_GT(_field->_levelScore, 15);
+    EXPECT_EQ(_field->_cascade, 0);
+    ExpectFullAndStable();
+}
+
+TEST_F(GameFieldTest, SwapWithoutALineTravelsBack)
+{
+    Build(kQuietBoard);
+    Square* a = _field->Board().GetSquare(0, 0);
+    Square* b = _field->Board().GetSquare(1, 0);
+    Click(0, 0);
+    Click(1, 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(_field->Board().GetSquare(0, 0), a);
+    EXPECT_EQ(_field->Board().GetSquare(1, 0), b);
+    EXPECT_FLOAT_EQ(a->_posX, 0.0f);
+    EXPECT_FLOAT_EQ(b->_posX, 40.0f);
+    EXPECT_TRUE(Played("ChipWrongMove"));
+    EXPECT_FALSE(Played("Match1"));
+    EXPECT_EQ(_field->_movesMade, 0);
+    EXPECT_EQ(_field->_levelScore, 0);
+    EXPECT_FALSE(_field->_isBlocked);
+}
+
+TEST_F(GameFieldTest, ClicksSelectDeselectAndReselect)
+{
+    Build(kQuietBoard);
+    GameBoard& board = _field->Board();
+    Click(0, 0);
+    ASSERT_TRUE(_field->_hasSelection);
+    EXPECT_TRUE(board.GetSquare(0, 0)->_selected);
+
+    // A square two cells away, then a diagonal one: each takes the selection in the same press.
+    Click(2, 0);
+    EXPECT_FALSE(board.GetSquare(0, 0)->_selected);
+    EXPECT_TRUE(board.GetSquare(2, 0)->_selected);
+    EXPECT_TRUE(_field->_hasSelection);
+    Click(3, 1);
+    EXPECT_FALSE(board.GetSquare(2, 0)->_selected);
+    EXPECT_TRUE(board.GetSquare(3, 1)->_selected);
+
+    // A right click deselects.
+    static bool right = false;
+    GameField::SetRightButtonQuery([] { return right; });
+    right = true;
+    _field->MouseDown(CellPoint(0, 0));
+    right = false;
+    GameField::SetRightButtonQuery(nullptr);
+    EXPECT_FALSE(_field->_hasSelection);
+    EXPECT_FALSE(board.GetSquare(3, 1)->_selected);
+    Click(3, 1);
+    ASSERT_TRUE(_field->_hasSelection);
+
+    // The selected square again: deselected, not reselected.
+    Click(3, 1);
+    EXPECT_FALSE(board.GetSquare(3, 1)->_selected);
+    EXPECT_FALSE(_field->_hasSelection);
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
+}
+
+TEST_F(GameFieldTest, MoveHintFramesTheCellsAndLightsTheSquaresUntilTheSwap)
+{
+    Build(kLineBoard);
+    GameBoard& board = _field->Board();
+    board._originX = 100;
+    board._originY = 50;
+    _field->ShowMoveHint(2, 3, 3, 3, 10.0f);
+    ASSERT_EQ(_recorded.frames.size(), 1u);
+    EXPECT_EQ(_recorded.frames[0], (std::array<int, 4>{176, 166, 88, 48}));
+    RunFrames(1);
+    EXPECT_TRUE(board.GetSquare(2, 3)->_lit);
+    EXPECT_TRUE(board.GetSquare(3, 3)->_lit);
+
+    // The hinted move ends the light; the swap goes on.
+    Click(2, 0);
+    Click(2, 1);
+    RunFrames(2);
+    EXPECT_FALSE(board.GetSquare(2, 3)->_lit);
+    EXPECT_FALSE(board.GetSquare(3, 3)->_lit);
+    ASSERT_TRUE(Settle());
+}
+
+TEST_F(GameFieldTest, BadClicksChangeNothing)
+{
+    Build({"X1342",
+           "34213",
+           "1B431",
+           "L1200"});
+    GameBoard& board = _field->Board();
+    EXPECT_FALSE(_field->MouseDown(GamePoint(701, 561))) << "the corner under the menu buttons";
+    EXPECT_TRUE(_field->MouseDown(GamePoint(10, 10))) << "off the board";
+    _field->MouseUp(GamePoint(10, 10));
+    EXPECT_FALSE(_field->_hasSelection);
+
+    // Locked chips, stones and boxes play their sound and stay unselected.
+    const struct {
+        int x, y;
+        const char* sound;
+    } fixed[] = {{0, 0, "ChipLockSelect"}, {0, 3, "ChipStoneSelect"}, {1, 1, "ChipBoxSelect"}};
+    for (const auto& cell : fixed) {
+        _recorded.samples.clear();
+        Click(cell.x, cell.y);
+        EXPECT_EQ(_recorded.samples, std::vector<std::string>{cell.sound});
+        EXPECT_FALSE(_field->_hasSelection) << cell.sound;
+        EXPECT_FALSE(board.GetSquare(cell.x, cell.y)->_selected);
+    }
+
+    // A swap onto a locked chip is refused and starts nothing.
+    Click(1, 0);
+    ASSERT_TRUE(_field->_hasSelection);
+    Click(0, 0);
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
+
+    // While the board moves no press selects anything.
+    _field->_isBlocked = true;
+    Click(2, 2);
+    EXPECT_FALSE(_field->_hasSelection);
+    _field->_isBlocked = false;
+    _field->_canAcceptMouse = false;
+    EXPECT_FALSE(_field->MouseDown(CellPoint(2, 2)));
+}
+
+TEST_F(GameFieldTest, DragOntoANeighbourSwapsOffTheBoardCancels)
+{
+    Build(kLineBoard);
+    _field->MouseDown(CellPoint(2, 0));
+    _field->MouseMove(GamePoint(5, 5));
+    EXPECT_FALSE(_field->_pressPending) << "a drag off the board, even left of it, cancels the press";
+    EXPECT_FALSE(_field->Board().GetSquare(2, 0)->_selected);
+    EXPECT_FALSE(_field->_isBlocked);
+
+    _field->MouseDown(CellPoint(2, 0));
+    _field->MouseMove(CellPoint(2, 1));
+    EXPECT_TRUE(_field->_isBlocked);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Played("Match1"));
+}
+
+TEST_F(GameFieldTest, DestroyingTheFieldWhileSquaresMoveIsSafe)
+{
+    Build(kLineBoard);
+    Click(2, 0);
+    Click(2, 1);
+    RunFrames(3);
+    EXPECT_GT(g_ControllerManager.ActiveCount(), 0u);
+    _field.reset();
+    RunFrames(3);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+    EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
+
+    // And in the middle of the falls.
+    _field = std::make_unique<GameField>("Field");
+    _field->SetEffects(std::make_unique<RecordingEffects>(_recorded));
+    Build(kLineBoard);
+    Click(2, 0);
+    Click(2, 1);
+    for (int i = 0; i < 600 && !Played("ChipFall"); ++i)
+        RunFrames(1);
+    ASSERT_TRUE(Played("ChipFall"));
+    RunFrames(2);
+    _field.reset();
+    RunFrames(3);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+}
+
+// The score of one check on a board at rest, with the line already in place.
+TEST_F(GameFieldTest, ScoringTable)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int score;
+        int flown;  // chips that fly off (groups of four or more go to the sun instead)
+    } cases[] = {
+        {"three", {"1234", "2341", "0004"}, 15, 3},
+        {"four", {"1234", "2341", "0000"}, 40, 0},
+        {"five in a line", {"12341", "23412", "00000"}, 75, 0},
+        {"L of five", {"0123", "0234", "0003"}, 75, 0},
+        {"T of five", {"0004", "1014", "2032"}, 75, 0},
+        {"plus of five", {"1012", "0003", "1014"}, 75, 0},
+        {"two separate threes", {"1114", "2341", "0004"}, 30, 6},
+        {"six in a line", {"123412", "234123", "000000"}, 120, 0},
+        {"stone breaks the line", {"1234", "2341", "00X0"}, 0, 0},
+        {"locked chips match like plain ones", {"1234", "2341", "LL04"}, 15, 1},
+    };
+    for (const auto& c : cases) {
+        _recorded = Recorded();
+        _field->_levelScore = 0;
+        _field->_cascade = 0;
+        Build(c.rows);
+        const bool found = _field->CheckMatch3(false, false, true);
+        EXPECT_EQ(found, c.score > 0) << c.name;
+        EXPECT_EQ(_field->_levelScore, c.score) << c.name;
+        EXPECT_EQ(_recorded.flown, c.flown) << c.name;
+        g_ControllerManager.Kill(_field->ControllerName("FallingRunner"));
+        RunFrames(2);
+    }
+}
+
+TEST_F(GameFieldTest, DestructionPeelsLayersAndSplashesNeighbours)
+{
+    // The locked chips open and stay as plain chips; the box beside the line cracks and goes.
+    std::vector<Achievement>& achievements = g_GameInfo.getActivePlayer().achievements;
+    achievements.assign(40, Achievement());
+    for (Achievement& achievement : achievements)
+        achievement.condition = 100;
+    Build({"1234",
+           "24B1",
+           "LL04"});
+    _field->CheckMatch3(false, false, true);
+    EXPECT_EQ(achievements[10].progress, 2) << "locks opened";
+    EXPECT_EQ(achievements[12].progress, 1) << "boxes cracked";
+    EXPECT_EQ(achievements[3].progress, 1) << "chips destroyed";
+    achievements.clear();
+    EXPECT_EQ(std::count(_recorded.samples.begin(), _recorded.samples.end(), "ChipUnlock"), 2);
+    EXPECT_TRUE(Played("ChipBoxCrash"));
+    EXPECT_EQ(KindAt(0, 0), 0);
+    EXPECT_EQ(KindAt(1, 0), 0);
+    EXPECT_EQ(KindAt(2, 0), KIND_NONE) << "the plain chip flew away";
+    EXPECT_EQ(KindAt(2, 1), KIND_NONE) << "the box next to the match is gone";
+    EXPECT_EQ(_recorded.cracked, 2) << "the broken locks";
+    g_ControllerManager.Kill(_field->ControllerName("FallingRunner"));
+}
+
+TEST_F(GameFieldTest, UnknownLevelShowsTheMessageAndKeepsTheBoard)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orv_gamefield_level";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "level.xml") << R"(<Levels>
+  <Level name="tiny" time="60" tip_time="8" qMusor="0" sun_inc4="0" sun_inc5="0" sun_inc6="0" artefact_begin="0" chips="0123">
+    <Line>1111</Line>
+    <Line>1111</Line>
+    <Line>1111</Line>
+  </Level>
+</Levels>)";
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    Build({"123", "231"});
+    EXPECT_FALSE(_field->LoadLevel("missing"));
+    EXPECT_EQ(_recorded.boxes, std::vector<std::string>{"Error!: Level is not found!"});
+    EXPECT_EQ(_field->Board()._cols, 3);
+    EXPECT_EQ(_field->Board().Squares().size(), 6u);
+
+    EXPECT_TRUE(_field->LoadLevel("tiny"));
+    EXPECT_EQ(_field->Board()._cols, 4);
+    EXPECT_EQ(_field->Board()._rows, 3);
+    EXPECT_FLOAT_EQ(_field->_levelTime, 60.0f);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GameFieldTest, StartFillsTheBoardAndDropsTheSquaresIn)
+{
+    Build({"....", "....", "...."}, 4);
+    _field->_levelTime = 60.0f;
+    _field->AcceptMessage(Message("Start"));
+    EXPECT_EQ(_field->Board().Squares().size(), 12u);
+    EXPECT_TRUE(Played("LevelStart"));
+    ASSERT_TRUE(Settle());
+    ExpectFullAndStable();
+    for (const auto& square : _field->Board().Squares()) {
+        EXPECT_FLOAT_EQ(square->_alpha, 255.0f);
+        EXPECT_FLOAT_EQ(square->_posY, float(square->_y * 40));
+    }
+    EXPECT_FLOAT_EQ(_field->_timeUsed, 0.0f) << "the timer has filled";
+}
+
+TEST_F(GameFieldTest, RunStartSendsTheLevelMessagesOnce)
+{
+    Build({"....", "....", "...."}, 4);
+    _field->AcceptMessage(Message("RunStart"));
+    RunFrames(47);
+    EXPECT_FALSE(_field->_isActive) << "0.78 s";
+    RunFrames(3);
+    EXPECT_TRUE(_field->_isActive);
+}
+
+// The demo's obstacle level, played by the move finder's moves: every move scores and the board settles.
+TEST_F(GameFieldTest, DemoLevelPlaysToRestAfterEveryMove)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(ORVANTHE_DEMO_DIR);
+    // The stage table tells where the level's artefact pieces start.
+    g_GameInfo.LoadLevelMap();
+    const bool loaded = _field->LoadLevel("obstacles_3.1");
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(loaded);
+    _field->AcceptMessage(Message("Start"));
+    ASSERT_TRUE(Settle());
+    int moves = 0;
+    for (; moves < 10; ++moves) {
+        const std::vector<Move> found = _field->Board().FindMoves(false);
+        if (found.empty())
+            break;
+        const int score = _field->_levelScore;
+        Click(found.front().x1, found.front().y1);
+        Click(found.front().x2, found.front().y2);
+        ASSERT_TRUE(Settle()) << "move " << moves;
+        EXPECT_GT(_field->_levelScore, score) << "move " << moves;
+        EXPECT_FALSE(_field->CheckMatch3(true, false, false)) << "move " << moves;
+    }
+    EXPECT_EQ(_field->_movesMade, moves);
+    EXPECT_GT(moves, 0);
+}
+
+TEST_F(GameFieldTest, DrawShowsCellsAndSquaresOnTheRecordingDevice)
+{
+    ResetRenderDevice();
+    Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
+    ASSERT_TRUE(Render::g_RenderDevice.IsReady());
+    D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
+    Build({"12 ", "2.1"});
+    recording->draws.clear();
+    _field->Draw();
+    EXPECT_EQ(recording->draws.size(), 5u + 4u) << "five cells, four squares";
+    ResetRenderDevice();
+}
+
+} // namespace
