@@ -2,6 +2,7 @@
 
 #include "Movie/MovieHost.h"
 #include "Movie/VideoPlayer.h"
+#include "game/GameField.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectObserver.h"
 #include "gui/InputWidgets.h"
@@ -23,6 +24,7 @@
 #include "script/LuaScript.h"
 #include "script/ScriptHooks.h"
 #include "shell/Application.h"
+#include "shell/InputState.h"
 #include "sound/SoundSystemImpl.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetSounds.h"
@@ -140,6 +142,7 @@ void RegisterEngineServices()
     SetWidgetSamplePlayer([](const std::string& id) { g_SoundSystem.PlaySample(id); });
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
+    GameField::SetRightButtonQuery([] { return g_Input._pressed && g_Input._rightButton; });
 
     // Loading's log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
