@@ -3,6 +3,11 @@
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMover.h"
 #include "render/Animation.h"
+#include "widgets/BlinkButton.h"
+#include "widgets/CheckButton.h"
+#include "widgets/EditBox.h"
+#include "widgets/GameButton.h"
+#include "widgets/Panel.h"
 
 namespace {
 
@@ -24,4 +29,12 @@ void RegisterGuiTypes()
     // Widgets in the order of GuiWidgetTags(). A class is registered here once its library is built;
     // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
+    RegisterWidgetType("SolidRect", &CreateWidget<SolidRect>);
+    RegisterWidgetType("GameButton", &CreateWidget<GUI::GameButton>);
+    RegisterWidgetType("EditBox", &CreateWidget<GUI::EditBox>);
+    RegisterWidgetType("CheckBox", &CreateWidget<GUI::CheckButton>);
+    RegisterWidgetType("Panel", &CreateWidget<GUI::Panel>);
+    RegisterWidgetType("BlinkButton", &CreateWidget<BlinkButton>);
+    RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);
+    RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
 }

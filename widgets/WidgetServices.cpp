@@ -1,0 +1,119 @@
+#include "widgets/WidgetServices.h"
+
+#include "foundation/XmlReaders.h"
+#include "gui/GUIManager.h"
+#include "gui/GuiHost.h"
+#include "render/Image.h"
+#include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
+#include "shell/HtmlLog.h"
+
+#include <tinyxml.h>
+
+namespace GUI {
+
+namespace {
+
+SamplePlayer g_samplePlayer = nullptr;
+CursorNormalizer g_cursorNormalizer = nullptr;
+
+D3DCOLOR ToArgb(const Color& color)
+{
+    return D3DCOLOR(color.a) << 24 | D3DCOLOR(color.r) << 16 | D3DCOLOR(color.g) << 8 | D3DCOLOR(color.b);
+}
+
+} // namespace
+
+void SetSamplePlayer(SamplePlayer player)
+{
+    g_samplePlayer = player;
+}
+
+void PlayWidgetSample(const std::string& id)
+{
+    if (g_samplePlayer)
+        g_samplePlayer(id);
+}
+
+void SetCursorNormalizer(CursorNormalizer normalizer)
+{
+    g_cursorNormalizer = normalizer;
+}
+
+void ShowCursorNormal()
+{
+    if (g_cursorNormalizer)
+        g_cursorNormalizer();
+}
+
+RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    RectangleTexture* texture = Core::GetGuiHost().GetTexture(id);
+    // The resource manager answers an unknown name with an empty picture; for a widget that is none.
+    if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) {
+        LogError("Widget \"" + widget + "\": no texture \"" + id + "\"");
+        return nullptr;
+    }
+    return texture;
+}
+
+std::string ResolveCaption(const std::string& text)
+{
+    if (!text.empty() && text[0] == '#')
+        return GetTextResource(text.substr(1));
+    return text;
+}
+
+GamePoint ReadTopPosition(const TiXmlElement& element)
+{
+    std::int32_t x = 0, y = 0;
+    ReadXmlInt(&element, "x", &x);
+    ReadXmlInt(&element, "y", &y);
+    return GamePoint{x, y};
+}
+
+std::shared_ptr<Image> LoadInputMask(const std::string& widget, const TiXmlElement& element)
+{
+    std::string path;
+    const TiXmlElement* texture = element.FirstChildElement("texture");
+    if (!texture || !ReadXmlString(texture, "name", &path) || path.empty()) {
+        LogError("Widget \"" + widget + "\": an input_mask without a texture name");
+        return nullptr;
+    }
+    auto image = std::make_shared<Image>(path);
+    if (!image->GetPixels() || image->GetWidth() <= 0 || image->GetHeight() <= 0) {
+        LogError("Widget \"" + widget + "\": the input mask \"" + path + "\" cannot be read");
+        return nullptr;
+    }
+    image->PadToPowerOfTwo();
+    return image;
+}
+
+void SetDrawColor(const Color& color)
+{
+    Render::g_RenderDevice._vertexColor = ToArgb(color);
+}
+
+void ResetDrawColor()
+{
+    Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+}
+
+void DrawPlainRect(float x, float y, float width, float height, const Color& color)
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.BindTexture(nullptr, 1, 1);
+    SetDrawColor(color);
+    // Not through the texture hook: the last bound texture must not reshape an untextured quad.
+    device.DrawTextureRect(Render::FloatRect{x, x + width, y, y + height}, Render::TexRect{0.0f, 1.0f, 0.0f, 1.0f});
+    ResetDrawColor();
+}
+
+void SetAdditiveBlending(bool additive)
+{
+    Render::g_RenderDevice.SetBlendMode(additive ? 2 : 1);
+}
+
+} // namespace GUI

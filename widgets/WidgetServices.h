@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/GamePoint.h"
+#include "gui/Color.h"
+
+#include <memory>
+#include <string>
+
+class Image;
+class RectangleTexture;
+class TiXmlElement;
+
+// What the buttons and panels need of the sound system, the cursor and the resource manager, reached
+// through hooks so that the widgets also run (and are tested) without an application around them.
+namespace GUI {
+
+// Plays a sample once; does nothing until the application installs its sound system.
+using SamplePlayer = void (*)(const std::string& id);
+void SetSamplePlayer(SamplePlayer player);
+void PlayWidgetSample(const std::string& id);
+
+// Puts the mouse cursor back to its normal look (no hover, no press).
+using CursorNormalizer = void (*)();
+void SetCursorNormalizer(CursorNormalizer normalizer);
+void ShowCursorNormal();
+
+// The texture of an id through the GUI host; null with an error line naming the widget when the id
+// gives no picture. An empty id is "no texture" and is not reported.
+RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id);
+
+// A caption as GUI files write it: a leading "#" names a plain text resource.
+std::string ResolveCaption(const std::string& text);
+
+// The "x" and "y" of a "position" element; y counts from the top of the screen as in GUI files.
+GamePoint ReadTopPosition(const TiXmlElement& element);
+
+// An "input_mask" element's picture, padded to power-of-two sides; null (with an error line) when its
+// "texture" child names no readable picture.
+std::shared_ptr<Image> LoadInputMask(const std::string& widget, const TiXmlElement& element);
+
+// The render device's vertex colour from a widget colour, and back to opaque white.
+void SetDrawColor(const Color& color);
+void ResetDrawColor();
+// An untextured rectangle in the colour; the vertex colour is opaque white afterwards.
+void DrawPlainRect(float x, float y, float width, float height, const Color& color);
+// Additive blending (source alpha, one) or the usual one (source alpha, inverse source alpha).
+void SetAdditiveBlending(bool additive);
+
+} // namespace GUI
