@@ -8,6 +8,7 @@
 #include "widgets/EditBox.h"
 #include "widgets/GameButton.h"
 #include "widgets/Panel.h"
+#include "widgets/TextWidgets.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void RegisterGuiTypes()
     // Widgets in the order of GuiWidgetTags(). A class is registered here once its library is built;
     // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
+    RegisterTextWidgetTypes();
     RegisterWidgetType("SolidRect", &CreateWidget<SolidRect>);
     RegisterWidgetType("GameButton", &CreateWidget<GUI::GameButton>);
     RegisterWidgetType("EditBox", &CreateWidget<GUI::EditBox>);

@@ -8,7 +8,10 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
 #include "shell/OpenUrl.h"
+#include "widgets/FormattedText.h"
+#include "widgets/ToolTips.h"
 #include "widgets/WidgetServices.h"
+#include "widgets/WidgetSounds.h"
 
 #include <tinyxml.h>
 
@@ -18,9 +21,9 @@ namespace {
 
 // Normal pictures answer hit tests from their alpha at this threshold.
 constexpr int kHitMaskThreshold = 50;
-
-ButtonToolTipUpdater g_toolTipUpdater = nullptr;
-ButtonToolTipDrawer g_toolTipDrawer = nullptr;
+constexpr float kToolTipDelay = 1.25f;
+constexpr float kToolTipHideTime = 9.7f;
+constexpr float kToolTipFadeSpeed = 3.0f;
 
 bool InRectInclusive(const IntRect& rect, const GamePoint& p)
 {
@@ -43,18 +46,12 @@ std::string ReadString(const TiXmlElement& element, const char* name, const std:
 
 } // namespace
 
-void SetButtonToolTipHandlers(ButtonToolTipUpdater updater, ButtonToolTipDrawer drawer)
-{
-    g_toolTipUpdater = updater;
-    g_toolTipDrawer = drawer;
-}
-
 GameButton::GameButton(const std::string& name, const TiXmlElement& element) : Widget(name)
 {
     _freeze = true;
     ReadElement(element);
     if (_name == "BRAXButton")
-        _toolTip = FindTextResource("BraxButtonToolTip");
+        _toolTip = FindFormattedText("BraxButtonToolTip");
 }
 
 GameButton::GameButton(const std::string& name, const std::string& normalId, const std::string& activeId,
@@ -268,8 +265,9 @@ void GameButton::Draw()
 {
     DrawPictureAndCaption();
     // Only "BRAXButton" has a tooltip text; the others show nothing when asked to.
-    if (_active && _toolTipShown && _toolTip && g_toolTipDrawer)
-        g_toolTipDrawer(_toolTip);
+    if (_active && _toolTipShown && _toolTip)
+        DrawFramedToolTip(507, -10, _toolTip->GetWidth() + 60, _toolTip->GetHeight() + 40, 0.0f, _toolTip, 0, -20,
+                          530, 120, 0, kToolTipDelay);
     ResetDrawColor();
 }
 
@@ -282,8 +280,8 @@ void GameButton::DrawButton(std::uint8_t alpha)
 
 void GameButton::Update(float seconds)
 {
-    if (_active && _toolTipShown && g_toolTipUpdater)
-        g_toolTipUpdater(seconds);
+    if (_active && _toolTipShown)
+        UpdateToolTipFade(seconds, true, kToolTipHideTime, kToolTipDelay, kToolTipFadeSpeed, 0);
 }
 
 void GameButton::SetEnabled(const bool& enabled)

@@ -5,7 +5,7 @@
 #include <string>
 
 class RectangleTexture;
-class TextBlock;
+class FormattedText;
 class TiXmlElement;
 
 namespace GUI {
@@ -55,7 +55,7 @@ protected:
     float _textScaleActive = 1.0f;
     float _textScalePressed = 1.0f;
     bool _toolTipShown = false;
-    TextBlock* _toolTip = nullptr;  // a text resource; not owned
+    FormattedText* _toolTip = nullptr;  // a text resource; not owned
     float _textScale = 1.0f;
     GamePoint _textPosition{0, 0};
     int _orient = 0;
@@ -70,10 +70,5 @@ private:
     void ReadElement(const TiXmlElement& element);
     void LoadStateTextures(const TiXmlElement& state);
 };
-
-// The tooltip of a button is drawn by the text machinery; these forward to it once it is wired.
-using ButtonToolTipUpdater = void (*)(float seconds);
-using ButtonToolTipDrawer = void (*)(TextBlock* text);
-void SetButtonToolTipHandlers(ButtonToolTipUpdater updater, ButtonToolTipDrawer drawer);
 
 } // namespace GUI

@@ -14,7 +14,6 @@ namespace GUI {
 
 namespace {
 
-SamplePlayer g_samplePlayer = nullptr;
 CursorNormalizer g_cursorNormalizer = nullptr;
 
 D3DCOLOR ToArgb(const Color& color)
@@ -23,17 +22,6 @@ D3DCOLOR ToArgb(const Color& color)
 }
 
 } // namespace
-
-void SetSamplePlayer(SamplePlayer player)
-{
-    g_samplePlayer = player;
-}
-
-void PlayWidgetSample(const std::string& id)
-{
-    if (g_samplePlayer)
-        g_samplePlayer(id);
-}
 
 void SetCursorNormalizer(CursorNormalizer normalizer)
 {

@@ -10,14 +10,9 @@ class Image;
 class RectangleTexture;
 class TiXmlElement;
 
-// What the buttons and panels need of the sound system, the cursor and the resource manager, reached
+// What the buttons and panels need of the cursor and the resource manager, reached
 // through hooks so that the widgets also run (and are tested) without an application around them.
 namespace GUI {
-
-// Plays a sample once; does nothing until the application installs its sound system.
-using SamplePlayer = void (*)(const std::string& id);
-void SetSamplePlayer(SamplePlayer player);
-void PlayWidgetSample(const std::string& id);
 
 // Puts the mouse cursor back to its normal look (no hover, no press).
 using CursorNormalizer = void (*)();

@@ -8,6 +8,7 @@
 #include "render/ImageFiles.h"
 #include "render/RectangleTexture.h"
 #include "widgets/WidgetServices.h"
+#include "widgets/WidgetSounds.h"
 
 #include <cstring>
 #include <map>
@@ -50,11 +51,11 @@ protected:
         Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
         ASSERT_TRUE(Render::g_RenderDevice.IsReady());
         recording = D3D8::GetRecording(Render::g_RenderDevice._device);
-        GUI::SetSamplePlayer(&RecordSample);
+        SetWidgetSamplePlayer(&RecordSample);
     }
     void TearDown() override
     {
-        GUI::SetSamplePlayer(nullptr);
+        SetWidgetSamplePlayer(nullptr);
         g_ControllerManager.Kill("noname");
         g_ControllerManager.Update(0.0f);
         textures.clear();

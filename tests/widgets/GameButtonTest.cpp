@@ -1,6 +1,8 @@
 #include "ButtonFixture.h"
 
+#include "widgets/FormattedText.h"
 #include "widgets/GameButton.h"
+#include "widgets/ToolTips.h"
 
 namespace {
 
@@ -229,6 +231,29 @@ TEST_F(GameButtonTest, FactoryMakesButtonsOfAGuiFile)
     ASSERT_NE(layer, nullptr);
     EXPECT_NE(dynamic_cast<GameButton*>(layer->getWidget("Start")), nullptr);
     EXPECT_EQ(layer->GetWidgets().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameButtonTest, OnlyTheBraxButtonHasATooltipThatFadesInWhileShown)
+{
+    InstallFormattedTextBlocks();
+    g_GUIManager.LoadText(WriteFile("tips.xml", R"(<TextResources><text id="BraxButtonToolTip"><text>More games</text></text></TextResources>)"));
+    ResetToolTips();
+    auto brax = Make<GUI::GameButton>(R"(<GameButton name="BRAXButton"><state normal="#Over"/></GameButton>)");
+    brax->Update(2.0f);
+    EXPECT_EQ(g_ToolTipFade.hoverTime, 0.0f) << "not shown: the shared timer is left alone";
+    brax->AcceptMessage(Message("ShowToolTip", 0));
+    brax->Update(2.0f);
+    EXPECT_FLOAT_EQ(g_ToolTipFade.hoverTime, 2.0f);
+    EXPECT_EQ(SampleCount("ToolTipMatch3"), 1);
+    brax->Draw();
+    brax->AcceptMessage(Message("Active", 0));
+    brax->Update(2.0f);
+    EXPECT_FLOAT_EQ(g_ToolTipFade.hoverTime, 2.0f) << "a disabled button does not drive it";
+    ResetToolTips();
 }
 
 } // namespace
