@@ -5,7 +5,6 @@
 #include "gui/MessageQueue.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "render/ResourceManagerImpl.h"
 #include "shell/HtmlLog.h"
 #include "widgets/WidgetServices.h"
 
@@ -17,7 +16,6 @@ namespace GUI {
 
 namespace {
 
-constexpr int kHitMaskThreshold = 50;
 // Caption lines stand this far apart.
 constexpr int kLineStep = 10;
 
@@ -52,9 +50,8 @@ CheckButton::CheckButton(const std::string& name, const TiXmlElement& element) :
                 std::string id;
                 ReadXmlString(child, "normal", &id);
                 _textureNormal = GetWidgetTexture(_name, id);
+                GiveHitMask(_textureNormal, id);
                 if (_textureNormal) {
-                    if (!_textureNormal->HasHitMask())
-                        SetTextureHitMask(_textureNormal, id, kHitMaskThreshold);
                     _size = GamePoint{_textureNormal->GetWidth(), _textureNormal->GetHeight()};
                 }
             }

@@ -6,7 +6,6 @@
 #include "gui/MessageQueue.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "render/ResourceManagerImpl.h"
 #include "shell/OpenUrl.h"
 #include "widgets/FormattedText.h"
 #include "widgets/ToolTips.h"
@@ -19,8 +18,6 @@ namespace GUI {
 
 namespace {
 
-// Normal pictures answer hit tests from their alpha at this threshold.
-constexpr int kHitMaskThreshold = 50;
 constexpr float kToolTipDelay = 1.25f;
 constexpr float kToolTipHideTime = 9.7f;
 constexpr float kToolTipFadeSpeed = 3.0f;
@@ -28,13 +25,6 @@ constexpr float kToolTipFadeSpeed = 3.0f;
 bool InRectInclusive(const IntRect& rect, const GamePoint& p)
 {
     return rect.x <= p.x && p.x <= rect.x + rect.w && rect.y <= p.y && p.y <= rect.y + rect.h;
-}
-
-void GiveHitMask(RectangleTexture* texture, const std::string& id)
-{
-    // Shared pictures keep the mask once built; building it again would decode the file again.
-    if (texture && !texture->HasHitMask())
-        SetTextureHitMask(texture, id, kHitMaskThreshold);
 }
 
 std::string ReadString(const TiXmlElement& element, const char* name, const std::string& fallback)

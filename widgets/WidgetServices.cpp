@@ -5,7 +5,9 @@
 #include "gui/GuiHost.h"
 #include "render/Image.h"
 #include "render/RectangleTexture.h"
+#include "render/PartialTexture.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManagerImpl.h"
 #include "shell/HtmlLog.h"
 
 #include <tinyxml.h>
@@ -15,6 +17,9 @@ namespace GUI {
 namespace {
 
 CursorNormalizer g_cursorNormalizer = nullptr;
+
+// State pictures answer hit tests from their alpha at this threshold.
+constexpr int kHitMaskThreshold = 50;
 
 D3DCOLOR ToArgb(const Color& color)
 {
@@ -45,6 +50,14 @@ RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string&
         return nullptr;
     }
     return texture;
+}
+
+void GiveHitMask(RectangleTexture* texture, const std::string& id)
+{
+    // Building the mask decodes the file again, so a shared picture gets it only once.
+    if (!texture || texture->HasHitMask() || dynamic_cast<Render::PartialTexture*>(texture))
+        return;
+    SetTextureHitMask(texture, id, kHitMaskThreshold);
 }
 
 std::string ResolveCaption(const std::string& text)

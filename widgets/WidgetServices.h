@@ -23,6 +23,10 @@ void ShowCursorNormal();
 // gives no picture. An empty id is "no texture" and is not reported.
 RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id);
 
+// Gives a state picture the hit mask of its id at the widgets' alpha threshold (50), once. Frames of a
+// texture sheet keep the sheet's mask: their id names no file of its own.
+void GiveHitMask(RectangleTexture* texture, const std::string& id);
+
 // A caption as GUI files write it: a leading "#" names a plain text resource.
 std::string ResolveCaption(const std::string& text);
 

@@ -257,3 +257,23 @@ TEST_F(GameButtonTest, OnlyTheBraxButtonHasATooltipThatFadesInWhileShown)
 }
 
 } // namespace
+
+namespace {
+
+// The demo's buttons screen makes every widget it lists from the demo's texture ids.
+TEST_F(GameButtonTest, DemoButtonsScreenLoads)
+{
+    for (const char* id : {"#Button", "#ButtonOver", "#ButtonPress", "#IconTile", "#IconCoin", "#IconStar"})
+        AddTexture(id, 32, 32);
+    AddTexture("#AchPopUpBack", 128, 128);
+    g_GUIManager.LoadLayers(std::string(ORV_DEMO_SOURCE) + "/game/gui/buttons.xml");
+    Layer* layer = g_GUIManager.getLayer("Buttons");
+    ASSERT_NE(layer, nullptr);
+    for (const char* name : {"A_Dim", "B_Frame", "Greeting", "Lock", "Sound", "PlayerName", "Close"})
+        EXPECT_NE(layer->getWidget(name), nullptr) << name;
+    // Fonts are not loaded here; nothing else may be missing.
+    EXPECT_EQ(LogCount("ERROR"), LogCount("was never loaded")) << LogText();
+    EXPECT_EQ(layer->getWidget("Sound")->QueryState(Message("GetState")).getData(), "1");
+}
+
+} // namespace
