@@ -5,6 +5,7 @@
 #include "render/Animation.h"
 #include "widgets/BlinkButton.h"
 #include "widgets/CheckButton.h"
+#include "widgets/DynamicPanel.h"
 #include "widgets/EditBox.h"
 #include "widgets/GameButton.h"
 #include "widgets/Panel.h"
@@ -36,6 +37,7 @@ void RegisterGuiTypes()
     RegisterWidgetType("EditBox", &CreateWidget<GUI::EditBox>);
     RegisterWidgetType("CheckBox", &CreateWidget<GUI::CheckButton>);
     RegisterWidgetType("Panel", &CreateWidget<GUI::Panel>);
+    RegisterWidgetType("DynamicPanel", &CreateWidget<GUI::DynamicPanel>);
     RegisterWidgetType("BlinkButton", &CreateWidget<BlinkButton>);
     RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);
     RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
