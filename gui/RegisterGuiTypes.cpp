@@ -7,6 +7,7 @@
 #include "widgets/CheckButton.h"
 #include "widgets/DynamicPanel.h"
 #include "widgets/EditBox.h"
+#include "widgets/EffectsWidget.h"
 #include "widgets/GameButton.h"
 #include "widgets/Panel.h"
 #include "widgets/TextWidgets.h"
@@ -37,6 +38,7 @@ void RegisterGuiTypes()
     RegisterWidgetType("EditBox", &CreateWidget<GUI::EditBox>);
     RegisterWidgetType("CheckBox", &CreateWidget<GUI::CheckButton>);
     RegisterWidgetType("Panel", &CreateWidget<GUI::Panel>);
+    RegisterWidgetType("EffectsWidget", &CreateWidget<GUI::EffectsWidget>);
     RegisterWidgetType("DynamicPanel", &CreateWidget<GUI::DynamicPanel>);
     RegisterWidgetType("BlinkButton", &CreateWidget<BlinkButton>);
     RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);

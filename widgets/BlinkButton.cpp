@@ -85,8 +85,7 @@ void BlinkGrid::Draw(int x, int y)
     GGrid::Draw(x, y);
     GUI::SetAdditiveBlending(false);
     device.PushMatrix();
-    const float at[3] = {float(x + _sparkOffset.x), float(y + _sparkOffset.y), 0.0f};
-    device.Translate(at);
+    GUI::TranslateBy(float(x + _sparkOffset.x), float(y + _sparkOffset.y));
     GUI::ResetDrawColor();
     _sparks->DrawAll();
     device.PopMatrix();

@@ -49,12 +49,6 @@ GamePoint ReadPoint(const TiXmlElement& element)
     return GamePoint{x, y};
 }
 
-void Translate(float x, float y)
-{
-    const float at[3] = {x, y, 0.0f};
-    Render::g_RenderDevice.Translate(at);
-}
-
 } // namespace
 
 DynamicPanel::DynamicPanel(const std::string& name, const TiXmlElement& element) : Widget(name)
@@ -436,16 +430,16 @@ void DynamicPanel::Draw()
     device.PushMatrix();
     const float scale = std::sin(_alpha * 1.57f) * 0.5f + 0.5f;
     const float pivotX = float(x + w / 2), pivotY = float(_panelRect.y + h / 2 + 40);
-    Translate(pivotX, pivotY);
+    GUI::TranslateBy(pivotX, pivotY);
     device.ScaleUniform(scale);
-    Translate(-pivotX, -pivotY);
+    GUI::TranslateBy(-pivotX, -pivotY);
 
     const float upX = float(x) + float(w) / 2.0f;
     const float upY = float(cy) + float(_squeeze / 2) + float(h) / 2.0f * _lift;
     const int upWidth = _texUp ? _texUp->GetWidth() : 0;
     if (_texLeftEar && _texRightEar) {
         device.PushMatrix();
-        Translate(upX, upY + _earOffset);
+        GUI::TranslateBy(upX, upY + _earOffset);
         _texRightEar->Bind();
         _texRightEar->DrawAt(GamePoint{_rightEarPos.x + upWidth / 2, _rightEarPos.y});
         _texLeftEar->Bind();
@@ -462,7 +456,7 @@ void DynamicPanel::Draw()
 
     const GamePoint upCorner{_upPos.x - upWidth / 2, _upPos.y};
     device.PushMatrix();
-    Translate(upX, upY);
+    GUI::TranslateBy(upX, upY);
     if (_texUp) {
         _texUp->Bind();
         _texUp->DrawAt(upCorner);
@@ -483,7 +477,7 @@ void DynamicPanel::Draw()
     const GamePoint downCorner{_downPos.x - (_texDown ? _texDown->GetWidth() / 2 : 0),
                                _downPos.y - (_texDown ? _texDown->GetHeight() : 0)};
     device.PushMatrix();
-    Translate(downX, downY);
+    GUI::TranslateBy(downX, downY);
     if (_texDown) {
         _texDown->Bind();
         _texDown->DrawAt(downCorner);

@@ -3,6 +3,8 @@
 #include "foundation/XmlReaders.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
+#include "gui/Layer.h"
+#include "gui/Widget.h"
 #include "render/Image.h"
 #include "render/RectangleTexture.h"
 #include "render/PartialTexture.h"
@@ -17,6 +19,8 @@ namespace GUI {
 namespace {
 
 CursorNormalizer g_cursorNormalizer = nullptr;
+TrackFader g_trackFader = nullptr;
+SideArtHooks g_sideArt;
 
 // State pictures answer hit tests from their alpha at this threshold.
 constexpr int kHitMaskThreshold = 50;
@@ -37,6 +41,51 @@ void ShowCursorNormal()
 {
     if (g_cursorNormalizer)
         g_cursorNormalizer();
+}
+
+void SetTrackFader(TrackFader fader)
+{
+    g_trackFader = fader;
+}
+
+void FadeInWidgetTrack(const std::string& id, float seconds, bool loop)
+{
+    if (g_trackFader)
+        g_trackFader(id, seconds, loop);
+}
+
+void SetSideArtHooks(const SideArtHooks& hooks)
+{
+    g_sideArt = hooks;
+}
+
+void SetSideArtAlpha(float alpha)
+{
+    Core::GetGuiHost().SetScreenFadeAlpha(alpha);
+}
+
+void ShowSideArtWithFadeReset()
+{
+    if (g_sideArt.showWithFadeReset)
+        g_sideArt.showWithFadeReset();
+}
+
+void ClearSideArtAlternate()
+{
+    if (g_sideArt.clearAlternate)
+        g_sideArt.clearAlternate();
+}
+
+void SendToWidget(const std::string& layerName, const std::string& widgetName, const Message& message)
+{
+    Layer* layer = g_GUIManager.getLayer(layerName);
+    Widget* widget = layer ? layer->getWidget(widgetName) : nullptr;
+    if (!widget) {
+        LogError("Message \"" + message.getPublisher() + "\" for \"" + layerName + "/" + widgetName +
+                 "\": no such " + (layer ? "widget" : "layer"));
+        return;
+    }
+    widget->AcceptMessage(message);
 }
 
 RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id)
@@ -110,6 +159,12 @@ void DrawPlainRect(float x, float y, float width, float height, const Color& col
     // Not through the texture hook: the last bound texture must not reshape an untextured quad.
     device.DrawTextureRect(Render::FloatRect{x, x + width, y, y + height}, Render::TexRect{0.0f, 1.0f, 0.0f, 1.0f});
     ResetDrawColor();
+}
+
+void TranslateBy(float x, float y)
+{
+    const float at[3] = {x, y, 0.0f};
+    Render::g_RenderDevice.Translate(at);
 }
 
 void SetAdditiveBlending(bool additive)

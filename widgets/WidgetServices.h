@@ -2,6 +2,7 @@
 
 #include "foundation/GamePoint.h"
 #include "gui/Color.h"
+#include "gui/Message.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,26 @@ namespace GUI {
 using CursorNormalizer = void (*)();
 void SetCursorNormalizer(CursorNormalizer normalizer);
 void ShowCursorNormal();
+
+// Fades in a music track over the seconds, looping when asked; nothing until the application installs it.
+using TrackFader = void (*)(const std::string& id, float seconds, bool loop);
+void SetTrackFader(TrackFader fader);
+void FadeInWidgetTrack(const std::string& id, float seconds, bool loop);
+
+// The main loop's widescreen side art: its alpha (0 to 255) goes through the GUI host; switching the
+// art on (fade value 0) and clearing its alternate flag are installed by the application.
+struct SideArtHooks {
+    void (*showWithFadeReset)() = nullptr;
+    void (*clearAlternate)() = nullptr;
+};
+void SetSideArtHooks(const SideArtHooks& hooks);
+void SetSideArtAlpha(float alpha);
+void ShowSideArtWithFadeReset();
+void ClearSideArtAlternate();
+
+// Hands a message straight to a widget of another layer; an error line when the layer is not loaded or
+// lacks the widget.
+void SendToWidget(const std::string& layer, const std::string& widget, const Message& message);
 
 // The texture of an id through the GUI host; null with an error line naming the widget when the id
 // gives no picture. An empty id is "no texture" and is not reported.
@@ -42,6 +63,8 @@ void SetDrawColor(const Color& color);
 void ResetDrawColor();
 // An untextured rectangle in the colour; the vertex colour is opaque white afterwards.
 void DrawPlainRect(float x, float y, float width, float height, const Color& color);
+// Moves the current world matrix by (x, y).
+void TranslateBy(float x, float y);
 // Additive blending (source alpha, one) or the usual one (source alpha, inverse source alpha).
 void SetAdditiveBlending(bool additive);
 
