@@ -10,6 +10,7 @@
 #include "widgets/EffectsWidget.h"
 #include "widgets/GameButton.h"
 #include "widgets/Panel.h"
+#include "widgets/Slider.h"
 #include "widgets/TextWidgets.h"
 
 namespace {
@@ -40,6 +41,7 @@ void RegisterGuiTypes()
     RegisterWidgetType("Panel", &CreateWidget<GUI::Panel>);
     RegisterWidgetType("EffectsWidget", &CreateWidget<GUI::EffectsWidget>);
     RegisterWidgetType("DynamicPanel", &CreateWidget<GUI::DynamicPanel>);
+    RegisterWidgetType("Slider", &CreateWidget<GUI::Slider>);
     RegisterWidgetType("BlinkButton", &CreateWidget<BlinkButton>);
     RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);
     RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
