@@ -19,6 +19,14 @@ void EffectObserver::Add(std::unique_ptr<IEffect> effect, const std::shared_ptr<
     _running.push_back(Running{std::move(effect), list});
 }
 
+bool EffectObserver::IsRunning(const IEffect* effect) const
+{
+    for (const Running& running : _running)
+        if (running.effect.get() == effect)
+            return true;
+    return false;
+}
+
 void EffectObserver::Update(float seconds)
 {
     // Effects whose list went with its widget are dropped before they run again.

@@ -1,3 +1,4 @@
+#include "Movie/Movie.h"
 #include "gui/CrossFade.h"
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
@@ -45,4 +46,5 @@ void RegisterGuiTypes()
     RegisterWidgetType("BlinkButton", &CreateWidget<BlinkButton>);
     RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);
     RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
+    RegisterWidgetType("Movie", &CreateWidget<Movie>);
 }

@@ -62,4 +62,19 @@ void ApplicationGuiHost::ReleaseResourceGroup(const std::string& group)
     g_ResourceManager.ReleaseResourceGroup(group);
 }
 
+void ApplicationGuiHost::UploadResourceGroup(const std::string& group)
+{
+    g_ResourceManager.UploadResourceGroup(group);
+}
+
+void ApplicationGuiHost::SetScreenFadeAlpha(float alpha)
+{
+    g_ScreenFadeAlpha = alpha;
+}
+
+float ApplicationGuiHost::GetScreenFadeAlpha()
+{
+    return g_ScreenFadeAlpha;
+}
+
 } // namespace Core

@@ -18,6 +18,10 @@ public:
     unsigned GetTextureMegabytesUsed() override;
     RectangleTexture* GetTexture(const std::string& name) override;
     void ReleaseResourceGroup(const std::string& group) override;
+    void UploadResourceGroup(const std::string& group) override;
+    // The cross-fade drives the same fade the main loop applies to the side art.
+    void SetScreenFadeAlpha(float alpha) override;
+    float GetScreenFadeAlpha() override;
 };
 
 } // namespace Core

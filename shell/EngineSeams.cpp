@@ -1,5 +1,7 @@
 #include "shell/EngineSeams.h"
 
+#include "Movie/MovieHost.h"
+#include "Movie/VideoPlayer.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectObserver.h"
 #include "gui/InputWidgets.h"
@@ -9,6 +11,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "gui/WidgetFactory.h"
+#include "profile/AchievementPopups.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/GfxFileInfo.h"
@@ -19,8 +22,21 @@
 #include "script/LuaScript.h"
 #include "script/ScriptHooks.h"
 #include "shell/Application.h"
+#include "sound/SoundSystemImpl.h"
 
 namespace Core::Seam {
+
+namespace {
+
+// What the video widget needs of the profile store and the main loop.
+class ApplicationMovieHost : public MovieHost {
+public:
+    bool IsActivePlayerNewcomer() override { return g_GameInfo.isNewcomer(); }
+    void SetSideArtAlpha(float alpha) override { g_ScreenFadeAlpha = alpha; }
+    void HideLoadingSplash() override { g_DrawLoadingSplash = false; }
+};
+
+} // namespace
 
 // Layer stack and GUI input.
 
@@ -112,13 +128,16 @@ void UpdateControllers(float dt)
 void RegisterEngineServices()
 {
     static RenderGuiPainter painter;
+    static ApplicationMovieHost movieHost;
     g_TextVariables["MaxCountry"] = "";
     RegisterGuiTypes();
     SetGuiPainter(&painter);
     SetEffectMaker(&MakeParticleEffect);
+    SetMovieHost(&movieHost);
 
     // Loading is not frame time, and its log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
+    AchievementPopups::s_playSample = [](const std::string& id) { g_SoundSystem.PlaySample(id); };
     g_ProfileHooks.showWidescreen = [](bool show, bool restartFade) {
         g_WidescreenShown = show;
         if (restartFade)
@@ -210,6 +229,8 @@ void SaveProfiles()
 
 void ReleaseAllTextures()
 {
+    // The video worker reads packs and fills textures: it stops first.
+    ReleaseVideoManager();
     // The effect prototypes hold textures too; all must go while the device still exists.
     g_ParticleEffectLibrary.Clear();
     g_ResourceManager.ReleaseAllTextures();

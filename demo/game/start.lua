@@ -3,8 +3,10 @@
 -- The sheets first: the descriptions that follow name frames of their atlases.
 LoadResource("res/uiSheets.xml")
 LoadResource("res/common.xml")
+LoadEffects("fx/demo.xml")
 
 UploadResourceGroup("Menu")
 GUI:LoadLayers("gui/menu.xml")
 Screen:pushLayer(GUI:getLayer("Menu"))
+Sound:FadeInTrack("menu", 2, true)
 ResetSplash()

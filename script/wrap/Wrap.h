@@ -9,7 +9,7 @@ void Values(lua_State* state);    // Spline, GamePoint, Color, Message, Variable
 void Gui(lua_State* state);       // ScreenImpl, GUIManager, Layer, Widget, Effect, controllers
 void Functions(lua_State* state); // the free functions
 void Sound(lua_State* state);     // SoundSystem
-void Profile(lua_State* state);   // GameInfo
+void Profile(lua_State* state);   // GameInfo, HiScoresElem
 void Globals(lua_State* state);   // GUI, Screen, Sound, controlFactory, kernel, gameInfo
 
 } // namespace Wrap

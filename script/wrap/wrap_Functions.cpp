@@ -2,6 +2,9 @@
 #include "script/wrap/Wrap.h"
 
 #include "foundation/MathHelpers.h"
+#include "profile/Artefact.h"
+#include "profile/GameInfo.h"
+#include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/ScriptHooks.h"
 #include "shell/HtmlLog.h"
@@ -53,6 +56,12 @@ void SetFullscreenMode()
     CallHook(g_Hooks.switchDisplayMode, "SetFullscreenMode", 0);
 }
 
+// A missing or broken file is reported by the library; scripts never hear of it.
+void LoadEffects(const std::string& file)
+{
+    g_ParticleEffectLibrary.Load(file);
+}
+
 // Kept for old scripts: particle files are loaded with the effects.
 void LoadParticles(const std::string&) {}
 
@@ -101,7 +110,12 @@ const ScriptAppHooks& GetScriptAppHooks()
 void Wrap::Functions(lua_State* state)
 {
     using namespace luabind;
+    // In the order game scripts have always seen them.
     module(state)[
+        def("CheckChallenge", &::CheckChallenge),
+        def("IncAch", &::IncAch),
+        def("SetAchNotNew", &::SetAchNotNew),
+        def("AddAch", &::AddAch),
         def("NeedGetScreensaver", &NeedGetScreensaver),
         def("SetCustomCursor", &SetCustomCursor),
         def("ResetSplash", &ResetSplash),
@@ -110,6 +124,11 @@ void Wrap::Functions(lua_State* state)
         def("lerp", &lerp),
         def("SetWindowedMode", &SetWindowedMode),
         def("SetFullscreenMode", &SetFullscreenMode),
+        def("UploadArtefactTexture", &::UploadArtefactTexture),
+        def("ReleaseArtefactTexture", &::ReleaseArtefactTexture),
+        def("UploadArtefactElements", &::UploadArtefactElements),
+        def("ReleaseArtefactElements", &::ReleaseArtefactElements),
+        def("LoadEffects", &LoadEffects),
         def("LoadParticles", &LoadParticles),
         def("CloseApplication", &CloseApplication),
         def("ReleaseResource", &ReleaseResource),

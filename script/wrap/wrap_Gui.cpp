@@ -3,14 +3,51 @@
 
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
+#include "gui/EffectObserver.h"
 #include "gui/GUIManager.h"
 #include "gui/IController.h"
 #include "gui/Layer.h"
+#include "gui/ParticleEffectRunner.h"
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
 
 #include <luabind/luabind.hpp>
+
+namespace {
+
+// The particle effect behind a script's reference, or null once the effect has finished and gone (or when
+// it never had one): the reference then does nothing.
+ParticleEffect* LiveEffect(IEffect& effect)
+{
+    if (!g_EffectObserver.IsRunning(&effect))
+        return nullptr;
+    auto* runner = dynamic_cast<ParticleEffectRunner*>(&effect);
+    return runner ? &runner->Effect() : nullptr;
+}
+
+// posX and posY.
+template <float ParticleEffect::*Coordinate>
+float GetCoordinate(IEffect& effect)
+{
+    const ParticleEffect* live = LiveEffect(effect);
+    return live ? live->*Coordinate : 0.0f;
+}
+
+template <float ParticleEffect::*Coordinate>
+void SetCoordinate(IEffect& effect, float value)
+{
+    if (ParticleEffect* live = LiveEffect(effect))
+        live->*Coordinate = value;
+}
+
+void ResetEffect(IEffect& effect)
+{
+    if (ParticleEffect* live = LiveEffect(effect))
+        live->Reset();
+}
+
+} // namespace
 
 void Wrap::Gui(lua_State* state)
 {
@@ -33,7 +70,10 @@ void Wrap::Gui(lua_State* state)
             .def("AddEffect", &Widget::AddEffect)
             .def("setVisible", &Widget::setVisible)
             .def("setColor", &Widget::setColor),
-        class_<IEffect>("Effect"),
+        class_<IEffect>("Effect")
+            .property("posX", &GetCoordinate<&ParticleEffect::posX>, &SetCoordinate<&ParticleEffect::posX>)
+            .property("posY", &GetCoordinate<&ParticleEffect::posY>, &SetCoordinate<&ParticleEffect::posY>)
+            .def("Reset", &ResetEffect),
 
         class_<Core::ControllerManager>("ControllerManager")
             .def("addController", &Core::ControllerManager::addController),

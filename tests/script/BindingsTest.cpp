@@ -2,11 +2,15 @@
 #include "ScriptTestSupport.h"
 
 #include "gui/EffectList.h"
+#include "gui/EffectObserver.h"
+#include "gui/ParticleEffectRunner.h"
 #include "profile/GameInfo.h"
+#include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/DisplayModeScript.h"
 #include "script/ScriptHooks.h"
 #include "shell/ShellGlobals.h"
+#include "sound/SoundSystemImpl.h"
 
 namespace scripttest {
 namespace {
@@ -43,8 +47,9 @@ protected:
 TEST_F(BindingsTest, CensusOfPublishedNames)
 {
     ExpectClean(R"(
-        local functions = {"NeedGetScreensaver", "SetCustomCursor", "ResetSplash", "getPeriod", "ease", "lerp",
-            "SetWindowedMode", "SetFullscreenMode", "LoadParticles", "CloseApplication", "ReleaseResource",
+        local functions = {"CheckChallenge", "IncAch", "SetAchNotNew", "AddAch", "NeedGetScreensaver", "SetCustomCursor", "ResetSplash", "getPeriod", "ease", "lerp",
+            "SetWindowedMode", "SetFullscreenMode", "UploadArtefactTexture", "ReleaseArtefactTexture",
+            "UploadArtefactElements", "ReleaseArtefactElements", "LoadEffects", "LoadParticles", "CloseApplication", "ReleaseResource",
             "ReleaseResourceGroup", "UploadResource", "UploadResourceGroup", "LoadResource"}
         for _, name in ipairs(functions) do assert(type(_G[name]) == "function", name) end
         local methods = {
@@ -52,23 +57,39 @@ TEST_F(BindingsTest, CensusOfPublishedNames)
             Screen = {"pushLayer", "popLayer", "ShowDebug"},
             kernel = {"addController"},
             controlFactory = {"Create"},
-            gameInfo = {"SetCorruptProfile", "IsCorruptProfile", "LoadGameState", "SaveGameState", "Load", "Save",
+            Sound = {"PlaySample", "FadeInTrack", "setPauseMode", "FadeOutTrack", "FadeOutAllTracks",
+                "FadeOutTagTracks", "DelayPlayTrack", "SetSoundVolume", "SetMusicVolume", "StopTrack"},
+            gameInfo = {"SetCorruptProfile", "IsCorruptProfile", "getName", "ShowWidescreen", "GetCongratulation",
+                "SetCongratulation", "getLevel", "getStage", "setLevel", "setStage", "getMaxLevel", "getMaxStage",
+                "getLevelTime", "getScore", "getSunEnergy", "getBonusCount", "IsHintShow", "IsArtefactSwapped",
+                "HintsEnabled", "getLevelFileName", "setLevelTime", "setScore", "setSunEnergy", "setBonusCount",
+                "setWin", "ShowHint", "ArtefactSwapped", "CompleteLevel", "LoadLevelMap", "DeletePlayer", "getWin",
+                "setActivePlayer", "AddNewPlayer", "getNumberOfPlayers", "getPlayerName", "isPlayerExist",
+                "isFileExist", "LoadGameState", "SaveGameState", "getStageMainMusicName", "getStageMainMusicDelay",
+                "getStageMainFadeSpeed", "Load", "Save", "getViewHistory", "setViewHistory", "getShowHelp",
+                "setShowHelp", "setMenuParam1", "getMenuParam1", "setWiseTipNumber", "getWiseTipNumber",
+                "getNumOfWiseTips", "setCycle", "getCycle", "setUID", "WriteResultToHiScores", "getHiScoresLine",
                 "getFullscreen", "getSoundVolume", "getMusicVolume", "setFullscreen", "setSoundVolume",
-                "setMusicVolume", "getCustomCursor", "setCustomCursor", "getUseExternalScreensaver",
-                "getNumOfSplashes", "getUseScreensaver", "GetLanguageGame", "getCE", "needFreemiumLogo",
-                "needShowTrailer"},
+                "setMusicVolume", "getShowSSTip", "setShowSSTip", "ResetInfoToBeginLevel", "DestroyCountryProgress",
+                "NoPlayers", "getCustomCursor", "setCustomCursor", "getHintsEnabled", "setHintsEnabled",
+                "getUseExternalScreensaver", "getNumOfSplashes", "getUseScreensaver", "getNeedCollectArtefact",
+                "GetPlayBonusLevel", "IncreaseDifficultyLevel", "setNeedShowArtefactTip", "getRelaxMode",
+                "setRelaxMode", "isNewcomer", "GetLanguageGame", "getCE", "GetTotalTimeBeforeSession",
+                "needFreemiumLogo", "needShowTrailer"},
             [Message("m")] = {"is", "getPublisher", "getData", "getIntegerParam", "getVariables"},
             [Spline()] = {"addKey", "getFrame", "getGlobalFrame", "getGradient", "getSectors", "Clear",
                 "CalculateGradient"},
             [VariableSet()] = {"getBool", "getInt", "getFloat", "getString", "getColor", "getPoint", "getWidget",
                 "setBool", "setInt", "setFloat", "setString", "setColor", "setPoint", "setWidget"},
         }
+        assert(#functions == 24 and #methods.gameInfo == 88)
         for object, names in pairs(methods) do
             if type(object) == "string" then object = _G[object] end
             for _, name in ipairs(names) do assert(object[name] ~= nil, name) end
         end
         for _, class in ipairs({"Layer", "Widget", "Effect", "IController", "ScreenImpl", "GUIManager",
-                "ControllerManager", "TControllerFactory", "SoundSystem", "GameInfo", "GamePoint", "Color"}) do
+                "ControllerManager", "TControllerFactory", "SoundSystem", "HiScoresElem", "GameInfo", "GamePoint",
+                "Color"}) do
             assert(_G[class] ~= nil, class)
         end)");
 }
@@ -148,8 +169,19 @@ TEST_F(BindingsTest, ScreensAreLoadedPushedAndCommanded)
     ExpectClean("GUI:getLayer('Main'):getWidget('inner'):setColor(Color(10, 20, 30, 40))");
     EXPECT_EQ(Find(main, "inner")->GetColor().a, 40);
 
-    ExpectClean("assert(GUI:getLayer('Main'):getWidget('panel'):AddEffect('Sparkle') ~= nil)");
-    EXPECT_EQ(panel->GetEffects()->Size(), 1u);
+    SetEffectMaker(&MakeParticleEffect);
+    ExpectClean("sparkle = GUI:getLayer('Main'):getWidget('panel'):AddEffect('NotInTheLibrary'); "
+                "sparkle.posX = 12; sparkle.posY = -3; sparkle:Reset(); assert(sparkle.posX == 12)");
+    SetEffectMaker(nullptr);
+    ASSERT_EQ(panel->GetEffects()->Size(), 1u);
+    auto* runner = dynamic_cast<ParticleEffectRunner*>(panel->GetEffects()->Effects().back());
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->Effect().posX, 12.0f);
+    EXPECT_EQ(runner->Effect().posY, -3.0f);
+    // Finished and deleted: the script's reference no longer reaches anything.
+    g_EffectObserver.Update(0.1f);
+    EXPECT_EQ(panel->GetEffects()->Size(), 0u);
+    ExpectClean("sparkle.posX = 40; sparkle:Reset(); assert(sparkle.posX == 0); sparkle = nil");
 
     ExpectClean("Screen:ShowDebug(); Screen:ShowDebug()");
     EXPECT_FALSE(g_Screen.IsDebugShown());
@@ -218,6 +250,26 @@ TEST_F(BindingsTest, FreeFunctionsComputeAndReachTheirServices)
     ExpectClean("LoadResource('" + resources + "'); UploadResourceGroup('NoGroup'); ReleaseResourceGroup('NoGroup'); "
                 "UploadResource('NoSuchResource'); ReleaseResource('NoSuchResource')");
     EXPECT_EQ(g_ResourceManager._texturePaths.count("ScriptTexture"), 1u);
+
+    ExpectClean("LoadEffects('" + WriteFile("fx.xml", "<Effects version='2'><Effect name='ScriptFx'/></Effects>") +
+                "'); LoadEffects('" + dir + "/no-such-effects.xml')");
+    EXPECT_NE(g_ParticleEffectLibrary.Find("ScriptFx"), nullptr);
+}
+
+TEST_F(BindingsTest, SoundCallsReachTheSoundSystem)
+{
+    const int sound = g_SoundSystem.GetSoundVolume();
+    const int music = g_SoundSystem.GetMusicVolume();
+    // Without started output every call is a harmless no-op; the volumes are kept all the same.
+    ExpectClean("Sound:SetSoundVolume(35); Sound:SetMusicVolume(45); Sound:PlaySample('none'); "
+                "Sound:FadeInTrack('none', 1, true); Sound:setPauseMode('none', true); Sound:FadeOutTrack('none', 1); "
+                "Sound:FadeOutAllTracks(0.5); Sound:FadeOutTagTracks('Menu', 0.5); "
+                "Sound:DelayPlayTrack('none', 2, 1, false); Sound:StopTrack('none')");
+    EXPECT_EQ(g_SoundSystem.GetSoundVolume(), 35);
+    EXPECT_EQ(g_SoundSystem.GetMusicVolume(), 45);
+    ExpectClean("assert(Sound:GetSoundVolume() == 35 and Sound:GetMusicVolume() == 45)");
+    g_SoundSystem.SetSoundVolume(sound);
+    g_SoundSystem.SetMusicVolume(music);
 }
 
 TEST_F(BindingsTest, DisplayModeTextsOfTheApplicationRun)
@@ -243,16 +295,38 @@ TEST_F(BindingsTest, DisplayModeTextsOfTheApplicationRun)
     g_GameInfo.setFullscreen(fullscreen);
 }
 
-TEST_F(BindingsTest, ProfileStoreAndGlobalObjects)
+TEST_F(BindingsTest, ProfileStoreAsScriptsUseIt)
 {
-    const int sound = g_GameInfo.getSoundVolume();
-    ExpectClean("gameInfo:setSoundVolume(30); gameInfo:setCustomCursor(true); gameInfo:SetCorruptProfile(true)");
-    EXPECT_EQ(g_GameInfo.getSoundVolume(), 30);
-    EXPECT_TRUE(g_GameInfo.getCustomCursor());
-    ExpectClean("assert(gameInfo:getSoundVolume() == 30 and gameInfo:IsCorruptProfile())");
-    g_GameInfo.setSoundVolume(sound);
-    g_GameInfo.setCustomCursor(false);
-    g_GameInfo.SetCorruptProfile(false);
+    const std::string dataFolder = g_DataFolder;
+    g_DataFolder = dir;
+    ExpectClean(R"(
+        assert(gameInfo:NoPlayers() and gameInfo:AddNewPlayer("Ada") and not gameInfo:AddNewPlayer("Ada"))
+        assert(gameInfo:getName() == "Ada" and gameInfo:getNumberOfPlayers() == 1 and gameInfo:isPlayerExist("Ada"))
+        assert(gameInfo:getPlayerName(0) == "Ada" and gameInfo:getPlayerName(5) == "")
+        gameInfo:setWiseTipNumber(7)
+        assert(gameInfo:getWiseTipNumber() == 7 and gameInfo:getNumOfWiseTips() == 7)
+        gameInfo:setHintsEnabled(false)
+        assert(gameInfo:HintsEnabled() == false and gameInfo:getHintsEnabled() == false)
+        gameInfo:setScore(1234); gameInfo:setCycle(1); gameInfo:setUID(); gameInfo:WriteResultToHiScores()
+        local line = gameInfo:getHiScoresLine(1)
+        assert(line.name == "Ada" and line.score == 1234)
+        line.score = 1                      -- a copy: the table keeps its value
+        assert(gameInfo:getHiScoresLine(1).score == 1234)
+        gameInfo:setSoundVolume(33); gameInfo:Save(); gameInfo:setSoundVolume(1); gameInfo:LoadGameState()
+        assert(gameInfo:getSoundVolume() == 33)
+        gameInfo:setSoundVolume(44); gameInfo:SaveGameState(); gameInfo:setSoundVolume(1); gameInfo:Load()
+        assert(gameInfo:getSoundVolume() == 44 and gameInfo:getName() == "Ada")
+        assert(type(CheckChallenge()) == "boolean")
+        gameInfo:DeletePlayer("Ada")
+        assert(gameInfo:NoPlayers())
+    )");
+    // Positions outside the tables are the store's to refuse; a script must not bring the game down.
+    RunsClean("gameInfo:getHiScoresLine(99); gameInfo:getBonusCount(7); gameInfo:setBonusCount(-1, 3); "
+              "gameInfo:DeletePlayer('Nobody'); gameInfo:setActivePlayer('Nobody'); "
+              "gameInfo:getStageMainMusicName(99, 99); IncAch(999); UploadArtefactTexture(99); "
+              "ReleaseArtefactElements(-1); AddAch(); SetAchNotNew()");
+    g_DataFolder = dataFolder;
+    g_GameInfo.LoadGameState();
 
     ExpectClean("for _, name in ipairs({'GUI', 'Screen', 'Sound', 'controlFactory', 'kernel', 'gameInfo'}) do "
                 "assert(_G[name] ~= nil, name) end");

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/video/TheoraDataSource.h"
+#include "platform/video/TheoraVideoClip.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Owns the clips and the worker threads that decode them ahead. Stopping joins the workers after their
+// current picture; nothing waits on anything but a picture being finished.
+class TheoraVideoManager {
+public:
+    using LogFunction = std::function<void(const std::string&)>;
+
+    // Errors go to log (standard error without one).
+    explicit TheoraVideoManager(int workerThreads = 1, LogFunction log = nullptr);
+    ~TheoraVideoManager();
+    TheoraVideoManager(const TheoraVideoManager&) = delete;
+    TheoraVideoManager& operator=(const TheoraVideoManager&) = delete;
+
+    // Reads the headers at once. The clip takes the source whatever happens; null (with an error line)
+    // when it holds no playable Theora stream. Starts running (not paused), its clock at 0.
+    TheoraVideoClip* CreateVideoClip(TheoraDataSource* source, TheoraOutputMode mode = TH_BGRA,
+                                     int numPrecachedFrames = 16);
+    // Waits for the worker to leave the clip, then deletes it with its source.
+    void DestroyVideoClip(TheoraVideoClip* clip);
+    // Advances the clock of every running clip, and reports damaged data found since.
+    void Update(float seconds);
+
+    // Joins the workers after their current picture; the clips stay, with the frames already decoded.
+    // For shutdown, before the files the clips read from go away.
+    void StopWorkers();
+
+    int GetNumWorkerThreads() const { return int(_workers.size()); }
+    int GetNumClips() const;
+
+private:
+    friend class TheoraVideoClip;
+    void WorkerLoop();
+    TheoraVideoClip* PickClip();
+    void Log(const std::string& text) const;
+
+    LogFunction _log;
+    mutable std::mutex _mutex;
+    std::condition_variable _work;  // a clip may need decoding, or stop
+    std::condition_variable _idle;  // a worker put a clip down
+    std::vector<TheoraVideoClip*> _clips;
+    std::size_t _nextClip = 0;
+    bool _stopping = false;
+    std::vector<std::thread> _workers;
+};

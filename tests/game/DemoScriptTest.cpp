@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "game/DemoScript.h"
+#include "tests/game/BoardFixture.h"
+
+namespace {
+const char* const kHelp = R"(<root>
+  <help name="window1" mouse_x="10" mouse_y="20" state="help\board1.txt">
+    <action name="mousemove" duration="2" x="100" y="20"/>
+    <action name="mousedown"/>
+    <action name="fade" duration="1" alpha="1"/>
+    <action name="jump" duration="1"/>
+    <action name="sleep"/>
+    <rnd r="3"/><rnd r="1"/>
+  </help>
+  <help name="window2" mouse_x="1" mouse_y="2"/>
+</root>)";
+// The layout where the entries are the children of the one help element.
+const char* const kNestedHelp = R"(<root><help><window1 name="inner" mouse_x="1" mouse_y="2" state="s.txt"/></help></root>)";
+}
+
+TEST(DemoScriptTest, EntriesAreFoundInBothLayouts)
+{
+    GameTempFolder folder;
+    folder.Write("help.xml", kHelp);
+    DemoEntry entry;
+    ASSERT_TRUE(LoadDemoEntry(folder.Path("help.xml"), "window1", entry));
+    EXPECT_EQ(entry.mouseX, 10);
+    EXPECT_EQ(entry.state, "help/board1.txt");
+    ASSERT_EQ(entry.actions.size(), 3u);  // the unknown action and the sleep without duration are skipped
+    EXPECT_EQ(entry.actions[0].type, DemoAction::Move);
+    EXPECT_EQ(entry.actions[1].type, DemoAction::Click);
+    EXPECT_EQ(entry.actions[2].type, DemoAction::Fade);
+    EXPECT_EQ(entry.refillKinds, (std::vector<int>{3, 1}));
+    EXPECT_NE(folder.LogText().find("unknown action \"jump\""), std::string::npos);
+    EXPECT_NE(folder.LogText().find("\"sleep\" lacks"), std::string::npos);
+
+    folder.Write("nested.xml", kNestedHelp);
+    ASSERT_TRUE(LoadDemoEntry(folder.Path("nested.xml"), "inner", entry));
+    EXPECT_EQ(entry.state, "s.txt");
+    EXPECT_TRUE(entry.actions.empty());
+
+    EXPECT_FALSE(LoadDemoEntry(folder.Path("help.xml"), "window2", entry));
+    EXPECT_NE(folder.LogText().find("lacks mouse_x, mouse_y or state"), std::string::npos);
+    EXPECT_FALSE(LoadDemoEntry(folder.Path("help.xml"), "none", entry));
+    EXPECT_FALSE(LoadDemoEntry(folder.Path("missing.xml"), "window1", entry));
+}
+
+TEST(DemoScriptTest, PlayerMovesEasedClicksAfterTheMoveAndFades)
+{
+    DemoEntry entry;
+    entry.mouseX = 0;
+    entry.mouseY = 0;
+    entry.actions = {{DemoAction::Move, 2.0f, 0.0f, 100, 0}, {DemoAction::Click, 0, 0, 0, 0}, {DemoAction::Fade, 1.0f, 1.0f, 0, 0}};
+    DemoPlayer player;
+    player.Start(entry);
+    std::vector<std::pair<int, int>> clicks;
+    auto click = [&](int x, int y) { clicks.push_back({x, y}); };
+
+    player.Update(0.02f, click);  // the opening idle step ends; the move starts
+    player.Update(1.0f, click);
+    EXPECT_EQ(player.PointerX(), 50);  // the ease is symmetric
+    player.Update(0.5f, click);
+    EXPECT_EQ(player.PointerX(), 87);  // t = 0.75: 1 - 2 * 0.25^2 = 0.875, truncated
+    player.Update(0.5f, click);  // the move ends at its target; the click is taken
+    EXPECT_EQ(player.PointerX(), 100);
+    EXPECT_TRUE(clicks.empty());
+    player.Update(0.02f, click);  // one frame later it fires at the target
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], std::make_pair(100, 0));
+    player.Update(0.5f, click);
+    EXPECT_FLOAT_EQ(player.HelpFade(), 0.5f);
+    player.Update(0.6f, click);
+    EXPECT_FLOAT_EQ(player.HelpFade(), 1.0f);
+    EXPECT_TRUE(player.IsIdle());
+}
+
+TEST(DemoScriptTest, NoActionsStaysIdleAtTheStartAndZeroDurationsFinishAtOnce)
+{
+    DemoEntry entry;
+    entry.mouseX = 7;
+    entry.mouseY = 9;
+    DemoPlayer player;
+    player.Start(entry);
+    player.Update(0.02f, nullptr);
+    EXPECT_TRUE(player.IsIdle());
+    EXPECT_EQ(player.PointerX(), 7);
+
+    entry.actions = {{DemoAction::Move, 0.0f, 0.0f, 40, 50}};
+    player.Start(entry);
+    player.Update(0.0f, nullptr);
+    player.Update(0.0f, nullptr);
+    EXPECT_EQ(player.PointerX(), 40);
+    EXPECT_EQ(player.PointerY(), 50);
+    EXPECT_TRUE(player.IsIdle());
+}

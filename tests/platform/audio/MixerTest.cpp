@@ -1,0 +1,284 @@
+#include "platform/audio/Mixer.h"
+
+#include "tools/demogen/SoundWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace {
+
+using Audio::Mixer;
+using Bytes = std::vector<std::uint8_t>;
+
+// A constant 16-bit mono sound: every frame is value / 32768.
+Bytes Constant(int frames, int value, int rate = 44100)
+{
+    return EncodeWav(16, 1, rate, std::vector<int>(static_cast<std::size_t>(frames), value));
+}
+
+// Frames 0, 1, 2, ... as 16-bit values: the position a stream plays is audible.
+Bytes Ramp(int frames, int rate = 44100)
+{
+    std::vector<int> values;
+    for (int i = 0; i < frames; ++i)
+        values.push_back(i);
+    return EncodeWav(16, 1, rate, values);
+}
+
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_mixer.Init(std::make_unique<Audio::OfflineOutput>()));
+        ASSERT_TRUE(_mixer.Start());
+    }
+
+    HSAMPLE Load(const Bytes& bytes, DWORD max = 2)
+    {
+        return _mixer.LoadSample(std::make_unique<Audio::MemorySource>(bytes), "test", max);
+    }
+    HSTREAM Stream(const Bytes& bytes, DWORD flags = BASS_SAMPLE_LOOP)
+    {
+        return _mixer.CreateStream(std::make_unique<Audio::MemorySource>(bytes), "test", flags);
+    }
+    // Mixes frames and gives the left channel.
+    std::vector<float> Left(std::size_t frames)
+    {
+        std::vector<float> out(2 * frames);
+        _mixer.Mix(out.data(), frames);
+        std::vector<float> left;
+        for (std::size_t i = 0; i < frames; ++i)
+            left.push_back(out[2 * i]);
+        return left;
+    }
+
+    Mixer _mixer;
+};
+
+TEST_F(MixerTest, SampleSoundsAtItsVolumeUntilItsEnd)
+{
+    const HSAMPLE sample = Load(Constant(100, 16384));
+    const struct {
+        int volume;
+        float level;
+    } cases[] = {{100, 0.5f}, {50, 0.25f}, {0, 0.0f}, {250, 0.5f}, {-20, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        ASSERT_NE(0u, _mixer.PlaySample(sample, -1, c.volume, -101, false));
+        const std::vector<float> left = Left(200);
+        EXPECT_FLOAT_EQ(c.level, left[0]);
+        EXPECT_FLOAT_EQ(c.level, left[98]);
+        EXPECT_FLOAT_EQ(0.0f, left[100]);
+    }
+}
+
+TEST_F(MixerTest, ChannelsAddUpAndClipAtFullScale)
+{
+    const HSAMPLE sample = Load(Constant(10, 24576), 4);
+    _mixer.PlaySample(sample, -1, 100, -101, false);
+    EXPECT_FLOAT_EQ(0.75f, Left(1)[0]);
+    _mixer.PlaySample(sample, -1, 100, -101, false);
+    EXPECT_FLOAT_EQ(1.0f, Left(1)[0]);
+}
+
+TEST_F(MixerTest, RateDecidesHowLongASamplePlays)
+{
+    const struct {
+        int fileRate;
+        int freq;
+        std::size_t frames;
+    } cases[] = {{44100, -1, 100}, {22050, -1, 200}, {88200, -1, 50}, {44100, 22050, 200}, {44100, 0, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fileRate) + " " + std::to_string(c.freq));
+        const HSAMPLE sample = Load(Constant(100, 16384, c.fileRate));
+        ASSERT_NE(0u, _mixer.PlaySample(sample, c.freq, 100, -101, false));
+        const std::vector<float> left = Left(400);
+        EXPECT_GT(left[c.frames - 1], 0.2f);
+        EXPECT_EQ(0.0f, left[c.frames + 1]);
+    }
+}
+
+TEST_F(MixerTest, MixCapRefusesPlaysBeyondItUntilOneEnds)
+{
+    const HSAMPLE sample = Load(Constant(100, 1000), 2);
+    const HCHANNEL first = _mixer.PlaySample(sample, -1, 100, -101, false);
+    const HCHANNEL second = _mixer.PlaySample(sample, -1, 100, -101, false);
+    EXPECT_NE(0u, first);
+    EXPECT_NE(0u, second);
+    EXPECT_EQ(0u, _mixer.PlaySample(sample, -1, 100, -101, false));
+    // Another sample has its own cap.
+    EXPECT_NE(0u, _mixer.PlaySample(Load(Constant(100, 1000), 1), -1, 100, -101, false));
+    Left(150);
+    EXPECT_FALSE(_mixer.IsActive(first));
+    EXPECT_NE(0u, _mixer.PlaySample(sample, -1, 100, -101, false));
+}
+
+TEST_F(MixerTest, HandlesAreNeverReused)
+{
+    const HSAMPLE sample = Load(Constant(10, 1000), 1);
+    std::set<DWORD> seen = {sample};
+    HCHANNEL previous = 0;
+    for (int i = 0; i < 20; ++i) {
+        const HCHANNEL channel = _mixer.PlaySample(sample, -1, 100, -101, false);
+        ASSERT_NE(0u, channel);
+        EXPECT_TRUE(seen.insert(channel).second);
+        // The ended channel that had the same slot is gone for good.
+        if (previous != 0) {
+            EXPECT_FALSE(_mixer.SetAttributes(previous, -1, 50, -101));
+        }
+        EXPECT_TRUE(_mixer.SetAttributes(channel, -1, 50, -101));
+        Left(20);
+        previous = channel;
+    }
+    EXPECT_TRUE(seen.insert(Stream(Ramp(10))).second);
+    EXPECT_TRUE(seen.insert(Load(Constant(10, 1))).second);
+}
+
+TEST_F(MixerTest, PauseSilencesAndKeepsPositions)
+{
+    const HSTREAM stream = Stream(Ramp(1000));
+    ASSERT_TRUE(_mixer.PlayStream(stream, true, BASS_SAMPLE_LOOP));
+    Left(100);
+    EXPECT_EQ(100, _mixer.Position(stream));
+    _mixer.Pause();
+    for (float value : Left(100))
+        EXPECT_EQ(0.0f, value);
+    EXPECT_EQ(100, _mixer.Position(stream));
+    _mixer.Start();
+    EXPECT_FLOAT_EQ(100 / 32768.0f, Left(1)[0]);
+}
+
+TEST_F(MixerTest, StreamsStopWhereTheyAreAndFlushRestarts)
+{
+    const HSTREAM stream = Stream(Ramp(1000));
+    EXPECT_FALSE(_mixer.IsActive(stream));
+    EXPECT_FLOAT_EQ(0.0f, Left(1)[0]);
+    _mixer.PlayStream(stream, true, 0);
+    Left(300);
+    _mixer.StopSample(stream);
+    EXPECT_FALSE(_mixer.IsActive(stream));
+    EXPECT_FLOAT_EQ(0.0f, Left(1)[0]);
+    // Without a flush it continues; with one it starts over.
+    _mixer.PlayStream(stream, false, 0);
+    EXPECT_FLOAT_EQ(300 / 32768.0f, Left(1)[0]);
+    _mixer.PlayStream(stream, true, 0);
+    EXPECT_FLOAT_EQ(0.0f, Left(1)[0]);
+    EXPECT_FLOAT_EQ(1 / 32768.0f, Left(1)[0]);
+}
+
+TEST_F(MixerTest, LoopFlagOfThePlayDecidesWhetherAStreamWraps)
+{
+    const HSTREAM stream = Stream(Ramp(5000), BASS_SAMPLE_LOOP);
+    _mixer.PlayStream(stream, true, BASS_SAMPLE_LOOP);
+    Left(5000);
+    EXPECT_FLOAT_EQ(0.0f, Left(1)[0]);
+    EXPECT_FLOAT_EQ(1 / 32768.0f, Left(1)[0]);
+    EXPECT_TRUE(_mixer.IsActive(stream));
+
+    _mixer.PlayStream(stream, true, 0);
+    Left(5002);
+    EXPECT_FALSE(_mixer.IsActive(stream));
+    EXPECT_FLOAT_EQ(0.0f, Left(1)[0]);
+    // An ended stream starts again even without a flush.
+    _mixer.PlayStream(stream, false, 0);
+    EXPECT_FLOAT_EQ(0.0f, Left(1)[0]);
+    EXPECT_FLOAT_EQ(1 / 32768.0f, Left(1)[0]);
+}
+
+TEST_F(MixerTest, VorbisStreamLoopsSeamlessly)
+{
+    std::vector<float> constant(2 * 22050, 0.25f);
+    const HSTREAM stream = Stream(EncodeVorbis(2, 44100, constant));
+    ASSERT_NE(0u, stream);
+    _mixer.PlayStream(stream, true, BASS_SAMPLE_LOOP);
+    Left(22050 * 3);
+    EXPECT_TRUE(_mixer.IsActive(stream));
+    EXPECT_EQ(22050 * 3, _mixer.Position(stream));
+}
+
+TEST_F(MixerTest, VolumeOfAStreamIsKeptWhileStoppedAndOnlyVolumeChanges)
+{
+    const HSTREAM stream = Stream(Constant(1000, 16384));
+    EXPECT_TRUE(_mixer.SetAttributes(stream, -1, 40, -101));
+    _mixer.PlayStream(stream, true, BASS_SAMPLE_LOOP);
+    EXPECT_FLOAT_EQ(0.2f, Left(1)[0]);
+    DWORD freq = 0;
+    DWORD volume = 0;
+    int pan = 7;
+    ASSERT_TRUE(_mixer.GetAttributes(stream, &freq, &volume, &pan));
+    EXPECT_EQ(44100u, freq);
+    EXPECT_EQ(40u, volume);
+    EXPECT_EQ(0, pan);
+}
+
+TEST_F(MixerTest, BadHandlesAndArgumentsAreHarmless)
+{
+    const HSAMPLE sample = Load(Constant(10, 1000));
+    EXPECT_EQ(0u, _mixer.PlaySample(0, -1, 100, -101, false));
+    EXPECT_EQ(0u, _mixer.PlaySample(12345, -1, 100, -101, false));
+    EXPECT_FALSE(_mixer.SetAttributes(0, -1, 10, -101));
+    EXPECT_FALSE(_mixer.PlayStream(sample, true, 0));
+    EXPECT_FALSE(_mixer.StopSample(999));
+    BASS_SAMPLE info;
+    EXPECT_FALSE(_mixer.GetSampleInfo(0, info));
+    EXPECT_EQ(0u, Load(Constant(10, 1000), 0));
+    EXPECT_EQ(0u, Load(Constant(10, 1000), static_cast<DWORD>(-2)));
+    EXPECT_EQ(0u, Load(Bytes{}));
+    EXPECT_EQ(0u, Stream(Bytes(10, 0)));
+    // Extreme rates are clamped, not divided by.
+    EXPECT_NE(0u, _mixer.PlaySample(sample, 1, 100, -101, false));
+    EXPECT_NE(0u, _mixer.PlaySample(sample, 1 << 30, 100, -101, false));
+    Left(1000);
+}
+
+TEST_F(MixerTest, FreeReleasesEverythingAndIsIdempotent)
+{
+    const HSAMPLE sample = Load(Constant(10, 1000));
+    const HSTREAM stream = Stream(Ramp(100));
+    EXPECT_TRUE(_mixer.Stop());
+    EXPECT_TRUE(_mixer.Free());
+    EXPECT_FALSE(_mixer.Free());
+    EXPECT_EQ(0u, _mixer.PlaySample(sample, -1, 100, -101, false));
+    EXPECT_FALSE(_mixer.PlayStream(stream, true, 0));
+    EXPECT_FALSE(_mixer.Start());
+    EXPECT_FLOAT_EQ(0.0f, Left(1)[0]);
+    // Started again, it gives new handles and forgets the old ones.
+    ASSERT_TRUE(_mixer.Init(std::make_unique<Audio::OfflineOutput>()));
+    EXPECT_GT(Load(Constant(10, 1000)), stream);
+    EXPECT_FALSE(_mixer.PlayStream(stream, true, 0));
+}
+
+TEST(SdlOutputTest, OutputMixesOnItsOwnThreadEvenWithoutADevice)
+{
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = saved ? saved : "";
+    // A driver that does not exist falls back to SDL's silent device, which still runs the mix.
+    for (const char* driver : {"dummy", "nosuchdriver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        Mixer mixer;
+        mixer.Init(Audio::CreateSdlOutput());
+        mixer.Start();
+        const HSAMPLE sample =
+            mixer.LoadSample(std::make_unique<Audio::MemorySource>(Constant(441, 1000)), "test", 1);
+        const HCHANNEL channel = mixer.PlaySample(sample, -1, 100, -101, false);
+        ASSERT_NE(0u, channel);
+        // A 10 ms sound ends within a second on the output's own clock.
+        for (int i = 0; i < 100 && mixer.IsActive(channel); ++i)
+            SDL_Delay(10);
+        EXPECT_FALSE(mixer.IsActive(channel));
+        mixer.Stop();
+        mixer.Free();
+    }
+    if (saved)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+} // namespace
