@@ -81,7 +81,7 @@ bool CheckButton::IsOnBox(const GamePoint& point) const
     const IntRect& r = _hitRect;
     if (!_textureNormal || point.x < r.x || point.x > r.x + r.w || point.y < r.y || point.y > r.y + r.h)
         return false;
-    return !_textureNormal->IsTransparent(point.x - r.x, point.y - r.y);
+    return !IsTransparentPixel(*_textureNormal, point.x - r.x, point.y - r.y);
 }
 
 void CheckButton::MouseMove(const GamePoint& point)

@@ -136,7 +136,7 @@ std::string GameButton::ResolveCaptionText(const std::string& text)
 
 bool GameButton::IsOnTransparentPixel(const GamePoint& point) const
 {
-    return _textureNormal && _textureNormal->IsTransparent(point.x - _position.x, point.y - _position.y);
+    return _textureNormal && IsTransparentPixel(*_textureNormal, point.x - _position.x, point.y - _position.y);
 }
 
 bool GameButton::MouseDown(const GamePoint& point)

@@ -27,7 +27,7 @@ bool OnOpaquePixel(const RectangleTexture* texture, int x, int y, const GamePoin
 {
     if (!texture || p.x < x || p.y < y || p.x > x + texture->GetWidth() || p.y > y + texture->GetHeight())
         return false;
-    return !texture->IsTransparent(p.x - x, p.y - y);
+    return !IsTransparentPixel(*texture, p.x - x, p.y - y);
 }
 
 } // namespace
@@ -85,7 +85,7 @@ bool Slider::IsOnManipulator(const GamePoint& p) const
     const int x = _position.x + _manipulatorOffset.x + _value, y = _position.y + _manipulatorOffset.y;
     if (p.x < x || p.y < y || p.x > x + _manipulatorSize.x || p.y > y + _manipulatorSize.y)
         return false;
-    return !_manipulator[kNormal] || !_manipulator[kNormal]->IsTransparent(p.x - x, p.y - y);
+    return !_manipulator[kNormal] || !IsTransparentPixel(*_manipulator[kNormal], p.x - x, p.y - y);
 }
 
 bool Slider::IsOnBar(const GamePoint& p) const

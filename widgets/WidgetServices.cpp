@@ -109,6 +109,13 @@ void GiveHitMask(RectangleTexture* texture, const std::string& id)
     SetTextureHitMask(texture, id, kHitMaskThreshold);
 }
 
+bool IsTransparentPixel(const RectangleTexture& texture, int x, int y)
+{
+    if (const auto* frame = dynamic_cast<const Render::PartialTexture*>(&texture))
+        return frame->IsTransparent(x, y);
+    return texture.IsTransparent(x, y);
+}
+
 std::string ResolveCaption(const std::string& text)
 {
     if (!text.empty() && text[0] == '#')

@@ -48,6 +48,10 @@ RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string&
 // texture sheet keep the sheet's mask: their id names no file of its own.
 void GiveHitMask(RectangleTexture* texture, const std::string& id);
 
+// Whether the pixel (from the picture's lower-left corner) lets clicks through: outside the picture, or
+// clear in its mask; a frame of a texture sheet answers from its place in the sheet.
+bool IsTransparentPixel(const RectangleTexture& texture, int x, int y);
+
 // A caption as GUI files write it: a leading "#" names a plain text resource.
 std::string ResolveCaption(const std::string& text);
 
