@@ -10,6 +10,7 @@
 #include "widgets/EditBox.h"
 #include "widgets/EffectsWidget.h"
 #include "widgets/GameButton.h"
+#include "widgets/MessageWindow.h"
 #include "widgets/Panel.h"
 #include "widgets/Slider.h"
 #include "widgets/TextWidgets.h"
@@ -44,6 +45,7 @@ void RegisterGuiTypes()
     RegisterWidgetType("DynamicPanel", &CreateWidget<GUI::DynamicPanel>);
     RegisterWidgetType("Slider", &CreateWidget<GUI::Slider>);
     RegisterWidgetType("BlinkButton", &CreateWidget<BlinkButton>);
+    RegisterWidgetType("MessageWindow", &CreateWidget<MessageWindow>);
     RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);
     RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
     RegisterWidgetType("Movie", &CreateWidget<Movie>);

@@ -67,7 +67,6 @@ CheckButton::CheckButton(const std::string& name, const TiXmlElement& element) :
         LogError("CheckBox \"" + _name + "\": no box texture; it cannot be clicked");
     SetRect(corner.x, corner.y, _size.x, _size.y);
     _relativePosition = _position;
-    _hitRect = _rect;
 
     int widest = 0;
     for (const std::string& line : _lines)
@@ -76,9 +75,15 @@ CheckButton::CheckButton(const std::string& name, const TiXmlElement& element) :
     SyncRect();
 }
 
+IntRect CheckButton::GetHitRect() const
+{
+    return _textureNormal ? IntRect{_position.x, _position.y, _textureNormal->GetWidth(), _textureNormal->GetHeight()}
+                          : IntRect{_position.x, _position.y, 0, 0};
+}
+
 bool CheckButton::IsOnBox(const GamePoint& point) const
 {
-    const IntRect& r = _hitRect;
+    const IntRect r = GetHitRect();
     if (!_textureNormal || point.x < r.x || point.x > r.x + r.w || point.y < r.y || point.y > r.y + r.h)
         return false;
     return !IsTransparentPixel(*_textureNormal, point.x - r.x, point.y - r.y);

@@ -26,7 +26,8 @@ public:
     bool IsChecked() const { return _checked; }
     bool IsHover() const { return _hover; }
     const std::vector<std::string>& GetLines() const { return _lines; }
-    const IntRect& GetHitRect() const { return _hitRect; }
+    // The box picture's place: clicks count there, while the widget's width also covers the caption.
+    IntRect GetHitRect() const;
 
 private:
     bool IsOnBox(const GamePoint& point) const;
@@ -41,8 +42,6 @@ private:
     bool _checked = false;
     bool _hover = false;
     std::vector<std::string> _lines;
-    // The box picture's place: clicks count there, while the widget's width also covers the caption.
-    IntRect _hitRect{0, 0, 0, 0};
 };
 
 } // namespace GUI

@@ -59,6 +59,7 @@ protected:
         g_ControllerManager.Kill("noname");
         g_ControllerManager.Update(0.0f);
         textures.clear();
+        Render::g_RenderDevice._fonts.erase("fixed");
         ResetRenderDevice();
         GuiTest::TearDown();
     }
@@ -92,6 +93,21 @@ protected:
         textures.back()->Upload(false);
         textureHost.textures[id] = textures.back().get();
         return textures.back().get();
+    }
+
+    // The font "fixed": letters (and digits) 10 pixels wide, lines 16 high; taken away again at tear-down.
+    void AddFixedFont()
+    {
+        BitmapFontFile font;
+        font.name = "fixed";
+        font.height = 16;
+        for (int code = '0'; code <= 'z'; ++code) {
+            BitmapFontChar c;
+            c.code = code;
+            c.b = 10;
+            font.characters.push_back(c);
+        }
+        Render::g_RenderDevice.AddFont(font);
     }
 
     // One widget made by the factory from element text; the test owns it.

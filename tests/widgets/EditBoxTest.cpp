@@ -16,22 +16,7 @@ protected:
     void SetUp() override
     {
         ButtonTest::SetUp();
-        // Every letter and digit 10 pixels wide, lines 16 high.
-        BitmapFontFile font;
-        font.name = "fixed";
-        font.height = 16;
-        for (int code = '0'; code <= 'z'; ++code) {
-            BitmapFontChar c;
-            c.code = code;
-            c.b = 10;
-            font.characters.push_back(c);
-        }
-        Render::g_RenderDevice.AddFont(font);
-    }
-    void TearDown() override
-    {
-        Render::g_RenderDevice._fonts.erase("fixed");
-        ButtonTest::TearDown();
+        AddFixedFont();
     }
 
     // Types the UTF-8 text as code points, as the window's character stream does.
