@@ -1,4 +1,6 @@
 #include "Movie/Movie.h"
+#include "game/GameBackgrounds.h"
+#include "game/GamefieldBorder.h"
 #include "gui/CrossFade.h"
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
@@ -35,6 +37,9 @@ void RegisterGuiTypes()
     // Widgets in the order of GuiWidgetTags(). A class is registered here once its library is built;
     // until then a GUI file's element of that tag is skipped with an error line.
     RegisterWidgetType("Animation", &CreateWidget<Animation>);
+    RegisterWidgetType("Movie", &CreateWidget<Movie>);
+    RegisterWidgetType("GameBackgrounds", &CreateWidget<GameBackgrounds>);
+    RegisterWidgetType("GamefieldBorder", &CreateWidget<GamefieldBorder>);
     RegisterTextWidgetTypes();
     RegisterWidgetType("SolidRect", &CreateWidget<SolidRect>);
     RegisterWidgetType("GameButton", &CreateWidget<GUI::GameButton>);
@@ -48,5 +53,4 @@ void RegisterGuiTypes()
     RegisterWidgetType("MessageWindow", &CreateWidget<MessageWindow>);
     RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);
     RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
-    RegisterWidgetType("Movie", &CreateWidget<Movie>);
 }

@@ -35,8 +35,8 @@ void DrawBound(float x, float y, float w, float h)
     Render::g_RenderDevice.DrawTexture(int(x), int(y), int(w), int(h), 0, 1, 0, 1);
 }
 
-// Takes a texture for a path from the resource manager in place of the one held. A sheet frame comes back
-// as the same object every time; a different object means the old one was made for us and is ours to free.
+// Takes a texture for a path from the resource manager in place of the one held. A texture asked for by
+// path (a sheet frame included) is made for the caller, so the one held before is ours to free.
 void TakeTexture(RectangleTexture*& held, const std::string& path)
 {
     RectangleTexture* texture = g_ResourceManager.GetTexture(path);
@@ -126,18 +126,25 @@ GamePoint Artefact::getElementPos(int i) const
     return GamePoint(element.x, element.y);
 }
 
-void Artefact::IconSize(int w, int h, float& iconWidth, float& iconHeight)
+bool Artefact::BindPiece(int i, PieceBox& box) const
 {
-    iconWidth = iconHeight = 0.0f;
-    if (w <= 0 || h <= 0)
-        return;
-    if (w < h) {
-        iconHeight = 40.0f;
-        iconWidth = 40.0f * float(w) / float(h);
-    } else {
-        iconWidth = 40.0f;
-        iconHeight = 40.0f * float(h) / float(w);
+    if (!ValidIndex(i) || !_elements[i].texture)
+        return false;
+    RectangleTexture* texture = _elements[i].texture;
+    const int w = texture->GetWidth();
+    const int h = texture->GetHeight();
+    box = PieceBox{float(w), float(h), 0.0f, 0.0f};
+    if (w > 0 && h > 0) {
+        if (w < h) {
+            box.iconHeight = 40.0f;
+            box.iconWidth = 40.0f * float(w) / float(h);
+        } else {
+            box.iconWidth = 40.0f;
+            box.iconHeight = 40.0f * float(h) / float(w);
+        }
     }
+    texture->Bind();
+    return true;
 }
 
 void Artefact::DrawFull(const GamePoint& point)
@@ -160,29 +167,16 @@ void Artefact::DrawElement(int i, const GamePoint& offset)
 
 void Artefact::DrawElementIcon(int i, float px, float py, float t)
 {
-    if (!ValidIndex(i) || !_elements[i].texture)
-        return;
-    RectangleTexture* texture = _elements[i].texture;
-    const float w = float(texture->GetWidth());
-    const float h = float(texture->GetHeight());
-    float iconWidth = 0.0f;
-    float iconHeight = 0.0f;
-    IconSize(texture->GetWidth(), texture->GetHeight(), iconWidth, iconHeight);
-    texture->Bind();
-    DrawBound(px, py, iconWidth + (w - iconWidth) * t, iconHeight + (h - iconHeight) * t);
+    PieceBox b;
+    if (BindPiece(i, b))
+        DrawBound(px, py, b.iconWidth + (b.width - b.iconWidth) * t, b.iconHeight + (b.height - b.iconHeight) * t);
 }
 
 void Artefact::DrawElementGlow(int i, float px, float py, float progress, int alpha, float spread)
 {
-    if (!ValidIndex(i) || !_elements[i].texture)
+    PieceBox b;
+    if (!BindPiece(i, b))
         return;
-    RectangleTexture* texture = _elements[i].texture;
-    const float w = float(texture->GetWidth());
-    const float h = float(texture->GetHeight());
-    float iconWidth = 0.0f;
-    float iconHeight = 0.0f;
-    IconSize(texture->GetWidth(), texture->GetHeight(), iconWidth, iconHeight);
-    texture->Bind();
     Render::g_RenderDevice.SetBlendMode(kAdditiveBlend);
     const float e = 1.0f - progress;
     const float f = 10.0f * e - std::floor(10.0f * e);
@@ -197,7 +191,8 @@ void Artefact::DrawElementGlow(int i, float px, float py, float progress, int al
         SetColor(ringAlpha, int(from.r + (to.r - from.r) * f), int(from.g + (to.g - from.g) * f),
                  int(from.b + (to.b - from.b) * f));
         const float s = float(k) / 15.0f * spread + 1.0f;
-        DrawBound(px - (s * iconWidth - w) / 2.0f, py - (s * iconHeight - h) / 2.0f, s * iconWidth, s * iconHeight);
+        DrawBound(px - (s * b.iconWidth - b.width) / 2.0f, py - (s * b.iconHeight - b.height) / 2.0f, s * b.iconWidth,
+                  s * b.iconHeight);
     }
     Render::g_RenderDevice.SetBlendMode(kNormalBlend);
     SetColor(255, 255, 255, 255);

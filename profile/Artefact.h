@@ -43,8 +43,12 @@ public:
 
 private:
     bool ValidIndex(int i) const;
-    // The piece's icon box: 40 pixels along its longer side.
-    static void IconSize(int w, int h, float& iconWidth, float& iconHeight);
+    // A piece's texture size and its icon box (40 pixels along the longer side).
+    struct PieceBox {
+        float width, height, iconWidth, iconHeight;
+    };
+    // Binds piece i's texture and gives its box; false (nothing bound) without a piece or texture.
+    bool BindPiece(int i, PieceBox& box) const;
 
     std::vector<ArtefactElement> _elements;
     RectangleTexture* _full = nullptr;

@@ -163,8 +163,8 @@ void GameInfo::setBonusCount(int i, int count)
 void GameInfo::IncreaseDifficultyLevel()
 {
     PlayerInfo& player = getActivePlayer();
-    if (player.difficultyLevel > -7)
-        --player.difficultyLevel;
+    // -7 is the lowest; a value already below it (an edited file) comes back to it.
+    player.difficultyLevel = player.difficultyLevel > -6 ? player.difficultyLevel - 1 : -7;
     g_Log.WriteLine("Increase difficulty", "DarkBlue",
                     "Current difficulty level: " + IntToString(player.difficultyLevel));
 }

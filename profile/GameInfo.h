@@ -66,7 +66,8 @@ public:
     // corrupt-profile flag, empties the players and sets the volumes to 100 and 60.
     void LoadGameState();
     // Writes "GameInfo.xml" into the data folder (temporary file, then rename); an unreadable file found by
-    // the last load is kept as "GameInfo.xml.bad" first. Without a data folder nothing is written.
+    // the last load is kept as "GameInfo.xml.bad" (".bad2" and on beside earlier ones) first, and one the
+    // last load could not open is not replaced. Without a data folder nothing is written.
     void SaveGameState();
     void Load() { LoadGameState(); }
     void Save() { SaveGameState(); }
@@ -252,6 +253,8 @@ private:
     bool _corruptProfile = false;
     // The last load found a file it could not parse: the next save keeps it as ".bad" first.
     bool _unreadableFile = false;
+    // The last load could not open the file: saves leave it alone.
+    bool _unopenedFile = false;
     std::string _lookupName;
     PlayerInfo* _lookupPlayer = nullptr;
     std::map<std::string, PlayerInfo> _players;
@@ -269,6 +272,8 @@ private:
     bool _customCursor = false;
     int _challengeOpenAfterStage = 3;
     int _challengeOpenAfterLevel = 1;
+    // "Player" elements whose name an earlier one already took: not loaded, written back as they were.
+    std::vector<std::shared_ptr<const TiXmlElement>> _ignoredPlayers;
     // Root children of the file that this version does not know, written back after the known ones.
     std::vector<std::shared_ptr<const TiXmlElement>> _unknownElements;
 };

@@ -172,6 +172,23 @@ private:
     bool& _bad;
 };
 
+// Keeps a section of the saved player element for writing back unread (see PlayerInfo::keptSections).
+void KeepSection(PlayerInfo& player, const TiXmlElement& playerElement, const char* name)
+{
+    if (const TiXmlElement* section = playerElement.FirstChildElement(name))
+        player.keptSections[name].reset(static_cast<TiXmlElement*>(section->Clone()));
+}
+
+// Writes the kept copy of a section in place of the rebuilt one; false when there is none.
+bool WriteKeptSection(const PlayerInfo& player, TiXmlElement& playerElement, const char* name)
+{
+    const auto kept = player.keptSections.find(name);
+    if (kept == player.keptSections.end())
+        return false;
+    playerElement.InsertEndChild(*kept->second);
+    return true;
+}
+
 } // namespace
 
 std::string GameInfo::FilePath() const
@@ -208,8 +225,10 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
     for (const std::string& hint : player.hints)
         AddChild(*hints, "Hint")->SetAttribute("name", hint.c_str());
 
-    TiXmlElement* history = AddChild(element, "BonusHistory");
-    for (int n = 0; n < 7; ++n) {
+    TiXmlElement* history = nullptr;
+    if (!WriteKeptSection(player, element, "BonusHistory"))
+        history = AddChild(element, "BonusHistory");
+    for (int n = 0; history && n < 7; ++n) {
         TiXmlElement* bonus = AddChild(*history, "Bonus");
         bonus->SetAttribute("number", n);
         std::string stages;
@@ -234,7 +253,7 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
         levels->SetAttribute("used", used.c_str());
     }
 
-    if (!editor) {
+    if (!editor && !WriteKeptSection(player, element, "CompletedLevelInfo")) {
         TiXmlElement* results = AddChild(element, "CompletedLevelInfo");
         int number = 0;
         bool done = false;
@@ -258,7 +277,8 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
             level->SetAttribute("score", result.score);
             level->SetAttribute("time", result.time);
         }
-
+    }
+    if (!editor && !WriteKeptSection(player, element, "Achievements")) {
         TiXmlElement* achievements = AddChild(element, "Achievements");
         auto addAchievement = [achievements](int id, int state, int progress) {
             TiXmlElement* achievement = AddChild(*achievements, "Achievement");
@@ -270,7 +290,8 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
             addAchievement(achievement.id, achievement.state, achievement.progress);
         if (player.achievements.size() < 43)
             addAchievement(43, 0, 0);
-
+    }
+    if (!editor && !WriteKeptSection(player, element, "Idols")) {
         TiXmlElement* idols = AddChild(element, "Idols");
         for (const Idol& idol : player.idols) {
             TiXmlElement* saved = AddChild(*idols, "Idol");
@@ -349,9 +370,15 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
         damage += "; no Hints";
     }
 
+    player.keptSections.clear();
     player.levelProgress.assign(9, {});
     for (size_t k = 0; k < 9 && k < _stages.size(); ++k)
         player.levelProgress[k].resize(_stages[k].levels.size());
+    if (_stages.empty()) {
+        // No stage table: the level positions of the history and results cannot be placed.
+        KeepSection(player, element, "BonusHistory");
+        KeepSection(player, element, "CompletedLevelInfo");
+    }
 
     const TiXmlElement* history = element.FirstChildElement("BonusHistory");
     if (!history)
@@ -420,6 +447,8 @@ void GameInfo::ReadAchievements(PlayerInfo& player, const TiXmlElement* playerEl
     TiXmlDocument definitions;
     if (!LoadAchievementsFile(definitions)) {
         player.achievements.clear();
+        KeepSection(player, *playerElement, "Achievements");
+        KeepSection(player, *playerElement, "Idols");
         return;
     }
     player.achievements.clear();
@@ -442,7 +471,8 @@ void GameInfo::ReadAchievements(PlayerInfo& player, const TiXmlElement* playerEl
 
     const TiXmlElement* idols = playerElement->FirstChildElement("Idols");
     player.idols.clear();
-    player.LoadIdols(idols ? idols->FirstChildElement("Idol") : nullptr);
+    if (!player.LoadIdols(idols ? idols->FirstChildElement("Idol") : nullptr))
+        KeepSection(player, *playerElement, "Idols");
 
     int lockRemoved = 0;
     player.isLockRemoved =
@@ -453,14 +483,17 @@ void GameInfo::ReadProfiles(const TiXmlElement& root)
 {
     _lookupPlayer = nullptr;
     _players.clear();
+    _ignoredPlayers.clear();
     // A file without Profiles (a fresh template) simply has no players.
     const TiXmlElement* profiles = root.FirstChildElement("Profiles");
     for (const TiXmlElement* element = profiles ? profiles->FirstChildElement("Player") : nullptr; element;
          element = element->NextSiblingElement("Player")) {
         PlayerInfo player = MakePlayerRecord("");
         LoadPlayer(player, *element);
-        if (!_players.emplace(player.name, player).second)
+        if (!_players.emplace(player.name, player).second) {
             LogError("GameInfo.xml: a second player \"" + player.name + "\" is ignored");
+            _ignoredPlayers.emplace_back(static_cast<TiXmlElement*>(element->Clone()));
+        }
     }
 }
 
@@ -479,7 +512,10 @@ void GameInfo::LoadGameState()
         root = document.RootElement();
     if (root && std::string(root->Value()) != "GameInfo")
         root = nullptr;
-    _unreadableFile = exists && !root;
+    // A file that could not even be opened may be perfectly good: only one that was read and found
+    // broken is put aside.
+    _unopenedFile = exists && !root && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    _unreadableFile = exists && !root && !_unopenedFile;
 
     if (root) {
         _corruptProfile = false;
@@ -530,12 +566,15 @@ void GameInfo::LoadGameState()
     } else {
         _lookupPlayer = nullptr;
         _players.clear();
+        _ignoredPlayers.clear();
         _unknownElements.clear();
         _corruptProfile = true;
         _soundVolume = 100;
         _musicVolume = 60;
         if (_unreadableFile)
             LogError("Can't read " + path + "; it is kept as GameInfo.xml.bad when the profiles are saved");
+        else if (_unopenedFile)
+            LogError("Can't open " + path + "; the profiles are not saved over it");
     }
 
     LoadGameplayConst();
@@ -556,22 +595,28 @@ void GameInfo::SaveGameState()
         g_ProfileHooks.beginPause();
 
     bool keepOld = false;
-    if (_unreadableFile && System::IsRegularFile(path)) {
-        // The unreadable file may be the only copy of the profiles: it goes aside, never under.
-        if (System::RenameFile(path, path + ".bad"))
+    if (_unopenedFile && System::IsRegularFile(path)) {
+        keepOld = true;
+        LogError("Can't save over " + path + ", which could not be opened; the profiles are not saved");
+    } else if (_unreadableFile && System::IsRegularFile(path)) {
+        // The unreadable file may be the only copy of the profiles: it goes aside, never under, and never
+        // over an earlier one.
+        if (!System::SetAsideAsBad(path).empty()) {
             _unreadableFile = false;
-        else
+        } else {
             keepOld = true;
+            LogError("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
+        }
     }
-    if (keepOld) {
-        LogError("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
-    } else {
+    if (!keepOld) {
         TiXmlDocument document;
         TiXmlElement& root = *AddChild(document, "GameInfo");
         root.SetAttribute("version", g_GameInfoVersion);
         TiXmlElement* profiles = AddChild(root, "Profiles");
         for (const auto& [name, player] : _players)
             SavePlayer(player, *AddChild(*profiles, "Player"));
+        for (const auto& ignored : _ignoredPlayers)
+            profiles->InsertEndChild(*ignored);
         AddChild(root, "ActivePlayer")->SetAttribute("name", _activePlayerName.c_str());
         TiXmlElement* options = AddChild(root, "Options");
         options->SetAttribute("fullscreen", _fullscreen ? "true" : "false");

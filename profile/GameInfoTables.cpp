@@ -19,6 +19,9 @@ bool LoadTable(TiXmlDocument& document, const char* name)
     return false;
 }
 
+// Far more levels than a stage holds: a larger count is damage, not a table.
+constexpr size_t kMaxMusicEntries = 1000;
+
 // The first child of the level file's root from the first "Level" on whose name is the level's name.
 const TiXmlElement* FindLevel(const TiXmlDocument& levelFile, const std::string& levelName)
 {
@@ -106,8 +109,15 @@ void GameInfo::LoadMusic()
         ReadXmlString(stage, "mainMusic", &info.mainMusic);
         RequireFloat(stage, "mainMusicDelay", &info.mainMusicDelay, "Music.xml");
         RequireFloat(stage, "mainFadeSpeed", &info.mainFadeSpeed, "Music.xml");
-        if (number >= 0 && number <= 7 && count > 0)
-            _stageMusic[number].insert(_stageMusic[number].end(), size_t(count), info);
+        if (number < 0 || number > 7 || count <= 0)
+            continue;
+        std::vector<MusicInfo>& row = _stageMusic[number];
+        if (count > int(kMaxMusicEntries - row.size())) {
+            LogError("Music.xml: countLvl " + IntToString(count) + " of stage " + IntToString(number) +
+                     " is cut to " + IntToString(int(kMaxMusicEntries)) + " levels in all");
+            count = int(kMaxMusicEntries - row.size());
+        }
+        row.insert(row.end(), size_t(count), info);
     }
 }
 

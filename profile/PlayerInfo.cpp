@@ -26,11 +26,11 @@ void PlayerInfo::CompleteChallengesUpToMax()
     g_GameInfo.CompleteChallengesUpToMax(*this);
 }
 
-void PlayerInfo::LoadIdols(const TiXmlElement* savedIdol)
+bool PlayerInfo::LoadIdols(const TiXmlElement* savedIdol)
 {
     TiXmlDocument definitions;
     if (!LoadIdolsFile(definitions))
-        return;
+        return false;
     for (const TiXmlElement* definition = definitions.RootElement()->FirstChildElement("Idol"); definition;
          definition = definition->NextSiblingElement("Idol")) {
         Idol idol;
@@ -43,6 +43,7 @@ void PlayerInfo::LoadIdols(const TiXmlElement* savedIdol)
         }
         idols.push_back(idol);
     }
+    return true;
 }
 
 void PlayerInfo::LoadDefinitions()

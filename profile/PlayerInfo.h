@@ -3,6 +3,7 @@
 #include "profile/Achievement.h"
 #include "profile/GameTables.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -72,14 +73,18 @@ struct PlayerInfo {
     std::vector<int> recentCompletedLevels;
     // Children of the saved element that this version does not know, written back as they were.
     std::vector<std::shared_ptr<const TiXmlElement>> unknownElements;
+    // Sections of the saved element that a missing data table kept this run from reading, by element name:
+    // written back as they were, so one unreadable table never turns saved progress into defaults.
+    std::map<std::string, std::shared_ptr<const TiXmlElement>> keptSections;
 
     // Challenge rules on the store's level numbering (they act through the one store, g_GameInfo).
     int getChallengeState(int stage, int level) const;
     bool setChallengeState(int number, int state);
     void OpenChallenges();
     void CompleteChallengesUpToMax();
-    // Appends one idol per definition of "Idols.xml", states from the saved elements from savedIdol on.
-    void LoadIdols(const TiXmlElement* savedIdol);
+    // Appends one idol per definition of "Idols.xml", states from the saved elements from savedIdol on;
+    // false when "Idols.xml" cannot be read.
+    bool LoadIdols(const TiXmlElement* savedIdol);
     // Builds the achievement and idol lists from the definition files (state 0, progress 0).
     void LoadDefinitions();
     // The achievement at a list position, or null (with an error line) outside the list.

@@ -6,21 +6,21 @@
 #include "shell/ShellGlobals.h"
 #include "shell/XmlDocumentFile.h"
 
-#include <fstream>
 #include <tinyxml.h>
 
 namespace {
 
-enum class MachineCopy { Missing, Unreadable, Old, Current };
+enum class MachineCopy { Missing, Unopened, Unreadable, Old, Current };
 
 MachineCopy Inspect(const std::string& path, int minVersion)
 {
-    if (!std::ifstream(path).is_open())
+    if (!System::IsRegularFile(path))
         return MachineCopy::Missing;
     TiXmlDocument document;
     const TiXmlElement* root = LoadXmlDocument(document, path) ? document.RootElement() : nullptr;
     if (!root)
-        return MachineCopy::Unreadable;
+        return document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE ? MachineCopy::Unopened
+                                                                           : MachineCopy::Unreadable;
     int version = 0;
     ReadXmlInt(root, "version", &version);
     return version < minVersion ? MachineCopy::Old : MachineCopy::Current;
@@ -36,6 +36,11 @@ void RefreshMachineGameInfo(const std::string& dataFolder, int minVersion)
     const MachineCopy state = Inspect(path, minVersion);
     if (state == MachineCopy::Current)
         return;
+    // A file that could not even be opened may be perfectly good: it is left alone this time.
+    if (state == MachineCopy::Unopened) {
+        g_Log.Error("Can't open " + path + "; it is left as it is");
+        return;
+    }
 
     TiXmlDocument fresh;
     if (!LoadXmlFile(fresh, "GameInfo.xml") || !fresh.RootElement()) {
@@ -43,8 +48,12 @@ void RefreshMachineGameInfo(const std::string& dataFolder, int minVersion)
         return;
     }
     if (state == MachineCopy::Unreadable) {
-        System::RenameFile(path, WideConcat(path, ".bad"));
-        g_Log.Error("Unreadable " + path + " kept as GameInfo.xml.bad");
+        const std::string aside = System::SetAsideAsBad(path);
+        if (aside.empty()) {
+            g_Log.Error("Can't keep the unreadable " + path + " aside; it is left as it is");
+            return;
+        }
+        g_Log.Error("Unreadable " + path + " kept as " + aside.substr(aside.rfind('/') + 1));
     }
     SaveXmlDocument(fresh, path);
 }

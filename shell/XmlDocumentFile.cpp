@@ -17,7 +17,13 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& path, TiXmlEnco
     char chunk[2048];
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
         text.append(chunk, n);
+    // A read cut short says nothing about the file's contents: it counts as a failure to open.
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
+    if (readError) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
     if (text.empty())
         return false;
     document.Parse(text.c_str(), nullptr, encoding);

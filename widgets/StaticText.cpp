@@ -5,6 +5,7 @@
 #include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
 #include "widgets/FormattedText.h"
+#include "widgets/TextWidgets.h"
 
 #include <tinyxml.h>
 
@@ -27,10 +28,7 @@ StaticText::StaticText(const std::string& name, const TiXmlElement& element) : W
         const char* content = child->GetText();
         const std::string text = content ? content : "";
         if (tag == "position") {
-            int x = 0, y = 0;
-            ReadXmlInt(child, "x", &x);
-            ReadXmlInt(child, "y", &y);
-            SetPosition(GamePoint{x, y});
+            SetPosition(ReadPositionElement(*child));
         } else if (tag == "text") {
             if (text.empty())
                 continue;

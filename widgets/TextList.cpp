@@ -10,6 +10,7 @@
 #include "profile/PlayerInfo.h"
 #include "render/RenderDevice.h"
 #include "widgets/FormattedText.h"
+#include "widgets/TextWidgets.h"
 #include "widgets/ToolTips.h"
 
 #include <tinyxml.h>
@@ -90,10 +91,7 @@ TextList::TextList(const std::string& name, const TiXmlElement& element) : Widge
         const std::string tag = child->Value();
         const char* content = child->GetText();
         if (tag == "position") {
-            int x = 0, y = 0;
-            ReadXmlInt(child, "x", &x);
-            ReadXmlInt(child, "y", &y);
-            SetPosition(GamePoint{x, y});
+            SetPosition(ReadPositionElement(*child));
         } else if (tag == "items") {
             for (const TiXmlElement* item = child->FirstChildElement("item"); item;
                  item = item->NextSiblingElement("item")) {
@@ -140,10 +138,10 @@ bool TextList::RowShowsEntry(int row) const
 
 bool TextList::MouseDown(const GamePoint& point)
 {
-    const bool taken = Widget::MouseDown(point);
+    Widget::MouseDown(point);
     const int row = RowAt(point);
     if (row < 0)
-        return taken;
+        return false;
     _currentRow = row;
     return true;
 }
@@ -286,7 +284,7 @@ void TextList::Draw()
             g_RenderDevice.SetBlendMode(1);
         }
     }
-    if (_scrollOffset == 0 && RowShowsEntry(_hoverRow) && g_ListController && g_ListController->tooltipState != -1)
+    if (!_scrolling && RowShowsEntry(_hoverRow) && g_ListController && g_ListController->tooltipState != -1)
         DrawItemTooltip(_position.y - _hoverRow * _step);
     g_RenderDevice._vertexColor = 0xFFFFFFFF;
 }

@@ -79,6 +79,22 @@ void TextEffectString::SetText(const std::string& text)
     _text = text;
     _width = static_cast<float>(g_RenderDevice.GetTextWidth(text, _font));
     _height = static_cast<float>(LineHeightOf(_font));
+    _extraSpace = 0.0f;
+}
+
+void TextEffectString::SetTextJustified(const std::string& text, int width)
+{
+    SetText(text);
+    _align = 0;
+    _requestedWidth = static_cast<float>(width);
+    if (width < 0)
+        return;
+    const int gaps = static_cast<int>(SplitString(text, ' ', false).size()) - 1;
+    // One word has no gap to spread.
+    if (gaps <= 0)
+        return;
+    _extraSpace = (float(width) - _width) / float(gaps);
+    _width = static_cast<float>(g_RenderDevice.GetTextWidthSpaced(text, _font, _extraSpace));
 }
 
 bool TextEffectString::IsRunning(const IEffect* effect) const
@@ -183,7 +199,7 @@ void TextEffectString::Draw()
     if (!_active || _state == kWaiting)
         return;
     g_RenderDevice.SetFont(_font);
-    g_RenderDevice.BuildTextVertices(_text, 0.0f);
+    g_RenderDevice.BuildTextVertices(_text, _extraSpace);
     if (_state == kShown) {
         g_RenderDevice.DrawBuiltText(TruncateToInt(_x), TruncateToInt(_y), 1.0f, _align, false);
         return;
@@ -250,7 +266,8 @@ void TextEffectString::DrawCenterBurn(float progress)
 void TextEffectString::DrawFade(float progress)
 {
     g_RenderDevice._vertexColor = WhiteWithAlpha(progress);
-    g_RenderDevice.DrawText(TruncateToInt(_x), TruncateToInt(_y), _text, 1.0f, _align, false);
+    g_RenderDevice.BuildTextVertices(_text, _extraSpace);
+    g_RenderDevice.DrawBuiltText(TruncateToInt(_x), TruncateToInt(_y), 1.0f, _align, false);
     g_RenderDevice._vertexColor = kOpaqueWhite;
 }
 
@@ -260,6 +277,22 @@ void TextWithEffects::Load(const TiXmlElement& element)
         LoadFromText(*fromText, element);
     else
         LoadStrings(element);
+}
+
+bool TextWithEffects::LoadFile(const std::string& file)
+{
+    TiXmlDocument document;
+    if (!LoadXmlFile(document, file)) {
+        LogError("Text effects file " + file + " cannot be read: " + document.ErrorDesc());
+        return false;
+    }
+    const TiXmlElement* text = document.RootElement() ? document.RootElement()->FirstChildElement("Text") : nullptr;
+    if (!text) {
+        LogError("Text effects file " + file + " has no Text element");
+        return false;
+    }
+    Load(*text);
+    return true;
 }
 
 void TextWithEffects::AddString(const std::string& name, TextEffectString item)

@@ -15,8 +15,11 @@ public:
     enum Mode { kCenterBurn = 0, kRightBurn = 1, kStringBoom = 3 };
     enum State { kWaiting = 0, kAppearing = 1, kShown = 2 };
 
-    // Measures the text in the string's font.
+    // Measures the text in the string's font; no extra word spacing.
     void SetText(const std::string& text);
+    // Spreads the words so that the text fills width (the statistics tips); a negative width sets the text
+    // unspread.
+    void SetTextJustified(const std::string& text, int width);
     void Update(float dt);
     void Draw();
     // Stops the flames' emission (their particles live out) and forgets them.
@@ -43,6 +46,9 @@ public:
     float _width = 0.0f;
     float _height = 0.0f;
     std::weak_ptr<EffectList> _effects;
+    float _requestedWidth = 0.0f;
+    // Added after every space when the glyphs are built.
+    float _extraSpace = 0.0f;
     int _align = 0;
     bool _shown = false;
     float _x = 0.0f;
@@ -67,6 +73,9 @@ private:
 class TextWithEffects {
 public:
     void Load(const TiXmlElement& element);
+    // Loads the "Text" element under the first element of a text-effect file ("TextWithEffects.xml" and
+    // the like); a file that is missing, broken or without that element is logged and adds nothing.
+    bool LoadFile(const std::string& file);
     // The effect list the strings' effects run in (the owning widget's).
     void SetOwner(const std::shared_ptr<EffectList>& effects);
     void Update(float dt);

@@ -3,6 +3,7 @@
 -- The sheets first: the descriptions that follow name frames of their atlases.
 LoadResource("res/uiSheets.xml")
 LoadResource("res/common.xml")
+LoadResource("res/backgrounds.xml")
 LoadEffects("fx/demo.xml")
 
 UploadResourceGroup("Menu")

@@ -123,4 +123,17 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
     return false;
 }
 
+std::string SetAsideAsBad(const std::string& path)
+{
+    constexpr int kMaxBadFiles = 100;
+    for (int n = 1; n <= kMaxBadFiles; ++n) {
+        std::string name = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+        struct stat info{};
+        if (::lstat(name.c_str(), &info) == 0 || errno != ENOENT)
+            continue;
+        return RenameFile(path, name) ? name : std::string();
+    }
+    return std::string();
+}
+
 } // namespace System

@@ -21,6 +21,9 @@ bool IsExecutableFile(const std::string& path);
 // The absolute form of an existing path; empty when it does not exist.
 std::string AbsolutePath(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Moves a file that could not be read to "<path>.bad" (or ".bad2" and on, never over an earlier one)
+// and gives the new name; empty when it could not be moved, and then the file must not be replaced.
+std::string SetAsideAsBad(const std::string& path);
 
 // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the target,
 // so the target holds either its old or its new contents whatever happens. False on any failure.

@@ -85,6 +85,20 @@ TEST_F(DataTablesTest, MusicEntriesServeRunsOfLevels)
     }
 }
 
+// A damaged level count must not make the store try to hold billions of copies.
+TEST_F(DataTablesTest, AHugeMusicLevelCountIsCut)
+{
+    Write("Music.xml", "<X><MusicInfo>"
+                       "<Stage nubmer=\"1\" countLvl=\"2000000000\" mainMusic=\"big\" mainMusicDelay=\"1\" "
+                       "mainFadeSpeed=\"1\"/></MusicInfo></X>");
+    GameInfo store;
+    ClearLog();
+    EXPECT_NO_THROW(store.LoadGameState());
+    EXPECT_TRUE(Logged("Music.xml: countLvl 2000000000")) << LogText();
+    EXPECT_EQ(store.getStageMainMusicName(1, 0), "big");
+    EXPECT_EQ(store.getStageMainMusicName(1, 999), "big");
+}
+
 TEST_F(DataTablesTest, BonusLettersAreCountedWithinTheFirstRowsWidth)
 {
     Write("LevelMap.xml", "<M><Stage name=\"S\" x_t=\"0\" y_t=\"0\"><Level name=\"one\" x=\"0\" y=\"0\" size=\"1\"/>"

@@ -1,8 +1,10 @@
 #include "ProfileFixture.h"
 
 #include <csignal>
+#include <cstdio>
 #include <regex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,16 +74,55 @@ TEST_F(GameInfoTest, SavingOverAnUnreadableFileKeepsItAsBad)
     EXPECT_EQ(again.getSoundVolume(), 100);
 }
 
-// When the unreadable file cannot be put aside, nothing replaces it.
+// When the unreadable file cannot be put aside (every name for it taken), nothing replaces it.
 TEST_F(GameInfoTest, AnUnreadableFileThatCannotBeKeptIsNotOverwritten)
 {
     Write(ProfilePath(), "<GameInfo><Profiles>");
     ASSERT_EQ(std::system("mkdir -p data/GameInfo.xml.bad/full"), 0);
+    for (int n = 2; n <= 100; ++n)
+        ASSERT_EQ(mkdir((ProfilePath() + ".bad" + std::to_string(n)).c_str(), 0700), 0);
     GameInfo store;
     store.LoadGameState();
     store.AddNewPlayer("Ann");
     store.SaveGameState();
     EXPECT_EQ(Read(ProfilePath()), "<GameInfo><Profiles>");
+}
+
+// A file that could not be opened at start (no handles left, a passing I/O fault) may be perfectly good:
+// the session's saves leave it alone instead of putting it aside for an empty profile list.
+TEST_F(GameInfoTest, AFileThatCouldNotBeOpenedIsNotReplaced)
+{
+    Write(ProfilePath(), "<GameInfo><Profiles><Player name=\"Ann\"/></Profiles></GameInfo>");
+    const std::string good = Read(ProfilePath());
+    GameInfo store;
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit none = previous;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    store.LoadGameState();
+    setrlimit(RLIMIT_NOFILE, &previous);
+    EXPECT_TRUE(store.IsCorruptProfile());
+    store.AddNewPlayer("Bob");
+    ClearLog();
+    store.SaveGameState();
+    EXPECT_EQ(Read(ProfilePath()), good);
+    EXPECT_EQ(access((ProfilePath() + ".bad").c_str(), F_OK), -1);
+    EXPECT_TRUE(Logged("the profiles are not saved"));
+}
+
+// Every unreadable file is kept: a second one goes beside the first instead of over it.
+TEST_F(GameInfoTest, AnEarlierBadFileIsNeverOverwritten)
+{
+    for (const char* text : {"<GameInfo><Profiles>", "<GameInfo><Broken", "<Third"}) {
+        Write(ProfilePath(), text);
+        GameInfo store;
+        store.LoadGameState();
+        store.SaveGameState();
+    }
+    EXPECT_EQ(Read(ProfilePath() + ".bad"), "<GameInfo><Profiles>");
+    EXPECT_EQ(Read(ProfilePath() + ".bad2"), "<GameInfo><Broken");
+    EXPECT_EQ(Read(ProfilePath() + ".bad3"), "<Third");
 }
 
 TEST_F(GameInfoTest, AFailedSaveLeavesTheOldFileIntact)
@@ -473,6 +514,74 @@ TEST_F(GameInfoTest, DigitStringsHoldOneDigitPerValue)
     EXPECT_EQ(p.stageBonusCounts[1][0], 4) << "later values keep their place";
     EXPECT_EQ(p.levelProgress[0][0].used[0], 9);
     EXPECT_EQ(p.levelProgress[0][1].used[0], 3);
+}
+
+
+// A data table that cannot be read for one run must not turn the saved progress into defaults: the run's
+// save (the shutdown save) writes back what it could not interpret.
+TEST_F(GameInfoTest, AMissingDataTableDoesNotWipeTheSavedProgress)
+{
+    auto checkProgress = [](GameInfo& store) {
+        PlayerInfo& player = store.getActivePlayer();
+        EXPECT_EQ(player.achievements.at(4).progress, 3);
+        EXPECT_EQ(player.achievements.at(4).state, 2);
+        EXPECT_EQ(player.idols.at(1).state, 1);
+        EXPECT_EQ(player.levelProgress.at(1).at(0).taken[2], 7);
+        EXPECT_EQ(player.levelProgress.at(1).at(0).used[5], 4);
+        ASSERT_EQ(player.levelResults.size(), 4u);
+        EXPECT_EQ(player.levelResults[3].score, 900);
+    };
+    {
+        GameInfo store;
+        store.LoadGameState();
+        store.AddNewPlayer("Ann");
+        store.SaveGameState();
+        store.LoadGameState();
+        PlayerInfo& player = store.getActivePlayer();
+        player.maxStage = 2;
+        player.maxLevel = 2;
+        player.achievements.at(4).progress = 3;
+        player.achievements.at(4).state = 2;
+        player.idols.at(1).state = 1;
+        player.levelProgress.at(1).at(0).taken[2] = 7;
+        player.levelProgress.at(1).at(0).used[5] = 4;
+        player.levelResults.assign(4, LevelResult{});
+        player.levelResults[3].score = 900;
+        store.SaveGameState();
+        checkProgress(store);
+    }
+    for (const char* table : {"Achievements.xml", "Idols.xml", "LevelMap.xml", "Level.xml"}) {
+        SCOPED_TRACE(table);
+        ASSERT_EQ(std::rename(table, "aside"), 0);
+        {
+            GameInfo store;
+            store.LoadGameState();
+            ASSERT_FALSE(store.IsCorruptProfile());
+            store.SaveGameState();
+        }
+        ASSERT_EQ(std::rename("aside", table), 0);
+        GameInfo store;
+        store.LoadGameState();
+        checkProgress(store);
+    }
+}
+
+
+// Of two players with one name the first is used; the other is kept in the file for whoever repairs it.
+TEST_F(GameInfoTest, ASecondPlayerOfTheSameNameSurvivesASave)
+{
+    Write(ProfilePath(), "<GameInfo><Profiles><Player name=\"Ann\" score=\"1\"/><Player name=\"Ann\" score=\"777\"/>"
+                         "<Player name=\"Bob\" score=\"2\"/></Profiles><ActivePlayer name=\"Bob\"/></GameInfo>");
+    for (int round = 0; round < 2; ++round) {
+        GameInfo store;
+        store.LoadGameState();
+        ASSERT_EQ(store.getNumberOfPlayers(), 2);
+        EXPECT_EQ(store.getPlayer("Ann").score, 1);
+        store.SaveGameState();
+        const std::string saved = Read(ProfilePath());
+        EXPECT_NE(saved.find("score=\"777\""), std::string::npos) << saved;
+        EXPECT_LT(saved.find("score=\"777\""), saved.find("<ActivePlayer")) << "kept inside Profiles";
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "foundation/Random.h"
 
+#include <limits>
+
 namespace {
 
 class PlayersTest : public ProfileTest {};
@@ -204,6 +206,17 @@ TEST_F(PlayersTest, DifficultyRisesToMinusSeven)
         store.IncreaseDifficultyLevel();
     EXPECT_EQ(store.getActivePlayer().difficultyLevel, -7);
     EXPECT_EQ(store.getNumOfWiseTips(), store.getWiseTipNumber());
+
+    // A level below the lowest (from an edited file) comes back to it, without overflowing.
+    const struct {
+        int before;
+        int after;
+    } cases[] = {{0, -1}, {-6, -7}, {-10, -7}, {std::numeric_limits<int>::min(), -7}, {25, 24}};
+    for (const auto& c : cases) {
+        store.getActivePlayer().difficultyLevel = c.before;
+        store.IncreaseDifficultyLevel();
+        EXPECT_EQ(store.getActivePlayer().difficultyLevel, c.after) << c.before;
+    }
 }
 
 TEST_F(PlayersTest, IsFileExistOpensByThePlainName)

@@ -96,6 +96,19 @@ TEST_F(DamagedStartupFiles, MachineProfileIsKeptReplacedOrSetAside)
     }
 }
 
+TEST_F(DamagedStartupFiles, AnEarlierBadFileIsNeverOverwritten)
+{
+    const std::string data = _run.Start() + "/data";
+    std::filesystem::create_directories(data);
+    WriteFile(_run.Start() + "/GameInfo.xml", kGameInfoCopy);
+    WriteFile(data + "/GameInfo.xml.bad", "the first unreadable copy");
+    WriteFile(data + "/GameInfo.xml", "<GameInfo version=\"2\"><Unclosed></GameInfo>");
+    RefreshMachineGameInfo(data, 2);
+    EXPECT_EQ(ReadFile(data + "/GameInfo.xml.bad"), "the first unreadable copy");
+    EXPECT_EQ(ReadFile(data + "/GameInfo.xml.bad2"), "<GameInfo version=\"2\"><Unclosed></GameInfo>");
+    EXPECT_NE(ReadFile(data + "/GameInfo.xml").find("from=\"game\""), std::string::npos);
+}
+
 TEST_F(DamagedStartupFiles, LinkFilesGiveAnAddressOrNothing)
 {
     for (const std::string& link : Damaged(kUrl)) {

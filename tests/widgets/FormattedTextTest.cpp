@@ -194,8 +194,11 @@ TEST_F(FormattedTextTest, BadInputGivesAnErrorLineAndAHarmlessBlock)
         int lines;
     };
     const std::string huge(200000, 'a');
+    // The device reports an unknown font once per run: a new name each time.
+    static int run = 0;
+    const std::string missingFont = "NoSuchFont" + std::to_string(++run);
     const Case cases[] = {
-        {R"(<t><string font="NoSuchFont">abc</string></t>)", 1},
+        {"<t><string font=\"" + missingFont + "\">abc</string></t>", 1},
         {R"(<t><text text="abc"/></t>)", 1},
         {"<t><formatedText font=\"test\" formateWidth=\"100\" text=\"" + huge + " b\"/></t>", 2},
         {"<t><formatedText font=\"test\" formateWidth=\"-5\" ignoreSpaces=\"1\" text=\"ab\"/></t>", 3},
@@ -209,9 +212,9 @@ TEST_F(FormattedTextTest, BadInputGivesAnErrorLineAndAHarmlessBlock)
         EXPECT_EQ(text.GetLineCount(), c.lines);
         text.Draw(400, 300, 2);
     }
-    EXPECT_NE(LogText().find("NoSuchFont"), std::string::npos);
+    EXPECT_NE(LogText().find(missingFont), std::string::npos);
     TiXmlDocument document;
-    const FormattedText missing(Root(document, R"(<t><string font="NoSuchFont">abc</string></t>)"));
+    const FormattedText missing(Root(document, "<t><string font=\"" + missingFont + "\">abc</string></t>"));
     EXPECT_EQ(missing.GetHeight(), 0);
     EXPECT_EQ(missing.GetWidth(), 0);
 }

@@ -112,6 +112,27 @@ TEST_F(StaticTextTest, ALabelNeverTakesAClick)
     EXPECT_FALSE(label->IsPressed());
 }
 
+TEST_F(StaticTextTest, OddElementsGiveALabelThatDrawsHarmlessly)
+{
+    const char* bodies[] = {
+        "<text>@</text>", "<text>#</text>", "<position/><position x=\"zz\" y=\"-99999999999\"/>",
+        "<font scale=\"nan\" name=\"\"/><text>x</text>", "<align/><text><b>nested</b></text>",
+        "<text>\xFF\xFE broken utf-8</text><font name=\"test\"/>",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        const auto label = Label(body);
+        ASSERT_NE(label, nullptr);
+        label->Draw();
+        label->AcceptMessage(Message("SetText", ""));
+        label->AcceptMessage(Message("SetString", "#"));
+        label->Draw();
+    }
+    TiXmlDocument document;
+    EXPECT_EQ(g_WidgetFactory.Create(Root(document, "<Text><text>no name</text></Text>")), nullptr);
+    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+}
+
 TEST_F(StaticTextTest, VariableTextTakesIdsFromCode)
 {
     TiXmlDocument document;

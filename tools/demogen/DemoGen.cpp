@@ -15,6 +15,7 @@
 #include "tools/demogen/Canvas.h"
 #include "tools/demogen/DemoAnimation.h"
 #include "tools/demogen/DemoArtefacts.h"
+#include "tools/demogen/DemoBackgrounds.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
@@ -372,5 +373,6 @@ int main(int argc, char** argv)
     Check(DrawDemoParticles(g_Root + "/game"), "the particle pictures and effects");
     Check(DrawDemoAnimation(g_Root + "/game"), "the sparkle sequence");
     Check(DrawDemoArtefacts(g_Root + "/game"), "the artefact pictures");
+    Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     return g_Ok ? 0 : 1;
 }

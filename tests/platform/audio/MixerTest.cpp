@@ -281,4 +281,36 @@ TEST(SdlOutputTest, OutputMixesOnItsOwnThreadEvenWithoutADevice)
         unsetenv("SDL_AUDIODRIVER");
 }
 
+// The game's calls while the output thread mixes: nothing is shared outside the lock, and pausing, stopping
+// and freeing never wait on a mix that waits on them (run under ThreadSanitizer to see the first).
+TEST(SdlOutputTest, CallsWhileTheOutputMixesAreSafe)
+{
+    Mixer mixer;
+    mixer.Init(Audio::CreateSdlOutput());
+    mixer.Start();
+    const HSTREAM stream = mixer.CreateStream(std::make_unique<Audio::MemorySource>(Ramp(3000)), "test", 0);
+    const HSAMPLE sample = mixer.LoadSample(std::make_unique<Audio::MemorySource>(Constant(300, 1000)), "test", 4);
+    ASSERT_NE(0u, stream);
+    ASSERT_NE(0u, sample);
+    std::set<HCHANNEL> channels;
+    for (int i = 0; i < 200; ++i) {
+        mixer.PlayStream(stream, i % 3 == 0, i % 2 == 0 ? BASS_SAMPLE_LOOP : 0);
+        mixer.SetAttributes(stream, -1, i % 101, -101);
+        if (const HCHANNEL channel = mixer.PlaySample(sample, 22050 + 100 * i, 50, -101, i % 5 == 0)) {
+            EXPECT_TRUE(channels.insert(channel).second);
+        }
+        mixer.Position(stream);
+        if (i % 7 == 0)
+            mixer.StopSample(i % 2 == 0 ? sample : stream);
+        if (i % 50 == 25)
+            mixer.Pause();
+        if (i % 50 == 30)
+            mixer.Start();
+        SDL_Delay(1);
+    }
+    mixer.Stop();
+    mixer.Free();
+    EXPECT_FALSE(mixer.IsActive(stream));
+}
+
 } // namespace
