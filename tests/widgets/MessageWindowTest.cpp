@@ -205,3 +205,20 @@ TEST_F(ShowMessageHintTest, UnknownLayerShowsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The demo's "buttons.xml" gives both buttons from the demo's texture ids.
+TEST_F(MessageWindowTest, DemoButtonsFileGivesBothButtons)
+{
+    std::filesystem::current_path(std::string(ORV_DEMO_SOURCE) + "/game");
+    for (const char* id : {"#Button", "#ButtonOver", "#ButtonPress", "#IconTile", "#IconCoin", "#IconStar"})
+        AddTexture(id, 32, 32);
+    MessageWindow window("Narrow", true);
+    EXPECT_NE(window.GetButton(), nullptr);
+    EXPECT_NE(window.GetCheckButton(), nullptr);
+    EXPECT_EQ(window.GetButton()->GetText(), "OK");
+    EXPECT_EQ(LogCount("buttons.xml"), 0) << LogText();
+}
+
+} // namespace
