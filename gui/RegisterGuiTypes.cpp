@@ -7,6 +7,15 @@
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMover.h"
 #include "render/Animation.h"
+#include "widgets/BlinkButton.h"
+#include "widgets/CheckButton.h"
+#include "widgets/DynamicPanel.h"
+#include "widgets/EditBox.h"
+#include "widgets/EffectsWidget.h"
+#include "widgets/GameButton.h"
+#include "widgets/MessageWindow.h"
+#include "widgets/Panel.h"
+#include "widgets/Slider.h"
 #include "widgets/TextWidgets.h"
 
 namespace {
@@ -34,4 +43,16 @@ void RegisterGuiTypes()
     RegisterWidgetType("GamefieldBorder", &CreateWidget<GamefieldBorder>);
     RegisterWidgetType("GameField", &CreateWidget<GameField>);
     RegisterTextWidgetTypes();
+    RegisterWidgetType("SolidRect", &CreateWidget<SolidRect>);
+    RegisterWidgetType("GameButton", &CreateWidget<GUI::GameButton>);
+    RegisterWidgetType("EditBox", &CreateWidget<GUI::EditBox>);
+    RegisterWidgetType("CheckBox", &CreateWidget<GUI::CheckButton>);
+    RegisterWidgetType("Panel", &CreateWidget<GUI::Panel>);
+    RegisterWidgetType("EffectsWidget", &CreateWidget<GUI::EffectsWidget>);
+    RegisterWidgetType("DynamicPanel", &CreateWidget<GUI::DynamicPanel>);
+    RegisterWidgetType("Slider", &CreateWidget<GUI::Slider>);
+    RegisterWidgetType("BlinkButton", &CreateWidget<BlinkButton>);
+    RegisterWidgetType("MessageWindow", &CreateWidget<MessageWindow>);
+    RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);
+    RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
 }

@@ -1,0 +1,31 @@
+-- Messages of the buttons screen.
+local greetingLocked = false
+
+local function ButtonsWidget(name)
+    return GUI:getLayer("Buttons"):getWidget(name)
+end
+
+function ButtonsHandler(message)
+    if message:is("Close", "press") then
+        Screen:popLayer()
+    elseif message:is("Lock", "press") then
+        greetingLocked = not greetingLocked
+        local active = 1
+        local caption = "Lock greeting"
+        if greetingLocked then
+            active = 0
+            caption = "Unlock greeting"
+        end
+        ButtonsWidget("Greeting"):AcceptMessage(Message("Active", active))
+        ButtonsWidget("Lock"):AcceptMessage(Message("SetText", caption))
+    elseif message:is("Sound", "Change") then
+        local caption = "Sound off"
+        if message:getIntegerParam() == 1 then
+            caption = "Sound on"
+        end
+        ButtonsWidget("Greeting"):AcceptMessage(Message("SetText", caption))
+    elseif message:is("Ok", "press") then
+        local name = ButtonsWidget("PlayerName"):QueryState(Message("Text")):getData()
+        ButtonsWidget("Greeting"):AcceptMessage(Message("SetText", "Hello " .. name))
+    end
+end

@@ -1,0 +1,105 @@
+// A game button drawn through the render device on OpenGL and read back (SDL_VIDEODRIVER=offscreen).
+#include "../gui/GuiTestSupport.h"
+
+#include "gui/RenderGuiPainter.h"
+#include "platform/d3d8/D3D8Capture.h"
+#include "render/RectangleTexture.h"
+#include "render/RenderFixture.h"
+#include "support/OffscreenWindow.h"
+#include "widgets/GameButton.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using Render::g_RenderDevice;
+
+class PictureHost : public guitest::RecordingHost {
+public:
+    RectangleTexture* GetTexture(const std::string& name) override
+    {
+        const auto it = textures.find(name);
+        return it == textures.end() ? nullptr : it->second.get();
+    }
+    std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
+};
+
+class GameButtonPixelTest : public guitest::GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        RegisterGuiTypes();
+        Core::SetGuiHost(&pictures);
+        ResetRenderDevice();
+        const std::string problem = window.Open(800, 600);
+        if (!problem.empty())
+            GTEST_SKIP() << "Pixel test skipped: " << problem;
+        g_RenderDevice._displayMode = D3DDISPLAYMODE{800, 600, 60, D3DFMT_X8R8G8B8};
+        g_RenderDevice.Init(window.Handle(), true);
+        if (!g_RenderDevice.IsReady())
+            GTEST_SKIP() << "Pixel test skipped: no OpenGL 2.1 context on the offscreen window";
+        Core::SetGuiPainter(&renderPainter);
+        // Pictures of one byte value in every channel: opaque white normal, half-transparent grey hover.
+        for (const auto& [id, grey] : {std::pair{"#Normal", 255}, {"#Over", 128}}) {
+            auto texture = std::make_unique<RectangleTexture>(100, 40, std::uint8_t(grey));
+            texture->Upload(true);
+            pictures.textures[id] = std::move(texture);
+        }
+    }
+    void TearDown() override
+    {
+        pictures.textures.clear();
+        ResetRenderDevice();
+        GuiTest::TearDown();
+    }
+    D3DCOLOR At(int x, int y)
+    {
+        std::vector<D3DCOLOR> pixels;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(g_RenderDevice._device, x, 599 - y, 1, 1, pixels));
+        return pixels.empty() ? 0 : pixels[0] & 0xFFFFFF;
+    }
+    void DrawFrame()
+    {
+        g_RenderDevice.BeginFrame();
+        g_RenderDevice.SetVirtualScreen();
+        g_RenderDevice.SetAlphaBlending(true);
+        g_RenderDevice.SetBlendMode(0);
+        g_Screen.Draw();
+        g_RenderDevice.PopVirtualScreen();
+    }
+
+    PictureHost pictures;
+    OffscreenWindow window;
+    Core::RenderGuiPainter renderPainter;
+};
+
+TEST_F(GameButtonPixelTest, ButtonShowsItsStatePictures)
+{
+    Layer* layer = LoadLayer(R"(<GUI><Layer name="L"><Controls>
+        <GameButton name="Play" alphaDeactive="0.5"><position x="100" y="400"/>
+          <state normal="#Normal" active="#Over" pressed="#Over"/></GameButton>
+      </Controls></Layer></GUI>)",
+                             "L");
+    ASSERT_NE(layer, nullptr);
+    g_Screen.pushLayer(layer);
+    auto* button = dynamic_cast<GUI::GameButton*>(layer->getWidget("Play"));
+    ASSERT_NE(button, nullptr);
+
+    DrawFrame();
+    EXPECT_EQ(At(150, 220), 0xFFFFFFu) << "normal";
+    EXPECT_EQ(At(50, 50), 0x3C3C3Cu) << "the clear colour around it";
+    InputBroadcastMouseMove(GamePoint{150, 220});
+    DrawFrame();
+    // 128 grey at alpha 128 over the grey clear colour.
+    EXPECT_NEAR(int(At(150, 220) & 0xFF), (128 * 128 + 0x3C * 127) / 255, 2) << "hover";
+    button->AcceptMessage(Message("Active", 0));
+    InputBroadcastMouseMove(GamePoint{10, 10});
+    DrawFrame();
+    // Half of white over the grey clear colour.
+    const D3DCOLOR faded = At(150, 220) & 0xFF;
+    EXPECT_NEAR(int(faded), (255 + 0x3C) / 2, 2) << "disabled, at half alpha";
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "foundation/FloatPoint.h"
+#include "gui/Widget.h"
+
+class IEffect;
+class RectangleTexture;
+class TiXmlElement;
+
+// The glow behind the flying calendar: fades in, pulses and turns, fades out.
+class CalendarHalo {
+public:
+    enum State { kFadingIn = 0, kShown = 1, kFadingOut = 2, kOff = 3 };
+
+    CalendarHalo();
+    void SetState(int state);
+    int GetState() const { return _state; }
+    void Update(float seconds);
+    // Centred on the current origin, additively; the usual blending and white afterwards.
+    void Draw() const;
+
+private:
+    RectangleTexture* _texture = nullptr;  // shared
+    float _cycleTime = 0.0f;
+    float _fadeTime = 0.0f;
+    int _state = kFadingIn;
+};
+
+namespace GUI {
+
+// An overlay without a picture of its own that plays the end-of-level celebrations: the challenge star
+// spiralling into the statistics, the best-score and best-time ribbons, the flying calendar between the
+// game, the congratulation page and the map, and the achievement pop-ups.
+class EffectsWidget : public Widget {
+public:
+    EffectsWidget(const std::string& name, const TiXmlElement& element);
+    ~EffectsWidget() override;
+
+    void Draw() override;
+    void Update(float seconds) override;
+    void AcceptMessage(const Message& message) override;
+
+    float GetStarTime() const { return _starTime; }
+    const FloatPoint& GetStarPosition() const { return _starPos; }
+    bool IsStarResting() const { return _drawStar; }
+    float GetRibbonProgress() const { return _ribbonProgress; }
+    float GetRibbonTime() const { return _ribbonTime; }
+    bool IsBestScoreShown() const { return _showBestScore; }
+    bool IsBestTimeShown() const { return _showBestTime; }
+    int GetCalendarState() const { return _calendarState; }
+    const FloatPoint& GetCalendarPosition() const { return _calendarPos; }
+    float GetCalendarDim() const { return _calendarDim; }
+    float GetCalendarScale() const { return _calendarScale; }
+    const CalendarHalo& GetHalo() const { return _halo; }
+
+private:
+    void StartStar();
+    void StartRibbons(bool score, bool time);
+    void StartCalendar(int state, const Message& message);
+    void UpdateStar(float seconds);
+    void UpdateRibbons(float seconds);
+    void UpdateCalendar(float seconds);
+    void HandOverToMap();
+    // The tail effect while it still runs in the widget's list.
+    IEffect* LiveTail();
+    void StopTail();
+    void DrawRibbon(RectangleTexture* texture, int x, int y, float shown) const;
+    void DrawStar() const;
+    void DrawCalendar() const;
+
+    RectangleTexture* _starTexture = nullptr;  // shared textures
+    float _starDistance = 0.0f;
+    float _starBaseAngle = 0.0f;
+    float _starTime = -1.0f;
+    float _starSpeed = 1.0f;
+    FloatPoint _starPos{0.0f, 0.0f};
+    bool _tailPending = true;
+    bool _drawStar = false;
+    IEffect* _tail = nullptr;  // owned by the widget's effect list
+    bool _ribbonIn = true;
+    float _ribbonTime = -1.0f;
+    float _ribbonProgress = 0.0f;
+    bool _showBestScore = false;
+    bool _showBestTime = false;
+    RectangleTexture* _bestTimeTexture = nullptr;
+    RectangleTexture* _bestScoreTexture = nullptr;
+    RectangleTexture* _calendarTexture = nullptr;
+    int _calendarState = 6;
+    float _calendarTime = 0.0f;
+    float _calendarDim = 0.0f;
+    float _calendarScale = 1.0f;
+    FloatPoint _calendarPos{0.0f, 0.0f};
+    FloatPoint _calendarHome{0.0f, 0.0f};
+    CalendarHalo _halo;
+};
+
+} // namespace GUI

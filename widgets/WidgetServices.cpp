@@ -1,0 +1,182 @@
+#include "widgets/WidgetServices.h"
+
+#include "foundation/XmlReaders.h"
+#include "gui/GUIManager.h"
+#include "gui/GuiHost.h"
+#include "gui/Layer.h"
+#include "gui/Widget.h"
+#include "render/Image.h"
+#include "render/RectangleTexture.h"
+#include "render/PartialTexture.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManagerImpl.h"
+#include "shell/HtmlLog.h"
+
+#include <tinyxml.h>
+
+namespace GUI {
+
+namespace {
+
+CursorNormalizer g_cursorNormalizer = nullptr;
+TrackFader g_trackFader = nullptr;
+SideArtHooks g_sideArt;
+
+// State pictures answer hit tests from their alpha at this threshold.
+constexpr int kHitMaskThreshold = 50;
+
+D3DCOLOR ToArgb(const Color& color)
+{
+    return D3DCOLOR(color.a) << 24 | D3DCOLOR(color.r) << 16 | D3DCOLOR(color.g) << 8 | D3DCOLOR(color.b);
+}
+
+} // namespace
+
+void SetCursorNormalizer(CursorNormalizer normalizer)
+{
+    g_cursorNormalizer = normalizer;
+}
+
+void ShowCursorNormal()
+{
+    if (g_cursorNormalizer)
+        g_cursorNormalizer();
+}
+
+void SetTrackFader(TrackFader fader)
+{
+    g_trackFader = fader;
+}
+
+void FadeInWidgetTrack(const std::string& id, float seconds, bool loop)
+{
+    if (g_trackFader)
+        g_trackFader(id, seconds, loop);
+}
+
+void SetSideArtHooks(const SideArtHooks& hooks)
+{
+    g_sideArt = hooks;
+}
+
+void SetSideArtAlpha(float alpha)
+{
+    Core::GetGuiHost().SetScreenFadeAlpha(alpha);
+}
+
+void ShowSideArtWithFadeReset()
+{
+    if (g_sideArt.showWithFadeReset)
+        g_sideArt.showWithFadeReset();
+}
+
+void ClearSideArtAlternate()
+{
+    if (g_sideArt.clearAlternate)
+        g_sideArt.clearAlternate();
+}
+
+void SendToWidget(const std::string& layerName, const std::string& widgetName, const Message& message)
+{
+    Layer* layer = g_GUIManager.getLayer(layerName);
+    Widget* widget = layer ? layer->getWidget(widgetName) : nullptr;
+    if (!widget) {
+        LogError("Message \"" + message.getPublisher() + "\" for \"" + layerName + "/" + widgetName +
+                 "\": no such " + (layer ? "widget" : "layer"));
+        return;
+    }
+    widget->AcceptMessage(message);
+}
+
+RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    RectangleTexture* texture = Core::GetGuiHost().GetTexture(id);
+    // The resource manager answers an unknown name with an empty picture; for a widget that is none.
+    if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) {
+        LogError("Widget \"" + widget + "\": no texture \"" + id + "\"");
+        return nullptr;
+    }
+    return texture;
+}
+
+void GiveHitMask(RectangleTexture* texture, const std::string& id)
+{
+    // Building the mask decodes the file again, so a shared picture gets it only once.
+    if (!texture || texture->HasHitMask() || dynamic_cast<Render::PartialTexture*>(texture))
+        return;
+    SetTextureHitMask(texture, id, kHitMaskThreshold);
+}
+
+bool IsTransparentPixel(const RectangleTexture& texture, int x, int y)
+{
+    if (const auto* frame = dynamic_cast<const Render::PartialTexture*>(&texture))
+        return frame->IsTransparent(x, y);
+    return texture.IsTransparent(x, y);
+}
+
+std::string ResolveCaption(const std::string& text)
+{
+    if (!text.empty() && text[0] == '#')
+        return GetTextResource(text.substr(1));
+    return text;
+}
+
+GamePoint ReadTopPosition(const TiXmlElement& element)
+{
+    std::int32_t x = 0, y = 0;
+    ReadXmlInt(&element, "x", &x);
+    ReadXmlInt(&element, "y", &y);
+    return GamePoint{x, y};
+}
+
+std::shared_ptr<Image> LoadInputMask(const std::string& widget, const TiXmlElement& element)
+{
+    std::string path;
+    const TiXmlElement* texture = element.FirstChildElement("texture");
+    if (!texture || !ReadXmlString(texture, "name", &path) || path.empty()) {
+        LogError("Widget \"" + widget + "\": an input_mask without a texture name");
+        return nullptr;
+    }
+    auto image = std::make_shared<Image>(path);
+    if (!image->GetPixels() || image->GetWidth() <= 0 || image->GetHeight() <= 0) {
+        LogError("Widget \"" + widget + "\": the input mask \"" + path + "\" cannot be read");
+        return nullptr;
+    }
+    image->PadToPowerOfTwo();
+    return image;
+}
+
+void SetDrawColor(const Color& color)
+{
+    Render::g_RenderDevice._vertexColor = ToArgb(color);
+}
+
+void ResetDrawColor()
+{
+    Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+}
+
+void DrawPlainRect(float x, float y, float width, float height, const Color& color)
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.BindTexture(nullptr, 1, 1);
+    SetDrawColor(color);
+    // Not through the texture hook: the last bound texture must not reshape an untextured quad.
+    device.DrawTextureRect(Render::FloatRect{x, x + width, y, y + height}, Render::TexRect{0.0f, 1.0f, 0.0f, 1.0f});
+    ResetDrawColor();
+}
+
+void TranslateBy(float x, float y)
+{
+    const float at[3] = {x, y, 0.0f};
+    Render::g_RenderDevice.Translate(at);
+}
+
+void SetAdditiveBlending(bool additive)
+{
+    Render::g_RenderDevice.SetBlendMode(additive ? 2 : 1);
+}
+
+} // namespace GUI

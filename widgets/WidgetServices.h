@@ -1,0 +1,75 @@
+#pragma once
+
+#include "foundation/GamePoint.h"
+#include "gui/Color.h"
+#include "gui/Message.h"
+
+#include <memory>
+#include <string>
+
+class Image;
+class RectangleTexture;
+class TiXmlElement;
+
+// What the buttons and panels need of the cursor and the resource manager, reached
+// through hooks so that the widgets also run (and are tested) without an application around them.
+namespace GUI {
+
+// Puts the mouse cursor back to its normal look (no hover, no press).
+using CursorNormalizer = void (*)();
+void SetCursorNormalizer(CursorNormalizer normalizer);
+void ShowCursorNormal();
+
+// Fades in a music track over the seconds, looping when asked; nothing until the application installs it.
+using TrackFader = void (*)(const std::string& id, float seconds, bool loop);
+void SetTrackFader(TrackFader fader);
+void FadeInWidgetTrack(const std::string& id, float seconds, bool loop);
+
+// The main loop's widescreen side art: its alpha (0 to 255) goes through the GUI host; switching the
+// art on (fade value 0) and clearing its alternate flag are installed by the application.
+struct SideArtHooks {
+    void (*showWithFadeReset)() = nullptr;
+    void (*clearAlternate)() = nullptr;
+};
+void SetSideArtHooks(const SideArtHooks& hooks);
+void SetSideArtAlpha(float alpha);
+void ShowSideArtWithFadeReset();
+void ClearSideArtAlternate();
+
+// Hands a message straight to a widget of another layer; an error line when the layer is not loaded or
+// lacks the widget.
+void SendToWidget(const std::string& layer, const std::string& widget, const Message& message);
+
+// The texture of an id through the GUI host; null with an error line naming the widget when the id
+// gives no picture. An empty id is "no texture" and is not reported.
+RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id);
+
+// Gives a state picture the hit mask of its id at the widgets' alpha threshold (50), once. Frames of a
+// texture sheet keep the sheet's mask: their id names no file of its own.
+void GiveHitMask(RectangleTexture* texture, const std::string& id);
+
+// Whether the pixel (from the picture's lower-left corner) lets clicks through: outside the picture, or
+// clear in its mask; a frame of a texture sheet answers from its place in the sheet.
+bool IsTransparentPixel(const RectangleTexture& texture, int x, int y);
+
+// A caption as GUI files write it: a leading "#" names a plain text resource.
+std::string ResolveCaption(const std::string& text);
+
+// The "x" and "y" of a "position" element; y counts from the top of the screen as in GUI files.
+GamePoint ReadTopPosition(const TiXmlElement& element);
+
+// An "input_mask" element's picture, padded to power-of-two sides; null (with an error line) when its
+// "texture" child names no readable picture.
+std::shared_ptr<Image> LoadInputMask(const std::string& widget, const TiXmlElement& element);
+
+// The render device's vertex colour from a widget colour, and back to opaque white.
+void SetDrawColor(const Color& color);
+void ResetDrawColor();
+// An untextured rectangle in the colour; the vertex colour is opaque white afterwards.
+void DrawPlainRect(float x, float y, float width, float height, const Color& color);
+// Moves the current world matrix by (x, y).
+void TranslateBy(float x, float y);
+// Additive blending (source alpha, one) or the usual one (source alpha, inverse source alpha).
+void SetAdditiveBlending(bool additive);
+
+} // namespace GUI
