@@ -24,9 +24,11 @@
 #include "script/LuaScript.h"
 #include "script/ScriptHooks.h"
 #include "shell/Application.h"
+#include "shell/Cursor.h"
 #include "shell/InputState.h"
 #include "sound/SoundSystemImpl.h"
 #include "widgets/FormattedText.h"
+#include "widgets/WidgetServices.h"
 #include "widgets/WidgetSounds.h"
 
 namespace Core::Seam {
@@ -140,6 +142,16 @@ void RegisterEngineServices()
     SetGuiPainter(&painter);
     InstallFormattedTextBlocks();
     SetWidgetSamplePlayer([](const std::string& id) { g_SoundSystem.PlaySample(id); });
+    GUI::SetCursorNormalizer([] { g_Cursor.ResetState(); });
+    GUI::SetTrackFader([](const std::string& id, float seconds, bool loop) {
+        g_SoundSystem.FadeInTrack(id, seconds, loop);
+    });
+    // The side art's alternate flag is the fade overlay's.
+    GUI::SetSideArtHooks({[] {
+                              g_WidescreenShown = true;
+                              g_ScreenFadeAlpha = 0.0f;
+                          },
+                          [] { g_ScreenFadeActive = false; }});
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
     GameField::SetRightButtonQuery([] { return g_Input._pressed && g_Input._rightButton; });

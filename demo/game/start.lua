@@ -6,7 +6,12 @@ LoadResource("res/common.xml")
 LoadResource("res/backgrounds.xml")
 LoadEffects("fx/demo.xml")
 
+LoadResource("res/textwidgets.xml")
+GUI:LoadText("texts/demoTexts.xml")
+
 UploadResourceGroup("Menu")
+GUI:LoadLayers("gui/field.xml")
+GUI:LoadLayers("gui/buttons.xml")
 GUI:LoadLayers("gui/menu.xml")
 Screen:pushLayer(GUI:getLayer("Menu"))
 Sound:FadeInTrack("menu", 2, true)

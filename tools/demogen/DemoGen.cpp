@@ -226,7 +226,7 @@ void Chips()
     SavePng(sheet, "game/textures/chips.png");
 }
 
-void Buttons(FontBaker& label)
+void Buttons()
 {
     const struct {
         const char* file;
@@ -247,7 +247,6 @@ void Buttons(FontBaker& label)
                     p = {face.At(x, y).r, face.At(x, y).g, face.At(x, y).b, p.a};
             }
         }
-        CentreText(canvas, label, "Play", 39, {255, 255, 255, 255});
         SavePng(canvas, std::string("game/textures/ui/") + state.file + ".png");
         if (std::string(state.file) == "button") {
             // The hit mask beside the picture, one bit per pixel.
@@ -352,14 +351,13 @@ int main(int argc, char** argv)
         FontBaker title(library, FacePath("DejaVuSerif-Bold.ttf"), 96);
         FontBaker publisher(library, FacePath("DejaVuSans-Bold.ttf"), 48);
         FontBaker small(library, FacePath("DejaVuSans.ttf"), 24);
-        FontBaker label(library, FacePath("DejaVuSans-Bold.ttf"), 22);
         if (!title.IsOpen() || !publisher.IsOpen() || !small.IsOpen()) {
             std::fprintf(stderr, "demogen: DejaVu faces not found in %s\n", g_Faces.c_str());
             return 1;
         }
         PublisherSplash(publisher, small);
         LoadingSplash(title, small);
-        Buttons(label);
+        Buttons();
     }
     FT_Done_FreeType(library);
     Cursors();

@@ -7,5 +7,9 @@ function OpenField(levelName)
     field:AcceptMessage(Message("Start"))
 end
 
+-- Escape leaves the level for the menu.
 function FieldHandler(message)
+    if message:is("Escape") then
+        Screen:popLayer()
+    end
 end

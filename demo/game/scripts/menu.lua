@@ -1,6 +1,30 @@
--- Messages of the menu screen.
+-- Messages of the menu screen and its options.
+local function Open(layerName)
+    Screen:pushLayer(GUI:getLayer(layerName))
+end
+
 function MenuHandler(message)
-    if message:is("Exit", "press") then
+    if message:is("Play", "press") then
+        OpenField("obstacles_3.1")
+    elseif message:is("Widgets", "press") then
+        Open("Buttons")
+    elseif message:is("Settings", "press") then
+        Open("Options")
+    elseif message:is("Exit", "press") or message:is("Escape") then
         CloseApplication()
+    end
+end
+
+function OptionsHandler(message)
+    if message:is("Fullscreen", "Change") then
+        if message:getIntegerParam() == 1 then
+            gameInfo:setFullscreen(true)
+            SetFullscreenMode()
+        else
+            gameInfo:setFullscreen(false)
+            SetWindowedMode()
+        end
+    elseif message:is("Close", "press") or message:is("Escape") then
+        Screen:popLayer()
     end
 end
