@@ -2,9 +2,9 @@
 #include "../gui/GuiTestSupport.h"
 
 #include "gui/RenderGuiPainter.h"
-#include "platform/d3d8/D3D8Capture.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderFixture.h"
+#include "support/ScreenPixels.h"
 #include "support/OffscreenWindow.h"
 #include "widgets/GameButton.h"
 
@@ -54,21 +54,8 @@ protected:
         ResetRenderDevice();
         GuiTest::TearDown();
     }
-    D3DCOLOR At(int x, int y)
-    {
-        std::vector<D3DCOLOR> pixels;
-        EXPECT_TRUE(D3D8::ReadBackBuffer(g_RenderDevice._device, x, 599 - y, 1, 1, pixels));
-        return pixels.empty() ? 0 : pixels[0] & 0xFFFFFF;
-    }
-    void DrawFrame()
-    {
-        g_RenderDevice.BeginFrame();
-        g_RenderDevice.SetVirtualScreen();
-        g_RenderDevice.SetAlphaBlending(true);
-        g_RenderDevice.SetBlendMode(0);
-        g_Screen.Draw();
-        g_RenderDevice.PopVirtualScreen();
-    }
+    D3DCOLOR At(int x, int y) { return VirtualScreenPixel(x, y); }
+    void DrawFrame() { DrawScreenFrame(); }
 
     PictureHost pictures;
     OffscreenWindow window;

@@ -1,0 +1,30 @@
+#pragma once
+
+// Reading the layer stack's picture back from an offscreen window, for the GUI pixel tests.
+#include "gui/ScreenImpl.h"
+#include "platform/d3d8/D3D8Capture.h"
+#include "render/RenderDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// The colour at a point of the 800x600 virtual screen (y up), without alpha.
+inline D3DCOLOR VirtualScreenPixel(int x, int y)
+{
+    std::vector<D3DCOLOR> pixels;
+    EXPECT_TRUE(D3D8::ReadBackBuffer(Render::g_RenderDevice._device, x, 599 - y, 1, 1, pixels));
+    return pixels.empty() ? 0 : pixels[0] & 0xFFFFFF;
+}
+
+// One frame of the layer stack as the main loop draws it, blending included.
+inline void DrawScreenFrame()
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.BeginFrame();
+    device.SetVirtualScreen();
+    device.SetAlphaBlending(true);
+    device.SetBlendMode(0);
+    g_Screen.Draw();
+    device.PopVirtualScreen();
+}
