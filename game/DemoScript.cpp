@@ -50,16 +50,16 @@ bool ReadAction(const TiXmlElement& element, DemoAction& action, std::string& er
 bool LoadDemoEntry(const std::string& path, const std::string& name, DemoEntry& entry)
 {
     TiXmlDocument document;
-    if (!LoadXmlFile(document, path) || !document.RootElement())
-        return false;
+    if (!LoadXmlFile(document, path) || !document.RootElement()) {
+        const std::string reason = document.Error() ? document.ErrorDesc() : "the file cannot be opened";
+        return LogErrorAndReturn("Demonstration \"" + name + "\": \"" + path + "\" cannot be read: " + reason, false);
+    }
     const TiXmlElement* help = document.RootElement()->FirstChildElement("help");
-    if (!help)
-        return false;
-    const TiXmlElement* element = FindEntry(help->FirstChildElement(), name);
-    if (!element)
+    const TiXmlElement* element = help ? FindEntry(help->FirstChildElement(), name) : nullptr;
+    if (!element && help)
         element = FindEntry(help, name);
     if (!element)
-        return false;
+        return LogErrorAndReturn("Demonstration \"" + name + "\" is not in \"" + path + "\"", false);
 
     DemoEntry read;
     const char* state = element->Attribute("state");

@@ -43,7 +43,12 @@ TEST(DemoScriptTest, EntriesAreFoundInBothLayouts)
     EXPECT_FALSE(LoadDemoEntry(folder.Path("help.xml"), "window2", entry));
     EXPECT_NE(folder.LogText().find("lacks mouse_x, mouse_y or state"), std::string::npos);
     EXPECT_FALSE(LoadDemoEntry(folder.Path("help.xml"), "none", entry));
+    EXPECT_NE(folder.LogText().find("\"none\" is not in"), std::string::npos);
     EXPECT_FALSE(LoadDemoEntry(folder.Path("missing.xml"), "window1", entry));
+    EXPECT_NE(folder.LogText().find("missing.xml\" cannot be read"), std::string::npos);
+    folder.Write("broken.xml", "<root><help name=\"w\"");
+    EXPECT_FALSE(LoadDemoEntry(folder.Path("broken.xml"), "w", entry));
+    EXPECT_NE(folder.LogText().find("broken.xml\" cannot be read"), std::string::npos);
 }
 
 // A refill kind that names no square (or a piece beyond any artefact) would put an unknown square on the
