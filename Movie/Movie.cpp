@@ -64,13 +64,15 @@ float Approach(float value, float goal, float step)
     return value < goal ? std::min(goal, value + step) : std::max(goal, value - step);
 }
 
-// "x;y" or "x;y;w;h": the numbers, or none when a piece is no number.
+// "x;y" or "x;y;w;h": the numbers, or none when a piece is no number or lies far off any screen (the
+// widget keeps its rectangle in ints, which such a value would overflow).
 std::vector<float> ParseNumbers(const std::string& data)
 {
+    constexpr float kFarOff = 1e6f;
     std::vector<float> numbers;
     for (const std::string& piece : SplitString(data, ';', true)) {
         float value = 0.0f;
-        if (!TryParseFloat(piece, value))
+        if (!TryParseFloat(piece, value) || std::fabs(value) > kFarOff)
             return {};
         numbers.push_back(value);
     }

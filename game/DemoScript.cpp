@@ -5,6 +5,7 @@
 
 #include "foundation/MathHelpers.h"
 #include "foundation/XmlReaders.h"
+#include "game/SquareKinds.h"
 #include "shell/HtmlLog.h"
 
 namespace {
@@ -49,16 +50,16 @@ bool ReadAction(const TiXmlElement& element, DemoAction& action, std::string& er
 bool LoadDemoEntry(const std::string& path, const std::string& name, DemoEntry& entry)
 {
     TiXmlDocument document;
-    if (!LoadXmlFile(document, path) || !document.RootElement())
-        return false;
+    if (!LoadXmlFile(document, path) || !document.RootElement()) {
+        const std::string reason = document.Error() ? document.ErrorDesc() : "the file cannot be opened";
+        return LogErrorAndReturn("Demonstration \"" + name + "\": \"" + path + "\" cannot be read: " + reason, false);
+    }
     const TiXmlElement* help = document.RootElement()->FirstChildElement("help");
-    if (!help)
-        return false;
-    const TiXmlElement* element = FindEntry(help->FirstChildElement(), name);
-    if (!element)
+    const TiXmlElement* element = help ? FindEntry(help->FirstChildElement(), name) : nullptr;
+    if (!element && help)
         element = FindEntry(help, name);
     if (!element)
-        return false;
+        return LogErrorAndReturn("Demonstration \"" + name + "\" is not in \"" + path + "\"", false);
 
     DemoEntry read;
     const char* state = element->Attribute("state");
@@ -78,9 +79,15 @@ bool LoadDemoEntry(const std::string& path, const std::string& name, DemoEntry& 
             else
                 LogError("Demonstration \"" + name + "\": " + error + " skipped");
         } else if (tag == "rnd") {
+            // Negative kinds stand for a random chip and 234 for a time bomb; any other kind must be one a
+            // square can have, or the refill would put an unknown square on the board.
             int kind = 0;
-            if (ReadXmlInt(child, "r", &kind))
+            if (!ReadXmlInt(child, "r", &kind))
+                continue;
+            if (kind < 0 || kind == CELL_TIME_BOMB || IsKnownKind(kind))
                 read.refillKinds.push_back(kind);
+            else
+                LogError("Demonstration \"" + name + "\": refill kind " + std::to_string(kind) + " skipped");
         }
     }
     entry = read;

@@ -245,9 +245,17 @@ void GameField::Reset()
 
 void GameField::Restart()
 {
+    // As in a reset: the last killed fall would otherwise start a match check or a refill on the board
+    // that is emptied below.
+    _boardReady = false;
+    _refillReady = false;
     for (const char* base : kRestartKills)
         KillController(base);
     g_ControllerManager.Update(0.0f);
+    _boardReady = true;
+    _refillReady = true;
+    _needMatchCheck = false;
+    _needFalling = false;
     _hasSelection = false;
     _pressPending = false;
     _idleTime = 0.0f;

@@ -236,8 +236,12 @@ LevelLoadResult LoadLevelFile(const std::string& path, const std::string& name, 
                               LevelData& data)
 {
     TiXmlDocument document;
-    if (!LoadXmlFile(document, path))
+    if (!LoadXmlFile(document, path)) {
+        // The field then keeps its board without a message box; the log says why.
+        const std::string reason = document.Error() ? document.ErrorDesc() : "the file cannot be opened";
+        LogError("Level \"" + name + "\" is not loaded: \"" + path + "\" cannot be read: " + reason);
         return LevelLoadResult::NoFile;
+    }
     const TiXmlElement* level = FindLevelElement(document, name);
     if (!level)
         return LevelLoadResult::NotFound;

@@ -114,14 +114,17 @@ TEST_F(MovieTest, MalformedMessagesChangeNothingAndSayWhy)
     const int before = LogCount("ERROR");
     for (const auto& [name, data] : std::vector<std::pair<const char*, const char*>>{
              {"SetButtonPosition", "x;y"}, {"SetButtonPosition", "1"}, {"SetPosition", "a;b"},
-             {"SetPosition", "1;2;3"}, {"PlayWithEffect", "1"}}) {
+             {"SetPosition", "1;2;3"}, {"PlayWithEffect", "1"},
+             // Numbers no screen position can have would not even fit the widget's int rectangle.
+             {"SetPosition", "1e30;5"}, {"SetPosition", "1;2;-1e20;4"}, {"SetButtonPosition", "3e38;0"}}) {
         movie->AcceptMessage(Message(name, data));
     }
-    EXPECT_EQ(LogCount("ERROR"), before + 5);
+    EXPECT_EQ(LogCount("ERROR"), before + 8);
     ExpectRect(movie->_button, 0, 1, 0, 1);
+    EXPECT_EQ(movie->GetPosition(), GamePoint(0, 0));
     EXPECT_FALSE(movie->_animating);
     movie->AcceptMessage(Message("Unknown", "whatever"));
-    EXPECT_EQ(LogCount("ERROR"), before + 5) << "other messages are ignored";
+    EXPECT_EQ(LogCount("ERROR"), before + 8) << "other messages are ignored";
 }
 
 TEST_F(MovieTest, SetPathMakesTheStingTheMainPlayerAndWaitsWithTheCountryVideo)

@@ -43,7 +43,26 @@ TEST(DemoScriptTest, EntriesAreFoundInBothLayouts)
     EXPECT_FALSE(LoadDemoEntry(folder.Path("help.xml"), "window2", entry));
     EXPECT_NE(folder.LogText().find("lacks mouse_x, mouse_y or state"), std::string::npos);
     EXPECT_FALSE(LoadDemoEntry(folder.Path("help.xml"), "none", entry));
+    EXPECT_NE(folder.LogText().find("\"none\" is not in"), std::string::npos);
     EXPECT_FALSE(LoadDemoEntry(folder.Path("missing.xml"), "window1", entry));
+    EXPECT_NE(folder.LogText().find("missing.xml\" cannot be read"), std::string::npos);
+    folder.Write("broken.xml", "<root><help name=\"w\"");
+    EXPECT_FALSE(LoadDemoEntry(folder.Path("broken.xml"), "w", entry));
+    EXPECT_NE(folder.LogText().find("broken.xml\" cannot be read"), std::string::npos);
+}
+
+// A refill kind that names no square (or a piece beyond any artefact) would put an unknown square on the
+// board; it is dropped with an error line, the known ones stay in their order.
+TEST(DemoScriptTest, RefillKindsThatNameNoSquareAreSkipped)
+{
+    GameTempFolder folder;
+    folder.Write("help.xml", R"(<root><help name="w" mouse_x="1" mouse_y="2" state="s.txt">
+      <rnd r="2"/><rnd r="9999"/><rnd r="234"/><rnd r="99"/><rnd r="-1"/><rnd r="256"/></help></root>)");
+    DemoEntry entry;
+    ASSERT_TRUE(LoadDemoEntry(folder.Path("help.xml"), "w", entry));
+    EXPECT_EQ(entry.refillKinds, (std::vector<int>{2, 234, -1, 256}));
+    EXPECT_NE(folder.LogText().find("refill kind 9999"), std::string::npos);
+    EXPECT_NE(folder.LogText().find("refill kind 99 "), std::string::npos);
 }
 
 TEST(DemoScriptTest, PlayerMovesEasedClicksAfterTheMoveAndFades)

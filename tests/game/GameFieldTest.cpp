@@ -142,6 +142,18 @@ protected:
         return false;
     }
 
+    // The line board's winning swap, run until its refill has begun to fall; false when it never does.
+    bool SwapIntoALineAndStartTheFalls()
+    {
+        Build(kLineBoard);
+        Click(2, 0);
+        Click(2, 1);
+        for (int i = 0; i < 600 && !Played("ChipFall"); ++i)
+            RunFrames(1);
+        RunFrames(2);
+        return Played("ChipFall");
+    }
+
     int KindAt(int x, int y) const
     {
         const Square* square = _field->Board().GetSquare(x, y);
@@ -366,16 +378,27 @@ TEST_F(GameFieldTest, DestroyingTheFieldWhileSquaresMoveIsSafe)
     // And in the middle of the falls.
     _field = std::make_unique<GameField>("Field");
     _field->SetEffects(std::make_unique<RecordingEffects>(_recorded));
-    Build(kLineBoard);
-    Click(2, 0);
-    Click(2, 1);
-    for (int i = 0; i < 600 && !Played("ChipFall"); ++i)
-        RunFrames(1);
-    ASSERT_TRUE(Played("ChipFall"));
-    RunFrames(2);
+    ASSERT_TRUE(SwapIntoALineAndStartTheFalls());
     _field.reset();
     RunFrames(3);
     EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+}
+
+// A restart in the middle of the falls leaves an empty board: the last killed fall must not start a match
+// check or another refill on the squares that are about to go.
+TEST_F(GameFieldTest, RestartWhileSquaresFallLeavesAnEmptyBoard)
+{
+    for (const bool needFalling : {false, true}) {
+        SCOPED_TRACE(needFalling ? "a refill pending" : "a match check pending");
+        ASSERT_TRUE(SwapIntoALineAndStartTheFalls());
+        ASSERT_GT(_field->_fallCount, 0);
+        _field->_needFalling = needFalling;
+        _field->Restart();
+        EXPECT_TRUE(Settle());
+        EXPECT_TRUE(_field->Board().Squares().empty());
+        EXPECT_EQ(_field->_fallCount, 0);
+        _recorded.samples.clear();
+    }
 }
 
 // The score of one check on a board at rest, with the line already in place.

@@ -184,8 +184,8 @@ TEST(LevelFileTest, BadFilesAndLevelsAreReportedNotLoaded)
         const char* logged;
         int artefactsBefore = 0;
     } cases[] = {
-        {"missing file", "", LevelLoadResult::NoFile, nullptr},
-        {"malformed XML", "<Levels><Level name=\"x\"", LevelLoadResult::NoFile, nullptr},
+        {"missing file", "", LevelLoadResult::NoFile, "cannot be opened"},
+        {"malformed XML", "<Levels><Level name=\"x\"", LevelLoadResult::NoFile, "cannot be read"},
         {"empty root", "<Levels/>", LevelLoadResult::NotFound, nullptr},
         {"missing time", "<L><Level name=\"x\" tip_time=\"1\" qMusor=\"0\" sun_inc4=\"0\" sun_inc5=\"0\" sun_inc6=\"0\" chips=\"0\"><Line>1</Line></Level></L>",
          LevelLoadResult::Invalid, "\"time\""},
