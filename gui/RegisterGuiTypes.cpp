@@ -6,7 +6,12 @@
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMover.h"
+#include "menu/ParticleTest.h"
+#include "menu/Water.h"
 #include "render/Animation.h"
+#include "screens/Credits.h"
+#include "screens/SplashWait.h"
+#include "screens/TestWidget.h"
 #include "widgets/BlinkButton.h"
 #include "widgets/CheckButton.h"
 #include "widgets/DynamicPanel.h"
@@ -55,4 +60,9 @@ void RegisterGuiTypes()
     RegisterWidgetType("MessageWindow", &CreateWidget<MessageWindow>);
     RegisterWidgetType("MenuBraxButton", &CreateWidget<MenuBraxButton>);
     RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
+    RegisterWidgetType("Water", &CreateWidget<Water>);
+    RegisterWidgetType("ParticleTest", &CreateWidget<ParticleTest>);
+    RegisterWidgetType("Credits", &CreateWidget<Credits>);
+    RegisterWidgetType("TestWidget", &CreateWidget<TestWidget>);
+    RegisterWidgetType("SplashWait", &CreateWidget<SplashWait>);
 }
