@@ -8,11 +8,13 @@ LoadEffects("fx/demo.xml")
 
 LoadResource("res/textwidgets.xml")
 GUI:LoadText("texts/demoTexts.xml")
+GUI:LoadText("texts/credits.xml")
 
 UploadResourceGroup("Menu")
 GUI:LoadLayers("gui/field.xml")
 GUI:LoadLayers("gui/buttons.xml")
 GUI:LoadLayers("gui/menu.xml")
+GUI:LoadLayers("gui/credits.xml")
 Screen:pushLayer(GUI:getLayer("Menu"))
 Sound:FadeInTrack("menu", 2, true)
 ResetSplash()

@@ -8,6 +8,8 @@ function MenuHandler(message)
         OpenField("obstacles_3.1")
     elseif message:is("Widgets", "press") then
         Open("Buttons")
+    elseif message:is("Credits", "press") then
+        OpenCredits()
     elseif message:is("Settings", "press") then
         Open("Options")
     elseif message:is("Exit", "press") or message:is("Escape") then
