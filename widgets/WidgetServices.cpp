@@ -123,6 +123,11 @@ std::string ResolveCaption(const std::string& text)
     return text;
 }
 
+void ReportMessageValue(const Message& message, const std::string& name, const std::string& widget)
+{
+    LogError(widget + ": the message \"" + message.getPublisher() + "\" carries no fitting value \"" + name + "\"");
+}
+
 GamePoint ReadTopPosition(const TiXmlElement& element)
 {
     std::int32_t x = 0, y = 0;

@@ -72,6 +72,14 @@ TEST_F(MessageWindowTest, ButtonsAreLaidOutUnderTheTextAndFollowTheWindow)
     EXPECT_EQ(window.GetButton()->GetRect(), IntRect(200 + 84 + 169 - 60, 65, 120, 30));
     EXPECT_EQ(window.GetCheckButton()->GetRect().y, 78);
 
+    // A script's "setPos" without a point moves nothing and is an error line, not an exception.
+    Message noPoint("setPos");
+    noPoint.getVariables().setInt("newPos", 5);
+    window.AcceptMessage(noPoint);
+    window.AcceptMessage(Message("setPos"));
+    EXPECT_EQ(window.GetRect().x, 200);
+    EXPECT_EQ(LogCount("\"newPos\""), 2);
+
     // A drag on the window (not on a button) moves both buttons along.
     MessageWindow plain("Narrow", false);
     plain.Update(0.0f);
