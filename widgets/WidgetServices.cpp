@@ -14,6 +14,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace GUI {
 
 namespace {
@@ -130,10 +133,18 @@ void ReportMessageValue(const Message& message, const std::string& name, const s
 
 GamePoint ReadTopPosition(const TiXmlElement& element)
 {
-    std::int32_t x = 0, y = 0;
-    ReadXmlInt(&element, "x", &x);
-    ReadXmlInt(&element, "y", &y);
-    return GamePoint{x, y};
+    // Far beyond any screen, yet small enough that flipping and offsetting it cannot overflow an int.
+    constexpr std::int32_t kFarthest = 1000000;
+    GamePoint point{0, 0};
+    for (const auto& [name, value] : {std::pair{"x", &point.x}, {"y", &point.y}}) {
+        std::int32_t read = 0;
+        ReadXmlInt(&element, name, &read);
+        *value = std::clamp(read, -kFarthest, kFarthest);
+        if (*value != read)
+            LogError("\"" + element.ValueStr() + "\" " + name + "=\"" + std::to_string(read) +
+                     "\" lies far off the screen; " + std::to_string(*value) + " is used");
+    }
+    return point;
 }
 
 std::shared_ptr<Image> LoadInputMask(const std::string& widget, const TiXmlElement& element)
