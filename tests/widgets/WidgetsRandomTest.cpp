@@ -26,12 +26,13 @@ const char* const kValues[] = {"0",  "-1",   "1",     "90",       "2147483647", 
 
 const char* const kChildren[] = {"position", "font", "state", "rectangle", "orient", "text", "textPosition",
                                  "textScale", "maxWidth", "manipulatorOffset", "texture", "input_mask", "string",
-                                 "formatedText", "color", "size", "item", "GameButton"};
+                                 "formatedText", "color", "size", "item", "GameButton", "rectPosition"};
 
 const char* const kAttributes[] = {"x", "y", "width", "height", "name", "normal", "active", "pressed",
                                    "deactive", "inactive", "manipulator_n", "substrate", "scale", "angle",
                                    "pixels", "limit", "text", "id", "up", "down", "left", "right", "back",
-                                   "formateWidth", "ignoreSpaces", "align", "font", "r", "g", "b", "a"};
+                                   "formateWidth", "ignoreSpaces", "align", "font", "r", "g", "b", "a",
+                                   "isResizeBack", "startupState", "alphaDeactive", "dsqueeze"};
 
 const char* const kMessages[] = {"Active", "Visible",  "SetText",  "SetPosX", "ShowToolTip", "SetState",
                                  "Switch", "SetPos",   "CharInput", "Clear",  "ScrollUp",    "ScrollDown",
