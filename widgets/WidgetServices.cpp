@@ -11,6 +11,7 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
 #include "shell/HtmlLog.h"
+#include "widgets/FormattedText.h"
 
 #include <tinyxml.h>
 
@@ -27,11 +28,6 @@ SideArtHooks g_sideArt;
 
 // State pictures answer hit tests from their alpha at this threshold.
 constexpr int kHitMaskThreshold = 50;
-
-D3DCOLOR ToArgb(const Color& color)
-{
-    return D3DCOLOR(color.a) << 24 | D3DCOLOR(color.r) << 16 | D3DCOLOR(color.g) << 8 | D3DCOLOR(color.b);
-}
 
 } // namespace
 
