@@ -36,6 +36,19 @@ std::uint8_t AlphaByte(float factor)
     return static_cast<std::uint8_t>(std::clamp(RoundToInt(factor * 255.0f), 0, 255));
 }
 
+// Scripts give the bounces of a fast close: below none the halves would never land, and past a few
+// the bounces are too small to see yet still take a frame each.
+constexpr int kMostBounces = 10;
+
+int BounceCount(const std::string& panel, int requested)
+{
+    const int bounces = std::clamp(requested, 0, kMostBounces);
+    if (bounces != requested)
+        LogError("DynamicPanel \"" + panel + "\": " + std::to_string(requested) + " bounces asked for, " +
+                 std::to_string(bounces) + " made");
+    return bounces;
+}
+
 const char* CloseSample(int bounces)
 {
     return bounces == 0 ? "DynamicPanelClose0" : bounces == 1 ? "DynamicPanelClose1" : "DynamicPanelClose2";
@@ -202,9 +215,9 @@ void DynamicPanel::AcceptMessage(const Message& message)
     } else if (message.is("OnlyClose")) {
         _lift = _alpha = 1.0f;
         _velocity = _progress = 0.0f;
-        _bounces = n;
+        _bounces = BounceCount(_name, n);
         _state = kOnlyClosing;
-        PlayWidgetSample(CloseSample(n));
+        PlayWidgetSample(CloseSample(_bounces));
     } else if (message.is("Close")) {
         _velocity = 0.0f;
         _bounces = 3;
@@ -219,9 +232,9 @@ void DynamicPanel::AcceptMessage(const Message& message)
         PlayWidgetSample("DynamicPanelClose0");
     } else if (message.is("FastClose")) {
         _velocity = _progress = 0.0f;
-        _bounces = n;
+        _bounces = BounceCount(_name, n);
         _state = kFastClosing;
-        PlayWidgetSample(CloseSample(n));
+        PlayWidgetSample(CloseSample(_bounces));
         if (!LiveSand(_sandLow) && !LiveSand(_sandHigh))
             StartSand(false);
     }

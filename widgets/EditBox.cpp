@@ -20,10 +20,13 @@ constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 constexpr int kCursorWidth = 4;
 
+// Numbers that name no character (surrogate halves, past U+10FFFF) only reach here from scripts; they
+// would leave invalid UTF-8 in a name that ends up in the profile.
 bool IsAllowed(int codePoint)
 {
+    const bool character = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
     return (codePoint >= 'A' && codePoint <= 'Z') || (codePoint >= 'a' && codePoint <= 'z') ||
-           (codePoint >= '0' && codePoint <= '9') || (codePoint > 128 && codePoint != 189);
+           (codePoint >= '0' && codePoint <= '9') || (codePoint > 128 && codePoint != 189 && character);
 }
 
 // Bytes minus half the bytes with the top bit set: a two-byte letter counts once.

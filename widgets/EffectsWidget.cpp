@@ -176,9 +176,11 @@ void EffectsWidget::StartCalendar(int state, const Message& message)
     _calendarTime = 0.0f;
     _calendarDim = 1.0f;
     _calendarScale = 1.0f;
-    VariableSet variables = message.getVariables();
-    _calendarHome = FloatPoint{float(variables.getInt("posX")) + _calendarTexture->GetWidth() / 4.0f,
-                               float(variables.getInt("posY")) + _calendarTexture->GetHeight() / 4.0f};
+    const std::string widget = "EffectsWidget \"" + _name + "\"";
+    const int x = MessageValue<int>(message, "posX", widget).value_or(0);
+    const int y = MessageValue<int>(message, "posY", widget).value_or(0);
+    _calendarHome = FloatPoint{float(x) + _calendarTexture->GetWidth() / 4.0f,
+                               float(y) + _calendarTexture->GetHeight() / 4.0f};
     _calendarPos = _calendarHome;
 }
 
@@ -190,8 +192,9 @@ void EffectsWidget::AcceptMessage(const Message& message)
     if (message.is("DrawStar"))
         _drawStar = n > 0;
     if (message.is("RibbonStart")) {
-        VariableSet variables = message.getVariables();
-        StartRibbons(variables.getBool("Score"), variables.getBool("Time"));
+        const std::string widget = "EffectsWidget \"" + _name + "\"";
+        StartRibbons(MessageValue<bool>(message, "Score", widget).value_or(false),
+                     MessageValue<bool>(message, "Time", widget).value_or(false));
     }
     if (message.is("RibbonDisappear")) {
         _ribbonIn = false;

@@ -87,12 +87,12 @@ std::unique_ptr<TextBlock> MakeFormattedText(const TiXmlElement& element)
     return std::make_unique<FormattedText>(element);
 }
 
-D3DCOLOR ToArgb(const Color& color)
+} // namespace
+
+std::uint32_t ToArgb(const Color& color)
 {
     return D3DCOLOR(color.a) << 24 | D3DCOLOR(color.r) << 16 | D3DCOLOR(color.g) << 8 | D3DCOLOR(color.b);
 }
-
-} // namespace
 
 int TruncateToInt(float value)
 {

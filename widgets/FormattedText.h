@@ -73,3 +73,6 @@ FormattedText* FindFormattedText(const std::string& id);
 
 // The truncation the text code uses for float sizes, kept inside the int range.
 int TruncateToInt(float value);
+
+// A widget colour as the render device's vertex colour (alpha in the top byte, then red, green, blue).
+std::uint32_t ToArgb(const Color& color);

@@ -159,8 +159,8 @@ void MessageWindow::AcceptMessage(const Message& message)
 {
     if (!message.is("setPos"))
         return;
-    VariableSet variables = message.getVariables();
-    PlaceChildWidget(variables.getPoint("newPos"));
+    if (const auto point = GUI::MessageValue<GamePoint>(message, "newPos", "MessageWindow \"" + _name + "\""))
+        PlaceChildWidget(*point);
 }
 
 bool MessageWindow::MouseDown(const GamePoint& point)

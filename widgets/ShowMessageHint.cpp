@@ -38,18 +38,28 @@ ShowMessageHint::ShowMessageHint(const std::string& name, int x, int y, const st
 
 ShowMessageHint::~ShowMessageHint()
 {
-    if (!_window)
+    if (!LiveWindow())
         return;
     g_InputWidgets.Remove(_name);
-    // The layer may have gone (and taken the window with it) while the hint lived.
-    if (Layer* layer = g_GUIManager.getLayer(_layerName); layer && layer->getWidget(_name) == _window)
-        layer->RemoveWidget(_name);
+    g_GUIManager.getLayer(_layerName)->RemoveWidget(_name);
+}
+
+MessageWindow* ShowMessageHint::LiveWindow()
+{
+    // The layer may have gone, or removed the window, while the hint lived.
+    Layer* layer = _window ? g_GUIManager.getLayer(_layerName) : nullptr;
+    if (!layer || layer->getWidget(_name) != _window)
+        _window = nullptr;
+    return _window;
 }
 
 void ShowMessageHint::Update(float seconds)
 {
-    if (!_window)
+    if (!LiveWindow()) {
+        // Nothing is shown, so a fade-out is over at once and the owner can let the hint go.
+        _finished = _state == kFadingOut;
         return;
+    }
     if (_state == kFadingIn) {
         _time += seconds;
         if (_time < kFadeIn) {

@@ -23,6 +23,9 @@ public:
     MessageWindow* GetWindow() const { return _window; }
 
 private:
+    // The window while its layer still holds it; null (and forgotten) once it is gone.
+    MessageWindow* LiveWindow();
+
     std::string _name;
     std::string _layerName;
     MessageWindow* _window = nullptr;  // owned by the layer once added

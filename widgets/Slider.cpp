@@ -168,7 +168,8 @@ void Slider::AcceptMessage(const Message& message)
     std::int32_t percent = 0;
     if (!TryParseInt(message.getData(), percent))
         LogError("Slider \"" + _name + "\": \"SetPos\" needs a percentage, got \"" + message.getData() + "\"");
-    _value = RoundToInt(float(percent) / 100.0f * float(_trackLength));
+    // Kept on the track: a volume script's 250 would otherwise draw the manipulator past the bar's end.
+    _value = RoundToInt(float(std::clamp(percent, 0, 100)) / 100.0f * float(_trackLength));
 }
 
 Message Slider::QueryState(const Message& message)

@@ -75,8 +75,7 @@ void StaticText::Draw()
 {
     if (!_visible)
         return;
-    g_RenderDevice._vertexColor = D3DCOLOR(_color.a) << 24 | D3DCOLOR(_color.r) << 16 | D3DCOLOR(_color.g) << 8 |
-                                  D3DCOLOR(_color.b);
+    g_RenderDevice._vertexColor = ToArgb(_color);
     if (_hasFormattedText) {
         // The resource is shared: every label recolours it just before drawing it.
         if (FormattedText* text = GetFormattedText()) {

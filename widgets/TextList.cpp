@@ -122,12 +122,14 @@ int TextList::RowAt(const GamePoint& point) const
     const int half = _size.x / 2;
     if (point.x < _position.x - half || point.x > _position.x + half)
         return -1;
-    for (int row = 0; row < _numOfItems; ++row) {
-        const int bottom = _position.y - row * _step;
-        if (point.y >= bottom && point.y <= bottom + _step - 1)
-            return row;
-    }
-    return -1;
+    // Row r covers y from (y - r * step) to (y - r * step + step - 1): computed rather than searched row
+    // by row, as a file may give any row count.
+    if (_step <= 0)
+        return -1;
+    const long long below = static_cast<long long>(_position.y) + _step - 1 - point.y;
+    if (below < 0 || below / _step >= _numOfItems)
+        return -1;
+    return static_cast<int>(below / _step);
 }
 
 bool TextList::RowShowsEntry(int row) const

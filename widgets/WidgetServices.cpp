@@ -11,8 +11,12 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
 #include "shell/HtmlLog.h"
+#include "widgets/FormattedText.h"
 
 #include <tinyxml.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace GUI {
 
@@ -24,11 +28,6 @@ SideArtHooks g_sideArt;
 
 // State pictures answer hit tests from their alpha at this threshold.
 constexpr int kHitMaskThreshold = 50;
-
-D3DCOLOR ToArgb(const Color& color)
-{
-    return D3DCOLOR(color.a) << 24 | D3DCOLOR(color.r) << 16 | D3DCOLOR(color.g) << 8 | D3DCOLOR(color.b);
-}
 
 } // namespace
 
@@ -123,12 +122,25 @@ std::string ResolveCaption(const std::string& text)
     return text;
 }
 
+void ReportMessageValue(const Message& message, const std::string& name, const std::string& widget)
+{
+    LogError(widget + ": the message \"" + message.getPublisher() + "\" carries no fitting value \"" + name + "\"");
+}
+
 GamePoint ReadTopPosition(const TiXmlElement& element)
 {
-    std::int32_t x = 0, y = 0;
-    ReadXmlInt(&element, "x", &x);
-    ReadXmlInt(&element, "y", &y);
-    return GamePoint{x, y};
+    // Far beyond any screen, yet small enough that flipping and offsetting it cannot overflow an int.
+    constexpr std::int32_t kFarthest = 1000000;
+    GamePoint point{0, 0};
+    for (const auto& [name, value] : {std::pair{"x", &point.x}, {"y", &point.y}}) {
+        std::int32_t read = 0;
+        ReadXmlInt(&element, name, &read);
+        *value = std::clamp(read, -kFarthest, kFarthest);
+        if (*value != read)
+            LogError("\"" + element.ValueStr() + "\" " + name + "=\"" + std::to_string(read) +
+                     "\" lies far off the screen; " + std::to_string(*value) + " is used");
+    }
+    return point;
 }
 
 std::shared_ptr<Image> LoadInputMask(const std::string& widget, const TiXmlElement& element)

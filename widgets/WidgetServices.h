@@ -5,6 +5,7 @@
 #include "gui/Message.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Image;
@@ -40,6 +41,11 @@ void ClearSideArtAlternate();
 // lacks the widget.
 void SendToWidget(const std::string& layer, const std::string& widget, const Message& message);
 
+// The value under the name in a message's variables; one of another kind (a missing name reads as
+// false) is an error line naming the widget and gives nothing, as scripts build these messages.
+template <class T>
+std::optional<T> MessageValue(const Message& message, const std::string& name, const std::string& widget);
+
 // The texture of an id through the GUI host; null with an error line naming the widget when the id
 // gives no picture. An empty id is "no texture" and is not reported.
 RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id);
@@ -71,5 +77,17 @@ void DrawPlainRect(float x, float y, float width, float height, const Color& col
 void TranslateBy(float x, float y);
 // Additive blending (source alpha, one) or the usual one (source alpha, inverse source alpha).
 void SetAdditiveBlending(bool additive);
+
+void ReportMessageValue(const Message& message, const std::string& name, const std::string& widget);
+
+template <class T>
+std::optional<T> MessageValue(const Message& message, const std::string& name, const std::string& widget)
+{
+    VariableSet variables = message.getVariables();
+    if (const T* value = boost::get<T>(&variables.At(name)))
+        return *value;
+    ReportMessageValue(message, name, widget);
+    return std::nullopt;
+}
 
 } // namespace GUI

@@ -149,6 +149,32 @@ TEST_F(DynamicPanelTest, FastCloseTellsTheNextLayerAfterLanding)
     }
 }
 
+TEST_F(DynamicPanelTest, BounceCountsFromScriptsOutsideTheRangeStillLand)
+{
+    // A negative count would leave the halves hanging for good; a huge one would bounce for hours.
+    const struct {
+        const char* message;
+        int bounces;
+        const char* told;
+    } cases[] = {{"FastClose", -1, "NextLayer/"}, {"OnlyClose", -5, "PopLayer/"},
+                 {"FastClose", 2147483647, "NextLayer/"}, {"OnlyClose", 1000, "PopLayer/"}};
+    for (const auto& c : cases) {
+        auto panel = MakePanel();
+        panel->AcceptMessage(Message("FastOpen"));
+        RunUntilResting(*panel);
+        Events();
+        panel->AcceptMessage(Message(c.message, c.bounces));
+        float time = 0.0f;
+        while (panel->GetState() != DynamicPanel::kIdle && time < 10.0f) {
+            panel->Update(kStep);
+            time += kStep;
+        }
+        EXPECT_EQ(panel->GetState(), DynamicPanel::kIdle) << c.message << " " << c.bounces;
+        EXPECT_EQ(Events(), std::vector<std::string>{c.told}) << c.message << " " << c.bounces;
+    }
+    EXPECT_EQ(LogCount("bounces"), 4);
+}
+
 TEST_F(DynamicPanelTest, DimmingFollowsSetNeedFade)
 {
     auto panel = MakePanel();

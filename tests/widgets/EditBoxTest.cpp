@@ -53,6 +53,16 @@ TEST_F(EditBoxTest, TypingKeepsAllowedCharactersWithinTheLimit)
     }
 }
 
+TEST_F(EditBoxTest, NumbersThatAreNoCharacterAreIgnored)
+{
+    // A script may send any integer as "CharInput"; the text must stay valid UTF-8 for the profile.
+    auto box = Make<EditBox>(R"(<EditBox name="Name"/>)");
+    for (const int n : {0xD800, 0xDFFF, 0x110000, 0x7FFFFFFF, -1, int('a'), 0x10FFFF})
+        box->AcceptMessage(Message("CharInput", n));
+    EXPECT_EQ(box->GetInput(), "a\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(Utf8Length(box->GetInput()), 2);
+}
+
 TEST_F(EditBoxTest, BackspaceEnterAndClear)
 {
     auto box = Make<EditBox>(R"(<EditBox name="Name"/>)");

@@ -196,6 +196,26 @@ TEST_F(EffectsWidgetTest, CalendarFliesToTheStageBobsAndHandsOverToTheMap)
     EXPECT_NEAR(mapOverlay->GetCalendarScale(), 0.25f, 0.01f);
 }
 
+TEST_F(EffectsWidgetTest, ValuesOfTheWrongKindAreLoggedAndReadAsZero)
+{
+    LoadArtefacts();
+    auto overlay = MakeOverlay();
+    Message start("StartCalendarFly");
+    start.getVariables().setString("posX", "100");
+    overlay->AcceptMessage(start);
+    EXPECT_EQ(overlay->GetCalendarState(), 0);
+    EXPECT_FLOAT_EQ(overlay->GetCalendarPosition().x, 16.0f);
+    EXPECT_FLOAT_EQ(overlay->GetCalendarPosition().y, 8.0f);
+    EXPECT_EQ(LogCount("\"posX\""), 1);
+    EXPECT_EQ(LogCount("\"posY\""), 1);
+
+    Message ribbons("RibbonStart");
+    ribbons.getVariables().setInt("Score", 1);
+    overlay->AcceptMessage(ribbons);
+    EXPECT_EQ(LogCount("\"Score\""), 1);
+    EXPECT_EQ(LogCount("\"Time\""), 0) << "a flag left out reads as false";
+}
+
 TEST_F(EffectsWidgetTest, CalendarNeedsTheNinthArtefact)
 {
     auto overlay = MakeOverlay();

@@ -59,6 +59,9 @@ TEST_F(GameButtonTest, ElementGivesPlaceSizeAndCaptionAnchor)
         {R"(<state normal="#Normal"/><orient angle="270"/>)", {0, 0, 40, 100}, {0, 0}, 3},
         {R"(<state normal="#Normal"/><orient angle="180"/>)", {0, 0, 100, 40}, {0, 0}, 2},
         {R"(<state normal="#Normal"/><orient angle="45"/>)", {0, 0, 100, 40}, {0, 0}, 0},
+        // Coordinates far off any screen are held where the arithmetic on them cannot overflow.
+        {R"(<position x="-2147483648" y="-2147483648"/>)", {-1000000, 1000600, 0, 0}, {0, 0}, 0},
+        {R"(<textPosition x="2147483647" y="7"/>)", {0, 0, 0, 0}, {1000000, 7}, 0},
     };
     AddTexture("#Wide", 120, 30);
     for (const auto& c : cases) {
@@ -69,6 +72,7 @@ TEST_F(GameButtonTest, ElementGivesPlaceSizeAndCaptionAnchor)
         EXPECT_EQ(button->GetTextPosition(), c.textPosition) << c.children;
         EXPECT_EQ(button->GetOrientation(), c.orient) << c.children;
     }
+    EXPECT_EQ(LogCount("far off the screen"), 3);
 }
 
 TEST_F(GameButtonTest, PictureFollowsTheState)

@@ -72,6 +72,14 @@ TEST_F(MessageWindowTest, ButtonsAreLaidOutUnderTheTextAndFollowTheWindow)
     EXPECT_EQ(window.GetButton()->GetRect(), IntRect(200 + 84 + 169 - 60, 65, 120, 30));
     EXPECT_EQ(window.GetCheckButton()->GetRect().y, 78);
 
+    // A script's "setPos" without a point moves nothing and is an error line, not an exception.
+    Message noPoint("setPos");
+    noPoint.getVariables().setInt("newPos", 5);
+    window.AcceptMessage(noPoint);
+    window.AcceptMessage(Message("setPos"));
+    EXPECT_EQ(window.GetRect().x, 200);
+    EXPECT_EQ(LogCount("\"newPos\""), 2);
+
     // A drag on the window (not on a button) moves both buttons along.
     MessageWindow plain("Narrow", false);
     plain.Update(0.0f);
@@ -202,6 +210,26 @@ TEST_F(ShowMessageHintTest, UnknownLayerShowsNothing)
     EXPECT_EQ(hint.GetWindow(), nullptr);
     EXPECT_FALSE(hint.IsFinished());
     EXPECT_EQ(LogCount("no layer \"Nowhere\""), 1);
+    hint.setState(ShowMessageHint::kFadingOut);
+    hint.Update(0.0f);
+    EXPECT_TRUE(hint.IsFinished()) << "nothing to fade out";
+}
+
+TEST_F(ShowMessageHintTest, WindowRemovedByItsLayerIsLeftAlone)
+{
+    Layer* layer = LoadLayer(R"(<GUI><Layer name="BonusLevels"/></GUI>)", "BonusLevels");
+    auto hint = std::make_unique<ShowMessageHint>("Narrow", 400, 300, "BonusLevels", 0);
+    layer->RemoveWidget("Narrow");
+    hint->Update(0.1f);
+    EXPECT_EQ(hint->GetWindow(), nullptr) << "the hint must not touch the deleted window";
+    hint->setState(ShowMessageHint::kFadingOut);
+    hint->Update(0.1f);
+    EXPECT_TRUE(hint->IsFinished());
+    // A widget of the same name added later is not the hint's to remove.
+    auto* other = new MessageWindow("Narrow", false);
+    ASSERT_TRUE(layer->AddWidget(other));
+    hint.reset();
+    EXPECT_EQ(layer->getWidget("Narrow"), other);
 }
 
 } // namespace

@@ -47,7 +47,9 @@ TEST_F(SliderTest, SetPosAndGetPosSpeakPercent)
         const char* data;
         int value;
         const char* answer;
-    } cases[] = {{"50", 91, "50"}, {"0", 0, "0"}, {"100", 181, "100"}, {"33", 60, "33"}, {"loud", 0, "0"}};
+    } cases[] = {{"50", 91, "50"}, {"0", 0, "0"}, {"100", 181, "100"}, {"33", 60, "33"}, {"loud", 0, "0"},
+                 // A script's percentage outside 0..100 keeps the manipulator on the track.
+                 {"250", 181, "100"}, {"-20", 0, "0"}, {"2147483647", 181, "100"}};
     for (const auto& c : cases) {
         slider->AcceptMessage(Message("SetPos", c.data));
         EXPECT_EQ(slider->GetValue(), c.value) << c.data;

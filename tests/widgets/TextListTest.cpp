@@ -240,6 +240,20 @@ TEST_F(TextListTest, OddElementsAndMessagesDoNoHarm)
     EXPECT_TRUE(list.QueryState(Message("Other")).getPublisher().empty());
 }
 
+TEST_F(TextListTest, RowsAreFoundWithoutWalkingAHugeRowCount)
+{
+    // Rows: 0 covers y 500..551, each further row 52 lower; a row count from a file may be absurd.
+    GUI::TextList& list = MakeList(2, R"(step="52" numOfItems="2147483647")");
+    const struct {
+        int y;
+        int row;
+    } cases[] = {{1000, -1}, {552, -1}, {551, 0}, {500, 0}, {499, 1}, {448, 1}, {-100000, 1933}};
+    for (const auto& c : cases) {
+        list.MouseMove(GamePoint{400, c.y});
+        EXPECT_EQ(list.GetHoverRow(), c.row) << c.y;
+    }
+}
+
 TEST_F(TextListTest, ADeletedListTakesItsScrollStepWithIt)
 {
     GUI::TextList& list = MakeList(5);
