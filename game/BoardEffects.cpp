@@ -1,0 +1,23 @@
+#include "game/BoardEffects.h"
+
+#include "game/SquareDestroyer.h"
+#include "gui/ControllerManager.h"
+
+void BoardEffects::FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin)
+{
+    if (!square)
+        return;
+    AddController(new SquareDestroyerB(std::move(square), vx, vy, kThrowGravity, spin, &_field));
+}
+
+void BoardEffects::Crack(std::unique_ptr<Square> square, int dirA, int dirB)
+{
+    if (!square)
+        return;
+    AddController(new SquareDestroyerD(std::move(square), &_field, dirA, dirB));
+}
+
+std::unique_ptr<FieldEffects> BoardEffects::Make(GameField& field)
+{
+    return std::make_unique<BoardEffects>(field);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/FieldEffects.h"
+
+class GameField;
+
+// The field effects of the game: squares leaving the board become effects drawn on the field. Calls it
+// cannot show yet keep the quiet behaviour of FieldEffects.
+class BoardEffects : public FieldEffects {
+public:
+    explicit BoardEffects(GameField& field) : _field(field) {}
+
+    void FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin) override;
+    void Crack(std::unique_ptr<Square> square, int dirA, int dirB) override;
+
+    // For FieldEffects::SetMaker: every field made from now on gets these effects.
+    static std::unique_ptr<FieldEffects> Make(GameField& field);
+
+    // Gravity of a thrown square, pixels per second squared (y up).
+    static constexpr float kThrowGravity = -900.0f;
+
+private:
+    GameField& _field;
+};
