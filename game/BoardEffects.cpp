@@ -1,5 +1,6 @@
 #include "game/BoardEffects.h"
 
+#include "game/SimpleFrame.h"
 #include "game/SquareDestroyer.h"
 #include "gui/ControllerManager.h"
 
@@ -15,6 +16,11 @@ void BoardEffects::Crack(std::unique_ptr<Square> square, int dirA, int dirB)
     if (!square)
         return;
     AddController(new SquareDestroyerD(std::move(square), &_field, dirA, dirB));
+}
+
+void BoardEffects::HintFrame(int x, int y, int width, int height, float duration)
+{
+    AddController(new SimpleFrame(x, y, width, height, &_field, duration));
 }
 
 std::unique_ptr<FieldEffects> BoardEffects::Make(GameField& field)

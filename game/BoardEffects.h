@@ -12,6 +12,7 @@ public:
 
     void FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin) override;
     void Crack(std::unique_ptr<Square> square, int dirA, int dirB) override;
+    void HintFrame(int x, int y, int width, int height, float duration) override;
 
     // For FieldEffects::SetMaker: every field made from now on gets these effects.
     static std::unique_ptr<FieldEffects> Make(GameField& field);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "gui/IController.h"
 
 class GameField;
+class Mesh;
+class RectangleTexture;
 
 // Something that animates on a board between two stable states. The controller manager owns and updates
 // it; its field draws it in one of three layers while it lives. It watches the field widget, so
@@ -40,3 +43,15 @@ struct Vec3f {
 
 // out = a + (b - a) * t per component; returns out.
 Vec3f& LerpVec3(Vec3f& out, const Vec3f& a, const Vec3f& b, float t);
+
+struct QuadColour {
+    std::uint8_t r, g, b, a;
+};
+
+// Quad i of a batch mesh as two triangles: (x, y) takes (uMin, vMin), (x + w, y + h) takes (uMax, vMax).
+// An index the mesh's vertices cannot hold writes nothing.
+void SetQuad(Mesh& mesh, int i, float x, float y, float w, float h, QuadColour colour, float uMin, float uMax,
+             float vMin, float vMax);
+
+// A shared texture ("#" + id) the effects draw with, or null with an error line when none is registered.
+RectangleTexture* FindEffectTexture(const std::string& name);
