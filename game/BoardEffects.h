@@ -12,6 +12,11 @@ public:
 
     void FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin) override;
     void Crack(std::unique_ptr<Square> square, int dirA, int dirB) override;
+    void Particle(const std::string& name, int x, int y) override;
+    // Scores (style 1) shrink away; multipliers grow with the cascade count and leave sparks.
+    void ScoreText(const std::string& text, int x, int y, int style) override;
+    // The picture "#" + name + "Tex", or the name as text when there is none.
+    void ComboText(const std::string& name, int x, int y) override;
     void HintFrame(int x, int y, int width, int height, float duration) override;
 
     // For FieldEffects::SetMaker: every field made from now on gets these effects.

@@ -1,6 +1,7 @@
 #include "game/GameEffect.h"
 
 #include "game/GameField.h"
+#include "gui/EffectList.h"
 #include "render/Mesh.h"
 #include "render/ResourceManagerImpl.h"
 #include "shell/HtmlLog.h"
@@ -61,4 +62,12 @@ RectangleTexture* FindEffectTexture(const std::string& name)
         return nullptr;
     }
     return g_ResourceManager.GetTexture("#" + id);
+}
+
+void StartFieldParticles(GameField* field, const std::string& name, int x, int y)
+{
+    if (!field)
+        return;
+    if (IEffect* effect = field->AddEffect(name))
+        effect->SetPosition(float(x), float(y));
 }

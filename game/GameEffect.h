@@ -55,3 +55,6 @@ void SetQuad(Mesh& mesh, int i, float x, float y, float w, float h, QuadColour c
 
 // A shared texture ("#" + id) the effects draw with, or null with an error line when none is registered.
 RectangleTexture* FindEffectTexture(const std::string& name);
+
+// A particle effect of that name on the field widget at a screen point; the widget's effect list owns it.
+void StartFieldParticles(GameField* field, const std::string& name, int x, int y);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../render/RenderFixture.h"
@@ -130,6 +131,22 @@ TEST_F(GameEffectTest, SquaresLeavingTheBoardBecomeDestroyersOnTheField)
     RunFrames(6 * 60);
     EXPECT_TRUE(running.empty());
     EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+}
+
+TEST_F(GameEffectTest, TextsAndFramesBecomeEffectsOnTheField)
+{
+    FieldEffects& effects = _field->Effects();
+    effects.ScoreText("+15", 300, 200, 1);
+    effects.ComboText("Chain1", 300, 200);  // no "Chain1Tex": the name is shown
+    effects.HintFrame(100, 100, 88, 48, 2.0f);
+    std::vector<std::pair<std::string, int>> seen;
+    for (GameEffect* effect : effects.RunningEffects())
+        seen.emplace_back(effect->GetName(), effect->Layer());
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Field_ScoreLevitation", 3}, {"Field_ComboText", 3}, {"Field_SimpleFrame", 2}};
+    EXPECT_EQ(seen, expected);
+    RunFrames(4 * 60);
+    EXPECT_TRUE(effects.RunningEffects().empty());
 }
 
 TEST_F(GameEffectTest, WithoutAMakerAFieldKeepsTheQuietEffects)
