@@ -1,6 +1,7 @@
 #include "game/BoardEffects.h"
 
 #include "game/GameField.h"
+#include "game/LetterText.h"
 #include "game/ScoreText.h"
 #include "game/SimpleFrame.h"
 #include "render/ResourceManagerImpl.h"
@@ -38,6 +39,16 @@ void BoardEffects::ComboText(const std::string& name, int x, int y)
     RectangleTexture* texture =
         g_ResourceManager._textures.Find(picture) ? g_ResourceManager.GetTexture("#" + picture) : nullptr;
     AddController(new ::ComboText(name, x, y, &_field, texture));
+}
+
+void BoardEffects::LevelTitle(const std::string& first, const std::string& second)
+{
+    const GameBoard& board = _field.Board();
+    const int x = board._originX + board._cols * board._cellSize / 2;
+    const int y = board._originY + board._rows * board._cellSize / 2;
+    AddController(new LetterText(first, x, y + 30, 0, 0, &_field, 0.0f, 0.4f, 2, false, false));
+    if (!second.empty())
+        AddController(new LetterText(second, x, y - 30, 0, 0, &_field, -0.3f, 0.4f, 2, false, false));
 }
 
 void BoardEffects::HintFrame(int x, int y, int width, int height, float duration)

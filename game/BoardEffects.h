@@ -17,6 +17,8 @@ public:
     void ScoreText(const std::string& text, int x, int y, int style) override;
     // The picture "#" + name + "Tex", or the name as text when there is none.
     void ComboText(const std::string& name, int x, int y) override;
+    // Two announcement lines over the board's middle, the stage name a little after the level.
+    void LevelTitle(const std::string& first, const std::string& second) override;
     void HintFrame(int x, int y, int width, int height, float duration) override;
 
     // For FieldEffects::SetMaker: every field made from now on gets these effects.

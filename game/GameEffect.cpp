@@ -1,5 +1,6 @@
 #include "game/GameEffect.h"
 
+#include "foundation/SplinePath.h"
 #include "game/GameField.h"
 #include "gui/EffectList.h"
 #include "render/Mesh.h"
@@ -70,4 +71,13 @@ void StartFieldParticles(GameField* field, const std::string& name, int x, int y
         return;
     if (IEffect* effect = field->AddEffect(name))
         effect->SetPosition(float(x), float(y));
+}
+
+void FillCurve(SplinePath& path, const std::vector<float>& keys, bool smooth)
+{
+    path.Clear();
+    for (float key : keys)
+        path.addKey(key);
+    if (smooth)
+        path.CalculateGradient(false);
 }

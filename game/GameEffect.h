@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/IController.h"
 
 class GameField;
+class SplinePath;
 class Mesh;
 class RectangleTexture;
 
@@ -58,3 +60,6 @@ RectangleTexture* FindEffectTexture(const std::string& name);
 
 // A particle effect of that name on the field widget at a screen point; the widget's effect list owns it.
 void StartFieldParticles(GameField* field, const std::string& name, int x, int y);
+
+// Refills a curve with evenly spaced keys; smooth computes the gradients, else each equals its key.
+void FillCurve(SplinePath& path, const std::vector<float>& keys, bool smooth);

@@ -1,7 +1,6 @@
 #include "game/ScoreText.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "game/GameField.h"
 #include "game/SpriteMatrix.h"
@@ -9,15 +8,6 @@
 #include "render/RenderDevice.h"
 
 namespace {
-
-void FillPath(SplinePath& path, std::initializer_list<float> keys, bool smooth)
-{
-    path.Clear();
-    for (float key : keys)
-        path.addKey(key);
-    if (smooth)
-        path.CalculateGradient(false);
-}
 
 int AlphaOf(const SplinePath& path, float progress)
 {
@@ -36,10 +26,10 @@ ScoreLevitation::ScoreLevitation(const std::string& text, int x, int y, GameFiel
 {
     _layer = 3;
     if (endsSmall)
-        FillPath(_scale, {0, 1, 1, 1, 1, 0}, true);
+        FillCurve(_scale, {0, 1, 1, 1, 1, 0}, true);
     else
-        FillPath(_scale, {0, 1, 1, 1, 1}, true);
-    FillPath(_alpha, {0, 0.5f, 1, 1, 0.5f, 0}, true);
+        FillCurve(_scale, {0, 1, 1, 1, 1}, true);
+    FillCurve(_alpha, {0, 0.5f, 1, 1, 0.5f, 0}, true);
     if (!endsSmall)
         StartFieldParticles(Field(), "ChainLetter", x, y);
 }
@@ -69,9 +59,9 @@ ComboText::ComboText(const std::string& text, int x, int y, GameField* field, Re
     : GameEffect("ComboText", 0.45f, field), _text(text), _x(x), _y(y), _picture(picture)
 {
     _layer = 3;
-    FillPath(_scale, {0, 1, 1, 1, 0}, true);
-    FillPath(_alpha, {0, 1, 1, 1, 0.5f, 0}, true);
-    FillPath(_rotation, {180, 0, 0, 0}, false);
+    FillCurve(_scale, {0, 1, 1, 1, 0}, true);
+    FillCurve(_alpha, {0, 1, 1, 1, 0.5f, 0}, true);
+    FillCurve(_rotation, {180, 0, 0, 0}, false);
     if (_picture)
         _picture->_linearFilter = 1;
     StartFieldParticles(Field(), "Stars2", x, y + 15);
