@@ -22,6 +22,11 @@ void BoardEffects::Crack(std::unique_ptr<Square> square, int dirA, int dirB)
     AddController(new SquareDestroyerD(std::move(square), &_field, dirA, dirB));
 }
 
+void BoardEffects::ObjectBreaks(int x, int y, int look)
+{
+    AddController(new NewObjectDestroyer(&_field, x, y, look));
+}
+
 void BoardEffects::Particle(const std::string& name, int x, int y)
 {
     StartFieldParticles(&_field, name, x, y);

@@ -12,6 +12,7 @@ public:
 
     void FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin) override;
     void Crack(std::unique_ptr<Square> square, int dirA, int dirB) override;
+    void ObjectBreaks(int x, int y, int look) override;
     void Particle(const std::string& name, int x, int y) override;
     // Scores (style 1) shrink away; multipliers grow with the cascade count and leave sparks.
     void ScoreText(const std::string& text, int x, int y, int style) override;

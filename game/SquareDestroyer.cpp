@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/Random.h"
 #include "game/GameField.h"
@@ -104,7 +105,7 @@ SquareDestroyerD::SquareDestroyerD(std::unique_ptr<Square> square, GameField* fi
         piece.vy = float(GameRand() % 200 + 5 * cy + 150 + 60 * lift);
         piece.ay = -900.0f;
         piece.spin = float(GameRand() % 720);
-        piece.index = i;
+        piece.frame = i;
         _pieces.push_back(piece);
     }
     // The pieces show the square's picture; it no longer has particles of its own.
@@ -147,6 +148,98 @@ void SquareDestroyerD::Draw()
         RotateBy(piece.angle);
         Render::g_RenderDevice.Scale(0.5f, 0.5f, 1.0f);
         field->DrawSquare(*_square, -half, -half, float(Alpha()));
+    }
+    ResetColour();
+}
+
+namespace {
+
+struct ObjectBurst {
+    int pieces;
+    float radiusX, radiusY;
+    float vxFactor;
+    float spin;
+    float vyMin, vyMax;
+    float ayMin, ayMax;
+    int frames;
+    D3DCOLOR colour;
+};
+
+// Boxes, the double box, the time bomb and garbage.
+const ObjectBurst kBursts[] = {
+    {8, 10, 10, 15, 300, 50, 200, -900, -900, 5, 0xFF8B5A2B},
+    {5, 10, 10, 15, 300, 50, 200, -900, -900, 5, 0xFF8B5A2B},
+    {4, 10, 5, 20, 300, 50, 250, -900, -1200, 4, 0xFF802020},
+    {8, 7, 7, 20, 200, 25, 75, -900, -1200, 8, 0xFF707070},
+};
+
+// A value over a range that may be a single point.
+float RandomOver(float a, float b)
+{
+    return a == b ? a : RandomFloat(a, b);
+}
+
+} // namespace
+
+NewObjectDestroyer::NewObjectDestroyer(GameField* field, int x, int y, int type)
+    : GameEffect("SquareDestroyer", 0.2f, field), _type(type)
+{
+    _layer = 1;
+    if (type < 0 || type >= int(std::size(kBursts)))
+        return;
+    const ObjectBurst& burst = kBursts[type];
+    const float start = RandomFloat(0.0f, 6.28318f);
+    const float step = 2.0f * kPi / float(burst.pieces);
+    for (int i = 0; i < burst.pieces; ++i) {
+        const float a = start + float(i) * step;
+        const float cx = std::cos(a) * burst.radiusX;
+        const float cy = std::sin(a) * burst.radiusY;
+        Piece piece{};
+        piece.x = float(x) + cx;
+        piece.y = float(y) + cy;
+        piece.vx = burst.vxFactor * cx;
+        piece.vy = RandomFloat(burst.vyMin, burst.vyMax) + 5.0f * cy;
+        piece.ay = RandomOver(burst.ayMin, burst.ayMax);
+        piece.spin = RandomFloat(-burst.spin, burst.spin);
+        piece.frame = i < burst.frames && burst.pieces >= burst.frames ? i : int(RandomFloat(0.0f, float(burst.frames)));
+        _pieces.push_back(piece);
+    }
+}
+
+void NewObjectDestroyer::Update(float seconds)
+{
+    if (IsGone())
+        return;
+    _progress += _speed * seconds;
+    for (Piece& piece : _pieces) {
+        piece.x += piece.vx * seconds;
+        piece.y += piece.vy * seconds;
+        piece.vy += piece.ay * seconds;
+        piece.angle += piece.spin * seconds;
+        piece.vx = (piece.vx + piece.ax * seconds) * (1.0f - seconds);
+    }
+}
+
+int NewObjectDestroyer::Alpha() const
+{
+    return std::clamp(int(255.0f - 255.0f * _progress), 0, 255);
+}
+
+void NewObjectDestroyer::Draw()
+{
+    if (!Field() || _pieces.empty())
+        return;
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.BindTexture(nullptr, 0, 0);
+    const D3DCOLOR colour = (kBursts[_type].colour & 0x00FFFFFF) | D3DCOLOR(Alpha()) << 24;
+    // A piece is a fifth of the object's frame.
+    constexpr int kPiece = kFrameSize / 5;
+    for (const Piece& piece : _pieces) {
+        MatrixScope scope;
+        TranslateBy(piece.x, piece.y);
+        RotateBy(piece.angle);
+        device._vertexColor = colour;
+        device.DrawQuad(-kPiece / 2, -kPiece / 2, kPiece, kPiece);
     }
     ResetColour();
 }

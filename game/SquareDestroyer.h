@@ -6,6 +6,20 @@
 #include "game/GameEffect.h"
 #include "game/Square.h"
 
+// One piece of a burst: position, speed and acceleration (pixels, seconds, y up), turn in degrees and
+// the picture it shows.
+struct FlyingPiece {
+    float x;
+    float y;
+    float vx;
+    float vy;
+    float ax;
+    float ay;
+    float angle;
+    float spin;
+    int frame;
+};
+
 // A whole square thrown off the board: it flies on (vx, vy) with gravity ay (pixels per second, y up),
 // turning by spin degrees per second, and fades once it falls faster than 100 pixels per second. It moves
 // only while its field is active and is finished once it leaves the screen.
@@ -36,16 +50,7 @@ private:
 // square's own picture at half size; the square itself is gone at once.
 class SquareDestroyerD : public GameEffect {
 public:
-    struct Piece {
-        float x;
-        float y;
-        float vx;
-        float vy;
-        float ay;
-        float angle;
-        float spin;
-        int index;
-    };
+    using Piece = FlyingPiece;
 
     SquareDestroyerD(std::unique_ptr<Square> square, GameField* field, int fewPieces, int lift);
 
@@ -59,5 +64,27 @@ public:
 
 private:
     std::unique_ptr<Square> _square;
+    std::vector<Piece> _pieces;
+};
+
+// A box (types 0, 1), a time bomb (2) or garbage (3) bursting into pieces that fly apart, fall and fade
+// over five seconds. Any other type makes no pieces. Without the field's object sheet the pieces are
+// plain quads in the object's colour.
+class NewObjectDestroyer : public GameEffect {
+public:
+    using Piece = FlyingPiece;
+
+    NewObjectDestroyer(GameField* field, int x, int y, int type);
+
+    void Update(float seconds) override;
+    void Draw() override;
+
+    const std::vector<Piece>& Pieces() const { return _pieces; }
+    int Alpha() const;
+
+    static constexpr int kFrameSize = 50;
+
+private:
+    int _type;
     std::vector<Piece> _pieces;
 };

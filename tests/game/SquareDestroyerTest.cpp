@@ -160,6 +160,61 @@ TEST_F(SquareDestroyerTest, BurstPiecesMoveAndFadeOverFiveSeconds)
     }
 }
 
+TEST_F(SquareDestroyerTest, ObjectBurstsByType)
+{
+    struct Case {
+        int type;
+        std::size_t pieces;
+        int frames;
+    };
+    const Case cases[] = {{0, 8, 5}, {1, 5, 5}, {2, 4, 4}, {3, 8, 8}, {4, 0, 0}, {-1, 0, 0}};
+    for (const Case& c : cases) {
+        NewObjectDestroyer effect(&_field, 300, 200, c.type);
+        ASSERT_EQ(effect.Pieces().size(), c.pieces) << "type " << c.type;
+        for (std::size_t i = 0; i < effect.Pieces().size(); ++i) {
+            const auto& piece = effect.Pieces()[i];
+            EXPECT_GE(piece.frame, 0);
+            EXPECT_LT(piece.frame, c.frames);
+            // The first pieces show the frames in turn while there are enough pieces for all of them.
+            if (int(i) < c.frames && int(c.pieces) >= c.frames) {
+                EXPECT_EQ(piece.frame, int(i)) << "type " << c.type;
+            }
+            EXPECT_NEAR(std::hypot(piece.x - 300.0f, piece.y - 200.0f), 0.0f, 10.0f + 1e-3f);
+        }
+    }
+}
+
+TEST_F(SquareDestroyerTest, ObjectPiecesFallAndFadeOverFiveSeconds)
+{
+    Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
+    ASSERT_TRUE(Render::g_RenderDevice.IsReady());
+    D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
+    NewObjectDestroyer box(&_field, 300, 200, 0);
+    NewObjectDestroyer nothing(&_field, 300, 200, 4);
+    const NewObjectDestroyer::Piece before = box.Pieces().front();
+    box.Update(0.1f);
+    nothing.Update(0.1f);
+    const NewObjectDestroyer::Piece& after = box.Pieces().front();
+    EXPECT_NEAR(after.x, before.x + 0.1f * before.vx, 1e-3f);
+    EXPECT_NEAR(after.y, before.y + 0.1f * before.vy, 1e-3f);
+    EXPECT_NEAR(after.vy, before.vy + 0.1f * before.ay, 1e-3f);
+    EXPECT_NEAR(after.vx, before.vx * 0.9f, 1e-3f);
+    recording->draws.clear();
+    box.Draw();
+    nothing.Draw();
+    EXPECT_EQ(recording->draws.size(), 8u);
+    box.Update(2.4f);
+    nothing.Update(2.4f);
+    EXPECT_NEAR(box.Alpha(), 127, 1);
+    EXPECT_FALSE(box.IsFinished());
+    box.Update(2.6f);
+    nothing.Update(2.6f);
+    EXPECT_EQ(box.Alpha(), 0);
+    EXPECT_TRUE(box.IsFinished());
+    EXPECT_TRUE(nothing.IsFinished());
+    ResetRenderDevice();
+}
+
 TEST_F(SquareDestroyerTest, EffectsWithoutAFieldOrSquareAreHarmless)
 {
     SquareDestroyerB thrown(nullptr, 1.0f, 1.0f, 1.0f, 1.0f, &_field);
