@@ -1,7 +1,21 @@
 #include "game/FieldEffects.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/GameEffect.h"
 #include "platform/system/GlProbe.h"
+#include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"
+
+FieldEffects::Maker FieldEffects::s_maker = nullptr;
+
+std::unique_ptr<FieldEffects> FieldEffects::Make(GameField& field)
+{
+    std::unique_ptr<FieldEffects> effects = s_maker ? s_maker(field) : nullptr;
+    return effects ? std::move(effects) : std::make_unique<FieldEffects>();
+}
 
 void FieldEffects::PlaySample(const std::string& id)
 {
@@ -23,4 +37,36 @@ void FieldEffects::Crack(std::unique_ptr<Square> square, int, int)
 {
     if (square)
         square->ReleaseEffects();
+}
+
+void FieldEffects::AddEffect(GameEffect* effect)
+{
+    if (effect)
+        _running.push_back(effect);
+}
+
+void FieldEffects::RemoveEffect(GameEffect* effect)
+{
+    const auto it = std::find(_running.begin(), _running.end(), effect);
+    if (it != _running.end())
+        _running.erase(it);
+}
+
+void FieldEffects::DrawEffects(float fieldAlpha)
+{
+    if (_running.empty())
+        return;
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const float alpha = std::round(std::clamp(fieldAlpha, 0.0f, 1.0f) * 255.0f);
+    // A copy: nothing a Draw does to the list may skip or repeat an effect.
+    const std::vector<GameEffect*> effects(_running.begin(), _running.end());
+    for (int layer = 1; layer <= 3; ++layer) {
+        for (GameEffect* effect : effects) {
+            if (effect->Layer() != layer)
+                continue;
+            device._vertexColor = (D3DCOLOR(alpha) << 24) | 0x00FFFFFF;
+            effect->Draw();
+        }
+    }
+    device._vertexColor = 0xFFFFFFFF;
 }

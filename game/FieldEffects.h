@@ -1,11 +1,15 @@
 #pragma once
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/GamePoint.h"
 #include "game/Square.h"
+
+class GameEffect;
+class GameField;
 
 // What a field shows and plays besides the board itself: sounds, the message box, destroyer animations,
 // rising texts and particles. This default plays the sounds and lets squares that leave the board go at
@@ -40,4 +44,20 @@ public:
     virtual void LevelTitle(const std::string& /*first*/, const std::string& /*second*/) {}
     // The move hint frame around two cells (screen rectangle), gone after `duration` seconds.
     virtual void HintFrame(int /*x*/, int /*y*/, int /*width*/, int /*height*/, float /*duration*/) {}
+
+    // What every new field gets; without a maker (or with null) this quiet default.
+    using Maker = std::unique_ptr<FieldEffects> (*)(GameField& field);
+    static void SetMaker(Maker maker) { s_maker = maker; }
+    static std::unique_ptr<FieldEffects> Make(GameField& field);
+
+    // The running effects of the field in order of creation; they register and leave themselves.
+    void AddEffect(GameEffect* effect);
+    void RemoveEffect(GameEffect* effect);
+    const std::list<GameEffect*>& RunningEffects() const { return _running; }
+    // Layers 1, 2 and 3 in turn, each in order of creation, in white faded by the field's alpha (0 .. 1).
+    void DrawEffects(float fieldAlpha);
+
+private:
+    static Maker s_maker;
+    std::list<GameEffect*> _running;
 };

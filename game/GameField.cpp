@@ -51,7 +51,7 @@ GameField::GameField(const std::string& name) : Widget(name)
 void GameField::Construct()
 {
     _self = std::make_shared<GameField*>(this);
-    _effects = std::make_unique<FieldEffects>();
+    _effects = FieldEffects::Make(*this);
     _board._originX = 355;
     _board._originY = 150;
     _chainThresholds = {g_GameInfo.chain5Count, g_GameInfo.chain9Count, g_GameInfo.chain12Count};
@@ -397,26 +397,32 @@ void GameField::Draw()
         }
     }
     for (const auto& square : _board.Squares()) {
-        const int x = _board._originX + int(square->_posX);
-        const int y = _board._originY + int(square->_posY);
-        const float alpha = square->_alpha * _fieldAlpha;
-        // A chip with its animation ("ChipAnim" + colour) shows the animation's frame; the rest a plain tile.
-        const FrameAnimation* chip =
-            square->_anim.name.empty() ? nullptr : g_ResourceManager._animations.Get(square->_anim.name);
-        if (chip && chip->_texture && chip->_frameCount > 0) {
-            FrameAnimation frame = *chip;
-            frame.SetFrame(square->_anim.frame);
-            BindTexturePtr(frame);
-            device._vertexColor = WithAlpha(0xFFFFFFFF, alpha);
-            device.DrawTexture(x, y, size, size, frame._uLeft, frame._uRight, frame._vBottom, frame._vTop);
-            device.BindTexture(nullptr, 0, 0);
-            continue;
-        }
-        const int inset = square->_selected ? 2 : 5;
-        device._vertexColor = WithAlpha(SquareColour(*square), alpha);
-        device.DrawQuad(x + inset, y + inset, size - 2 * inset, size - 2 * inset);
+        DrawSquare(*square, _board._originX + int(square->_posX), _board._originY + int(square->_posY),
+                   square->_alpha * _fieldAlpha);
     }
+    _effects->DrawEffects(_fieldAlpha);
     device._vertexColor = previous;
+}
+
+void GameField::DrawSquare(const Square& square, int x, int y, float alpha) const
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const int size = _board._cellSize;
+    // A chip with its animation ("ChipAnim" + colour) shows the animation's frame; the rest a plain tile.
+    const FrameAnimation* chip =
+        square._anim.name.empty() ? nullptr : g_ResourceManager._animations.Get(square._anim.name);
+    if (chip && chip->_texture && chip->_frameCount > 0) {
+        FrameAnimation frame = *chip;
+        frame.SetFrame(square._anim.frame);
+        BindTexturePtr(frame);
+        device._vertexColor = WithAlpha(0xFFFFFFFF, alpha);
+        device.DrawTexture(x, y, size, size, frame._uLeft, frame._uRight, frame._vBottom, frame._vTop);
+        device.BindTexture(nullptr, 0, 0);
+        return;
+    }
+    const int inset = square._selected ? 2 : 5;
+    device._vertexColor = WithAlpha(SquareColour(square), alpha);
+    device.DrawQuad(x + inset, y + inset, size - 2 * inset, size - 2 * inset);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -67,6 +67,9 @@ public:
     const GameBoard& Board() const { return _board; }
     FieldEffects& Effects() { return *_effects; }
     void SetEffects(std::unique_ptr<FieldEffects> effects);
+    // One square as the board shows it, its lower-left corner at (x, y) in the current world matrix;
+    // alpha 0 .. 255.
+    void DrawSquare(const Square& square, int x, int y, float alpha) const;
 
     // State the controllers and the rest of the game read and change.
     int _stage = 1;

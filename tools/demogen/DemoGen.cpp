@@ -16,6 +16,7 @@
 #include "tools/demogen/DemoAnimation.h"
 #include "tools/demogen/DemoArtefacts.h"
 #include "tools/demogen/DemoBackgrounds.h"
+#include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
@@ -372,5 +373,6 @@ int main(int argc, char** argv)
     Check(DrawDemoAnimation(g_Root + "/game"), "the sparkle sequence");
     Check(DrawDemoArtefacts(g_Root + "/game"), "the artefact pictures");
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
+    Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
     return g_Ok ? 0 : 1;
 }

@@ -1,0 +1,67 @@
+#include "game/BoardEffects.h"
+
+#include "game/GameField.h"
+#include "game/LetterText.h"
+#include "game/ScoreText.h"
+#include "game/SimpleFrame.h"
+#include "render/ResourceManagerImpl.h"
+#include "game/SquareDestroyer.h"
+#include "gui/ControllerManager.h"
+
+void BoardEffects::FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin)
+{
+    if (!square)
+        return;
+    AddController(new SquareDestroyerB(std::move(square), vx, vy, kThrowGravity, spin, &_field));
+}
+
+void BoardEffects::Crack(std::unique_ptr<Square> square, int dirA, int dirB)
+{
+    if (!square)
+        return;
+    AddController(new SquareDestroyerD(std::move(square), &_field, dirA, dirB));
+}
+
+void BoardEffects::ObjectBreaks(int x, int y, int look)
+{
+    AddController(new NewObjectDestroyer(&_field, x, y, look));
+}
+
+void BoardEffects::Particle(const std::string& name, int x, int y)
+{
+    StartFieldParticles(&_field, name, x, y);
+}
+
+void BoardEffects::ScoreText(const std::string& text, int x, int y, int style)
+{
+    AddController(new ScoreLevitation(text, x, y, &_field, style == 1, style));
+}
+
+void BoardEffects::ComboText(const std::string& name, int x, int y)
+{
+    // A missing picture is no error: the name itself is shown.
+    const std::string picture = name + "Tex";
+    RectangleTexture* texture =
+        g_ResourceManager._textures.Find(picture) ? g_ResourceManager.GetTexture("#" + picture) : nullptr;
+    AddController(new ::ComboText(name, x, y, &_field, texture));
+}
+
+void BoardEffects::LevelTitle(const std::string& first, const std::string& second)
+{
+    const GameBoard& board = _field.Board();
+    const int x = board._originX + board._cols * board._cellSize / 2;
+    const int y = board._originY + board._rows * board._cellSize / 2;
+    AddController(new LetterText(first, x, y + 30, 0, 0, &_field, 0.0f, 0.4f, 2, false, false));
+    if (!second.empty())
+        AddController(new LetterText(second, x, y - 30, 0, 0, &_field, -0.3f, 0.4f, 2, false, false));
+}
+
+void BoardEffects::HintFrame(int x, int y, int width, int height, float duration)
+{
+    AddController(new SimpleFrame(x, y, width, height, &_field, duration));
+}
+
+std::unique_ptr<FieldEffects> BoardEffects::Make(GameField& field)
+{
+    return std::make_unique<BoardEffects>(field);
+}

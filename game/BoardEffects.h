@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/FieldEffects.h"
+
+class GameField;
+
+// The field effects of the game: squares leaving the board become effects drawn on the field. Calls it
+// cannot show yet keep the quiet behaviour of FieldEffects.
+class BoardEffects : public FieldEffects {
+public:
+    explicit BoardEffects(GameField& field) : _field(field) {}
+
+    void FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin) override;
+    void Crack(std::unique_ptr<Square> square, int dirA, int dirB) override;
+    void ObjectBreaks(int x, int y, int look) override;
+    void Particle(const std::string& name, int x, int y) override;
+    // Scores (style 1) shrink away; multipliers grow with the cascade count and leave sparks.
+    void ScoreText(const std::string& text, int x, int y, int style) override;
+    // The picture "#" + name + "Tex", or the name as text when there is none.
+    void ComboText(const std::string& name, int x, int y) override;
+    // Two announcement lines over the board's middle, the stage name a little after the level.
+    void LevelTitle(const std::string& first, const std::string& second) override;
+    void HintFrame(int x, int y, int width, int height, float duration) override;
+
+    // For FieldEffects::SetMaker: every field made from now on gets these effects.
+    static std::unique_ptr<FieldEffects> Make(GameField& field);
+
+    // Gravity of a thrown square, pixels per second squared (y up).
+    static constexpr float kThrowGravity = -900.0f;
+
+private:
+    GameField& _field;
+};

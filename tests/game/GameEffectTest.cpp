@@ -1,0 +1,189 @@
+#include "game/GameEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../render/RenderFixture.h"
+#include "game/BoardEffects.h"
+#include "game/GameField.h"
+#include "game/SquareDestroyer.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "platform/d3d8/D3D8Recording.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void RunFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        g_ControllerManager.AcceptIfDirty();
+        g_ControllerManager.Update(kFrame);
+    }
+}
+
+// Notes its name when drawn and draws one quad in whatever colour it finds.
+class ProbeEffect : public GameEffect {
+public:
+    ProbeEffect(const std::string& tag, int layer, GameField* field, std::vector<std::string>& drawn)
+        : GameEffect("Probe", 1.0f, field), _tag(tag), _drawn(drawn)
+    {
+        _layer = layer;
+    }
+    void Draw() override
+    {
+        _drawn.push_back(_tag);
+        Render::g_RenderDevice.DrawQuad(0, 0, 10, 10);
+    }
+
+private:
+    std::string _tag;
+    std::vector<std::string>& _drawn;
+};
+
+class GameEffectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FieldEffects::SetMaker(&BoardEffects::Make);
+        _field = std::make_unique<GameField>("Field");
+        _field->Board()._originX = 100;
+        _field->Board()._originY = 100;
+        _field->_isActive = true;
+    }
+
+    void TearDown() override
+    {
+        FieldEffects::SetMaker(nullptr);
+        _field.reset();
+        RunFrames(3);
+        ResetRenderDevice();
+    }
+
+    std::unique_ptr<Square> MakeSquare(int kind = 2) const
+    {
+        return std::make_unique<Square>(1, 2, 40.0f, 80.0f, kind);
+    }
+
+    std::unique_ptr<GameField> _field;
+};
+
+TEST_F(GameEffectTest, EffectsJoinTheirFieldNamedAfterItAndLeaveWhenDeleted)
+{
+    std::vector<std::string> drawn;
+    auto* a = new ProbeEffect("A", 2, _field.get(), drawn);
+    auto* b = new ProbeEffect("B", 2, _field.get(), drawn);
+    EXPECT_EQ(a->GetName(), "Field_Probe");
+    EXPECT_EQ(_field->Effects().RunningEffects().size(), 2u);
+    delete a;
+    ASSERT_EQ(_field->Effects().RunningEffects().size(), 1u);
+    EXPECT_EQ(_field->Effects().RunningEffects().front(), b);
+    // One that never joined leaves the list as it is.
+    _field->Effects().RemoveEffect(nullptr);
+    EXPECT_EQ(_field->Effects().RunningEffects().size(), 1u);
+    delete b;
+    EXPECT_TRUE(_field->Effects().RunningEffects().empty());
+}
+
+TEST_F(GameEffectTest, LayersAreDrawnInTurnInOrderOfCreationFadedByTheField)
+{
+    ResetRenderDevice();
+    Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
+    ASSERT_TRUE(Render::g_RenderDevice.IsReady());
+    D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
+    std::vector<std::string> drawn;
+    std::vector<std::unique_ptr<ProbeEffect>> effects;
+    effects.push_back(std::make_unique<ProbeEffect>("A", 2, _field.get(), drawn));
+    effects.push_back(std::make_unique<ProbeEffect>("B", 2, _field.get(), drawn));
+    effects.push_back(std::make_unique<ProbeEffect>("C", 1, _field.get(), drawn));
+    effects.push_back(std::make_unique<ProbeEffect>("D", 0, _field.get(), drawn));
+    effects.push_back(std::make_unique<ProbeEffect>("E", 3, _field.get(), drawn));
+    recording->draws.clear();
+    _field->Effects().DrawEffects(0.5f);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"C", "A", "B", "E"}));
+    ASSERT_EQ(recording->draws.size(), 4u);
+    for (const auto& draw : recording->draws)
+        EXPECT_EQ(draw.vertices.front().color >> 24, 128u) << "0.5 * 255 rounds up";
+    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+}
+
+TEST_F(GameEffectTest, SquaresLeavingTheBoardBecomeDestroyersOnTheField)
+{
+    ASSERT_NE(dynamic_cast<BoardEffects*>(&_field->Effects()), nullptr);
+    _field->Effects().FlyAway(MakeSquare(), 30.0f, -600.0f, -75.0f);
+    _field->Effects().Crack(MakeSquare(), 1, -1);
+    _field->Effects().FlyAway(nullptr, 1.0f, 1.0f, 1.0f);
+    _field->Effects().Crack(nullptr, 0, 0);
+    const auto& running = _field->Effects().RunningEffects();
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_NE(dynamic_cast<SquareDestroyerB*>(running.front()), nullptr);
+    EXPECT_NE(dynamic_cast<SquareDestroyerD*>(running.back()), nullptr);
+    for (GameEffect* effect : running) {
+        EXPECT_EQ(effect->GetName(), "Field_SquareDestroyer");
+        EXPECT_EQ(effect->Layer(), 1);
+    }
+    // Both run to their end and leave the list.
+    RunFrames(6 * 60);
+    EXPECT_TRUE(running.empty());
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+}
+
+TEST_F(GameEffectTest, TextsAndFramesBecomeEffectsOnTheField)
+{
+    FieldEffects& effects = _field->Effects();
+    effects.ScoreText("+15", 300, 200, 1);
+    effects.ComboText("Chain1", 300, 200);  // no "Chain1Tex": the name is shown
+    effects.HintFrame(100, 100, 88, 48, 2.0f);
+    std::vector<std::pair<std::string, int>> seen;
+    for (GameEffect* effect : effects.RunningEffects())
+        seen.emplace_back(effect->GetName(), effect->Layer());
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Field_ScoreLevitation", 3}, {"Field_ComboText", 3}, {"Field_SimpleFrame", 2}};
+    EXPECT_EQ(seen, expected);
+    RunFrames(4 * 60);
+    EXPECT_TRUE(effects.RunningEffects().empty());
+}
+
+TEST_F(GameEffectTest, WithoutAMakerAFieldKeepsTheQuietEffects)
+{
+    FieldEffects::SetMaker(nullptr);
+    GameField field("Plain");
+    EXPECT_EQ(dynamic_cast<BoardEffects*>(&field.Effects()), nullptr);
+    field.Effects().FlyAway(MakeSquare(), 1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(field.Effects().RunningEffects().empty());
+}
+
+TEST_F(GameEffectTest, DestroyingTheFieldMidEffectEndsItsEffectsHarmlessly)
+{
+    _field->Effects().FlyAway(MakeSquare(), 30.0f, 300.0f, 10.0f);
+    _field->Effects().Crack(MakeSquare(), 0, 0);
+    RunFrames(10);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 2u);
+    std::vector<std::string> drawn;
+    // One the manager does not own yet: it outlives the field and must not reach it.
+    auto orphan = std::make_unique<ProbeEffect>("O", 2, _field.get(), drawn);
+    _field.reset();
+    EXPECT_EQ(orphan->Field(), nullptr);
+    EXPECT_TRUE(orphan->IsFinished());
+    orphan.reset();
+    RunFrames(3);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+    EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
+}
+
+TEST(LerpVec3Test, MixesEachComponent)
+{
+    Vec3f out;
+    const Vec3f& result = LerpVec3(out, {0.0f, 10.0f, -4.0f}, {10.0f, 20.0f, 4.0f}, 0.25f);
+    EXPECT_EQ(&result, &out);
+    EXPECT_FLOAT_EQ(out.x, 2.5f);
+    EXPECT_FLOAT_EQ(out.y, 12.5f);
+    EXPECT_FLOAT_EQ(out.z, -2.0f);
+}
+
+} // namespace

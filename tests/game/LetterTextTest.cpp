@@ -1,0 +1,125 @@
+#include "game/LetterText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../render/RenderFixture.h"
+#include "foundation/Random.h"
+#include "game/GameField.h"
+#include "platform/d3d8/D3D8Recording.h"
+
+namespace {
+
+class SampleLog : public FieldEffects {
+public:
+    explicit SampleLog(std::vector<std::string>& samples) : _samples(samples) {}
+    void PlaySample(const std::string& id) override { _samples.push_back(id); }
+
+private:
+    std::vector<std::string>& _samples;
+};
+
+class LetterTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameSrand(11);
+        _field.SetEffects(std::make_unique<SampleLog>(_samples));
+    }
+    void TearDown() override { ResetRenderDevice(); }
+
+    LetterText Make(float startTime, float speed)
+    {
+        return LetterText("Level 3", 400, 300, 0, 0, &_field, startTime, speed, 2, false, false);
+    }
+
+    std::vector<std::string> _samples;
+    GameField _field{"Field"};
+};
+
+TEST_F(LetterTextTest, DelayedTextPlaysItsSoundWhenItAppearsAndEndsAfterItsLife)
+{
+    LetterText text("Level 3", 400, 300, 0, 0, &_field, -1.0f, 0.5f, 2, false, false);
+    text.SetStartSound("LevelStart");
+    struct Step {
+        float seconds;
+        std::size_t sounds;
+        bool finished;
+    };
+    const Step steps[] = {{0.9f, 0, false}, {0.2f, 1, false}, {1.8f, 1, false}, {0.2f, 1, true}};
+    for (const Step& step : steps) {
+        text.Update(step.seconds);
+        EXPECT_EQ(_samples.size(), step.sounds) << text.GetProgress();
+        EXPECT_EQ(text.IsFinished(), step.finished) << text.GetProgress();
+    }
+    EXPECT_EQ(_samples, std::vector<std::string>{"LevelStart"});
+}
+
+TEST_F(LetterTextTest, PresetsShapeScaleAlphaStretchAndOffset)
+{
+    struct Case {
+        int preset;
+        float progress;
+        float scale;
+        int alpha;
+        float stretch;  // as drawn: (G - 1) / 2 + 1
+        float offsetY;
+    };
+    const Case cases[] = {
+        {1, 0.0f, 0.0f, 0, 1.0f, 0.0f},   {1, 0.5f, 1.0f, 255, 1.0f, 0.0f}, {1, 1.0f, 0.5f, 0, 1.0f, 0.0f},
+        {3, 0.0f, 1.0f, 0, 1.5f, 0.0f},   {6, 0.25f, 0.6f, 255, 1.0f, 0.0f}, {8, 0.5f, 1.0f, 255, 1.0f, 5.0f},
+        {8, 1.0f, 0.0f, 0, 1.0f, 8.0f},   {9, 0.6f, 1.0f, 255, 0.5f, 0.0f},  {12, 0.5f, 0.0f, 0, 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        LetterText text = Make(0.0f, 1.0f);
+        text.SetPreset(c.preset);
+        text.Update(c.progress);
+        EXPECT_NEAR(text.Scale(), c.scale, 1e-3f) << "preset " << c.preset << " at " << c.progress;
+        EXPECT_NEAR(text.Alpha(), c.alpha, 1) << "preset " << c.preset << " at " << c.progress;
+        EXPECT_NEAR(text.Stretch(), c.stretch, 1e-3f) << "preset " << c.preset << " at " << c.progress;
+        EXPECT_NEAR(text.OffsetY(), c.offsetY, 1e-3f) << "preset " << c.preset << " at " << c.progress;
+    }
+}
+
+TEST_F(LetterTextTest, PresetFiveTurnsInAndOutWithinLimits)
+{
+    LetterText text = Make(0.0f, 1.0f);
+    text.SetPreset(5);
+    const float in = text.Rotation();
+    text.Update(1.0f);
+    const float out = text.Rotation();
+    EXPECT_LE(std::abs(in), 150.0f);
+    EXPECT_LE(std::abs(out), 150.0f);
+    EXPECT_NE(in, out);
+}
+
+TEST_F(LetterTextTest, PresetSevenStaysUntilKilledOthersEndWhenStopped)
+{
+    LetterText held = Make(0.0f, 1.0f);
+    held.SetPreset(7);
+    held.Update(3.0f);
+    held.Stop();
+    EXPECT_FALSE(held.IsFinished());
+    LetterText plain = Make(0.0f, 1.0f);
+    plain.Stop();
+    EXPECT_TRUE(plain.IsFinished());
+}
+
+TEST_F(LetterTextTest, BadSpeedOrMissingFontIsHarmless)
+{
+    LetterText still = Make(0.0f, 0.0f);
+    EXPECT_TRUE(still.IsFinished());
+    Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
+    ASSERT_TRUE(Render::g_RenderDevice.IsReady());
+    LetterText text = Make(0.0f, 1.0f);
+    text.SetFont("NoSuchFont");
+    text.Update(0.5f);
+    text.Draw();
+    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_TRUE(Render::g_RenderDevice._worldStack.empty());
+}
+
+} // namespace

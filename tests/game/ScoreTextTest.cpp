@@ -1,0 +1,112 @@
+#include "game/ScoreText.h"
+
+#include <gtest/gtest.h>
+
+#include "../render/RenderFixture.h"
+#include "game/GameField.h"
+#include "gui/EffectList.h"
+#include "platform/d3d8/D3D8Recording.h"
+
+namespace {
+
+class ScoreTextTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetRenderDevice(); }
+
+    // Runs an effect on to a progress (speed per second given).
+    static void RunTo(GameEffect& effect, float speed, float progress)
+    {
+        effect.Update((progress - effect.GetProgress()) / speed);
+    }
+
+    GameField _field{"Field"};
+};
+
+TEST_F(ScoreTextTest, ScoreSwellsRisesAndFades)
+{
+    struct Step {
+        float progress;
+        int alpha;
+        float smallScale;  // ends small, size step 1: 2 * 0.48 at full size
+        int rise;
+    };
+    const Step steps[] = {
+        {0.0f, 0, 0.0f, 0}, {0.2f, 127, 0.96f, 4}, {0.4f, 255, 0.96f, 8}, {0.8f, 127, 0.96f, 16}, {1.0f, 0, 0.0f, 20},
+    };
+    ScoreLevitation small("+15", 300, 200, &_field, true, 1);
+    for (const Step& step : steps) {
+        RunTo(small, 0.9f, step.progress);
+        EXPECT_NEAR(small.Alpha(), step.alpha, 1) << step.progress;
+        EXPECT_NEAR(small.Scale(), step.smallScale, 1e-3f) << step.progress;
+        EXPECT_NEAR(small.TextY(), 200 + step.rise, 1) << step.progress;
+    }
+    EXPECT_TRUE(small.IsFinished());
+
+    // A multiplier of size step 5 (2 * 0.8 at full size) keeps its size to the end.
+    ScoreLevitation big("x5", 300, 200, &_field, false, 5);
+    for (const float progress : {0.5f, 1.0f}) {
+        RunTo(big, 0.9f, progress);
+        EXPECT_NEAR(big.Scale(), 1.6f, 1e-3f) << progress;
+    }
+}
+
+TEST_F(ScoreTextTest, OnlyTextsThatStayBigLeaveSparks)
+{
+    ScoreLevitation small("+15", 300, 200, &_field, true, 1);
+    EXPECT_EQ(_field.GetEffects()->Size(), 0u);
+    ScoreLevitation big("x3", 300, 200, &_field, false, 3);
+    EXPECT_EQ(_field.GetEffects()->Size(), 1u);
+    ComboText combo("Chain1", 300, 200, &_field, nullptr);
+    EXPECT_EQ(_field.GetEffects()->Size(), 2u);
+}
+
+TEST_F(ScoreTextTest, ComboSpinsInThenFadesOverItsLife)
+{
+    struct Step {
+        float progress;
+        float rotation;
+        float scale;
+        int alpha;
+    };
+    const Step steps[] = {
+        {0.0f, 180.0f, 0.0f, 0}, {0.25f, 45.0f, 0.8f, 255}, {0.5f, 0.0f, 0.8f, 255}, {1.0f, 0.0f, 0.0f, 0},
+    };
+    ComboText combo("Chain2", 300, 200, &_field, nullptr);
+    for (const Step& step : steps) {
+        RunTo(combo, 0.45f, step.progress);
+        if (step.progress == 0.25f) {
+            // Between the keys 180 and 0 of the unsmoothed rotation: somewhere on the way.
+            EXPECT_GT(combo.Rotation(), 0.0f);
+            EXPECT_LT(combo.Rotation(), 180.0f);
+        } else {
+            EXPECT_NEAR(combo.Rotation(), step.rotation, 1e-2f) << step.progress;
+        }
+        EXPECT_NEAR(combo.Scale(), step.scale, 1e-3f) << step.progress;
+        EXPECT_NEAR(combo.Alpha(), step.alpha, 1) << step.progress;
+    }
+    EXPECT_TRUE(combo.IsFinished());
+}
+
+TEST_F(ScoreTextTest, TextsWithoutTheirFontsDrawHarmlessly)
+{
+    Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
+    ASSERT_TRUE(Render::g_RenderDevice.IsReady());
+    ScoreLevitation score("+15", 300, 200, &_field, true, 1);
+    ComboText combo("Chain3", 300, 200, &_field, nullptr);
+    score.Update(0.5f);
+    combo.Update(0.5f);
+    score.Draw();
+    combo.Draw();
+    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_TRUE(Render::g_RenderDevice._worldStack.empty());
+    // After their life they draw nothing at all.
+    D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
+    score.Update(2.0f);
+    combo.Update(3.0f);
+    recording->draws.clear();
+    score.Draw();
+    combo.Draw();
+    EXPECT_TRUE(recording->draws.empty());
+}
+
+} // namespace
