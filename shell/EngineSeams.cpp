@@ -2,6 +2,7 @@
 
 #include "Movie/MovieHost.h"
 #include "Movie/VideoPlayer.h"
+#include "game/BoardEffects.h"
 #include "game/GameField.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectObserver.h"
@@ -155,6 +156,7 @@ void RegisterEngineServices()
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
     GameField::SetRightButtonQuery([] { return g_Input._pressed && g_Input._rightButton; });
+    FieldEffects::SetMaker(&BoardEffects::Make);
 
     // Loading's log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };

@@ -5,6 +5,7 @@ function OpenField(levelName)
     Screen:pushLayer(GUI:getLayer("Field"))
     field:AcceptMessage(Message("LoadLevel", levelName))
     field:AcceptMessage(Message("Start"))
+    field:AcceptMessage(Message("SetActive", 1))
 end
 
 -- Escape leaves the level for the menu.
