@@ -7,6 +7,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderFixture.h"
 #include "support/OffscreenWindow.h"
+#include "support/ScreenPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,8 @@ TEST(VideoPixelTest, TheTopOfTheVideoIsDrawnAtTheTopOfTheScreen)
 {
     ResetRenderDevice();
     OffscreenWindow window;
-    const std::string problem = window.Open(800, 600);
-    if (!problem.empty())
+    if (const std::string problem = OpenPixelDevice(window); !problem.empty())
         GTEST_SKIP() << "Pixel test skipped: " << problem;
-    g_RenderDevice._displayMode = D3DDISPLAYMODE{800, 600, 60, D3DFMT_X8R8G8B8};
-    g_RenderDevice.Init(window.Handle(), true);
-    if (!g_RenderDevice.IsReady())
-        GTEST_SKIP() << "Pixel test skipped: no OpenGL 2.1 context on the offscreen window";
 
     TempFolder folder;
     WorkingFolder here(folder.Path());

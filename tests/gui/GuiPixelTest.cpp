@@ -40,13 +40,8 @@ protected:
         RegisterWidgetType("Flood", &CreateWidget<FloodWidget>);
         RegisterWidgetType("ClipPanel", &CreateWidget<ClipPanel>);
         ResetRenderDevice();
-        const std::string problem = window.Open(800, 600);
-        if (!problem.empty())
+        if (const std::string problem = OpenPixelDevice(window); !problem.empty())
             GTEST_SKIP() << "Pixel test skipped: " << problem;
-        g_RenderDevice._displayMode = D3DDISPLAYMODE{800, 600, 60, D3DFMT_X8R8G8B8};
-        g_RenderDevice.Init(window.Handle(), true);
-        if (!g_RenderDevice.IsReady())
-            GTEST_SKIP() << "Pixel test skipped: no OpenGL 2.1 context on the offscreen window";
         Core::SetGuiPainter(&renderPainter);
     }
     void TearDown() override

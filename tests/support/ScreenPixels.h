@@ -4,9 +4,11 @@
 #include "gui/ScreenImpl.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "render/RenderDevice.h"
+#include "support/OffscreenWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // The colour at a point of the 800x600 virtual screen (y up), without alpha.
@@ -27,4 +29,16 @@ inline void DrawScreenFrame()
     device.SetBlendMode(0);
     g_Screen.Draw();
     device.PopVirtualScreen();
+}
+
+// Opens the offscreen window and the render device on it as an 800x600 window; empty, or the reason
+// the pixel test has to be skipped.
+inline std::string OpenPixelDevice(OffscreenWindow& window)
+{
+    const std::string problem = window.Open(800, 600);
+    if (!problem.empty())
+        return problem;
+    Render::g_RenderDevice._displayMode = D3DDISPLAYMODE{800, 600, 60, D3DFMT_X8R8G8B8};
+    Render::g_RenderDevice.Init(window.Handle(), true);
+    return Render::g_RenderDevice.IsReady() ? std::string() : "no OpenGL 2.1 context on the offscreen window";
 }

@@ -33,13 +33,8 @@ protected:
         RegisterGuiTypes();
         Core::SetGuiHost(&pictures);
         ResetRenderDevice();
-        const std::string problem = window.Open(800, 600);
-        if (!problem.empty())
+        if (const std::string problem = OpenPixelDevice(window); !problem.empty())
             GTEST_SKIP() << "Pixel test skipped: " << problem;
-        g_RenderDevice._displayMode = D3DDISPLAYMODE{800, 600, 60, D3DFMT_X8R8G8B8};
-        g_RenderDevice.Init(window.Handle(), true);
-        if (!g_RenderDevice.IsReady())
-            GTEST_SKIP() << "Pixel test skipped: no OpenGL 2.1 context on the offscreen window";
         Core::SetGuiPainter(&renderPainter);
         // Pictures of one byte value in every channel: opaque white normal, half-transparent grey hover.
         for (const auto& [id, grey] : {std::pair{"#Normal", 255}, {"#Over", 128}}) {
