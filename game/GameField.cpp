@@ -5,12 +5,14 @@
 #include "foundation/Random.h"
 #include "game/CheckMatch_Runner.h"
 #include "game/FillTimer.h"
+#include "game/GameFieldObserver.h"
 #include "game/RunStart.h"
 #include "game/SquareFall.h"
 #include "game/SquareKinds.h"
 #include "game/SquareLight.h"
 #include "game/SquareMover.h"
 #include "gui/ControllerManager.h"
+#include "gui/GUIManager.h"
 #include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"
 #include "render/FrameAnimation.h"
@@ -56,6 +58,9 @@ void GameField::Construct()
     _board._originY = 150;
     _chainThresholds = {g_GameInfo.chain5Count, g_GameInfo.chain9Count, g_GameInfo.chain12Count};
     SetRect(0, 0, 800, 600);
+    _timeWarningText = GetTextResource("HarryUpTimeIsOut");
+    _noMovesText = GetTextResource("NoMovesReshuffle");
+    g_ControllerManager.addController(new GameFieldObserver(*this));
 }
 
 GameField::~GameField()

@@ -54,6 +54,14 @@ public:
     void RunFalling(float a0, float delayStep, float newDelayStep);
     void AfterMove();
 
+    // Level completion: decides win or loss once and hands the rest to the end-of-level sequence.
+    void CheckCompleteLevel();
+    void DefuseTimeBombs();
+    // No move is left but a reshuffle can make one.
+    void CheckNoMoves();
+    // Whether the level time runs for the active player (not in relax mode, unless timed by a challenge).
+    bool TimeRuns() const;
+
     // The active player's achievement at a list position; nothing for a position the list lacks.
     static Achievement* FindAchievement(int index);
     static void AddAchievement(int index, int amount);
@@ -121,6 +129,23 @@ public:
     int _bombCount = 0;
     StuckVerdict _verdict = StuckVerdict::MovesLeft;
 
+    // The clock and the completion state the observer keeps.
+    float _levelClock = 0.0f;
+    float _completionTimer = 0.0f;
+    float _tipTime = 1.0e9f;
+    bool _timeWarningGiven = false;
+    std::string _timeWarningText;
+    std::string _noMovesText;
+    bool _screensaverMode = false;
+    bool _challengePlay = false;
+    bool _challengeMet = false;
+    bool _challengeLost = false;
+    float _movesLimit = 0.0f;
+    bool _forcedLoss = false;
+    bool _recheckMoves = false;
+    bool _reshuffling = false;
+    int _shownScore = 0;
+
     int _plannedKinds[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     int _lastColour = -1;
     int _fallCount = 0;
@@ -157,6 +182,8 @@ private:
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }
     void SetBlocked(bool blocked, const char* where);
+    void StartEndLevel(bool lost);
+    void FreezeForEnd();
 
     static ButtonQuery s_rightButton;
 

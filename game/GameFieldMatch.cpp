@@ -354,8 +354,14 @@ void GameField::AfterMove()
     if (!g_GameInfo.getActivePlayer().levelNotComp)
         return;
     _verdict = _board.CheckStuck(_sunReady, _bombCount);
-    if (_verdict == StuckVerdict::Lost)
+    if (_verdict == StuckVerdict::Reshuffle) {
+        CheckNoMoves();
+    } else if (_verdict == StuckVerdict::Lost) {
         _isBlocked = false;
+        _forcedLoss = true;
+        _levelEnded = false;
+        CheckCompleteLevel();
+    }
 }
 
 void GameField::RemoveSquare(int x, int y)

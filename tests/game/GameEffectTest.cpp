@@ -130,7 +130,7 @@ TEST_F(GameEffectTest, SquaresLeavingTheBoardBecomeDestroyersOnTheField)
     // Both run to their end and leave the list.
     RunFrames(6 * 60);
     EXPECT_TRUE(running.empty());
-    EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 1u);    // the field's observer stays
 }
 
 TEST_F(GameEffectTest, TextsAndFramesBecomeEffectsOnTheField)
@@ -163,7 +163,7 @@ TEST_F(GameEffectTest, DestroyingTheFieldMidEffectEndsItsEffectsHarmlessly)
     _field->Effects().FlyAway(MakeSquare(), 30.0f, 300.0f, 10.0f);
     _field->Effects().Crack(MakeSquare(), 0, 0);
     RunFrames(10);
-    EXPECT_EQ(g_ControllerManager.ActiveCount(), 2u);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 3u);    // both effects and the field's observer
     std::vector<std::string> drawn;
     // One the manager does not own yet: it outlives the field and must not reach it.
     auto orphan = std::make_unique<ProbeEffect>("O", 2, _field.get(), drawn);

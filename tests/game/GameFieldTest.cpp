@@ -57,6 +57,8 @@ const std::vector<std::string> kLineBoard = {"21342", "34213", "12031", "00122"}
 // No swap of the two bottom-left chips makes a line.
 const std::vector<std::string> kQuietBoard = {"21342", "34213", "12431", "01200"};
 constexpr float kFrame = 1.0f / 60.0f;
+// A field at rest still runs its observer.
+constexpr std::size_t kObserverOnly = 1;
 
 class GameFieldTest : public ::testing::Test {
 protected:
@@ -66,6 +68,8 @@ protected:
         g_GameInfo.setScore(0);
         _field = std::make_unique<GameField>("Field");
         _field->SetEffects(std::make_unique<RecordingEffects>(_recorded));
+        // The field's observer is listed from here on; it never finishes.
+        g_ControllerManager.AcceptNew();
     }
 
     void TearDown() override
@@ -135,7 +139,7 @@ protected:
             g_ControllerManager.AcceptIfDirty();
             g_ControllerManager.Update(kFrame);
             _field->Update(kFrame);
-            if (!_field->_isBlocked && g_ControllerManager.ActiveCount() == 0 &&
+            if (!_field->_isBlocked && g_ControllerManager.ActiveCount() == kObserverOnly &&
                 g_ControllerManager.PendingCount() == 0)
                 return true;
         }
@@ -369,7 +373,7 @@ TEST_F(GameFieldTest, DestroyingTheFieldWhileSquaresMoveIsSafe)
     Click(2, 0);
     Click(2, 1);
     RunFrames(3);
-    EXPECT_GT(g_ControllerManager.ActiveCount(), 0u);
+    EXPECT_GT(g_ControllerManager.ActiveCount(), kObserverOnly);
     _field.reset();
     RunFrames(3);
     EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);

@@ -1,0 +1,108 @@
+// The level-completion check and what a won or lost level does to the field and the profile.
+#include "game/GameField.h"
+#include "game/GameFieldObserver.h"
+#include "game/Reshuffle.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+
+bool GameField::TimeRuns() const
+{
+    return !g_GameInfo.getActivePlayer().relax || _challengeMode == 1;
+}
+
+void GameField::StartEndLevel(bool lost)
+{
+    _levelEnded = true;
+    if (g_FieldObserverHooks.endLevel)
+        g_FieldObserverHooks.endLevel(*this, lost);
+}
+
+// Stops taking input and the time: the level is decided, whatever still runs on the board.
+void GameField::FreezeForEnd()
+{
+    DefuseTimeBombs();
+    _stopTime = true;
+    _canAcceptMouse = false;
+    _idleTime = 0.0f;
+    KillController("SquareLight");
+}
+
+void GameField::CheckCompleteLevel()
+{
+    if (_helpView || _screensaverMode || !_levelLoaded)
+        return;
+    bool won = true;
+    for (const auto& square : _board.Squares())
+        if (IsArtefactKind(square->_kind)) {
+            won = false;
+            break;
+        }
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    if (won && !_levelEnded) {
+        FreezeForEnd();
+        if (_artInFly > 0 || _isBlocked || _isShowMessage)
+            return;
+        g_GameInfo.setChallengeState(player, g_GameInfo.getCurrentLevelNumber(),
+                                     _challengeMode == 0 ? 0 : (_challengeMet ? 2 : 1));
+        g_GameInfo.CompleteLevel();
+        StartEndLevel(false);
+    }
+    if (_levelEnded)
+        return;
+
+    const bool settled = !_isBlocked && _artInFly == 0;
+    if (settled && ((_challengeMode == 2 && _movesLimit - float(_movesMade) <= 0.0f && !_challengeLost) ||
+                    _levelTime < _timeUsed))
+        _challengeMet = false;
+
+    for (const auto& square : _board.Squares()) {
+        if (!square->_timeBombExpired || _bombExploded)
+            continue;
+        _bombExploded = true;
+        Effects().Particle("NukeEffect", _board._originX + int(square->_posX) + 20,
+                           _board._originY + int(square->_posY) + 20);
+        Effects().PlaySample("TimeBombExplosion");
+        _timeUsed = player.timeToLevel;
+        break;
+    }
+
+    const bool failedChallenge = _challengePlay && !_challengeMet;
+    if (!((player.timeToLevel < player.levelTime && settled) || _bombExploded || _forcedLoss || failedChallenge))
+        return;
+    if (_forcedLoss) {
+        _timeUsed = player.timeToLevel;
+        _forcedLoss = false;
+    }
+    if (failedChallenge) {
+        _timeUsed = player.timeToLevel;
+        if (g_FieldObserverHooks.failChallenge)
+            g_FieldObserverHooks.failChallenge(*this);
+    }
+    FreezeForEnd();
+    g_ControllerManager.Pause(ControllerName("SquareMover"));
+    g_ControllerManager.Pause(ControllerName("SquareFall"));
+    if ((settled && !_isShowMessage) || _bombExploded)
+        StartEndLevel(true);
+}
+
+void GameField::DefuseTimeBombs()
+{
+    for (const auto& square : _board.Squares()) {
+        if (!square->_hasTimeBomb)
+            continue;
+        square->_hasTimeBomb = false;
+        square->_wobble = GamePoint(0, 0);
+        square->_wobbleDirX = 0;
+        square->_wobbleDirY = 0;
+        Square::ReleaseEffect(square->_effect, true);
+        square->_effect = nullptr;
+    }
+}
+
+void GameField::CheckNoMoves()
+{
+    if (_reshuffling)
+        return;
+    g_ControllerManager.addController(new Reshuffle(*this));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "game/FieldController.h"
+
+class GameField;
+
+// Hooks for what the end of a level and the field's clock hand on to pieces that are not part of the
+// field itself. Every hook may be left empty: the field then simply goes on without it.
+struct FieldObserverHooks {
+    // The end-of-level sequence (score count, statistics screen); lost = the level was not won.
+    void (*endLevel)(GameField& field, bool lost) = nullptr;
+    // The time-running-out warning beyond its sample: the spelled-out text and the "TimeOut" music.
+    void (*timeWarning)(GameField& field, const std::string& text) = nullptr;
+    // The idle hint and the tutorial checks by trigger number.
+    void (*showHint)(GameField& field) = nullptr;
+    void (*tutorial)(GameField& field, int trigger) = nullptr;
+    // A failed challenge, beyond what the completion check already does.
+    void (*failChallenge)(GameField& field) = nullptr;
+};
+
+extern FieldObserverHooks g_FieldObserverHooks;
+
+// The field's clock: advances the level time, runs the deferred move test, gives the time warning and
+// calls the level-completion check at least once a second. Lives as long as its field; never finishes.
+class GameFieldObserver : public FieldController {
+public:
+    explicit GameFieldObserver(GameField& field);
+
+    void Update(float dt) override;
+    bool IsFinished() override { return false; }
+
+    // Seconds on the observer's own clock (drives the periodic timers).
+    float Clock() const { return _progress; }
+
+private:
+    void NormalPlay(GameField& field, float dt);
+    void GiveTimeWarning(GameField& field);
+
+    float _scoreTimer = 0.0f;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/FieldController.h"
+#include "game/ReshuffleWave.h"
+
+// Turns a board without moves into a new one: holds the field blocked while the reshuffle wave runs,
+// then asks the field to test the new board for moves again.
+class Reshuffle : public FieldController {
+public:
+    explicit Reshuffle(GameField& field);
+    ~Reshuffle() override;
+
+    void Update(float dt) override;
+    bool IsFinished() override { return _wave.IsFinished(); }
+
+private:
+    void Release();
+
+    ReshuffleWave _wave;
+    bool _released = false;
+};

@@ -1,0 +1,229 @@
+#include "game/GameFieldObserver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Random.h"
+#include "game/GameField.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+constexpr float kStep = 0.1f;
+
+class SampleLog : public FieldEffects {
+public:
+    explicit SampleLog(std::vector<std::string>& samples) : _samples(samples) {}
+    void PlaySample(const std::string& id) override { _samples.push_back(id); }
+
+private:
+    std::vector<std::string>& _samples;
+};
+
+std::vector<bool> g_ends;    // one entry per started end-of-level sequence: whether it was lost
+
+class GameFieldObserverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameSrand(11);
+        g_ends.clear();
+        g_FieldObserverHooks = FieldObserverHooks{};
+        g_FieldObserverHooks.endLevel = [](GameField&, bool lost) { g_ends.push_back(lost); };
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player.relax = false;
+        player.levelNotComp = true;
+        player.timeToLevel = 100.0f;
+        player.levelTime = 0.0f;
+        _field = std::make_unique<GameField>("Field");
+        _field->SetEffects(std::make_unique<SampleLog>(_samples));
+        _field->_levelTime = 100.0f;
+        _field->_timeUsed = 0.0f;
+        _field->_stopTime = false;
+        _field->_isActive = true;
+        // A 5 x 5 board where no swap makes a line: equal colours are never closer than 5 cells.
+        Build([](int x, int y) { return (x + 3 * y) % 5; });
+        g_ControllerManager.AcceptNew();
+    }
+
+    void TearDown() override
+    {
+        _field.reset();
+        Run(2);
+        g_FieldObserverHooks = FieldObserverHooks{};
+        g_GameInfo.getActivePlayer().levelNotComp = false;
+    }
+
+    void Build(const std::function<int(int, int)>& kindAt)
+    {
+        GameBoard& board = _field->Board();
+        board.ClearSquares();
+        board._cols = 5;
+        board._rows = 5;
+        board._chipCount = 5;
+        for (int c = 0; c < 5; ++c)
+            board._chips[size_t(c)] = c;
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 5; ++y) {
+                board.SetCellCode(x, y, CELL_CHIP);
+                board.AddSquare(x, y, kindAt(x, y))->_alpha = 255.0f;
+            }
+        board.RebuildKindGrid();
+    }
+
+    static void Run(int frames, float step = kStep)
+    {
+        for (int i = 0; i < frames; ++i) {
+            g_ControllerManager.AcceptIfDirty();
+            g_ControllerManager.Update(step);
+        }
+    }
+
+    bool Played(const std::string& id) const
+    {
+        return std::count(_samples.begin(), _samples.end(), id) > 0;
+    }
+
+    std::vector<std::string> _samples;
+    std::unique_ptr<GameField> _field;
+};
+
+TEST_F(GameFieldObserverTest, ABoardWithoutMovesIsReshuffledUntilItHasOne)
+{
+    ASSERT_EQ(_field->Board().CheckStuck(false, 0), StuckVerdict::Reshuffle);
+    _field->Board().AddSquare(0, 0, KIND_ARTEFACT)->_alpha = 255.0f;    // keeps the level from being won
+    _field->_recheckMoves = true;
+    Run(1);
+    EXPECT_TRUE(_field->_reshuffling);
+    EXPECT_TRUE(_field->_isBlocked);
+
+    for (int i = 0; i < 600 && _field->_reshuffling; ++i)
+        Run(1);
+    EXPECT_FALSE(_field->_reshuffling);
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_EQ(_field->Board().CheckStuck(false, 0), StuckVerdict::MovesLeft);
+    EXPECT_TRUE(g_ends.empty());
+}
+
+TEST_F(GameFieldObserverTest, CompletionConditions)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GameField&, PlayerInfo&)> setUp;
+        int ends;       // end-of-level sequences started
+        bool lost;
+        bool stopped;   // the time stops, decided or waiting to finish
+    };
+    const auto piece = [](GameField& f) { f.Board().AddSquare(0, 0, KIND_ARTEFACT); };
+    // A moves challenge of 10 moves, still met, with `made` of them made.
+    const auto movesChallenge = [piece](int made) {
+        return [piece, made](GameField& f, PlayerInfo&) {
+            piece(f);
+            f._challengePlay = true;
+            f._challengeMet = true;
+            f._challengeMode = 2;
+            f._movesLimit = 10.0f;
+            f._movesMade = made;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"pieces left, time left", [&](GameField& f, PlayerInfo&) { piece(f); }, 0, false, false},
+        {"no piece left", [](GameField&, PlayerInfo&) {}, 1, false, true},
+        {"won with a piece in flight", [](GameField& f, PlayerInfo&) { f._artInFly = 1; }, 0, false, true},
+        {"won with a message open", [](GameField& f, PlayerInfo&) { f._isShowMessage = true; }, 0, false, true},
+        {"time passed", [&](GameField& f, PlayerInfo& p) { piece(f); p.levelTime = 101.0f; }, 1, true, true},
+        {"time passed on a busy board",
+         [&](GameField& f, PlayerInfo& p) { piece(f); p.levelTime = 101.0f; f._isBlocked = true; }, 0, false, false},
+        {"time bomb expired on a busy board",
+         [&](GameField& f, PlayerInfo&) {
+             piece(f);
+             f._isBlocked = true;
+             f.Board().GetSquare(1, 1)->_timeBombExpired = true;
+         },
+         1, true, true},
+        {"stuck board", [&](GameField& f, PlayerInfo&) { piece(f); f._forcedLoss = true; }, 1, true, true},
+        {"moves challenge used up", movesChallenge(10), 1, true, true},
+        {"moves challenge with moves left", movesChallenge(9), 0, false, false},
+        {"help demonstration", [](GameField& f, PlayerInfo&) { f._helpView = true; }, 0, false, false},
+        {"level not loaded", [](GameField& f, PlayerInfo&) { f._levelLoaded = false; }, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.setUp(*_field, g_GameInfo.getActivePlayer());
+        _field->CheckCompleteLevel();
+        _field->CheckCompleteLevel();    // twice in a frame still ends the level once
+        ASSERT_EQ(int(g_ends.size()), c.ends);
+        if (c.ends > 0) {
+            EXPECT_EQ(g_ends.front(), c.lost);
+            EXPECT_TRUE(_field->_levelEnded);
+        }
+        EXPECT_EQ(_field->_stopTime, c.stopped);
+        EXPECT_EQ(_field->_canAcceptMouse, !c.stopped);
+    }
+}
+
+TEST_F(GameFieldObserverTest, TheTimeRunsOutWithOneWarningAndEndsTheLevelLost)
+{
+    _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    player.timeToLevel = 5.0f;
+    _field->_levelTime = 5.0f;
+
+    Run(1, 0.0f);    // a frame of no time changes nothing
+    EXPECT_EQ(_field->_timeUsed, 0.0f);
+
+    _field->_isShowMessage = true;    // an open message holds the time
+    Run(10);
+    EXPECT_EQ(_field->_timeUsed, 0.0f);
+    _field->_isShowMessage = false;
+
+    Run(44);    // 0.6 s left before the next frame
+    EXPECT_FALSE(_field->_timeWarningGiven);
+    Run(3);
+    EXPECT_TRUE(_field->_timeWarningGiven);
+    EXPECT_EQ(std::count(_samples.begin(), _samples.end(), "TimeUp"), 1);
+    EXPECT_TRUE(g_ends.empty());
+
+    Run(10);
+    ASSERT_EQ(g_ends.size(), 1u);
+    EXPECT_TRUE(g_ends.front());
+    EXPECT_TRUE(_field->_stopTime);
+    EXPECT_GE(_field->_timeUsed, 5.0f);
+    EXPECT_LT(_field->_timeUsed, 5.0f + 2 * kStep);    // it stops once past the limit
+    Run(20);
+    EXPECT_EQ(g_ends.size(), 1u);
+    EXPECT_EQ(std::count(_samples.begin(), _samples.end(), "TimeUp"), 1);
+}
+
+TEST_F(GameFieldObserverTest, InRelaxModeTheTimeStandsStillAndNoWarningIsGiven)
+{
+    g_GameInfo.getActivePlayer().relax = true;
+    _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
+    _field->_stopTime = true;    // as the time bar leaves it in relax mode
+    Run(200);
+    EXPECT_EQ(_field->_timeUsed, 0.0f);
+    EXPECT_FALSE(Played("TimeUp"));
+    EXPECT_TRUE(g_ends.empty());
+}
+
+TEST_F(GameFieldObserverTest, TheObserverDiesWithTheField)
+{
+    EXPECT_FALSE(g_ControllerManager.AllFinished(_field->ControllerName("GameFieldObserver")));
+    _field->_recheckMoves = true;
+    _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
+    Run(2);    // a reshuffle is running too
+    _field.reset();
+    Run(2);
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
+    EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
+}
+
+} // namespace
