@@ -6,6 +6,7 @@
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMover.h"
+#include "menu/Logo.h"
 #include "menu/ParticleTest.h"
 #include "menu/Water.h"
 #include "render/Animation.h"
@@ -62,6 +63,7 @@ void RegisterGuiTypes()
     RegisterWidgetType("MenuBRAXButton", &CreateWidget<MenuBraxButton>);
     RegisterWidgetType("Water", &CreateWidget<Water>);
     RegisterWidgetType("ParticleTest", &CreateWidget<ParticleTest>);
+    RegisterWidgetType("Logo", &CreateWidget<MainMenu::Logo>);
     RegisterWidgetType("Credits", &CreateWidget<Credits>);
     RegisterWidgetType("TestWidget", &CreateWidget<TestWidget>);
     RegisterWidgetType("SplashWait", &CreateWidget<SplashWait>);

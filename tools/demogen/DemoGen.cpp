@@ -17,6 +17,7 @@
 #include "tools/demogen/DemoArtefacts.h"
 #include "tools/demogen/DemoBackgrounds.h"
 #include "tools/demogen/DemoFieldEffects.h"
+#include "tools/demogen/DemoLogo.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
@@ -374,5 +375,6 @@ int main(int argc, char** argv)
     Check(DrawDemoArtefacts(g_Root + "/game"), "the artefact pictures");
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
+    Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
     return g_Ok ? 0 : 1;
 }
