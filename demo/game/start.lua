@@ -4,6 +4,7 @@
 LoadResource("res/uiSheets.xml")
 LoadResource("res/common.xml")
 LoadResource("res/backgrounds.xml")
+LoadResource("res/logo.xml")
 LoadEffects("fx/demo.xml")
 
 LoadResource("res/textwidgets.xml")
