@@ -97,8 +97,10 @@ void Fish::NewMenuPath()
     int kind = Draw0To(4);
     for (int tries = 0; kind == _kind && tries < 100; ++tries)
         kind = Draw0To(4);
-    if (kind == _kind)
+    if (kind == _kind) {
+        LogError("Fish: no new kind after 100 draws, taking the next one");
         kind = (_kind + 1) % 5;
+    }
     _kind = kind;
     _frames = FindFishFrames(kind);
 }
