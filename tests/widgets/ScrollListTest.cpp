@@ -284,6 +284,28 @@ TEST_F(ScrollListTest, BadInputLeavesAnEmptyHarmlessList)
     EXPECT_GE(LogCount("ScrManNormal"), 1);
 }
 
+TEST_F(ScrollListTest, PlayerRowSelectsItselfThroughTheProfilesLayer)
+{
+    AddPlayers(3);
+    std::string listXml = kListXml;
+    Layer* layer = LoadLayer("<GUI><Layer name='Profiles'><Controls>" + listXml + "</Controls></Layer></GUI>", "Profiles");
+    ASSERT_NE(layer, nullptr);
+    auto* list = Find<ScrollList>(layer, "ListPlayers");
+    ASSERT_NE(list, nullptr);
+    list->AcceptMessage(Message("RefreshPlayers"));
+    list->MouseDown(GamePoint(50, 250));  // row 2
+    EXPECT_EQ(list->QueryState(Message("CurrentItem")).getData(), "p02");
+    EXPECT_EQ(list->QueryState(Message("Other")).getData(), "");
+    EXPECT_EQ(LogCount("Profiles"), 0);
+    // A players refill puts the active player back; the old rows go with it.
+    list->AcceptMessage(Message("RefreshPlayers"));
+    EXPECT_EQ(list->GetCurrentItem(), "p00");
+    list->AcceptMessage(Message("CurrentItem", "p01"));
+    list->AcceptMessage(Message("RefreshAchievements"));
+    EXPECT_EQ(list->GetCurrentItem(), "p01") << "kept by an achievements refill";
+    EXPECT_TRUE(list->GetItems().empty());
+}
+
 TEST_F(ScrollListTest, RegisteredUnderItsTag)
 {
     EXPECT_NE(Make<ScrollList>(kListXml), nullptr);
