@@ -346,6 +346,32 @@ TEST_F(ListItemTest, BonusLevelStatesAndBlink)
     EXPECT_EQ(SampleCount("ButtonClick"), 1);
 }
 
+TEST_F(ListItemTest, OnlyAchievementFortyThreeWearsTheHalo)
+{
+    AddTexture("#AchSubstrate", 300, 70);
+    AddTexture("#Icon", 41, 33);
+    const struct {
+        const char* xml;
+        int state;
+        bool halo;
+    } cases[] = {{"<a id='43' texture='#Icon' name='n'/>", 1, true},
+                 {"<a id='043' texture='#Icon'/>", 2, true},
+                 {"<a id='42' texture='#Icon'/>", 2, false},
+                 {"<a id='x43'/>", 0, false},
+                 {"<a/>", 1, false}};
+    for (const auto& c : cases) {
+        TiXmlDocument document;
+        document.Parse(c.xml);
+        ListItemAchievement item(*document.RootElement(), c.state);
+        EXPECT_EQ(item.HasHalo(), c.halo) << c.xml;
+        item.Update(0.5f);
+        recording->Forget();
+        item.Draw();  // frame, badge, halo and the "not achieved" icon are missing here: skipped
+        EXPECT_GE(recording->draws.size(), 1u) << c.xml;
+    }
+    EXPECT_GE(LogCount("#AchFrame"), 1);
+}
+
 TEST_F(ListItemTest, PlayerFillerRowsNeverReact)
 {
     AddTexture("#PlayersSubstr1", 180, 50);
