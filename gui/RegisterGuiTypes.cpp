@@ -21,6 +21,7 @@
 #include "widgets/GameButton.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/Panel.h"
+#include "widgets/ScrollList.h"
 #include "widgets/Slider.h"
 #include "widgets/TextWidgets.h"
 
@@ -54,6 +55,7 @@ void RegisterGuiTypes()
     RegisterWidgetType("EditBox", &CreateWidget<GUI::EditBox>);
     RegisterWidgetType("CheckBox", &CreateWidget<GUI::CheckButton>);
     RegisterWidgetType("Panel", &CreateWidget<GUI::Panel>);
+    RegisterWidgetType("ScrollList", &CreateWidget<GUI::ScrollList>);
     RegisterWidgetType("EffectsWidget", &CreateWidget<GUI::EffectsWidget>);
     RegisterWidgetType("DynamicPanel", &CreateWidget<GUI::DynamicPanel>);
     RegisterWidgetType("Slider", &CreateWidget<GUI::Slider>);

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "foundation/GamePoint.h"
+#include "widgets/EffectsWidget.h"
+
+#include <string>
+
+class RectangleTexture;
+class TextBlock;
+class TiXmlElement;
+
+// One row of a list container. The container moves the render matrix to the row's origin before
+// Draw and hands the mouse over in the row's own coordinates (y upwards).
+class ListItem {
+public:
+    virtual ~ListItem() = default;
+    virtual void MouseMove(const GamePoint& point);
+    virtual void Click(const GamePoint& point);
+    virtual void Reserved();
+    virtual void Draw();
+    virtual void Update(float seconds);
+};
+
+// An achievement of the achievements screen: icon, name, description and the "new" badge.
+class ListItemAchievement : public ListItem {
+public:
+    // state: the active player's state of it (0 open, 1 achieved, 2 newly achieved).
+    ListItemAchievement(const TiXmlElement& element, int state);
+    void Draw() override;
+    void Update(float seconds) override;
+
+    int GetState() const { return _state; }
+    bool HasHalo() const { return _haloOn; }
+    const std::string& GetName() const { return _name; }
+    const std::string& GetId() const { return _id; }
+
+private:
+    void DrawCentred(RectangleTexture* texture) const;
+
+    RectangleTexture* _icon = nullptr;  // shared textures
+    RectangleTexture* _substrate = nullptr;
+    RectangleTexture* _frame = nullptr;
+    RectangleTexture* _notAchieved = nullptr;
+    RectangleTexture* _newBadge = nullptr;
+    bool _haloOn = false;
+    std::string _name;
+    std::string _id;
+    std::string _condition;
+    TextBlock* _openText = nullptr;  // text resources, owned by the GUI manager
+    TextBlock* _doneText = nullptr;
+    int _halfWidth = 0;
+    int _halfHeight = 0;
+    int _state = 0;
+    CalendarHalo _halo;
+};
+
+// A bonus level's caption on an idol: open, hovered, newly unlocked (pulsing) or locked.
+class ListItemBonusLevel : public ListItem {
+public:
+    enum State { kOpen = 0, kHovered = 1, kUnlocked = 2, kLocked = 3 };
+
+    ListItemBonusLevel(int levelIndex, int state);
+    void MouseMove(const GamePoint& point) override;
+    void Click(const GamePoint& point) override;
+    void Draw() override;
+
+    void SetState(int state);
+    void UpdateBlink(float seconds);
+    bool IsOpen() const { return _state == kHovered || _highlight; }
+
+    int GetState() const { return _state; }
+    bool IsHighlighted() const { return _highlight; }
+    float GetTimer() const { return _timer; }
+    const std::string& GetCaption() const { return _caption; }
+
+private:
+    bool InCaption(const GamePoint& point) const;
+    void DrawCaption() const;
+
+    int _levelIndex;
+    std::string _caption;
+    std::string _font = "Europe14";
+    int _captionWidth = 0;
+    int _fontHeight = 0;
+    int _state;
+    bool _highlight = false;
+    float _timer = 0.0f;
+    bool _appeared = true;
+};
+
+// A player of the profiles list; an empty name is a filler row that never reacts.
+class ListItemPlayer : public ListItem {
+public:
+    enum State { kNormal = 0, kHovered = 1, kCurrent = 2 };
+
+    ListItemPlayer(const std::string& name, bool oddRow, bool current);
+    void MouseMove(const GamePoint& point) override;
+    void Click(const GamePoint& point) override;
+    void Draw() override;
+
+    int GetState() const { return _state; }
+    const std::string& GetName() const { return _name; }
+
+private:
+    bool InSubstrate(const GamePoint& point) const;
+
+    RectangleTexture* _substrate = nullptr;  // shared
+    std::string _name;
+    std::string _font = "Europe15";
+    int _state;
+};
+
+// The height of a font by name, 0 for an unknown one.
+int FontHeight(const std::string& font);
