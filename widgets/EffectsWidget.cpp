@@ -38,9 +38,6 @@ constexpr int kCalendarArtefact = 8;
 // Achievement 42 (by its place in the list) counts calendars brought to the map.
 constexpr int kCalendarAchievement = 41;
 
-constexpr float kHaloPeriod = 6.0f;
-constexpr float kHaloFadeIn = 2.0f;
-constexpr float kHaloFadeOut = 1.5f;
 constexpr float kCalendarFade = 1.5f;
 constexpr int kKeyZ = 90;
 constexpr int kKeyM = 77;
@@ -68,7 +65,10 @@ void StopEffect(IEffect* effect)
 
 } // namespace
 
-CalendarHalo::CalendarHalo() : _texture(GUI::GetWidgetTexture("CalendarHalo", "#Halo")) {}
+CalendarHalo::CalendarHalo(const Timing& timing)
+    : _texture(GUI::GetWidgetTexture("CalendarHalo", "#Halo")), _timing(timing)
+{
+}
 
 void CalendarHalo::SetState(int state)
 {
@@ -82,13 +82,13 @@ void CalendarHalo::SetState(int state)
 void CalendarHalo::Update(float seconds)
 {
     _cycleTime += seconds;
-    if (_cycleTime >= kHaloPeriod)
-        _cycleTime -= kHaloPeriod;
-    if (_state == kFadingIn && _cycleTime >= kHaloFadeIn)
+    if (_cycleTime >= _timing.period)
+        _cycleTime -= _timing.period;
+    if (_state == kFadingIn && _cycleTime >= _timing.fadeIn)
         _state = kShown;
     if (_state == kFadingOut) {
         _fadeTime += seconds;
-        if (_fadeTime >= kHaloFadeOut)
+        if (_fadeTime >= _timing.fadeOut)
             _state = kOff;
     }
 }
@@ -99,15 +99,16 @@ void CalendarHalo::Draw() const
         return;
     float alpha = 255.0f;
     if (_state == kFadingIn)
-        alpha = 255.0f * std::min(1.0f, _cycleTime / kHaloFadeIn);
+        alpha = 255.0f * std::min(1.0f, _cycleTime / _timing.fadeIn);
     else if (_state == kFadingOut)
-        alpha = 255.0f * std::max(0.0f, 1.0f - _fadeTime / kHaloFadeOut);
+        alpha = 255.0f * std::max(0.0f, 1.0f - _fadeTime / _timing.fadeOut);
     Render::RenderDevice& device = Render::g_RenderDevice;
     GUI::SetAdditiveBlending(true);
     GUI::SetDrawColor(Color(255, 255, 0, static_cast<std::uint8_t>(alpha)));
     device.PushMatrix();
-    device.Rotate(kZAxis, 360.0f * _cycleTime / kHaloPeriod);
-    device.ScaleUniform(2.5f + 0.5f * (std::sin(2.0f * kPi * _cycleTime / kHaloPeriod) + 1.0f) / 2.0f);
+    device.Rotate(kZAxis, 360.0f * _cycleTime / _timing.period);
+    const float swing = (std::sin(2.0f * kPi * _cycleTime / _timing.period) + 1.0f) / 2.0f;
+    device.ScaleUniform(_timing.scaleMin + (_timing.scaleMax - _timing.scaleMin) * swing);
     DrawCentred(_texture);
     device.PopMatrix();
     GUI::SetAdditiveBlending(false);

@@ -12,7 +12,16 @@ class CalendarHalo {
 public:
     enum State { kFadingIn = 0, kShown = 1, kFadingOut = 2, kOff = 3 };
 
-    CalendarHalo();
+    // The calendar's halo; achievement rows show a smaller, faster one.
+    struct Timing {
+        float period = 6.0f;
+        float scaleMin = 2.5f;
+        float scaleMax = 3.0f;
+        float fadeIn = 2.0f;
+        float fadeOut = 1.5f;
+    };
+
+    explicit CalendarHalo(const Timing& timing = Timing());
     void SetState(int state);
     int GetState() const { return _state; }
     void Update(float seconds);
@@ -21,6 +30,7 @@ public:
 
 private:
     RectangleTexture* _texture = nullptr;  // shared
+    Timing _timing;
     float _cycleTime = 0.0f;
     float _fadeTime = 0.0f;
     int _state = kFadingIn;

@@ -51,7 +51,7 @@ private:
     int _halfWidth = 0;
     int _halfHeight = 0;
     int _state = 0;
-    CalendarHalo _halo;
+    CalendarHalo _halo{CalendarHalo::Timing{4.0f, 0.7f, 1.0f, 2.0f, 2.0f}};
 };
 
 // A bonus level's caption on an idol: open, hovered, newly unlocked (pulsing) or locked.
