@@ -65,6 +65,8 @@ void StopEffect(IEffect* effect)
 
 } // namespace
 
+CalendarHalo::CalendarHalo() : CalendarHalo(Timing{}) {}
+
 CalendarHalo::CalendarHalo(const Timing& timing)
     : _texture(GUI::GetWidgetTexture("CalendarHalo", "#Halo")), _timing(timing)
 {

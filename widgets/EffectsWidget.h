@@ -21,7 +21,8 @@ public:
         float fadeOut = 1.5f;
     };
 
-    explicit CalendarHalo(const Timing& timing = Timing());
+    CalendarHalo();
+    explicit CalendarHalo(const Timing& timing);
     void SetState(int state);
     int GetState() const { return _state; }
     void Update(float seconds);

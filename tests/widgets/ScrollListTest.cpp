@@ -2,6 +2,7 @@
 
 #include "profile/GameInfo.h"
 #include "profile/PlayerInfo.h"
+#include "widgets/EffectsWidget.h"
 #include "widgets/ListItem.h"
 #include "widgets/ScrollList.h"
 
@@ -344,6 +345,24 @@ TEST_F(ListItemTest, BonusLevelStatesAndBlink)
     open.Click(GamePoint(88, 0));
     EXPECT_EQ(Posted(), std::vector<std::string>({"StartBL/"}));
     EXPECT_EQ(SampleCount("ButtonClick"), 1);
+}
+
+// The calendar's halo fades out in 1.5 s, an achievement row's in 2 s.
+TEST_F(ListItemTest, HaloTimingsFollowTheirOwner)
+{
+    const struct {
+        CalendarHalo::Timing timing;
+        float after;
+        int state;
+    } cases[] = {{CalendarHalo::Timing{}, 1.6f, CalendarHalo::kOff},
+                 {CalendarHalo::Timing{4.0f, 0.7f, 1.0f, 2.0f, 2.0f}, 1.6f, CalendarHalo::kFadingOut},
+                 {CalendarHalo::Timing{4.0f, 0.7f, 1.0f, 2.0f, 2.0f}, 2.1f, CalendarHalo::kOff}};
+    for (const auto& c : cases) {
+        CalendarHalo halo(c.timing);
+        halo.SetState(CalendarHalo::kFadingOut);
+        halo.Update(c.after);
+        EXPECT_EQ(halo.GetState(), c.state) << c.timing.fadeOut << " after " << c.after;
+    }
 }
 
 TEST_F(ListItemTest, OnlyAchievementFortyThreeWearsTheHalo)
