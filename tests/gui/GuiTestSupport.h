@@ -13,6 +13,7 @@
 #include "gui/WidgetFactory.h"
 #include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
+#include "support/LogFolder.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -205,7 +206,7 @@ public:
 
 // Resets every global of the framework around a test, installs the recording host and painter, and
 // sends the log to a file of its own.
-class GuiTest : public ::testing::Test {
+class GuiTest : public ::testing::Test, protected LogFolder {
 protected:
     void SetUp() override
     {
@@ -215,10 +216,7 @@ protected:
             RegisterWidgetType("DemoButton", &CreateWidget<DemoButton>);
             registered = true;
         }
-        char pattern[] = "/tmp/guitest-XXXXXX";
-        dir = mkdtemp(pattern);
-        logPath = dir + "/log.htm";
-        g_Log.Open(logPath, true);
+        OpenLogFolder("/tmp/guitest-XXXXXX");
         Core::SetGuiHost(&host);
         Core::SetGuiPainter(&painter);
         ResetGlobals();
@@ -228,8 +226,7 @@ protected:
         ResetGlobals();
         Core::SetGuiHost(nullptr);
         Core::SetGuiPainter(nullptr);
-        g_Log.Open("", false);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        CloseLogFolder();
     }
     static void ResetGlobals()
     {
@@ -241,27 +238,6 @@ protected:
         Calls().clear();
     }
 
-    std::string WriteFile(const std::string& name, const std::string& text) const
-    {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string LogText() const
-    {
-        std::ifstream in(logPath, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    int LogCount(const std::string& piece) const
-    {
-        const std::string text = LogText();
-        int count = 0;
-        for (std::size_t pos = text.find(piece); pos != std::string::npos; pos = text.find(piece, pos + 1))
-            ++count;
-        return count;
-    }
     // Loads GUI-file text and returns the named layer.
     Layer* LoadLayer(const std::string& xml, const std::string& name)
     {
@@ -274,8 +250,6 @@ protected:
         return dynamic_cast<W*>(layer->getWidget(name));
     }
 
-    std::string dir;
-    std::string logPath;
     RecordingHost host;
     RecordingPainter painter;
 };

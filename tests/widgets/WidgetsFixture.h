@@ -16,6 +16,7 @@
 #include "render/RenderFixture.h"
 #include "render/ResourceManagerImpl.h"
 #include "shell/HtmlLog.h"
+#include "support/LogFolder.h"
 #include "widgets/FormattedText.h"
 #include "widgets/TextWidgets.h"
 #include "widgets/ToolTips.h"
@@ -83,14 +84,11 @@ inline int Alpha(D3DCOLOR color)
     return int(color >> 24);
 }
 
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public ::testing::Test, protected LogFolder {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/widgetstest-XXXXXX";
-        dir = mkdtemp(pattern);
-        logPath = dir + "/log.htm";
-        g_Log.Open(logPath, true);
+        OpenLogFolder("/tmp/widgetstest-XXXXXX");
         ResetRenderDevice();
         g_RenderDevice._displayMode = D3DDISPLAYMODE{800, 600, 60, D3DFMT_X8R8G8B8};
         g_RenderDevice.Init(D3D8::RecordingWindow(), true);
@@ -125,8 +123,7 @@ protected:
         g_RenderDevice._fonts.clear();
         g_RenderDevice._currentFont = nullptr;
         ResetRenderDevice();
-        g_Log.Open("", false);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        CloseLogFolder();
     }
 
     void AddFont(const std::string& name, int height)
@@ -140,19 +137,6 @@ protected:
         g_RenderDevice.AddFont(file);
     }
 
-    std::string WriteFile(const std::string& name, const std::string& text) const
-    {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string LogText() const
-    {
-        std::ifstream in(logPath, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // Text resources read as the game reads them, with formatted texts.
     void LoadTexts(const std::string& body)
     {
@@ -179,8 +163,6 @@ protected:
         return draws;
     }
 
-    std::string dir;
-    std::string logPath;
     std::unique_ptr<RectangleTexture> atlas;
     D3D8::Recording* recording = nullptr;
 };
