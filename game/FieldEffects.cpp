@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/GameEffect.h"
+#include "game/GameField.h"
+#include "game/SquareKinds.h"
 #include "platform/system/GlProbe.h"
 #include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"
@@ -69,4 +71,50 @@ void FieldEffects::DrawEffects(float fieldAlpha)
         }
     }
     device._vertexColor = 0xFFFFFFFF;
+}
+
+void FieldEffects::PlayTrack(const std::string& id)
+{
+    g_SoundSystem.PlayTrack(id, true);
+}
+
+void FieldEffects::StopTrack(const std::string& id)
+{
+    g_SoundSystem.StopTrack(id);
+}
+
+void FieldEffects::FadeInTrack(const std::string& id, float seconds)
+{
+    g_SoundSystem.FadeInTrack(id, seconds, true);
+}
+
+void FieldEffects::FadeOutTrack(const std::string& id, float seconds)
+{
+    g_SoundSystem.FadeOutTrack(id, seconds);
+}
+
+void FieldEffects::FadeOutAllTracks(float seconds)
+{
+    g_SoundSystem.FadeOutAllTracks(seconds);
+}
+
+void FieldEffects::SetTrackVolume(const std::string& id, int volume)
+{
+    g_SoundSystem.SetTrackVolume(id, unsigned(std::max(volume, 0)));
+}
+
+int FieldEffects::SoundVolume() const
+{
+    return g_SoundSystem.GetSoundVolume();
+}
+
+// The movers count themselves into the field's pieces in flight; arriving at once, there are none.
+void FieldEffects::BonusToButton(GameField& field, int, int, int, int button)
+{
+    field.BonusArrived(button);
+}
+
+void FieldEffects::ArtefactToSlot(GameField& field, int kind, int, int, int, int)
+{
+    field.ArtefactArrived(kind - KIND_ARTEFACT);
 }

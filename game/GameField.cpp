@@ -1,8 +1,12 @@
 #include "game/GameField.h"
 
 #include <cmath>
+#include <sstream>
+
+#include <tinyxml.h>
 
 #include "foundation/Random.h"
+#include "foundation/XmlReaders.h"
 #include "game/CheckMatch_Runner.h"
 #include "game/FillTimer.h"
 #include "game/GameFieldObserver.h"
@@ -16,12 +20,14 @@
 #include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"
 #include "render/FrameAnimation.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
 #include "shell/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
 GameField::ButtonQuery GameField::s_rightButton = nullptr;
+GameField::FolderQuery GameField::s_statisticsFolder = nullptr;
 
 namespace {
 
@@ -37,6 +43,20 @@ const char* const kRestartKills[] = {"SquareMover", "BonusMover", "MusorDestroye
                                      "SquareDestroyer", "SquareDestroyerB", "SquareDestroyerC",
                                      "CheckMatchRunner", "FallingRunner", "LevelLighting", "SunBurner",
                                      "ArtefactMover", "SquareFall"};
+
+// "posMovesOffsetY" of the element GameField in "GUI_Settings.xml"; 0 without one.
+int ReadMovesOffset()
+{
+    TiXmlDocument document;
+    if (!document.LoadFile("GUI_Settings.xml"))
+        return 0;
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* element = root ? root->FirstChildElement("GameField") : nullptr;
+    int offset = 0;
+    if (element)
+        ReadXmlInt(element, "posMovesOffsetY", &offset);
+    return offset;
+}
 
 } // namespace
 
@@ -57,10 +77,28 @@ void GameField::Construct()
     _board._originX = 355;
     _board._originY = 150;
     _chainThresholds = {g_GameInfo.chain5Count, g_GameInfo.chain9Count, g_GameInfo.chain12Count};
-    SetRect(0, 0, 800, 600);
+    _movesTextOffset = 4 + ReadMovesOffset();
     _timeWarningText = GetTextResource("HarryUpTimeIsOut");
     _noMovesText = GetTextResource("NoMovesReshuffle");
+    _levelCompleteText = GetTextResource("LevelComplete");
+    // Buttons: flash, time, swap, bomb.
+    const float positions[4][2] = {{192.0f, 145.0f}, {34.0f, 41.0f}, {32.0f, 145.0f}, {195.0f, 41.0f}};
+    const int numbers[4] = {0, 3, 2, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        _bonusButtons[i].x = positions[i][0];
+        _bonusButtons[i].y = positions[i][1];
+        _bonusButtons[i].size = _board._cellSize;
+        _bonusButtons[i].number = numbers[i];
+    }
+    SetRect(0, 0, 800, 600);
     g_ControllerManager.addController(new GameFieldObserver(*this));
+    for (auto& column : _cellFade)
+        for (int& fade : column)
+            fade = 128;
+    _sunInc.fill(0.0f);
+    _artefactIndex = 0;
+    _slotX = 24;
+    _slotY = 350;
 }
 
 GameField::~GameField()
@@ -94,6 +132,16 @@ bool GameField::LoadLevel(const std::string& name)
     _stopTime = true;
     _isBlocked = true;
     _bonusesEnabled = true;
+    _noBonusChallenge = false;
+    _shutterPosition = 1.0f;
+    _shutterSpeed = 0.0f;
+    _shutterBounces = -1;
+    _bombExploded = false;
+    _timeWarningGiven = false;
+    _challengeLost = false;
+    _forcedLoss = false;
+    _movesMade = 0;
+    _fieldBackground = "#FieldBG_" + std::to_string(_stage);
     KillController("FieldAppearance");
 
     PlayerInfo& player = g_GameInfo.getActivePlayer();
@@ -115,16 +163,46 @@ bool GameField::LoadLevel(const std::string& name)
         _levelData = data;
         ApplyLevel(data, _stage, _board);
         _levelTime = data.levelTime;
+        _levelTimeInFile = data.levelTimeInFile;
         player.timeToLevel = _levelTime;
+        _artefactFlashTimer = _levelTime / 5.0f;
+        _pieceFlash.fill(2.0f);
+        _tipTime = data.tipTime;
+        _sunInc = data.sunInc;
+        _artefactIds = data.artefactIds;
         _bonusesEnabled = data.bonusesEnabled;
+        _noBonusChallenge = data.noBonusChallenge;
         _challengeMode = data.challengeMode;
+        _movesLimit = data.movesLimit;
+        _challengeMet = _challengePlay && _challengeMode != 0;
+        _levelProgress = progress;
+        if (_challengeMode == 2) {
+            std::ostringstream count;
+            count << data.movesLimit;
+            _movesText = GetTextResource("MoviesLeft") + ": " + count.str();
+            Render::RenderDevice& device = Render::g_RenderDevice;
+            RectangleTexture* substrate = g_ResourceManager._textures.Find("MovesSubstrate")
+                                              ? g_ResourceManager.GetTexture("#MovesSubstrate")
+                                              : nullptr;
+            _movesTextX = (substrate ? substrate->GetWidth() : 0) / 2 - device.GetTextWidth(_movesText, "Europe15") / 2;
+        }
+        const StagePictures pictures = StagePicturesFor(
+            _stage, g_GameInfo.GetPlayBonusLevel(), StagePictures{_artefactIndex, _slotX, _slotY, _slotTexture});
+        _artefactIndex = pictures.artefactIndex;
+        _slotX = pictures.slotX;
+        _slotY = pictures.slotY;
+        _slotTexture = pictures.slotTexture;
         _board._guaranteedMoveCells.clear();
         _board.ClearSquares();
+        BuildField();
         loaded = true;
     } else {
         LogError("Level \"" + name + "\" is not found");
         _effects->ShowMessageBox("Error!", "Level is not found!");
     }
+    for (auto& column : _cellFade)
+        for (int& fade : column)
+            fade = 0;
     _timeUsed = player.timeToLevel;
     return loaded;
 }
@@ -149,13 +227,16 @@ void GameField::BeginLevel(bool load)
         StartLevel();
     }
     _levelScore = g_GameInfo.getScore();
+    _shownScore = _levelScore;
     _pressPending = false;
     _hasSelection = false;
     _armedBonus = -1;
     _sunPressed = false;
-    _idleTime = -10.0f;
+    _idleTime = _level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f;
+    _pieceFlash.fill(2.0f);
     _sunReady = false;
-    _maxStage = player.maxStage;
+    _sunEnergy = std::min(player.sunEnergy, 1.0f);
+    _sunEnergyShown = _sunEnergy;
 }
 
 void GameField::StartLevel()
@@ -229,6 +310,8 @@ void GameField::Reset()
     for (const auto& square : _board.Squares())
         if (IsArtefactKind(square->_kind))
             _artefactIds.push_back(square->_kind - KIND_ARTEFACT);
+    g_GameInfo.getActivePlayer().levelNotComp = false;
+    ResumeController("GameFieldObserver");
     ClearSelection();
     _hasSelection = false;
     _pressPending = false;
@@ -239,9 +322,13 @@ void GameField::Reset()
     _canAcceptMouse = true;
     _playerMove = false;
     _hoverSquare = nullptr;
+    _mouseSquare = nullptr;
     _isShowMessage = false;
+    _highlightA = false;
     _isBlocked = false;
+    _paused = false;
     _fallCount = 0;
+    _artInFly = 0;
     _levelLoaded = true;
     _refillReady = true;
     _boardReady = true;
@@ -276,7 +363,13 @@ void GameField::NextLevel()
         return;
     _board.ClearSquares();
     PlayerInfo& player = g_GameInfo.getActivePlayer();
-    g_GameInfo.setChallengeState(player, g_GameInfo.getCurrentLevelNumber(), _challengeMode == 0 ? 0 : 1);
+    int state = 0;
+    if (_challengeMode != 0) {
+        state = _challengeMet ? 2 : 1;
+        if (_challengeMet)
+            _challengeStarShown = false;
+    }
+    g_GameInfo.setChallengeState(player, g_GameInfo.getCurrentLevelNumber(), state);
     g_GameInfo.CompleteLevel();
     g_MessageQueue.Post(Message("NextLevel"));
 }
@@ -309,34 +402,6 @@ void GameField::AddAchievement(int index, int amount)
         achievement->AddProgress(amount);
 }
 
-void GameField::AcceptMessage(const Message& message)
-{
-    const std::string name = message.getPublisher();
-    if (name == "RunStart") {
-        g_ControllerManager.addController(new RunStart(*this));
-    } else if (name == "InitLevelView") {
-        _level = g_GameInfo.getLevel();
-        _stage = g_GameInfo.getStage();
-        BeginLevel(true);
-    } else if (name == "Start") {
-        BeginLevel(false);
-    } else if (name == "SetActive") {
-        _isActive = message.getIntegerParam() != 0;
-    } else if (name == "Reset") {
-        Reset();
-    } else if (name == "LoadLevel") {
-        LoadLevel(message.getData());
-    } else {
-        Widget::AcceptMessage(message);
-    }
-}
-
-void GameField::Update(float seconds)
-{
-    s_chipKnockTimer += seconds;
-    _fieldAlpha = std::clamp(_fieldAlpha + (_paused ? -seconds : seconds), 0.0f, 1.0f);
-    UpdateSquareJumps(seconds);
-}
 
 // The bounce a square starts when a synchronised fall lands it.
 void GameField::UpdateSquareJumps(float seconds)

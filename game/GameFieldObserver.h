@@ -18,6 +18,14 @@ struct FieldObserverHooks {
     void (*tutorial)(GameField& field, int trigger) = nullptr;
     // A failed challenge, beyond what the completion check already does.
     void (*failChallenge)(GameField& field) = nullptr;
+    // One frame of the help demonstration (pointer moves, clicks and fades).
+    void (*helpStep)(GameField& field, float dt) = nullptr;
+    // The developer's dump of the field's flags and trace ("WriteDebugInfo").
+    void (*debugDump)(GameField& field) = nullptr;
+    // A developer key in tutorial test mode shows its tutorial message.
+    void (*tutorialKey)(GameField& field, int key) = nullptr;
+    // The screensaver switches to its next demo level.
+    void (*nextDemoLevel)(GameField& field) = nullptr;
 };
 
 extern FieldObserverHooks g_FieldObserverHooks;
@@ -35,8 +43,14 @@ public:
     float Clock() const { return _progress; }
 
 private:
+    void UpdateOrnaments(GameField& field, float dt);
+    void UpdateSquares(GameField& field, float dt);
     void NormalPlay(GameField& field, float dt);
+    void SunHover(GameField& field, float dt);
+    void PeriodicTimers(GameField& field);
     void GiveTimeWarning(GameField& field);
+    void Screensaver(GameField& field, float dt);
 
     float _scoreTimer = 0.0f;
+    bool _icePending = false;
 };
