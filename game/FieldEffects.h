@@ -62,6 +62,8 @@ public:
     virtual void SunRing(float /*speed*/, unsigned /*colour*/, float /*scale*/) {}
     // The sun's own particle effects stop ("ClearSun").
     virtual void StopSunEffects() {}
+    // The chain of a locked chip sways after a click.
+    virtual void LockSway(int /*x*/, int /*y*/) {}
     // The "Go" text, shown `delay` seconds from now.
     virtual void GoText(float /*delay*/) {}
     // The level title: the line with the level number and the stage name.

@@ -188,6 +188,8 @@ public:
     void SetBackTexture(const std::string& name, int x, int y);
     void HoverSquare(const GamePoint& point);
     bool MoveLimitReached() const;
+    // The swap bonus: the clicked square a and the selected square b change places; false when refused.
+    bool SwapBonus(Square* a, Square* b);
     void ResetAndDeactivate();
     void ClearHelp();
 
@@ -238,6 +240,10 @@ public:
     std::array<int, 4> _bonusCountsAtStart{};
     LevelProgress _levelProgress;
     float _levelTimeInFile = 0.0f;
+    float _armTime = 0.0f;
+    float _messageTime = 0.0f;
+    // Edge of the sun picture in pixels (its hover circle has half of it as radius).
+    int _sunPictureSize = 100;
     int _maxLevel = 0;
     float _sunEnergy = 0.0f;
     float _sunEnergyShown = 0.0f;
@@ -336,6 +342,8 @@ public:
     // (without one every press is a left press).
     using ButtonQuery = bool (*)();
     static void SetRightButtonQuery(ButtonQuery query) { s_rightButton = query; }
+    // Whether a mouse button is held (drags onto the sun).
+    static void SetButtonHeldQuery(ButtonQuery query) { s_buttonHeld = query; }
 
     // How many checks one player move may chain before the board is settled anyway.
     static constexpr int MAX_CASCADE = 200;
@@ -357,8 +365,11 @@ private:
     void FreezeForEnd();
 
     static ButtonQuery s_rightButton;
+    static ButtonQuery s_buttonHeld;
     static FolderQuery s_statisticsFolder;
     void AcceptDeveloperKeys(const Message& message, bool& stop);
+    bool BonusButtonUsable(int i) const;
+    void BookBonusUse(int i);
     void AcceptLateKeys(const Message& message, bool& stop);
     void InitLevelView(bool bonus, int bonusStage);
     void PauseFieldControllers();

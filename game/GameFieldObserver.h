@@ -5,6 +5,7 @@
 #include "game/FieldController.h"
 
 class GameField;
+class Square;
 
 // Hooks for what the end of a level and the field's clock hand on to pieces that are not part of the
 // field itself. Every hook may be left empty: the field then simply goes on without it.
@@ -24,6 +25,13 @@ struct FieldObserverHooks {
     void (*debugDump)(GameField& field) = nullptr;
     // A developer key in tutorial test mode shows its tutorial message.
     void (*tutorialKey)(GameField& field, int key) = nullptr;
+    // The bonuses applied on the board: flash and bomb at a cell, the swap bonus's flight of two squares,
+    // the sun's strike and the added time. Without them the press is only booked.
+    void (*flashBonus)(GameField& field, int x, int y) = nullptr;
+    void (*bombBonus)(GameField& field, int x, int y) = nullptr;
+    void (*swapBonus)(GameField& field, Square& a, Square& b) = nullptr;
+    void (*sunBonus)(GameField& field) = nullptr;
+    void (*timeBonus)(GameField& field) = nullptr;
     // The screensaver switches to its next demo level.
     void (*nextDemoLevel)(GameField& field) = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "shell/Application.h"
 #include "shell/Cursor.h"
 #include "shell/InputState.h"
+#include "shell/ShellGlobals.h"
 #include "sound/SoundSystemImpl.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetServices.h"
@@ -156,6 +157,8 @@ void RegisterEngineServices()
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
     GameField::SetRightButtonQuery([] { return g_Input._pressed && g_Input._rightButton; });
+    GameField::SetButtonHeldQuery([] { return g_Input._pressed; });
+    GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
 
     // Loading's log lines are for developers.

@@ -5,7 +5,7 @@ end
 
 function MenuHandler(message)
     if message:is("Play", "press") then
-        OpenField("obstacles_3.1")
+        OpenField()
     elseif message:is("Widgets", "press") then
         Open("Buttons")
     elseif message:is("Credits", "press") then
