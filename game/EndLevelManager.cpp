@@ -21,7 +21,7 @@
 #include "platform/system/Folders.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 #include "sound/SoundSystemImpl.h"
 
 namespace {

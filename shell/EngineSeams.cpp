@@ -3,6 +3,7 @@
 
 #include "Movie/MovieHost.h"
 #include "Movie/VideoPlayer.h"
+#include "foundation/ShellGlobals.h"
 #include "game/BoardEffects.h"
 #include "game/GameField.h"
 #include "gui/ControllerManager.h"
@@ -28,7 +29,6 @@
 #include "shell/Application.h"
 #include "shell/Cursor.h"
 #include "shell/InputState.h"
-#include "shell/ShellGlobals.h"
 #include "sound/SoundSystemImpl.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetServices.h"
