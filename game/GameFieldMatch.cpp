@@ -518,9 +518,11 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
     // The destroyer.
     if (kind >= 16 && kind <= 47) {
         s->_kind = 21;
-        if (destroyerMode)
+        if (destroyerMode) {
             _effects->Crack(_board.TakeSquare(s), 0, -1);
-        return;
+            return;
+        }
+        // Hit by a bonus or flying to the sun, the broken lock's chip goes on like any chip.
     }
     if (kind == KIND_DEBRIS && mode == 3)
         s->_kind = 14;
