@@ -5,7 +5,7 @@ LoadResource("res/uiSheets.xml")
 LoadResource("res/common.xml")
 LoadResource("res/backgrounds.xml")
 LoadResource("res/logo.xml")
-LoadResource("res/fieldSounds.xml")
+LoadResource("res/field.xml")
 LoadEffects("fx/demo.xml")
 
 LoadResource("res/textwidgets.xml")
