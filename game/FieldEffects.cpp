@@ -103,6 +103,12 @@ void FieldEffects::SetTrackVolume(const std::string& id, int volume)
     g_SoundSystem.SetTrackVolume(id, unsigned(std::max(volume, 0)));
 }
 
+void FieldEffects::SetVolumes(int music, int sound)
+{
+    g_SoundSystem.SetMusicVolume(music);
+    g_SoundSystem.SetSoundVolume(sound);
+}
+
 int FieldEffects::SoundVolume() const
 {
     return g_SoundSystem.GetSoundVolume();

@@ -49,6 +49,7 @@ public:
     virtual void FadeOutAllTracks(float seconds);
     virtual void SetTrackVolume(const std::string& id, int volume);
     virtual int SoundVolume() const;
+    virtual void SetVolumes(int music, int sound);
 
     // The flights of collected squares: a bonus square to its button, an artefact piece to its place in
     // the artefact picture, debris falling off the board. Without the flying effects they arrive at once.

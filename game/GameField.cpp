@@ -75,6 +75,9 @@ void GameField::Construct()
 {
     _self = std::make_shared<GameField*>(this);
     _effects = FieldEffects::Make(*this);
+    _board.SetAfterRebuild([this] { UpdateBombSound(); });
+    // The field sets the mixer for play; the scripts that open a field put the player's volumes back.
+    _effects->SetVolumes(0, 30);
     _board._originX = 355;
     _board._originY = 150;
     _chainThresholds = {g_GameInfo.chain5Count, g_GameInfo.chain9Count, g_GameInfo.chain12Count};
@@ -226,6 +229,7 @@ void GameField::BeginLevel(bool load)
         _effects->FieldAppearance(0.5f, 1.8f, 4);
         g_ControllerManager.addController(new FillTimer(*this));
         StartLevel();
+        _effects->GoText(4.0f);
     }
     _levelScore = g_GameInfo.getScore();
     _shownScore = _levelScore;
@@ -238,16 +242,6 @@ void GameField::BeginLevel(bool load)
     _sunReady = false;
     _sunEnergy = std::min(player.sunEnergy, 1.0f);
     _sunEnergyShown = _sunEnergy;
-}
-
-void GameField::StartLevel()
-{
-    PlaySample("LevelStart");
-    const std::string number = std::to_string(g_GameInfo.getCurrentLevelNumber());
-    std::string stageName;
-    if (_stage >= 1 && _stage <= int(g_GameInfo.Stages().size()))
-        stageName = g_GameInfo.getStageInfo(_stage - 1).name;
-    _effects->LevelTitle(number, stageName);
 }
 
 void GameField::DropSquaresIn(float delay)
@@ -455,6 +449,9 @@ void GameField::Draw()
 {
     if (!_board.HasValidSize())
         return;
+    if (!_drawEnabled)
+        return;
+    DrawBoardFrame();
     Render::RenderDevice& device = Render::g_RenderDevice;
     const D3DCOLOR previous = device._vertexColor;
     device.BindTexture(nullptr, 0, 0);
@@ -473,6 +470,8 @@ void GameField::Draw()
     }
     _effects->DrawEffects(_fieldAlpha);
     device._vertexColor = previous;
+    DrawTimeBar();
+    DrawPauseText();
 }
 
 void GameField::DrawSquare(const Square& square, int x, int y, float alpha) const

@@ -195,6 +195,7 @@ public:
 
     // The wiring of the board's frame: frame pieces, ornaments, stage pictures.
     void BuildField();
+    void DrawBoardFrame();
 
     // Rules that run by themselves.
     void GrowSand();

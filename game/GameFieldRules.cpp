@@ -134,6 +134,49 @@ void GameField::SpellCentred(const std::string& text, const std::string& font, i
     }
 }
 
+// The level's title: the number in big letters that fly in from the middle, the stage's name below.
+void GameField::StartLevel()
+{
+    PlaySample("LevelStart");
+    const bool bonus = g_GameInfo.GetPlayBonusLevel();
+    const std::string number = std::to_string(g_GameInfo.getCurrentLevelNumber());
+    std::string first;
+    std::string second;
+    if (bonus) {
+        first = GetTextResource("m3StartLvlNum") + " " + std::to_string(g_GameInfo.getBonusLevel() + 1);
+    } else if (_challengePlay) {
+        first = GetTextResource("m3StartChlMode");
+        second = GetTextResource("ChHeadLevel") + " " + number;
+    } else {
+        first = GetTextResource("m3StartLvlNum") + " " + number;
+        if (_stage >= 1 && _stage <= int(g_GameInfo.Stages().size()))
+            second = g_GameInfo.getStageInfo(_stage - 1).name;
+    }
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const int n = Utf8Length(first);
+    int x = 533 - device.GetTextWidth(first, "Kabel60") / 2 - 5 * ((n - 1) / 2);
+    for (int k = 0; k < n; ++k) {
+        const std::string letter = Utf8Substr(first, k, 1);
+        const int v = k < n / 2 ? n / 2 - 1 - k : k;
+        auto* effect = new LetterText(letter, x, 348, 0, 0, this, -0.09f * float(v), 0.2f, 0, false, false);
+        effect->SetFont("Kabel60");
+        effect->SetPreset(5);
+        g_ControllerManager.addController(effect);
+        x += device.GetTextWidth(letter, "Kabel60") + 5;
+    }
+    const int m = Utf8Length(second);
+    x = 533 - device.GetTextWidth(second, "Kabel36") / 2;
+    for (int k = 0; k < m; ++k) {
+        const std::string letter = Utf8Substr(second, k, 1);
+        auto* effect = new LetterText(letter, x, 291, 0, 0, this, bonus ? -0.6f : -1.7f, bonus ? 0.3f : 0.4f, 0,
+                                      false, false);
+        effect->SetFont("Kabel36");
+        effect->SetPreset(2);
+        g_ControllerManager.addController(effect);
+        x += device.GetTextWidth(letter, "Kabel36");
+    }
+}
+
 // "PiecesOfArtefact xN" over the last flying piece.
 void GameField::ShowPiecesText()
 {
