@@ -103,6 +103,9 @@ void GameField::Construct()
     _artefactIndex = 0;
     _slotX = 24;
     _slotY = 350;
+    // The middle of the sun picture as the field draws it; every sun hit test measures from here.
+    _sunX = 134;
+    _sunY = 99;
 }
 
 GameField::~GameField()
@@ -121,6 +124,9 @@ void GameField::SetEffects(std::unique_ptr<FieldEffects> effects)
 void GameField::KillController(const std::string& base)
 {
     g_ControllerManager.Kill(ControllerName(base));
+    // The contour light registers under its own class name.
+    if (base == "LevelLighting")
+        g_ControllerManager.Kill(ControllerName("LevelContourLighting"));
 }
 
 void GameField::SetBlocked(bool blocked, const char*)

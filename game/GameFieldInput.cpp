@@ -161,8 +161,8 @@ bool GameField::MouseDown(const GamePoint& point)
         }
     }
 
-    const float sunDx = float(point.x - (_sunX + 50));
-    const float sunDy = float(point.y - (_sunY + 50));
+    const float sunDx = float(point.x - _sunX);
+    const float sunDy = float(point.y - _sunY);
     if (!_isBlocked && open && _armedBonus == -1 && _sunReady && _bonusesEnabled &&
         std::sqrt(sunDx * sunDx + sunDy * sunDy) < 45.0f) {
         if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
@@ -401,8 +401,8 @@ void GameField::MouseMove(const GamePoint& point)
     const bool open = !_isShowMessage || _messageClosed;
     if (!_isBlocked && open && _sunReady) {
         const float r = float(_sunPictureSize) / 2.0f;
-        const float dx = float(point.x) - float(_sunX + _sunPictureSize / 2);
-        const float dy = float(point.y) - float(_sunY + _sunPictureSize / 2);
+        const float dx = float(point.x - _sunX);
+        const float dy = float(point.y - _sunY);
         const float d = std::sqrt(dx * dx + dy * dy);
         if (d >= r && held) {
             _sunPressed = false;

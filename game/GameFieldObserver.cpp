@@ -223,8 +223,8 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
 void GameFieldObserver::SunHover(GameField& field, float dt)
 {
     const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
-    const float dx = float(mouse.x - (field._sunX + 69));
-    const float dy = float(mouse.y - (field._sunY + 67));
+    const float dx = float(mouse.x - field._sunX);
+    const float dy = float(mouse.y - field._sunY);
     if (std::sqrt(dx * dx + dy * dy) < 70.0f && field._armedBonus == -1 && field._canAcceptMouse) {
         field._sunHoverTime += dt;
         if (field._sunHoverTime > 0.3f || field._sunTooltipAlpha > 0.0f) {

@@ -25,11 +25,15 @@
 void GameField::PauseController(const std::string& base)
 {
     g_ControllerManager.Pause(ControllerName(base));
+    if (base == "LevelLighting")
+        g_ControllerManager.Pause(ControllerName("LevelContourLighting"));
 }
 
 void GameField::ResumeController(const std::string& base)
 {
     g_ControllerManager.Resume(ControllerName(base));
+    if (base == "LevelLighting")
+        g_ControllerManager.Resume(ControllerName("LevelContourLighting"));
 }
 
 void GameField::StopController(const std::string& base)

@@ -186,7 +186,7 @@ void GameField::PlanDemoMove()
         }
     }
     if (_sunReady && GameRand() % 3 == 0) {
-        add(FloatPoint(float(_sunX + 50), float(_sunY + 50)));
+        add(FloatPoint(float(_sunX), float(_sunY)));
         return;
     }
     std::vector<Move> moves = _board.FindMoves(false);

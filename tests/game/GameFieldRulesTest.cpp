@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,6 +388,39 @@ TEST_F(GameFieldRulesTest, WinningAtOnceWaitsForFlyingPieces)
     _field->AcceptMessage(Message("FastCompleteLevel"));
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_FALSE(g_ends.front());
+}
+
+// "LoadLevel" takes the level the profile names, resets the level's state and lets the filled board drop in.
+TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(ORVANTHE_DEMO_DIR);
+    g_GameInfo.LoadLevelMap();
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    struct Case {
+        int level;
+        float tipTime;
+        std::vector<int> artefactIds;  // pieces of the stage's earlier levels
+    };
+    for (const Case& c : {Case{1, 8.0f, {}}, Case{2, 8.0f, {0}}}) {
+        SCOPED_TRACE(c.level);
+        player.stage = 1;
+        player.level = c.level;
+        _field->_stage = 1;
+        _field->_timeWarningGiven = true;
+        _field->_artefactIds = {7, 8};
+        _field->AcceptMessage(Message("LoadLevel"));
+        EXPECT_EQ(_field->Board()._cols, 8);
+        EXPECT_EQ(int(_field->Board().Squares().size()), 64);
+        EXPECT_FLOAT_EQ(_field->_tipTime, c.tipTime);
+        EXPECT_EQ(_field->_artefactIds, c.artefactIds);
+        EXPECT_FALSE(_field->_timeWarningGiven);
+        EXPECT_FALSE(_field->Board().FindMoves(false).empty());
+        Run(2);
+        EXPECT_TRUE(_field->_isBlocked) << "the squares drop in";
+        _field->Reset();
+    }
+    std::filesystem::current_path(previous);
 }
 
 } // namespace
