@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/KeyTrack.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
@@ -13,6 +14,21 @@
 #include "widgets/ToolTips.h"
 
 namespace {
+
+// The square tooltip's pop: 15 pixels at the start, settled by a third of the way.
+const KeyTrack& TipPopCurve()
+{
+    static const KeyTrack curve = [] {
+        KeyTrack track;
+        track.AddKey(0.0f, 15.0f);
+        track.AddKey(0.15f, 5.0f);
+        track.AddKey(0.3f, 0.0f);
+        track.AddKey(0.75f, 0.0f);
+        track.AddKey(1.0f, 0.0f);
+        return track;
+    }();
+    return curve;
+}
 
 Widget* LayerWidget(const std::string& layerName, const char* name)
 {
@@ -42,6 +58,22 @@ void GameField::Update(float seconds)
                     _shutterBounces = -1;
                 }
             }
+        }
+        // The challenge panel slides in while the board is free, and out as the field disappears.
+        if (!_isBlocked || _challengeTooltip) {
+            _challengeTooltip = true;
+            _challengePanelY -= 50.0f * seconds;
+            if (_challengePanelY < 560.0f) {
+                _challengePanelY = 560.0f;
+                if (_noBonusChallenge) {
+                    _shutterSpeed = 0.0f;
+                    _shutterBounces = 3;
+                    _noBonusChallenge = false;
+                    PlaySample("CloseBonus");
+                }
+            }
+        } else if (_fieldDisappearing) {
+            _challengePanelY = std::min(600.0f, _challengePanelY + 50.0f * seconds);
         }
     }
 
@@ -124,10 +156,7 @@ void GameField::Update(float seconds)
     if (_tooltipTimer > 1.25f && !_isBlocked) {
         _squareTipShown = true;
         _squareTipProgress = std::min(1.0f, _squareTipProgress + 2.0f * seconds);
-        // The pop: 15 pixels at the start, settling by a third of the way.
-        const float p = _squareTipProgress;
-        _squareTipPop = p <= 0.5f ? (p < 0.15f ? 15.0f - p / 0.15f * 10.0f : std::max(0.0f, 5.0f - (p - 0.15f) / 0.15f * 5.0f))
-                                  : 0.0f;
+        _squareTipPop = _squareTipProgress <= 0.5f ? TipPopCurve().GetValue(_squareTipProgress) : 0.0f;
     } else {
         _squareTipShown = false;
         _squareTipProgress = 0.0f;
