@@ -173,11 +173,15 @@ bool GameField::MouseDown(const GamePoint& point)
     }
 
     int cx = -100, cy = -100;
-    if ((_armedBonus != -1 || _sunPressed) && !_isBlocked && open && CellAt(point, cx, cy)) {
-        Square* square = _board.GetSquare(cx, cy);
-        if (square && (_armedBonus == 0 || _armedBonus == 2 || _armedBonus == 3)) {
-            KillController("SquareLight");
-            _hoverSquare = nullptr;
+    Square* target = nullptr;
+    if ((_armedBonus != -1 || _sunPressed) && !_isBlocked && open && CellAt(point, cx, cy))
+        target = _board.GetSquare(cx, cy);
+    if (target) {
+        KillController("SquareLight");
+        _hoverSquare = nullptr;
+        Square* square = target;
+        // The swap bonus's first click selects a square like any click (below).
+        if (_armedBonus == 0 || (_armedBonus == 2 && _hasSelection) || _armedBonus == 3) {
             const int used = _armedBonus;
             if (used == 0) {
                 if (!IsMovableKind(square->_kind))
@@ -190,8 +194,6 @@ bool GameField::MouseDown(const GamePoint& point)
                 if (g_FieldObserverHooks.flashBonus)
                     g_FieldObserverHooks.flashBonus(*this, cx, cy);
             } else if (used == 2) {
-                if (!_hasSelection)
-                    return true;
                 if (!SwapBonus(square, _board.GetSquare(_selX, _selY)))
                     return true;
                 _hasSelection = false;
@@ -499,9 +501,6 @@ bool GameField::TrySwap(int x1, int y1, int x2, int y2)
         g_ControllerManager.addController(new SquareMover(s2, x1, y1, FloatPoint(s2->_posX, s2->_posY),
                                                           FloatPoint(float(x1) * size, float(y1) * size), *this,
                                                           speed, 255.0f, 255.0f));
-    // Two empty cells move nothing; the match check still runs and settles the board.
-    if (!s1 && !s2)
-        _isBlocked = true;
     g_ControllerManager.addController(new CheckMatch_Runner(*this, speed));
     for (Square* square : {s1, s2}) {
         if (!square)

@@ -189,10 +189,10 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     }
     field._levelClock += dt;
 
-    if (_icePending) {
-        if (field.SpreadIce())
-            _icePending = false;
-    } else {
+    // A spread that cannot run now (busy board, open message) waits, and so does the next one.
+    const bool waiting = _icePending && !field.SpreadIce();
+    if (!waiting) {
+        _icePending = false;
         field._iceSpreadTimer += dt;
         if (field._iceSpreadTimer >= ICE_INTERVAL) {
             field._iceSpreadTimer = 0.0f;

@@ -390,6 +390,60 @@ TEST_F(GameFieldRulesTest, WinningAtOnceWaitsForFlyingPieces)
     EXPECT_FALSE(g_ends.front());
 }
 
+TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
+{
+    static std::vector<GamePoint> bombs;
+    bombs.clear();
+    g_FieldObserverHooks.bombBonus = [](GameField&, int x, int y) { bombs.push_back(GamePoint(x, y)); };
+    Build({"123", "312", "231"});
+    _field->_stage = 1;
+    _field->_level = 1;
+    auto& buttons = _field->_bonusButtons;
+    buttons[3].count = 1;
+    buttons[2].count = 0;
+    _field->_bonusCountsAtStart = {0, 0, 0, 1};
+    const auto press = [this](const GameField::BonusButton& button) {
+        _field->MouseDown(GamePoint(int(button.x) + 5, int(button.y) + 5));
+        _field->MouseUp(GamePoint(int(button.x) + 5, int(button.y) + 5));
+    };
+    press(buttons[2]);
+    EXPECT_EQ(_field->_armedBonus, -1) << "an empty button does not arm";
+    press(buttons[3]);
+    EXPECT_EQ(_field->_armedBonus, 3);
+    press(buttons[3]);
+    EXPECT_EQ(_field->_armedBonus, -1) << "a second press disarms";
+    press(buttons[3]);
+    _field->MouseDown(GamePoint(100 + 40 + 20, 100 + 20));
+    EXPECT_EQ(bombs, std::vector<GamePoint>{GamePoint(1, 0)});
+    EXPECT_EQ(buttons[3].count, 0);
+    EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
+    EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
+    EXPECT_EQ(_field->_armedBonus, -1);
+    EXPECT_TRUE(_field->_noGrowth);
+}
+
+TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
+{
+    Build({"123", "312", "231"});
+    _field->_stage = 1;
+    _field->_level = 1;
+    _field->_bonusButtons[2].count = 2;
+    const GameField::BonusButton swap = _field->_bonusButtons[2];
+    _field->MouseDown(GamePoint(int(swap.x) + 5, int(swap.y) + 5));
+    EXPECT_EQ(_field->_armedBonus, 2);
+    const auto click = [this](int x, int y) {
+        _field->MouseDown(GamePoint(100 + x * 40 + 20, 100 + y * 40 + 20));
+        _field->MouseUp(GamePoint(100 + x * 40 + 20, 100 + y * 40 + 20));
+    };
+    click(0, 0);
+    EXPECT_TRUE(_field->_hasSelection) << "the first click selects";
+    click(2, 2);
+    EXPECT_EQ(KindAt(0, 0), 3);
+    EXPECT_EQ(KindAt(2, 2), 2);
+    EXPECT_EQ(_field->_bonusButtons[2].count, 1);
+    EXPECT_EQ(Count("FlyChipSwap"), 1);
+}
+
 // "LoadLevel" takes the level the profile names, resets the level's state and lets the filled board drop in.
 TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
 {
