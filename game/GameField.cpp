@@ -20,6 +20,8 @@
 #include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"
 #include "render/FrameAnimation.h"
+#include "render/ParticleEffect.h"
+#include "render/ParticleEffectLibrary.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
@@ -76,6 +78,18 @@ void GameField::Construct()
     _self = std::make_shared<GameField*>(this);
     _effects = FieldEffects::Make(*this);
     _board.SetAfterRebuild([this] { UpdateBombSound(); });
+    // Sand-storm squares carry a "SandStorm" effect of their own; the squares let their effects go here.
+    _board.SetStormEffectMaker([](float x, float y) {
+        auto* effect = new ParticleEffect(g_ParticleEffectLibrary.Find("SandStorm"));
+        effect->SetPositionXY(x, y);
+        effect->Reset();
+        return effect;
+    });
+    Square::SetEffectRelease([](ParticleEffect* effect, bool stop) {
+        if (stop)
+            effect->Stop();
+        delete effect;
+    });
     // The field sets the mixer for play; the scripts that open a field put the player's volumes back.
     _effects->SetVolumes(0, 30);
     _board._originX = 355;

@@ -10,6 +10,7 @@
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
 #include "profile/AchievementPopups.h"
+#include "render/ParticleEffect.h"
 #include "widgets/GameButton.h"
 #include "widgets/ToolTips.h"
 
@@ -162,5 +163,11 @@ void GameField::Update(float seconds)
         _squareTipProgress = 0.0f;
     }
 
+    for (const auto& square : _board.Squares()) {
+        if (square->_stormEffect)
+            square->_stormEffect->Update(seconds);
+        if (square->_effect)
+            square->_effect->Update(seconds);
+    }
     UpdateSquareJumps(seconds);
 }
