@@ -187,6 +187,8 @@ public:
     void SetHelpPointer(int x, int y);
     void SetBackTexture(const std::string& name, int x, int y);
     void HoverSquare(const GamePoint& point);
+    // The hovered square while the board still holds it, else none.
+    Square* HoveredSquare();
     bool MoveLimitReached() const;
     // The swap bonus: the clicked square a and the selected square b change places; false when refused.
     bool SwapBonus(Square* a, Square* b);

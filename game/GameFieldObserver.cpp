@@ -100,7 +100,7 @@ void GameFieldObserver::UpdateOrnaments(GameField& field, float dt)
 
 void GameFieldObserver::UpdateSquares(GameField& field, float dt)
 {
-    const Square* hovered = field._hoverSquare;
+    const Square* hovered = field.HoveredSquare();
     const int hoveredKind = hovered ? hovered->_kind : KIND_NONE;
     const int hoveredColour = IsMovableKind(hoveredKind) ? hoveredKind % 16 : -1;
     for (const auto& square : field.Board().Squares()) {
@@ -157,11 +157,11 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
         field._recheckMoves = false;
         field.AfterMove();
     }
-    if (field._hoverSquare) {
+    if (Square* hovered = field.HoveredSquare()) {
         field._hoverTimer += dt;
         if (field._hoverTimer > HOVER_RELIGHT) {
             field._hoverTimer = 0.0f;
-            field._hoverSquare->StartLight();
+            hovered->StartLight();
         }
     }
 
@@ -312,11 +312,11 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
         if (field._screensaverCoverAlpha > 255.0f && g_FieldObserverHooks.nextDemoLevel)
             g_FieldObserverHooks.nextDemoLevel(field);
     }
-    if (field._hoverSquare) {
+    if (Square* hovered = field.HoveredSquare()) {
         field._hoverTimer += dt;
         if (field._hoverTimer > HOVER_RELIGHT) {
             field._hoverTimer = 0.0f;
-            field._hoverSquare->StartLight();
+            hovered->StartLight();
         }
     }
     field._artefactFlashTimer -= dt;

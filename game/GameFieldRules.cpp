@@ -96,6 +96,14 @@ void GameField::HoverSquare(const GamePoint& point)
     _hoverTimer = 0.0f;
 }
 
+Square* GameField::HoveredSquare()
+{
+    // The board may have let the square go (a match, a reshuffle, a new board) since it was hovered.
+    if (_hoverSquare && !_board.HoldsSquare(_hoverSquare))
+        _hoverSquare = nullptr;
+    return _hoverSquare;
+}
+
 bool GameField::MoveLimitReached() const
 {
     return _challengeMode == 2 && _artInFly > 0 && _movesLimit - float(_movesMade) <= 0.0f;

@@ -318,6 +318,22 @@ TEST_F(GameFieldRulesTest, ADoubleClickIsAPress)
     EXPECT_EQ(Count("ChipSelect"), 1);
 }
 
+TEST_F(GameFieldRulesTest, AHoveredSquareLightsAndNeverOutlivesItsBoard)
+{
+    Build({"12", "34"});
+    _field->HoverSquare(GamePoint(100 + 20, 100 + 20));
+    Square* hovered = _field->Board().GetSquare(0, 0);
+    EXPECT_EQ(_field->HoveredSquare(), hovered);
+    EXPECT_TRUE(hovered->_lit);
+    _field->Board().FillBoard(5u);
+    // Never a square the board has let go (a new one may take the old one's place in memory).
+    const Square* after = _field->HoveredSquare();
+    EXPECT_TRUE(after == nullptr || _field->Board().HoldsSquare(after));
+    _field->_isActive = true;
+    _field->_armedBonus = 3;
+    Run(200);  // the observer's hover steps run on no square
+}
+
 TEST_F(GameFieldRulesTest, ChipAnimationsAdvanceWithTheObserver)
 {
     Build({"12", "34"});
