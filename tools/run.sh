@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANTHE_BUILD_DIR:-$root/build}
 
 # Only the game, the tool and the demo data: the tests and benchmarks are built by tools/test.sh.
-bash "$root/tools/build.sh" --target Orvanthe orv_demo orv_demo_assets orv_demo_videos Crimplet CrimpletDemoImages
+bash "$root/tools/build.sh" --target Orvanthe orv_demo_data Crimplet CrimpletDemoImages
 
 if [ "${1:-}" = crimplet ]; then
   demo=$build/crimplet-demo
