@@ -6,6 +6,7 @@
 #include "gui/Fader.h"
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMover.h"
+#include "map/MapTags.h"
 #include "menu/Logo.h"
 #include "menu/ParticleTest.h"
 #include "menu/Water.h"
@@ -69,4 +70,5 @@ void RegisterGuiTypes()
     RegisterWidgetType("Credits", &CreateWidget<Credits>);
     RegisterWidgetType("TestWidget", &CreateWidget<TestWidget>);
     RegisterWidgetType("SplashWait", &CreateWidget<SplashWait>);
+    RegisterMapTags(g_WidgetFactory, g_ControlFactory);
 }
