@@ -35,12 +35,16 @@ constexpr int kLevels[8] = {6, 8, 12, 12, 12, 12, 12, 12};
 constexpr const char* kCountries[8] = {"WildWest", "Italy", "England", "China", "Scandinavia", "Japan", "Greece",
                                        "Africa"};
 
-// A particle effect of the name with one system, so that stopping and colouring it can be seen.
+// A particle effect of the name with one system, so that stopping and colouring it can be seen: a
+// stopped effect's system is finished.
 inline std::unique_ptr<IEffect> MakeNamedEffect(const std::string& name)
 {
     ParticleEffect prototype;
     prototype.SetName(name);
-    prototype.AddSystem(std::make_unique<ParticleSystem>());
+    // A system that waits for its start, so that a stop finishes it at once.
+    auto system = std::make_unique<ParticleSystem>();
+    system->_bornTime = 1000.0f;
+    prototype.AddSystem(std::move(system));
     auto runner = std::make_unique<ParticleEffectRunner>(&prototype);
     runner->Effect().Reset();
     return runner;
@@ -170,6 +174,7 @@ protected:
         return int(std::count(guitest::Calls().begin(), guitest::Calls().end(), "sample:" + id));
     }
     int ErrorLines() const { return LogCount("ERROR"); }
+    void ClearLogFile() const { g_Log.Open(logPath, true); }
 
     // The recorded draws that sampled the texture.
     std::vector<const D3D8::RecordedDraw*> DrawsOf(const RectangleTexture* texture) const
