@@ -58,7 +58,6 @@ BonusFlyer::BonusFlyer()
     _size.AddKey(0.5f, 1.0f);
     _size.AddKey(0.75f, 0.7f);
     _size.AddKey(1.0f, 0.3f);
-    _size.Finish(false);
 }
 
 BonusRestoring::BonusRestoring(std::shared_ptr<EffectList> bursts, RectangleTexture* bonuses)

@@ -36,7 +36,6 @@ ChallengeTicket::ChallengeTicket()
     _curve.AddKey(0.0f, 0.0f);
     _curve.AddKey(0.7f, 1.2f);
     _curve.AddKey(1.0f, 1.0f);
-    _curve.Finish(false);
 }
 
 void ChallengeTicket::Update(float dt)

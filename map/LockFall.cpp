@@ -29,11 +29,9 @@ LockFall::LockFall(int columns, int rows)
     _fadeOut.AddKey(0.0f, 1.0f);
     _fadeOut.AddKey(0.7f, 1.0f);
     _fadeOut.AddKey(1.0f, 0.0f);
-    _fadeOut.Finish(false);
     _fadeIn.AddKey(0.0f, 0.0f);
     _fadeIn.AddKey(0.7f, 1.0f);
     _fadeIn.AddKey(1.0f, 1.0f);
-    _fadeIn.Finish(false);
 }
 
 std::vector<LockFall::Piece> LockFall::Cut(RectangleTexture* part) const

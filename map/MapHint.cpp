@@ -14,11 +14,11 @@ namespace Map {
 MapHint::MapHint(const GamePoint& point, const GamePoint& arrow, int arrowAngle, const std::string& textId,
                  float duration, const GamePoint& offset)
 {
+    // Keys without tangents: each segment eases in and out and the curve never leaves 0..1.
     _envelope.AddKey(0.0f, 0.0f);
     _envelope.AddKey(0.1f, 1.0f);
     _envelope.AddKey(0.9f, 1.0f);
     _envelope.AddKey(1.0f, 0.0f);
-    _envelope.Finish(false);
     Set(point, arrow, arrowAngle, textId, duration, 0.0f, offset);
 }
 

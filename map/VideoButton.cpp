@@ -150,7 +150,6 @@ VideoButtonHint::VideoButtonHint()
     _curve.AddKey(0.1f, 1.0f);
     _curve.AddKey(0.9f, 1.0f);
     _curve.AddKey(1.0f, 0.0f);
-    _curve.Finish(false);
 }
 
 void VideoButtonHint::Update(float dt)
