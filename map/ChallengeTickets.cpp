@@ -4,6 +4,7 @@
 #include "profile/PlayerInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "shell/HtmlLog.h"
 #include "widgets/WidgetSounds.h"
 
 #include <tinyxml.h>
@@ -122,9 +123,12 @@ int ChallengeTickets::CountryLevels(int firstChallenge) const
 void ChallengeTickets::Load(const TiXmlElement& item)
 {
     const TiXmlElement* attributes = item.FirstChildElement("attributes");
-    const int first = FirstChallenge(ItemString(attributes, "tag"));
-    if (first < 0)
+    const std::string tag = ItemString(attributes, "tag");
+    const int first = FirstChallenge(tag);
+    if (first < 0) {
+        LogError("Map challenge ticket: no country \"" + tag + "\"");
         return;
+    }
     ChallengeTicket& ticket = _tickets[first];
     ticket._texture = ItemTexture(&item);
     ticket._star = ItemTexture(attributes, "star");

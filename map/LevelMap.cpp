@@ -116,9 +116,12 @@ LevelMap::LevelMap(const std::string& file)
 void LevelMap::LoadTicket(const TiXmlElement& item)
 {
     const TiXmlElement* attributes = item.FirstChildElement("attributes");
-    const int index = TicketCountryIndex(ItemString(attributes, "tag"));
-    if (index < 0)
+    const std::string tag = ItemString(attributes, "tag");
+    const int index = TicketCountryIndex(tag);
+    if (index < 0) {
+        LogError("Map ticket: no country \"" + tag + "\"");
         return;
+    }
     CountryTicket& ticket = _tickets[index];
     ticket.texture = ItemTexture(&item);
     ticket.effectName = ItemString(attributes, "effect");

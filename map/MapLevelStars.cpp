@@ -5,6 +5,7 @@
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "shell/HtmlLog.h"
 #include "widgets/WidgetSounds.h"
 
 #include <tinyxml.h>
@@ -45,8 +46,10 @@ MapLevelStars::MapLevelStars() : _current(ChallengeStates())
 void MapLevelStars::Load(const TiXmlElement& item)
 {
     const int number = ItemInt(item.FirstChildElement("attributes"), "absLvl");
-    if (number < 1 || number > int(_stars.size()))
+    if (number < 1 || number > int(_stars.size())) {
+        LogError("Map star " + std::to_string(number) + " is outside 1.." + std::to_string(_stars.size()));
         return;
+    }
     LevelStar star;
     star.texture = ItemTexture(&item);
     const GamePoint at = ItemPoint(item, "pos");

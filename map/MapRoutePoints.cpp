@@ -28,8 +28,10 @@ void MapRoutePoints::Load(const TiXmlElement& item)
     const TiXmlElement* attributes = item.FirstChildElement("attributes");
     const std::string name = ItemString(attributes, "country");
     const int index = CountryIndex(name);
-    if (index < 0)
+    if (index < 0) {
+        LogError("Map route point: no country \"" + name + "\"");
         return;
+    }
     const int number = ItemInt(attributes, "lvl");
     RouteCountry& country = _countries[index];
     if (number < 1 || number > country.pointCount) {

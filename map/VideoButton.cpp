@@ -6,6 +6,7 @@
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "shell/HtmlLog.h"
 #include "widgets/FormattedText.h"
 #include "widgets/ToolTips.h"
 #include "widgets/WidgetSounds.h"
@@ -224,9 +225,12 @@ void MapVideoButtons::Load(const TiXmlElement& item)
     }
     if (type != "videobutton")
         return;
-    const int index = ButtonIndex(ItemString(attributes, "name"));
-    if (index < 0)
+    const std::string name = ItemString(attributes, "name");
+    const int index = ButtonIndex(name);
+    if (index < 0) {
+        LogError("Map video button: no country for \"" + name + "\"");
         return;
+    }
     _buttons.erase(index);
     _buttons.emplace(index, VideoButton(item));
 }

@@ -69,6 +69,7 @@ TEST_F(CountriesTest, ATicketUnfoldsFromItsHoleWithAWobbleAndAFlash)
     map.LoadTicket(items.Item(0));
     map.LoadTicket(items.Item(1));
     ASSERT_EQ(map.Tickets().size(), 1u) << "an unknown tag loads nothing";
+    EXPECT_EQ(LogCount("no country \"france\""), 1);
     const Map::CountryTicket& loaded = map.Tickets().at(1);
     EXPECT_EQ(loaded.position, GamePoint(200, 300)) << "read as a float and truncated";
     EXPECT_EQ(loaded.name, "Country2");
@@ -126,6 +127,7 @@ TEST_F(CountriesTest, RoutePointsFollowTheProgressAndCompletedChallengesHideThem
     for (const TiXmlElement* item = items.Root().FirstChildElement("item"); item; item = item->NextSiblingElement())
         points.Load(*item);
     EXPECT_EQ(LogCount("outside 1..8"), 2) << "point numbers outside the country are refused with an error line";
+    EXPECT_EQ(LogCount("no country \"Mars\""), 1);
 
     EXPECT_EQ(points.PointCentre(1, 3), GamePoint(134, 53));
     EXPECT_EQ(points.PointCentre(1, 0), GamePoint(0, 0));
@@ -178,6 +180,8 @@ TEST_F(CountriesTest, AStarOfANewlyDoneChallengeSpinsInAfterItsDelay)
     for (int i = 0; i < 5; ++i)
         stars.Load(items.Item(i));
     EXPECT_FLOAT_EQ(stars.Stars()[1].halfWidth, 10.0f);
+    EXPECT_EQ(LogCount("Map star 0 is outside 1..86"), 1);
+    EXPECT_EQ(LogCount("Map star 87 is outside 1..86"), 1);
 
     // Challenge 3 was done before: Reset shows it at once.
     Player().challenges[0] = 1;
@@ -232,7 +236,7 @@ TEST_F(CountriesTest, AStarOfANewlyDoneChallengeSpinsInAfterItsDelay)
     recording->Forget();
     stars.Draw();
     EXPECT_EQ(DrawsOf(star).size(), 3u) << "a highlight beyond the stars is ignored";
-    EXPECT_EQ(ErrorLines(), 0) << LogText();
+    EXPECT_EQ(ErrorLines(), 2) << "only the two star numbers outside the list";
 }
 
 TEST_F(CountriesTest, StarsReadTheListsAgainOnlyForAnotherPlayer)

@@ -113,6 +113,7 @@ TEST_F(MapItemsTest, AChallengeTicketSlidesInWhenItsCountrysFirstChallengeOpens)
     tickets.Load(items.Item(0));
     tickets.Load(items.Item(1));
     ASSERT_EQ(tickets.Tickets().size(), 1u) << "\"britain\" is not a challenge-ticket key";
+    EXPECT_EQ(LogCount("no country \"britain\""), 1);
     const Map::ChallengeTicket& italy = tickets.Tickets().at(6);
     EXPECT_EQ(italy._hidePos, GamePoint(100, 0));
     EXPECT_FLOAT_EQ(italy._textScale, 0.5f);
@@ -159,7 +160,7 @@ TEST_F(MapItemsTest, AChallengeTicketSlidesInWhenItsCountrysFirstChallengeOpens)
     EXPECT_EQ(italy._state, 1);
     tickets.Reveal(0);
     tickets.Reveal(9);
-    EXPECT_EQ(ErrorLines(), 0) << LogText();
+    EXPECT_EQ(ErrorLines(), 1) << LogText();
 }
 
 TEST_F(MapItemsTest, AHintWaitsShowsForItsTimeAndFades)

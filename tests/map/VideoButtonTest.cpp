@@ -76,7 +76,8 @@ TEST_F(VideoButtonTest, ButtonsLoadByCountryNameAndRenewWithTheProgress)
     EXPECT_EQ(DrawsOf(pictures[1]).size(), 1u) << "WildWest released";
     EXPECT_EQ(DrawsOf(pictures[0]).size(), 1u) << "Italy inactive";
     EXPECT_FLOAT_EQ(DrawsOf(pictures[0])[0]->vertices[0].eyeX, 100.0f);
-    EXPECT_EQ(ErrorLines(), 0) << LogText();
+    EXPECT_EQ(LogCount("no country for \"videobtn_Atlantis\""), 1);
+    EXPECT_EQ(ErrorLines(), 1) << LogText();
 }
 
 TEST_F(VideoButtonTest, AClickInsideAsksForTheVideoAndAReleaseOutsidePostsNothing)
