@@ -15,6 +15,7 @@
 #include "render/ImageFiles.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderFixture.h"
+#include "shell/RegisterGuiTypes.h"
 #include "support/OffscreenWindow.h"
 #include "support/ScreenPixels.h"
 
