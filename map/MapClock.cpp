@@ -75,7 +75,7 @@ float MapClock::SecondAngle(const std::tm& time)
     return -17.0f - 6.0f * float(time.tm_sec);
 }
 
-// The hand stands on the centre along its length (the picture's height) and turns about it.
+// The hand's picture is centred on the clock centre (its pointer in the upper half) and turns about it.
 void MapClock::DrawHand(RectangleTexture* hand, float degrees) const
 {
     if (!hand)
@@ -84,7 +84,7 @@ void MapClock::DrawHand(RectangleTexture* hand, float degrees) const
     device.PushMatrix();
     Translate(float(_x), float(_y));
     RotateZ(degrees);
-    DrawPicture(hand, -hand->GetWidth() / 2, 0);
+    DrawPicture(hand, -hand->GetWidth() / 2, -hand->GetHeight() / 2);
     device.PopMatrix();
 }
 

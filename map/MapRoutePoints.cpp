@@ -58,6 +58,9 @@ void MapRoutePoints::SetProgress(int maxStage, int maxLevel)
         s = std::clamp(s, 1, kCountryCount);
     }
     for (auto& [index, country] : _countries) {
+        if (index == s - 1 && l > country.pointCount)
+            LogError("Map route points: progress level " + std::to_string(l) + " is beyond the " +
+                     std::to_string(country.pointCount) + " points of " + CountryName(index));
         const int shown = index < s - 1 ? country.pointCount : index == s - 1 ? std::clamp(l, 0, country.pointCount) : 0;
         for (int j = 0; j < country.pointCount; ++j)
             country.points[std::size_t(j)].state = j < shown ? 2 : 0;

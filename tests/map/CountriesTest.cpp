@@ -149,6 +149,9 @@ TEST_F(CountriesTest, RoutePointsFollowTheProgressAndCompletedChallengesHideThem
         EXPECT_EQ(shown[1], c.shownInCountry1) << c.cycle << " " << c.maxStage << " " << c.maxLevel;
     }
 
+    EXPECT_EQ(LogCount("progress level 30 is beyond the 8 points of Italy"), 1);
+    EXPECT_EQ(LogCount("progress stage 0 is outside 1..8"), 1);
+
     // Italy's third level has its challenge done: its point is skipped even when highlighted.
     Player().cycle = 1;
     points.SetProgress(2, 4);

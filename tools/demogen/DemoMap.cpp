@@ -182,12 +182,14 @@ Canvas CloudShadow()
     return canvas;
 }
 
-// A hand from its foot (bottom centre) upwards.
+// A clock hand centred on its picture: the pointer in the upper half, a short tail below the centre.
 Canvas Hand(int width, int length, Rgba colour)
 {
-    Canvas canvas(width, length);
-    canvas.Fill(0, 0, width, length, [&](float x, float y) {
-        const float half = (width / 2.0f) * (0.3f + 0.7f * y / length);
+    Canvas canvas(width, 2 * length);
+    canvas.Fill(0, 0, width, 2 * length, [&](float x, float y) {
+        if (y > length + length / 5.0f)
+            return false;
+        const float half = (width / 2.0f) * (0.3f + 0.7f * std::min(y / length, 1.0f));
         return std::abs(x - width / 2.0f) <= half;
     }, colour);
     return canvas;
