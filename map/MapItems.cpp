@@ -57,9 +57,10 @@ void MapItems::LoadItem(const TiXmlElement& item)
     }
 }
 
-void MapItems::ShowProgress(bool announce)
+void MapItems::ShowProgress()
 {
     const PlayerInfo& player = ActivePlayer();
+    const bool announce = player.cycle == 1 && player.maxStage == 1 && player.maxLevel == 1;
     _compass.SetMode(1);
     _levelMap.UpdateTickets(player.maxStage, player.maxLevel, announce);
     _videoButtons.Renew(player.maxStage);

@@ -44,8 +44,9 @@ public:
     void Load(const TiXmlElement& items);
     void LoadItem(const TiXmlElement& item);
 
-    // Sets the parts to the active player's progress, as the map does when it is prepared.
-    void ShowProgress(bool announce);
+    // Sets the parts to the active player's progress, as the map does when it is prepared; a player at
+    // the very first level sees the first country's ticket unfold.
+    void ShowProgress();
 
     // The per-frame work of the parts: video buttons, the light clock, the clock's sound switch, then
     // route points, clock, compass, challenge tickets, tickets, light path, stars, hints, the

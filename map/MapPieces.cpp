@@ -14,8 +14,7 @@ MapPieces::MapPieces(const std::string& name, const TiXmlElement& element) : Wid
     SetRect(0, 0, kVirtualScreenWidth, kVirtualScreenHeight);
     if (const TiXmlElement* items = element.FirstChildElement("Items"))
         _items.Load(*items);
-    const PlayerInfo& player = ActivePlayer();
-    _items.ShowProgress(player.cycle == 1 && player.maxStage == 1 && player.maxLevel == 1);
+    _items.ShowProgress();
 }
 
 bool MapPieces::MouseDown(const GamePoint& point)
@@ -64,7 +63,7 @@ void MapPieces::AcceptMessage(const Message& message)
         _videoExpanded = false;
         _items._challengeTickets.Refresh();
     } else if (message.is("prepareMap")) {
-        _items.ShowProgress(false);
+        _items.ShowProgress();
     } else if (message.is("RenewStates")) {
         _items._videoButtons.Renew(player.maxStage);
     } else if (message.is("HideButton")) {

@@ -20,6 +20,7 @@ function MapHandler(message)
     local video = countryVideos[message:getPublisher()]
     if video then
         local movie = GUI:getLayer("Map"):getWidget("zz_Video")
+        movie:AcceptMessage(Message("Init", 0))
         movie:AcceptMessage(Message("SetPath", video.path))
         movie:AcceptMessage(Message("SetButtonPosition", video.button))
         movie:AcceptMessage(Message("PlayWithEffect", "1;1"))
