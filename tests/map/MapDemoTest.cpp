@@ -76,7 +76,16 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         .Do("picture of the story", [](DemoTest::Driver&) { SaveScreenshot("map-demo-video.png"); })
         .Do("the story counts as seen", [](DemoTest::Driver&) {
             EXPECT_TRUE(g_GameInfo.getActivePlayer().isShownVidBtnTip);
-        });
+        })
+        .Do("press Skip", [](DemoTest::Driver& d) {
+            d.MoveTo(775, 33);
+            d.Click(775, 33);
+        })
+        .WaitFor("the story folds back into its button", [](DemoTest::Driver& d) {
+            return !Pieces(d)->IsVideoExpanded();
+        }, 15)
+        .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
+        .WaitFor("menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

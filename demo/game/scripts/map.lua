@@ -24,6 +24,8 @@ function MapHandler(message)
         movie:AcceptMessage(Message("SetPath", video.path))
         movie:AcceptMessage(Message("SetButtonPosition", video.button))
         movie:AcceptMessage(Message("PlayWithEffect", "1;1"))
+    elseif message:is("skip", "zz_Video") then
+        GUI:getLayer("Map"):getWidget("zz_Video"):AcceptMessage(Message("Minimize"))
     elseif message:is("z_Back", "press") or message:is("Escape") then
         Screen:popLayer()
     end
