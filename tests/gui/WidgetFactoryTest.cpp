@@ -18,7 +18,7 @@ class WidgetFactoryTest : public GuiTest {};
 const std::set<std::string> kNotBuiltYet = {
     "BonusLevels", "Map", "Help", "GameStatistics", "MenuEffect", "History", "MyHistory", "LastMultScene",
     "ProfileButton", "SSView", "CompleteScreen", "SaverTooltip", "Brax", "Banner", "MainMenu", "Extras",
-    "StonesOverlay", "ArtifactScreen", "ArtButton", "BonusButton", "NewAchievementButton", "RetButton",
+    "StonesOverlay", "ArtifactScreen", "ArtButton", "BonusButton", "RetButton",
     "ArtTooltip", "ChallengeTutArrow", "PickModeDynamicPanel", "LittleBonusDrawer", "CeRibbon",
 };
 

@@ -18,6 +18,7 @@
 #include "tools/demogen/DemoBackgrounds.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
+#include "tools/demogen/DemoMap.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
@@ -382,5 +383,6 @@ int main(int argc, char** argv)
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
+    Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
     return g_Ok ? 0 : 1;
 }
