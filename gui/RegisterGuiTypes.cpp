@@ -11,6 +11,9 @@
 #include "menu/Water.h"
 #include "render/Animation.h"
 #include "screens/Credits.h"
+#include "screens/Extras.h"
+#include "screens/History.h"
+#include "screens/LastMultScene.h"
 #include "screens/SplashWait.h"
 #include "screens/TestWidget.h"
 #include "widgets/BlinkButton.h"
@@ -69,4 +72,8 @@ void RegisterGuiTypes()
     RegisterWidgetType("Credits", &CreateWidget<Credits>);
     RegisterWidgetType("TestWidget", &CreateWidget<TestWidget>);
     RegisterWidgetType("SplashWait", &CreateWidget<SplashWait>);
+    RegisterWidgetType("History", &CreateWidget<History>);
+    RegisterWidgetType("CompleteScreen", &CreateWidget<CompleteScreen>);
+    RegisterWidgetType("LastMultScene", &CreateWidget<LastMultScene>);
+    RegisterWidgetType("Extras", &CreateWidget<Extras>);
 }
