@@ -14,6 +14,7 @@
 #include "screens/Extras.h"
 #include "screens/History.h"
 #include "screens/LastMultScene.h"
+#include "screens/MyHistory.h"
 #include "screens/SplashWait.h"
 #include "screens/TestWidget.h"
 #include "widgets/BlinkButton.h"
@@ -76,4 +77,5 @@ void RegisterGuiTypes()
     RegisterWidgetType("CompleteScreen", &CreateWidget<CompleteScreen>);
     RegisterWidgetType("LastMultScene", &CreateWidget<LastMultScene>);
     RegisterWidgetType("Extras", &CreateWidget<Extras>);
+    RegisterWidgetType("MyHistory", &CreateWidget<MyHistory>);
 }
