@@ -10,6 +10,8 @@
 #include "menu/ParticleTest.h"
 #include "menu/Water.h"
 #include "render/Animation.h"
+#include "screens/Banner.h"
+#include "screens/Brax.h"
 #include "screens/Credits.h"
 #include "screens/Extras.h"
 #include "screens/History.h"
@@ -78,4 +80,6 @@ void RegisterGuiTypes()
     RegisterWidgetType("LastMultScene", &CreateWidget<LastMultScene>);
     RegisterWidgetType("Extras", &CreateWidget<Extras>);
     RegisterWidgetType("MyHistory", &CreateWidget<MyHistory>);
+    RegisterWidgetType("Brax", &CreateWidget<Brax>);
+    RegisterWidgetType("Banner", &CreateWidget<Banner>);
 }
