@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "gui/IController.h"
 
