@@ -5,6 +5,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
+#include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
@@ -321,6 +322,7 @@ void Brax::Draw()
         }
     }
     GUI::ResetDrawColor();
+    g_AchievementPopups.Draw();
 }
 
 void Brax::Update(float dt)
@@ -328,6 +330,7 @@ void Brax::Update(float dt)
     if (std::size_t(_currentPage) < _pages.size())
         for (BraxButton& button : _pages[std::size_t(_currentPage)])
             button.Update(dt);
+    g_AchievementPopups.Update(dt);
     if (_slideDirection != 0) {
         const int d = _slideDirection;
         if (_slideStarting) {
