@@ -272,6 +272,15 @@ void Application::LoadWidescreenArt()
     _sideArtWidth = g_WidescreenLeft != nullptr ? g_WidescreenLeft->GetWidth() : 0;
 }
 
+namespace {
+std::function<void()> g_FrameObserver;
+} // namespace
+
+void Application::SetFrameObserver(std::function<void()> observer)
+{
+    g_FrameObserver = std::move(observer);
+}
+
 void Application::Run()
 {
     g_Log.WriteColored("Start main loop", "Blue");
@@ -356,6 +365,8 @@ void Application::RunFrame()
     ++_fps.frames;
     ++_framesDrawn;
     Seam::SpliceControllers();
+    if (g_FrameObserver)
+        g_FrameObserver();
 }
 
 void Application::DrawCursor()
