@@ -178,7 +178,8 @@ void CompleteScreen::Draw()
         Color colour = g_StoryController->LightColour();
         colour.a = std::uint8_t(std::clamp(int(g_StoryController->LightAlpha()), 0, 255));
         GUI::SetDrawColor(colour);
-        g_RenderDevice.DrawTexture(392, 0, -512, 1024, 0.0f, 1.0f, 0.0f, 1.0f);
+        // The mirrored quad from x 392 back to -120, as a plain quad with its texture turned round.
+        g_RenderDevice.DrawTexture(392 - 512, 0, 512, 1024, 1.0f, 0.0f, 0.0f, 1.0f);
         GUI::ResetDrawColor();
         GUI::SetAdditiveBlending(false);
     }

@@ -281,6 +281,7 @@ void LastMultScene::Draw()
         const float diagonal = std::sqrt((_x1 + _x0) * (_x1 + _x0) + (_y1 + _y0) * (_y1 + _y0));
         g_RenderDevice.ScaleUniform(diagonal / float(_light->_textureHeight));
         SetWhite(lightAlpha);
+        _light->Bind();
         _light->DrawAt(GamePoint{-_light->_textureWidth / 2, -_light->_textureHeight / 2});
     }
     g_RenderDevice.PopMatrix();

@@ -221,6 +221,18 @@ bool DrawDemoStoryArt(const std::string& gameFolder)
         out.Save(banner, "banner" + std::to_string(i + 1) + ".png");
     }
 
+    // The arrows of the framed tooltips, pointing left, right, down and up.
+    const Rgba arrow{230, 210, 160, 255};
+    const auto triangle = [&](int width, int height, const std::function<bool(float, float)>& inside, const char* name) {
+        Canvas canvas(width, height);
+        canvas.Fill(0, 0, width, height, inside, arrow);
+        out.Save(canvas, name);
+    };
+    triangle(20, 30, [](float x, float y) { return std::fabs(y - 15.0f) < x * 0.75f; }, "tip_left.png");
+    triangle(20, 30, [](float x, float y) { return std::fabs(y - 15.0f) < (20.0f - x) * 0.75f; }, "tip_right.png");
+    triangle(30, 20, [](float x, float y) { return std::fabs(x - 15.0f) < (20.0f - y) * 0.75f; }, "tip_bottom.png");
+    triangle(30, 20, [](float x, float y) { return std::fabs(x - 15.0f) < y * 0.75f; }, "tip_top.png");
+
     // The soft shadow behind subtitle lines.
     out.Save(Shaded(256, 64, [](float x, float y) {
                  const float d = std::hypot((x - 128.0f) / 128.0f, (y - 32.0f) / 32.0f);
