@@ -1,6 +1,8 @@
 #include "support/DemoSession.h"
 
 #include "foundation/OpenWithShell.h"
+#include "render/RenderDevice.h"
+#include "widgets/FormattedText.h"
 #include "gui/Widget.h"
 #include "screens/Brax.h"
 #include "screens/History.h"
@@ -41,6 +43,19 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
                     opened->push_back(target);
                     return true;
                 });
+            })
+        .Do("the story texts fit the screen",
+            [](Driver& d) {
+                // Story pages spread out while shown (x1.25 after 5 s); book pages zoom up to x1.2.
+                for (int page = 0; page < 3; ++page)
+                    EXPECT_LE(Story(d)->Page(page).HalfWidth() * 2.0f * 1.25f, 760.0f) << page;
+                for (const char* id : {"History1", "History2", "History3", "Congratulation1", "Credits1", "Credits2",
+                                       "Credits3", "BonusLevelsCongratulation1"}) {
+                    const FormattedText* text = FindFormattedText(id);
+                    ASSERT_NE(text, nullptr) << id;
+                    for (const TextLine& line : text->GetLines())
+                        EXPECT_LE(Render::g_RenderDevice.GetTextWidth(line._text, "Kabel26") * 1.2f, 760.0f) << id;
+                }
             })
         .Do("press Story", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Story")); })
         .WaitFor("story page 1 flies in", [](Driver& d) { return Top(d, "Story") && Story(d) && g_StoryPagesShown; });

@@ -301,6 +301,41 @@ TEST_F(CutSceneTest, PiecesLeaveOnTheTimelineAndTheSceneCloses)
     }
 }
 
+// Records the messages handed to it, standing in for the world map and the video widget.
+class Recorder : public Widget {
+public:
+    Recorder(const std::string& name, const TiXmlElement&) : Widget(name) {}
+    void AcceptMessage(const Message& message) override
+    {
+        Received().push_back(_name + ":" + message.getPublisher() + "/" + std::to_string(message.getIntegerParam()));
+    }
+    static std::vector<std::string>& Received()
+    {
+        static std::vector<std::string> received;
+        return received;
+    }
+};
+
+TEST_F(CutSceneTest, TheEndMinimizesTheVideoAndGivesTheMapTheAudioFocus)
+{
+    RegisterWidgetType("Recorder", &CreateWidget<Recorder>);
+    g_GUIManager.LoadLayers(WriteFile("gui.xml", R"(<GUI><Layer name="Map"><Controls><Recorder name="Map"/></Controls></Layer>
+        <Layer name="video"><Controls><Recorder name="Movie"/></Controls></Layer></GUI>)"));
+    Recorder::Received().clear();
+    MakeArtefact(0);
+    auto scene = Make<LastMultScene>(R"(<LastMultScene name="Scene"/>)");
+    scene->AcceptMessage(Message("Start", 0));
+    for (int frame = 0; frame < 100 && !scene->IsIdle(); ++frame) {
+        scene->Update(0.1f);
+        scene->Draw();
+    }
+    EXPECT_TRUE(scene->IsIdle()) << "no pieces: closed at 6 s, black after 1.5 s more";
+    EXPECT_EQ(Recorder::Received(), (std::vector<std::string>{"Map:audioFocus/1", "Movie:Minimize/0"}));
+    scene->Update(0.1f);
+    scene->Draw();
+    EXPECT_EQ(Recorder::Received().size(), 2u) << "told once";
+}
+
 TEST_F(CutSceneTest, SkipCaptionEndsTheSceneOnce)
 {
     LoadTexts(R"(<string id="SkipVideo">Skip</string>)");
