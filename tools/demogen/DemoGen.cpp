@@ -15,6 +15,7 @@
 #include "tools/demogen/Canvas.h"
 #include "tools/demogen/DemoAnimation.h"
 #include "tools/demogen/DemoArtefacts.h"
+#include "tools/demogen/DemoStoryArt.h"
 #include "tools/demogen/DemoBackgrounds.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
@@ -384,5 +385,6 @@ int main(int argc, char** argv)
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
     Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
+    Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
     return g_Ok ? 0 : 1;
 }

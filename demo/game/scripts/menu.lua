@@ -4,6 +4,9 @@ local function Open(layerName)
 end
 
 function MenuHandler(message)
+    if StoryMenuHandler(message) then
+        return
+    end
     if message:is("Play", "press") then
         OpenField("obstacles_3.1")
     elseif message:is("Widgets", "press") then
