@@ -5,35 +5,25 @@ LoadResource("res/uiSheets.xml")
 LoadResource("res/common.xml")
 LoadResource("res/backgrounds.xml")
 LoadResource("res/logo.xml")
-<<<<<<< HEAD
 LoadResource("res/map.xml")
 LoadEffects("fx/demo.xml")
 LoadEffects("fx/map.xml")
-=======
 LoadResource("res/story.xml")
-LoadEffects("fx/demo.xml")
 LoadEffects("fx/story.xml")
->>>>>>> story
 
 LoadResource("res/textwidgets.xml")
 GUI:LoadText("texts/demoTexts.xml")
 GUI:LoadText("texts/credits.xml")
-<<<<<<< HEAD
 GUI:LoadText("texts/mapTexts.xml")
-=======
 GUI:LoadText("texts/story.xml")
->>>>>>> story
 
 UploadResourceGroup("Menu")
 GUI:LoadLayers("gui/field.xml")
 GUI:LoadLayers("gui/buttons.xml")
 GUI:LoadLayers("gui/menu.xml")
 GUI:LoadLayers("gui/credits.xml")
-<<<<<<< HEAD
 GUI:LoadLayers("gui/map.xml")
-=======
 GUI:LoadLayers("gui/story.xml")
->>>>>>> story
 Screen:pushLayer(GUI:getLayer("Menu"))
 Sound:FadeInTrack("menu", 2, true)
 ResetSplash()
