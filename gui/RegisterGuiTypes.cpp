@@ -7,6 +7,7 @@
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMover.h"
 #include "menu/Logo.h"
+#include "menu/MenuScene.h"
 #include "menu/ParticleTest.h"
 #include "menu/Water.h"
 #include "render/Animation.h"
@@ -66,6 +67,7 @@ void RegisterGuiTypes()
     RegisterWidgetType("Water", &CreateWidget<Water>);
     RegisterWidgetType("ParticleTest", &CreateWidget<ParticleTest>);
     RegisterWidgetType("Logo", &CreateWidget<MainMenu::Logo>);
+    RegisterWidgetType("MainMenu", &CreateWidget<MainMenu::MainMenu>);
     RegisterWidgetType("Credits", &CreateWidget<Credits>);
     RegisterWidgetType("TestWidget", &CreateWidget<TestWidget>);
     RegisterWidgetType("SplashWait", &CreateWidget<SplashWait>);
