@@ -9,7 +9,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
-#include "sound/SoundSystemImpl.h"
+#include "widgets/WidgetSounds.h"
 #include "widgets/WidgetServices.h"
 
 #include <tinyxml.h>
@@ -343,7 +343,7 @@ void CalendarLight::Draw()
 {
     if (_queue.empty())
         return;
-    g_SoundSystem.PlaySample("stoneLightning");
+    PlayWidgetSample("stoneLightning");
     if (!_texture || _texture->GetWidth() <= 0)
         return;
     static const Render::TexRect kMirrors[4] = {

@@ -11,7 +11,7 @@
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "shell/HtmlLog.h"
-#include "sound/SoundSystemImpl.h"
+#include "widgets/WidgetSounds.h"
 
 #include <tinyxml.h>
 
@@ -122,7 +122,7 @@ void MenuCalendar::AppearStep(CalendarStone& stone, float dt)
     if (stone.timer == 0.0f) {
         StartEffect(*_effects, stone.appearEffect, float(stone.effectX), float(stone.effectY));
         if (!stone.appearSound.empty())
-            g_SoundSystem.PlaySample(stone.appearSound);
+            PlayWidgetSample(stone.appearSound);
     } else {
         stone.alpha = std::clamp((stone.timer - kAppearDelay) / kTransition, 0.0f, 1.0f);
     }
@@ -146,7 +146,7 @@ void MenuCalendar::DisappearStep(CalendarStone& stone, float dt)
         stone.alpha = 1.0f;
         stone.edge->StopTravellers();
         if (!stone.disappearSound.empty())
-            g_SoundSystem.PlaySample(stone.disappearSound);
+            PlayWidgetSample(stone.disappearSound);
     } else {
         stone.alpha = 1.0f - std::clamp(2.0f * stone.timer / kTransition, 0.0f, 1.0f);
     }

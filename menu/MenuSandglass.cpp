@@ -7,7 +7,7 @@
 #include "render/RenderDevice.h"
 #include "shell/HtmlLog.h"
 #include "shell/XmlDocumentFile.h"
-#include "sound/SoundSystemImpl.h"
+#include "widgets/WidgetSounds.h"
 #include "widgets/WidgetServices.h"
 
 #include <tinyxml.h>
@@ -84,7 +84,7 @@ void MenuSandglass::Load(const TiXmlElement& item)
 void MenuSandglass::Update(float dt)
 {
     if (_firstUpdate) {
-        g_SoundSystem.FadeInTrack("SandglassFlow", 1.0f, true);
+        GUI::FadeInWidgetTrack("SandglassFlow", 1.0f, true);
         _firstUpdate = false;
     }
     for (Stream& stream : _streams) {
@@ -149,7 +149,7 @@ void MenuWaterfall::Load(const TiXmlElement& item)
 void MenuWaterfall::Update(float /*dt*/)
 {
     if (_firstUpdate) {
-        g_SoundSystem.FadeInTrack("waterfallNoise", 1.0f, true);
+        GUI::FadeInWidgetTrack("waterfallNoise", 1.0f, true);
         _firstUpdate = false;
     }
 }

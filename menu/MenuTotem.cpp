@@ -4,7 +4,7 @@
 #include "menu/MouseMotion.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "sound/SoundSystemImpl.h"
+#include "widgets/WidgetSounds.h"
 #include "widgets/WidgetServices.h"
 
 #include <tinyxml.h>
@@ -121,7 +121,7 @@ void MenuTotem::UpdateFall(float dt)
         g_Swing.amplitude *= 0.3f;
         g_Swing.speed *= 1.5f;
         _fallTime = 0.0f;
-        g_SoundSystem.PlaySample("totemHit");
+        PlayWidgetSample("totemHit");
     }
     _fallTime += 2.0f * dt;
     if (g_Swing.hits >= 3) {
