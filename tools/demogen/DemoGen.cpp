@@ -18,6 +18,7 @@
 #include "tools/demogen/DemoBackgrounds.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
+#include "tools/demogen/DemoMenuScene.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
@@ -376,5 +377,6 @@ int main(int argc, char** argv)
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
+    Check(DrawDemoMenuScene(g_Root + "/game"), "the menu scene pictures and effect files");
     return g_Ok ? 0 : 1;
 }
