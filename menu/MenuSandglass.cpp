@@ -5,8 +5,8 @@
 #include "gui/EffectList.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "shell/HtmlLog.h"
-#include "shell/XmlDocumentFile.h"
+#include "foundation/log/HtmlLog.h"
+#include "foundation/XmlDocumentFile.h"
 #include "widgets/WidgetSounds.h"
 #include "widgets/WidgetServices.h"
 

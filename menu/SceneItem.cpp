@@ -2,7 +2,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "render/RectangleTexture.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 #include "widgets/WidgetServices.h"
 
 #include <tinyxml.h>

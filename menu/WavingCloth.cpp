@@ -1,7 +1,7 @@
 #include "menu/WavingCloth.h"
 
 #include "foundation/Random.h"
-#include "gui/Color.h"
+#include "foundation/Color.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/TrapezoidWeight.h"
