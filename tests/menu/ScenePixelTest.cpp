@@ -24,9 +24,11 @@ namespace {
 using namespace MainMenu;
 using Render::g_RenderDevice;
 
+// The pictures of one test, in a resource manager of its own.
 class ResourceHost : public Core::GuiHost {
 public:
-    RectangleTexture* GetTexture(const std::string& name) override { return g_ResourceManager.GetTexture(name); }
+    RectangleTexture* GetTexture(const std::string& name) override { return manager.GetTexture(name); }
+    Core::ResourceManagerImpl manager;
 };
 
 struct Rgb {
@@ -45,7 +47,7 @@ protected:
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         _cwd = here;
         ASSERT_EQ(chdir(ORV_DEMO_GAME), 0);
-        g_ResourceManager.LoadResource("res/menuscene.xml");
+        host.manager.LoadResource("res/menuscene.xml");
         g_ParticleEffectLibrary.Load("fx/menuscene.xml");
         SetEffectMaker(&MakeParticleEffect);
         Core::SetGuiHost(&host);
@@ -60,7 +62,7 @@ protected:
         SetEffectMaker(nullptr);
         g_EffectObserver.Update(0.0f);
         g_ParticleEffectLibrary.Clear();
-        g_ResourceManager.ReleaseAllTextures();
+        host.manager.ReleaseAllTextures();
         if (!_cwd.empty()) {
             EXPECT_EQ(chdir(_cwd.c_str()), 0);
         }
