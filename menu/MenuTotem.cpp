@@ -23,7 +23,7 @@ constexpr float kEyeRadius = 60.0f;
 constexpr float kPupilTravel = 2.7f;
 constexpr float kBlinkSeconds = 0.6f;
 
-// The fall's swing, shared by every totem as it always was; back to rest whenever no totem falls.
+// The fall's swing, shared by every totem; back to rest whenever no totem falls.
 struct FallSwing {
     int hits = 0;
     float amplitude = 1.0f;
