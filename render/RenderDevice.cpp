@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/MathHelpers.h"
 #include "render/Mesh.h"
 #include "shell/HtmlLog.h"
 
@@ -377,7 +378,8 @@ void RenderDevice::DrawHookedQuad(const D3DXVECTOR3 corners[4], const D3DCOLOR c
 
 void RenderDevice::DrawTexture(int x, int y, int w, int h, float uLeft, float uRight, float vBottom, float vTop)
 {
-    DrawRect(FloatRect{float(x), float(x + w), float(y), float(y + h)}, TexRect{uLeft, uRight, vBottom, vTop}, true);
+    DrawRect(FloatRect{float(x), float(x) + float(w), float(y), float(y) + float(h)}, TexRect{uLeft, uRight, vBottom, vTop},
+             true);
 }
 
 void RenderDevice::DrawQuad(int x, int y, int w, int h)
