@@ -147,7 +147,8 @@ void ResourceManagerImpl::RegisterAnimations(const std::vector<AnimationEntry>& 
                                              const std::string& fileName)
 {
     for (const AnimationEntry& entry : animations) {
-        std::unique_ptr<FrameAnimation> animation(LoadFrameAnimation(entry.element, *this));
+        std::unique_ptr<FrameAnimation, decltype(&DropAnimationPrototype)> animation(
+            LoadFrameAnimation(entry.element, *this), &DropAnimationPrototype);
         if (!animation)
             continue;
         if (_animations.Add(entry.id, animation.get(), "None", "GameField"))
