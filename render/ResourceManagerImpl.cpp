@@ -73,6 +73,14 @@ RectangleTexture* ResourceManagerImpl::GetTexture(const std::string& name)
     return texture;
 }
 
+bool ResourceManagerImpl::IsSharedTexture(const std::string& name) const
+{
+    if (name.empty() || name[0] != '#')
+        return false;
+    const auto* holder = _textures.Find(name.substr(1));
+    return holder && holder->_resource;
+}
+
 void ResourceManagerImpl::LoadResource(const std::string& fileName)
 {
     if (IsSheetsFileName(fileName)) {

@@ -87,11 +87,12 @@ void SendToWidget(const std::string& layerName, const std::string& widgetName, c
     widget->AcceptMessage(message);
 }
 
-RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id)
+WidgetTexture GetWidgetTexture(const std::string& widget, const std::string& id)
 {
     if (id.empty())
         return nullptr;
-    RectangleTexture* texture = Core::GetGuiHost().GetTexture(id);
+    Core::GuiHost& host = Core::GetGuiHost();
+    WidgetTexture texture(host.GetTexture(id), host.CallerOwnsTexture(id));
     // The resource manager answers an unknown name with an empty picture; for a widget that is none.
     if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) {
         LogError("Widget \"" + widget + "\": no texture \"" + id + "\"");
