@@ -128,19 +128,25 @@ void ReportMessageValue(const Message& message, const std::string& name, const s
     LogError(widget + ": the message \"" + message.getPublisher() + "\" carries no fitting value \"" + name + "\"");
 }
 
-GamePoint ReadTopPosition(const TiXmlElement& element)
+bool ReadScreenInt(const TiXmlElement& element, const char* name, std::int32_t* value)
 {
     // Far beyond any screen, yet small enough that flipping and offsetting it cannot overflow an int.
     constexpr std::int32_t kFarthest = 1000000;
+    std::int32_t read = *value;
+    if (!ReadXmlInt(&element, name, &read))
+        return false;
+    *value = std::clamp(read, -kFarthest, kFarthest);
+    if (*value != read)
+        LogError("\"" + element.ValueStr() + "\" " + name + "=\"" + std::to_string(read) +
+                 "\" lies far off the screen; " + std::to_string(*value) + " is used");
+    return true;
+}
+
+GamePoint ReadTopPosition(const TiXmlElement& element)
+{
     GamePoint point{0, 0};
-    for (const auto& [name, value] : {std::pair{"x", &point.x}, {"y", &point.y}}) {
-        std::int32_t read = 0;
-        ReadXmlInt(&element, name, &read);
-        *value = std::clamp(read, -kFarthest, kFarthest);
-        if (*value != read)
-            LogError("\"" + element.ValueStr() + "\" " + name + "=\"" + std::to_string(read) +
-                     "\" lies far off the screen; " + std::to_string(*value) + " is used");
-    }
+    ReadScreenInt(element, "x", &point.x);
+    ReadScreenInt(element, "y", &point.y);
     return point;
 }
 

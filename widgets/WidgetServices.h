@@ -64,6 +64,9 @@ bool IsTransparentPixel(const RectangleTexture& texture, int x, int y);
 // A caption as GUI files write it: a leading "#" names a plain text resource.
 std::string ResolveCaption(const std::string& text);
 
+// A place or size in pixels, held within a million of the origin (with an error line) so that sums of a few
+// stay inside an int; false, the value untouched, when the attribute is absent.
+bool ReadScreenInt(const TiXmlElement& element, const char* name, std::int32_t* value);
 // The "x" and "y" of a "position" element; y counts from the top of the screen as in GUI files.
 GamePoint ReadTopPosition(const TiXmlElement& element);
 
