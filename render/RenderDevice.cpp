@@ -7,7 +7,7 @@
 
 #include "foundation/MathHelpers.h"
 #include "render/Mesh.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace Render {
 

@@ -3,6 +3,7 @@
 #include "shell/QpcTimer.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     void Run();
+    // Called after each frame is drawn, before it is presented: the end-to-end tests drive the running
+    // game from here.
+    static void SetFrameObserver(std::function<void()> observer);
     void Shutdown();
     void DestroyWindow();
     void UpdateSystemCursor();

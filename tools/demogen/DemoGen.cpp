@@ -235,7 +235,8 @@ void Buttons()
         Rgba top, bottom;
     } states[] = {{"button", {90, 140, 220, 255}, {40, 70, 150, 255}},
         {"button_over", {120, 170, 250, 255}, {60, 100, 190, 255}},
-        {"button_press", {40, 70, 150, 255}, {90, 140, 220, 255}}};
+        {"button_press", {40, 70, 150, 255}, {90, 140, 220, 255}},
+        {"button_disabled", {110, 115, 130, 255}, {70, 74, 88, 255}}};
     for (const auto& state : states) {
         Canvas canvas(200, 60);
         canvas.Fill(0, 0, 200, 60, RoundRect(1, 1, 199, 59, 18), {20, 20, 40, 255});
@@ -267,6 +268,11 @@ void Panels()
     popup.Fill(0, 0, 128, 128, RoundRect(0, 0, 128, 128, 30), {230, 200, 120, 255});
     popup.Fill(0, 0, 128, 128, RoundRect(8, 8, 120, 120, 24), {60, 40, 80, 235});
     SavePng(popup, "game/textures/ui/popup_back.png");
+    // The name field's background, drawn at the size it is shown.
+    Canvas field(208, 30);
+    field.Fill(0, 0, 208, 30, RoundRect(0, 0, 208, 30, 8), {230, 200, 120, 255});
+    field.Fill(0, 0, 208, 30, RoundRect(2, 2, 206, 28, 7), {25, 25, 45, 255});
+    SavePng(field, "game/textures/ui/name_field.png");
     SavePng(Canvas(8, 8, {255, 255, 255, 255}), "game/textures/white.png");
 }
 
