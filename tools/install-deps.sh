@@ -12,6 +12,7 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev
   libogg-dev libvorbis-dev libtheora-dev
   libfreetype-dev fonts-dejavu-core
+  valgrind
 )
 
 missing=()
