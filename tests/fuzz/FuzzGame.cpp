@@ -204,6 +204,12 @@ FUZZ_TARGET(artefacts)
         ReleaseArtefactTexture(i);
     }
     UploadArtefactTexture(count);
+    // The artefacts live as long as the game; these go with their textures before the next input.
+    for (Artefact& artefact : g_Artefacts) {
+        for (int piece = 0; piece < artefact.getElementCount(); ++piece)
+            delete artefact.getElementTexture(piece);
+        delete artefact.getFullTexture();
+    }
     g_Artefacts.clear();
 }
 

@@ -111,6 +111,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         if (name.rfind("fuzz_", 0) == 0)
             name = name.substr(5);
     }
+    if (name == "list") {
+        for (const auto& [target, run] : Targets())
+            std::printf("%s\n", target.c_str());
+        std::exit(0);
+    }
     const auto found = Targets().find(name);
     if (found == Targets().end()) {
         std::fprintf(stderr, "Unknown fuzz target \"%s\"; run as fuzz_<target> or set ORVANTHE_FUZZ_TARGET. Targets:",

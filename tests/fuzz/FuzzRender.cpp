@@ -10,7 +10,6 @@
 #include "render/PartialTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
-#include "render/TextRenderer.h"
 #include "render/TextureSheet.h"
 
 #include <tinyxml.h>
@@ -25,19 +24,21 @@ FUZZ_TARGET(font)
     (void)picture;
     Fuzz::WriteInput("font/fz.txt", data, size);
     BitmapFontFile file("fz", 1.0f);
-    {
-        Render::TextRenderer renderer;
-        renderer.AddFont(file);
-        const std::string text = "Az 09 \xC3\xA9\xE2\x82\xAC!";
-        renderer.GetTextWidth(text, "fz");
-        renderer.GetTextWidthSpaced(text, "fz", 2.5f);
-        Fuzz::DrawFrame([&] {
-            renderer.SetFont("fz");
-            renderer.DrawText(400, 300, text, 1.0f, 2, true);
-            renderer.SetFontAlpha("fz");
-            renderer.DrawText(0, 0, text, 0.5f, 1, false);
-        });
-    }
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    Fuzz::UseRecordingDevice();
+    device.AddFont(file);
+    const std::string text = "Az 09 \xC3\xA9\xE2\x82\xAC!";
+    device.GetTextWidth(text, "fz");
+    device.GetTextWidthSpaced(text, "fz", 2.5f);
+    Fuzz::DrawFrame([&] {
+        device.SetFont("fz");
+        device.DrawText(400, 300, text, 1.0f, 2, true);
+        device.SetFontAlpha("fz");
+        device.DrawText(0, 0, text, 0.5f, 1, false);
+    });
+    // The next input registers its own font under the name.
+    device._fonts.erase("fz");
+    device._currentFont = nullptr;
     delete file.texture;
 }
 
@@ -63,6 +64,10 @@ FUZZ_TARGET(frames)
 {
     const std::string& path = Fuzz::WriteInput("sheet.xml", data, size);
     TextureSheet sheet;
+    // As the resource manager makes a sheet: its atlas first.
+    sheet._texture = std::make_unique<RectangleTexture>();
+    sheet._texture->Load("textures/atlas/ui.png");
+    sheet._texture->Upload(true);
     sheet.LoadFrames(path);
     std::vector<std::string> names;
     for (const auto& [name, frame] : sheet._frames)
@@ -79,33 +84,37 @@ FUZZ_TARGET(frames)
     });
 }
 
-// A resource-description file (a sheets file when the first byte is odd): registered, its group uploaded,
-// every texture drawn, then released as a level change does.
+// A resource-description file (a sheets file when the first byte is odd): registered with the game's
+// resource manager, its groups uploaded, every texture drawn, then released as a level change does.
 FUZZ_TARGET(resources)
 {
     if (size < 1)
         return;
     const bool sheets = data[0] & 1;
     const std::string& path = Fuzz::WriteInput(sheets ? "res/Sheets.xml" : "res/res.xml", data + 1, size - 1);
-    Core::ResourceManagerImpl manager;
+    Core::ResourceManagerImpl& manager = g_ResourceManager;
+    const auto known = manager._texturePaths;
     manager.LoadResource(path);
     std::vector<std::string> groups{"Common"};
     for (const auto& [group, list] : manager._sheetGroups)
         groups.push_back(group);
     for (const std::string& group : groups)
         manager.UploadResourceGroup(group);
+    // The ids this input declared; a texture that is not the shared one under its id is the caller's.
     std::vector<std::string> ids;
     for (const auto& [id, texturePath] : manager._texturePaths)
-        ids.push_back(id);
+        if (!known.count(id) && ids.size() < 64)
+            ids.push_back(id);
     Fuzz::DrawFrame([&] {
         for (const std::string& id : ids) {
             RectangleTexture* texture = manager.GetTexture("#" + id);
             texture->DrawAt(GamePoint(1, 2));
+            if (manager._textures.Get(id) != texture)
+                delete texture;
         }
     });
     for (const std::string& group : groups)
         manager.ReleaseResourceGroup(group);
-    manager.ReleaseAllTextures();
 }
 
 namespace {
