@@ -23,8 +23,8 @@
 #include "shell/Application.h"
 #include "shell/ApplicationGuiHost.h"
 #include "shell/EngineSeams.h"
-#include "shell/OpenUrl.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/OpenUrl.h"
+#include "foundation/ShellGlobals.h"
 #include "shell/StartupSettings.h"
 #include "widgets/TextWithEffects.h"
 
