@@ -67,10 +67,11 @@ FUZZ_TARGET(hitmask)
     doubled.IsSolid(width, height, width * 2);
 }
 
-// A tar pack mapped as the game maps one; every entry is found and read through the file reader.
+// A tar pack mapped as the game maps one (kept out of the working folder, whose packs the game maps
+// itself); every entry is found and read.
 FUZZ_TARGET(tar)
 {
-    const std::string& path = Fuzz::WriteInput("pack.tar", data, size);
+    const std::string& path = Fuzz::WriteInput("packs/pack.tar", data, size);
     ResourcePacks packs;
     if (!packs.AddArchive(path))
         return;
