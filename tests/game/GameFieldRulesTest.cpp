@@ -460,6 +460,31 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
     EXPECT_EQ(Count("FlyChipSwap"), 1);
 }
 
+// Nothing in the game switches the screensaver mode on; it is driven here directly.
+TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
+{
+    g_GameInfo.getActivePlayer().bonusCounts[3] = 5;
+    g_GameInfo.getActivePlayer().bonusCounts[0] = 5;
+    for (const std::vector<std::string>& rows : {std::vector<std::string>{"0", "1", "2"},
+                                                  std::vector<std::string>{"012"}}) {
+        Build(rows);
+        for (int i = 0; i < 200; ++i)
+            _field->PlanDemoMove();  // one column, one row: small boards plan nothing or a plain move
+        _field->_demoPlan.clear();
+    }
+    Build({"21342", "34213", "12031", "00122"});
+    _field->_demoPlan.clear();
+    _field->_screensaverMode = true;
+    _field->_screensaverCover = true;
+    _field->_isActive = true;
+    _field->_canAcceptMouse = false;
+    for (int i = 0; i < 60 * 20 && _field->_movesMade == 0; ++i)
+        Run(1);
+    EXPECT_GT(_field->_movesMade, 0) << "the pointer made a move";
+    EXPECT_FALSE(_field->_canAcceptMouse) << "the player's own mouse stays off";
+    EXPECT_TRUE(g_ends.empty()) << "the screensaver never ends a level";
+}
+
 // "LoadLevel" takes the level the profile names, resets the level's state and lets the filled board drop in.
 TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
 {
