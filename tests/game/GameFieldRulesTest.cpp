@@ -460,6 +460,30 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
     EXPECT_EQ(Count("FlyChipSwap"), 1);
 }
 
+TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)
+{
+    struct Case {
+        bool devMode;
+        int key;
+        int ends;
+        float timeUsed;
+    };
+    // F wins at once; E halves the time left.
+    const Case cases[] = {{false, 'F', 0, 20.0f}, {true, 'F', 1, 20.0f}, {false, 'E', 0, 20.0f}, {true, 'E', 0, 60.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.key)) + (c.devMode ? " in developer mode" : ""));
+        g_ends.clear();
+        Build({"1A", "23"});
+        _field->_levelEnded = false;
+        _field->_timeUsed = 20.0f;
+        g_GameInfo.devMode = c.devMode;
+        _field->AcceptMessage(Message("KeyPress", c.key));
+        g_GameInfo.devMode = false;
+        EXPECT_EQ(int(g_ends.size()), c.ends);
+        EXPECT_FLOAT_EQ(_field->_timeUsed, c.timeUsed);
+    }
+}
+
 // Nothing in the game switches the screensaver mode on; it is driven here directly.
 TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
 {
