@@ -7,6 +7,7 @@
 #include "game/GameEffect.h"
 #include "game/GameField.h"
 #include "game/SquareKinds.h"
+#include "profile/GameInfo.h"
 #include "platform/system/GlProbe.h"
 #include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"
@@ -114,13 +115,21 @@ int FieldEffects::SoundVolume() const
     return g_SoundSystem.GetSoundVolume();
 }
 
-// The movers count themselves into the field's pieces in flight; arriving at once, there are none.
-void FieldEffects::BonusToButton(GameField& field, int, int, int, int button)
+// The movers count themselves into the field's pieces in flight; arriving at once, there are none. What a
+// mover books when it starts is booked here.
+void FieldEffects::BonusToButton(GameField& field, int kind, int, int, int button)
 {
+    if (field._stage >= 1 && field._level >= 1) {
+        LevelProgress progress = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
+        progress.taken[kind % 4] += 1;
+        g_GameInfo.setLevelProgress(field._stage - 1, field._level - 1, progress);
+    }
+    PlaySample("FallenVisBonus");
     field.BonusArrived(button);
 }
 
 void FieldEffects::ArtefactToSlot(GameField& field, int kind, int, int, int, int)
 {
+    PlaySample("FallenArtefact");
     field.ArtefactArrived(kind - KIND_ARTEFACT);
 }
