@@ -35,6 +35,8 @@ public:
     void ResetAnim();
     void FinishJump();
     void ReleaseEffects();
+    // Binds the texture of the chip animation for drawing (nothing for squares without one).
+    void BindTexture() const;
     // Advances the chip animation by `seconds` at `frameTime` seconds a frame; a light that has played
     // through ends.
     void Update(float seconds, float frameTime);
