@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -99,7 +101,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
             GameField* field = Field(d);
             ASSERT_NE(field, nullptr);
             EXPECT_GT(field->_movesMade, 0);
-            EXPECT_EQ(d.Log().find("Level complete") != std::string::npos, true);
+            EXPECT_NE(d.Log().find("Level complete"), std::string::npos);
         })
         .Wait(0.5)
         .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
@@ -125,6 +127,15 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
                  30);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
+
+    // One statistics row per ended level, won (1) and lost (0), in the player's file of the data folder
+    // (the demo's player has no name).
+    std::ifstream file(session.DataFolder() + "/.csv", std::ios::binary);
+    std::stringstream rows;
+    rows << file.rdbuf();
+    EXPECT_EQ(rows.str().rfind("WinOrLose;Stage;Level;", 0), 0u) << rows.str();
+    EXPECT_NE(rows.str().find("\r\n1;1;1;"), std::string::npos) << rows.str();
+    EXPECT_NE(rows.str().find("\r\n0;1;2;"), std::string::npos) << rows.str();
 }
 
 } // namespace
