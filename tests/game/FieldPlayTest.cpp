@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -128,11 +129,14 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 
-    // One statistics row per ended level, won (1) and lost (0), in the player's file of the data folder
-    // (the demo's player has no name).
-    std::ifstream file(session.DataFolder() + "/.csv", std::ios::binary);
+    // One statistics row per ended level, won (1) and lost (0), in the player's file of the data folder.
     std::stringstream rows;
-    rows << file.rdbuf();
+    for (const auto& entry : std::filesystem::directory_iterator(session.DataFolder())) {
+        if (entry.path().extension() == ".csv") {
+            std::ifstream file(entry.path(), std::ios::binary);
+            rows << file.rdbuf();
+        }
+    }
     EXPECT_EQ(rows.str().rfind("WinOrLose;Stage;Level;", 0), 0u) << rows.str();
     EXPECT_NE(rows.str().find("\r\n1;1;1;"), std::string::npos) << rows.str();
     EXPECT_NE(rows.str().find("\r\n0;1;2;"), std::string::npos) << rows.str();
