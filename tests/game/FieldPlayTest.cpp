@@ -132,7 +132,9 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
     // One statistics row per ended level, won (1) and lost (0), in the player's file of the data folder.
     std::stringstream rows;
     for (const auto& entry : std::filesystem::directory_iterator(session.DataFolder())) {
-        if (entry.path().extension() == ".csv") {
+        const std::string name = entry.path().filename().string();
+        // A player without a name has the file ".csv".
+        if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".csv") == 0) {
             std::ifstream file(entry.path(), std::ios::binary);
             rows << file.rdbuf();
         }
