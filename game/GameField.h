@@ -213,6 +213,11 @@ public:
     void BonusArrived(int button);
     void ArtefactArrived(int piece);
     void CreateArtefactFlash();
+    // The tip picture of an armed bonus: a new one waits until the shown one has faded out.
+    void SetArmedBonusIcon(const std::string& texture);
+    void ClearArmedBonusIcon();
+    // The observer's cross-fade of the icon, 1024 alpha a second.
+    void FadeArmedBonusIcon(float dt);
     // The no-moves reaction: text, "NoMoves" and a reshuffle whose wave starts at cell (x, y).
     void CheckNoMoves(const std::string& text, int x, int y);
     // Letters of a text, each its own effect, centred on x.
@@ -239,6 +244,10 @@ public:
     std::size_t _demoPlanIndex = 0;
     FloatPoint _demoPointer;
 
+    std::string _armedIcon;
+    std::string _armedIconQueued;
+    float _armedIconAlpha = 0.0f;
+    bool _armedIconFadingOut = false;
     std::array<BonusButton, 4> _bonusButtons{};
     std::array<int, 4> _bonusCountsAtStart{};
     LevelProgress _levelProgress;

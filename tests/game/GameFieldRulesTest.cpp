@@ -460,6 +460,24 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
     EXPECT_EQ(Count("FlyChipSwap"), 1);
 }
 
+TEST_F(GameFieldRulesTest, ArmedBonusIconsCrossFade)
+{
+    Build({"12", "34"});
+    _field->SetArmedBonusIcon("BombBonusTip");
+    Run(20);
+    EXPECT_EQ(_field->_armedIcon, "BombBonusTip");
+    EXPECT_FLOAT_EQ(_field->_armedIconAlpha, 255.0f);
+    _field->SetArmedBonusIcon("SwapBonusTip");
+    Run(5);
+    EXPECT_EQ(_field->_armedIcon, "BombBonusTip") << "the shown one fades out first";
+    Run(15);
+    EXPECT_EQ(_field->_armedIcon, "SwapBonusTip");
+    EXPECT_GT(_field->_armedIconAlpha, 0.0f);
+    _field->ClearArmedBonusIcon();
+    Run(20);
+    EXPECT_EQ(_field->_armedIcon, "");
+}
+
 TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)
 {
     struct Case {
