@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/FloatPoint.h"
+#include "foundation/SplinePath.h"
 #include "game/BoardFrame.h"
 #include "game/FieldEffects.h"
 #include "game/GameBoard.h"
@@ -244,6 +245,11 @@ public:
     std::size_t _demoPlanIndex = 0;
     FloatPoint _demoPointer;
 
+    // Where the drawing shows each stage's picture, stages 1..8.
+    static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
+                                               {183, 431}, {203, 413}, {226, 397}, {205, 420}};
+    // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
+    SplinePath _pulseCurve;
     std::string _armedIcon;
     std::string _armedIconQueued;
     float _armedIconAlpha = 0.0f;
