@@ -15,9 +15,11 @@
 #include "tools/demogen/Canvas.h"
 #include "tools/demogen/DemoAnimation.h"
 #include "tools/demogen/DemoArtefacts.h"
+#include "tools/demogen/DemoStoryArt.h"
 #include "tools/demogen/DemoBackgrounds.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
+#include "tools/demogen/DemoMap.h"
 #include "tools/demogen/DemoMenuScene.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
@@ -383,6 +385,8 @@ int main(int argc, char** argv)
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
+    Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
+    Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
     Check(DrawDemoMenuScene(g_Root + "/game"), "the menu scene pictures and effect files");
     return g_Ok ? 0 : 1;
 }
