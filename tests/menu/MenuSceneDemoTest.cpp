@@ -42,7 +42,7 @@ TEST(MenuSceneDemo, TheMenuShowsTheAnimatedSceneAndItsPartsReact)
             const struct {
                 const char* part;
                 int x, y;  // from the top
-            } woods[] = {{"totem", 190, 350}, {"sandglass frame", 600, 505}, {"boat", 70, 540}};
+            } woods[] = {{"totem", 190, 350}, {"sandglass frame", 600, 505}, {"boat", 70, 520}};
             for (const auto& wood : woods) {
                 const unsigned rgb = d.Pixel(wood.x, wood.y);
                 EXPECT_GT(int(rgb >> 16 & 0xFF), int(rgb & 0xFF) + 40) << wood.part << ": " << std::hex << rgb;
