@@ -10,6 +10,8 @@ LoadEffects("fx/demo.xml")
 LoadEffects("fx/map.xml")
 LoadResource("res/story.xml")
 LoadEffects("fx/story.xml")
+LoadResource("res/menuscene.xml")
+LoadEffects("fx/menuscene.xml")
 
 LoadResource("res/textwidgets.xml")
 GUI:LoadText("texts/demoTexts.xml")
