@@ -1,6 +1,6 @@
 // The demo's map layer in the real game: opened from the menu, its video button asks for the country's
 // story and the video widget plays it. With ORVANTHE_TEST_SCREENSHOTS set to a folder the map's frame is
-// saved there as "map-demo.png".
+// saved there as "map-demo*.png".
 #include "support/DemoSession.h"
 #include "support/ScreenPixels.h"
 
@@ -51,6 +51,8 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
     constexpr int kButtonX = 64, kButtonY = 352;
     DemoTest::DemoSession session("map");
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Wait(1.0)
+        .Do("picture of the menu", [](DemoTest::Driver&) { SaveScreenshot("map-demo-menu.png"); })
         .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
         .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
         .Do("the first country is open", [](DemoTest::Driver& d) {
