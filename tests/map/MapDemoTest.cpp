@@ -92,4 +92,38 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
     session.ExpectNoErrorLines();
 }
 
+TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
+{
+    DemoTest::DemoSession session("map-progress");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("a player who has reached Italy and done two challenges", [](DemoTest::Driver&) {
+            ASSERT_TRUE(g_GameInfo.AddNewPlayer("Traveller"));
+            g_GameInfo.setActivePlayer("Traveller");
+            PlayerInfo& player = g_GameInfo.getActivePlayer();
+            player.maxStage = 2;
+            player.maxLevel = 2;
+            for (int level : {0, 2})
+                player.challenges.at(std::size_t(level)) = 2;
+            player.challenges.at(1) = 1;
+            player.completedChallenges = 2;
+        })
+        .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
+        .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
+        .Wait(0.5)
+        .Do("both countries are open, with their stars and the Wild West challenge ticket", [](DemoTest::Driver& d) {
+            Map::MapItems& items = Pieces(d)->Items();
+            EXPECT_EQ(items._levelMap.Tickets().at(1).state, 2);
+            EXPECT_TRUE(items._videoButtons.Button(1).IsEnabled());
+            EXPECT_EQ(items._levelStars.Stars().at(0).state, 2);
+            EXPECT_EQ(items._levelStars.Stars().at(1).state, 0);
+            EXPECT_EQ(items._levelStars.Stars().at(2).state, 2);
+            EXPECT_EQ(items._challengeTickets.Tickets().at(0)._state, 2);
+            EXPECT_EQ(items._challengeTickets.Tickets().at(0)._done, 2);
+            EXPECT_EQ(items._routePoints.Country(1).points[1].state, 2);
+            SaveScreenshot("map-demo-progress.png");
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
 } // namespace
