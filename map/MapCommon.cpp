@@ -102,7 +102,7 @@ GamePoint ItemPoint(const TiXmlElement& item, const char* child)
 
 GUI::WidgetTexture TextureById(const std::string& id)
 {
-    return GUI::GetSharedWidgetTexture("Map", id);
+    return GUI::GetWidgetTexture("Map", id);
 }
 
 GUI::WidgetTexture ItemTexture(const TiXmlElement* element, const char* attribute)

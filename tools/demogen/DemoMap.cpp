@@ -259,6 +259,18 @@ Canvas Border()
     return canvas;
 }
 
+// The soft dark band the video widget lays under its subtitles.
+Canvas SubtitleShadow()
+{
+    Canvas canvas(256, 64);
+    canvas.Shade([](int x, int y) {
+        const float dx = std::abs(x + 0.5f - 128.0f) / 128.0f, dy = std::abs(y + 0.5f - 32.0f) / 32.0f;
+        const float a = std::clamp(1.0f - std::max(dx * dx, dy * dy), 0.0f, 1.0f);
+        return Rgba{0, 0, 0, Byte(200 * a)};
+    });
+    return canvas;
+}
+
 } // namespace
 
 bool DrawDemoMap(const std::string& gameFolder)
@@ -289,6 +301,7 @@ bool DrawDemoMap(const std::string& gameFolder)
         {Badge(), "ach_counter.png"},
         {Bonuses(), "big_bonus.png"},
         {Border(), "border_top.png"},
+        {SubtitleShadow(), "subtitle_shadow.png"},
     };
     bool ok = true;
     for (const auto& [canvas, name] : pictures)
