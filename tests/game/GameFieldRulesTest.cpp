@@ -211,6 +211,31 @@ TEST_F(GameFieldRulesTest, IceFreezesOnePlainNeighbourPerStepAndWaitsWhileTheBoa
     EXPECT_EQ(KindAt(1, 1), 2) << "the diagonal chip is no neighbour";
 }
 
+TEST_F(GameFieldRulesTest, IceSpreadsOncePerSecondAndCatchesUpAfterABusySpell)
+{
+    // A piece keeps the level open; the stone keeps it from the ice.
+    Build({"A1234", "I1234", "01234"});
+    _field->_isActive = true;
+    const auto iced = [this]() {
+        int n = 0;
+        for (const auto& square : _field->Board().Squares())
+            n += square->_kind >= KIND_ICE && square->_kind < KIND_ICE + 16 ? 1 : 0;
+        return n;
+    };
+    Run(50);
+    EXPECT_EQ(iced(), 1) << "before the first second";
+    Run(15);
+    EXPECT_EQ(iced(), 2);
+    _field->_isBlocked = true;
+    Run(60 * 3);
+    EXPECT_EQ(iced(), 2) << "the board is busy";
+    _field->_isBlocked = false;
+    Run(1);
+    EXPECT_EQ(iced(), 3) << "the waiting spread runs at once";
+    Run(50);
+    EXPECT_EQ(iced(), 3) << "and the next one a second later";
+}
+
 TEST_F(GameFieldRulesTest, TimeBombWaitsForTheFirstMoveThenExplodesAndLosesTheLevel)
 {
     // The piece keeps the level open.
