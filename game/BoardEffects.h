@@ -12,6 +12,12 @@ public:
 
     void FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin) override;
     void Crack(std::unique_ptr<Square> square, int dirA, int dirB) override;
+    // Bonus squares and artefact pieces fly to their places (BonusMover.cpp); chips fly into the sun and
+    // rings flash around it (SunEffects.cpp).
+    void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button) override;
+    void ArtefactToSlot(GameField& field, int kind, int fromX, int fromY, int toX, int toY) override;
+    void ChipsToSun(GameField& field, const std::vector<GamePoint>& cells) override;
+    void SunRing(float speed, unsigned colour, float step) override;
     void ObjectBreaks(int x, int y, int look) override;
     void Particle(const std::string& name, int x, int y) override;
     // Scores (style 1) shrink away; multipliers grow with the cascade count and leave sparks.

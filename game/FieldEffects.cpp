@@ -115,6 +115,16 @@ int FieldEffects::SoundVolume() const
     return g_SoundSystem.GetSoundVolume();
 }
 
+void FieldEffects::ChipsToSun(GameField& field, const std::vector<GamePoint>& cells)
+{
+    int chips = 0;
+    for (const GamePoint& cell : cells)
+        if (const Square* square = field.Board().GetSquare(cell.x, cell.y))
+            chips += IsMovableKind(square->_kind) ? 1 : 0;
+    if (chips > 0)
+        field.ApplySunEnergy(chips);
+}
+
 // The movers count themselves into the field's pieces in flight; arriving at once, there are none. What a
 // mover books when it starts is booked here.
 void FieldEffects::BonusToButton(GameField& field, int kind, int, int, int button)

@@ -35,8 +35,12 @@ public:
     virtual void ScoreText(const std::string& /*text*/, int /*x*/, int /*y*/, int /*style*/) {}
     // "Chain1".."Chain3" with the texture "#" + name + "Tex".
     virtual void ComboText(const std::string& /*name*/, int /*x*/, int /*y*/) {}
-    // The cells of a group of four or more carry their energy to the sun.
-    virtual void ChipsToSun(const std::vector<GamePoint>& /*cells*/) {}
+    // The cells of a group of four or more carry their energy to the sun; without the flight it arrives
+    // at once.
+    virtual void ChipsToSun(GameField& field, const std::vector<GamePoint>& cells);
+    // The flash bonus's lightning between two screen points; the oldest one still shown goes out.
+    virtual void FlashBolt(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
+    virtual void StopOldestFlashBolt() {}
     virtual void FieldAppearance(float /*speed*/, float /*start*/, int /*mode*/) {}
     // The board fades out at the end of a level.
     virtual void FieldDisappearance(float /*speed*/) {}

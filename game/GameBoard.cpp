@@ -78,6 +78,14 @@ std::unique_ptr<Square> GameBoard::TakeSquare(const Square* square)
     return nullptr;
 }
 
+Square* GameBoard::PutSquare(std::unique_ptr<Square> square)
+{
+    if (!square)
+        return nullptr;
+    _squares.push_back(std::move(square));
+    return _squares.back().get();
+}
+
 bool GameBoard::HoldsSquare(const Square* square) const
 {
     for (const auto& held : _squares)

@@ -58,6 +58,8 @@ public:
     void ClearSquares();
     // Takes a square out of the list (an effect carries it on, or it is deleted); null when it is not listed.
     std::unique_ptr<Square> TakeSquare(const Square* square);
+    // A square taken before comes back at the end of the list.
+    Square* PutSquare(std::unique_ptr<Square> square);
     bool HoldsSquare(const Square* square) const;
     const std::vector<std::unique_ptr<Square>>& Squares() const { return _squares; }
 

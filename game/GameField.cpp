@@ -265,6 +265,8 @@ void GameField::BeginLevel(bool load)
     _sunReady = false;
     _sunEnergy = std::min(player.sunEnergy, 1.0f);
     _sunEnergyShown = _sunEnergy;
+    // A sun carried over full from the last level is ready at once.
+    ApplySunEnergy(0);
 }
 
 void GameField::DropSquaresIn(float delay)

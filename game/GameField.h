@@ -369,6 +369,20 @@ public:
     // How many checks one player move may chain before the board is settled anyway.
     static constexpr int MAX_CASCADE = 200;
 
+    // ---- Bonuses and the sun (GameFieldBonus.cpp) ----
+    // Charges the sun for one matched group of n squares; a full sun takes nothing more.
+    void ApplySunEnergy(int n);
+    void UseTimeBonus();
+    void DoBombBonus(int x, int y);
+    void DoSunBonus();
+    // The cells the sun strikes, column by column from the left and bottom-up.
+    std::vector<GamePoint> SunTargets();
+    // Sets the field's bonus hooks to the bonuses of the game.
+    static void InstallBonuses();
+    bool _sunFiring = false;
+    float _sunReadyTime = 0.0f;
+    int _sunRings = 0;
+
 private:
     void Construct();
     void SelectPress(const GamePoint& point);

@@ -206,7 +206,7 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             }
             ++scored;
             if (_bonusesEnabled) {
-                _effects->ChipsToSun(group);
+                _effects->ChipsToSun(*this, group);
                 PlaySample("ChipToSun");
             }
             int sx = 0, sy = 0;

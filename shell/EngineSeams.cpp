@@ -162,6 +162,7 @@ void RegisterEngineServices()
     GameField::SetButtonHeldQuery([] { return g_Input._pressed; });
     GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
+    GameField::InstallBonuses();
 
     // Loading's log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };

@@ -1,0 +1,28 @@
+// The game's field effects show the bonus flights and the sun.
+#include "game/BoardEffects.h"
+
+#include "game/BonusMover.h"
+#include "game/GameField.h"
+#include "game/SunEffects.h"
+#include "gui/ControllerManager.h"
+
+void BoardEffects::BonusToButton(GameField& field, int kind, int fromX, int fromY, int button)
+{
+    const GameField::BonusButton& target = field._bonusButtons[size_t(button & 3)];
+    AddController(new BonusMover(float(fromX), float(fromY), target.x, target.y, kind, field));
+}
+
+void BoardEffects::ArtefactToSlot(GameField& field, int kind, int fromX, int fromY, int toX, int toY)
+{
+    AddController(new ArtefactMover(kind, float(fromX), float(fromY), float(toX), float(toY), field));
+}
+
+void BoardEffects::ChipsToSun(GameField& field, const std::vector<GamePoint>& cells)
+{
+    AddController(new ChipSunEnergy(cells, field));
+}
+
+void BoardEffects::SunRing(float speed, unsigned colour, float step)
+{
+    AddController(new ::SunRing(_field, speed, colour, step));
+}

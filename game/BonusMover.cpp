@@ -1,0 +1,221 @@
+#include "game/BonusMover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Random.h"
+#include "game/GameField.h"
+#include "game/Square.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "profile/Artefact.h"
+#include "profile/GameInfo.h"
+#include "render/RenderDevice.h"
+
+namespace {
+
+float At(const SplinePath& path, float t)
+{
+    return path.getGlobalFrame(std::clamp(t, 0.0f, 1.0f));
+}
+
+void TranslateTo(float x, float y)
+{
+    const float xyz[3] = {x, y, 0.0f};
+    Render::g_RenderDevice.Translate(xyz);
+}
+
+void RotateBy(float degrees)
+{
+    const float axis[3] = {0.0f, 0.0f, 1.0f};
+    Render::g_RenderDevice.Rotate(axis, degrees);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// BonusMover
+
+BonusMover::BonusMover(float x0, float y0, float x2, float y2, int kind, GameField& field)
+    : GameEffect("BonusMover", 0.35f, &field), _kind(kind)
+{
+    _layer = 3;
+    field._artInFly += 1;
+    if (field._stage >= 1 && field._level >= 1) {
+        LevelProgress progress = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
+        progress.taken[kind % 4] += 1;
+        g_GameInfo.setLevelProgress(field._stage - 1, field._level - 1, progress);
+    }
+    field.Effects().PlaySample("FallenVisBonus");
+    const float m = std::trunc(RandomFloat(x0 - 50.0f, x2 + 50.0f));
+    FillCurve(_x, {x0, x0, m, x2, x2}, true);
+    FillCurve(_y, {y0, y0 - 60.0f, (m - x2) * 0.4f + y2, y2, y2}, true);
+    FillCurve(_scale, {1.0f, 1.15f, 1.15f, 1.15f, 1.0f}, true);
+    static const char* const kFlames[4] = {"FlashBonusFlame", "TimeBonusFlame", "ReshuffleBonusFlame",
+                                           "BombBonusFlame"};
+    field.Effects().Particle(kFlames[kind % 4], int(x0) + 20, int(y0) + 20);
+    _look = std::make_unique<Square>(0, 0, 0.0f, 0.0f, kind);
+}
+
+BonusMover::~BonusMover()
+{
+    // The field books the bonus: count, profile, tutorial, pieces in flight, completion, re-check.
+    if (GameField* field = Field())
+        field->BonusArrived(_kind % 4);
+}
+
+void BonusMover::Draw()
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const float s = At(_scale, _progress);
+    device.PushMatrix();
+    TranslateTo(At(_x, _progress) + 20.0f, At(_y, _progress) + 20.0f);
+    device.ScaleUniform(s);
+    field->DrawSquare(*_look, -20, -20, 255.0f);
+    device.PopMatrix();
+    device._vertexColor = 0xFFFFFFFF;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// ArtefactMover
+
+ArtefactMover::ArtefactMover(int kind, float fromX, float fromY, float toX, float toY, GameField& field)
+    : GameEffect("ArtefactMover", 0.66f, &field), _kind(kind)
+{
+    _layer = 3;
+    field.Effects().PlaySample("FallenArtefact");
+    field._artInFly += 1;
+    const float r = float(GameRand() % 500);
+    FillCurve(_x, {fromX, fromX, r + 250.0f, toX + RandomFloat(-5.0f, 0.0f), toX}, true);
+    FillCurve(_y, {fromY, fromY - 60.0f, 0.75f * r + 100.0f, toY + RandomFloat(0.0f, 5.0f), toY}, true);
+    FillCurve(_scale, {1.0f, 1.3f, 1.3f, 1.3f, 1.0f}, true);
+    const std::string flame = g_GameInfo.GetPlayBonusLevel()
+                                  ? std::string("ArtefactFlame3")
+                                  : "ArtefactFlame" + std::to_string(g_GameInfo.getActivePlayer().stage);
+    field.Effects().Particle(flame, int(fromX) + 20, int(fromY) + 20);
+}
+
+ArtefactMover::~ArtefactMover()
+{
+    // Pieces in flight, the flash after the last one, completion, tutorial, re-check.
+    if (GameField* field = Field())
+        field->ArtefactArrived(_kind - KIND_ARTEFACT);
+}
+
+void ArtefactMover::Update(float dt)
+{
+    _progress += _speed * dt * 0.5f;
+    _phase = std::fmod(_phase + dt * _rate, 1.0f);
+}
+
+bool ArtefactMover::IsFinished()
+{
+    if (IsGone())
+        return true;
+    if (_progress < 1.0f)
+        return false;
+    if (_stage == 2)
+        return true;
+    _progress = 0.0f;
+    _speed = 2.55f;
+    _phase = 0.0f;
+    _rate = 1.0f;
+    _stage = 2;
+    // The settled piece joins the collected ones, which stay in ascending order.
+    std::vector<int>& ids = Field()->_artefactIds;
+    const int piece = _kind - KIND_ARTEFACT;
+    if (std::find(ids.begin(), ids.end(), piece) == ids.end())
+        ids.insert(std::upper_bound(ids.begin(), ids.end(), piece), piece);
+    return false;
+}
+
+void ArtefactMover::Draw()
+{
+    GameField* field = Field();
+    if (!field || field->_artefactIndex < 0 || field->_artefactIndex >= int(g_Artefacts.size()))
+        return;
+    Artefact& artefact = g_Artefacts[size_t(field->_artefactIndex)];
+    const int piece = _kind - KIND_ARTEFACT;
+    if (piece >= artefact.getElementCount())
+        return;
+    const float t = _stage == 1 ? _progress : 1.0f;
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.PushMatrix();
+    TranslateTo(At(_x, t), At(_y, t));
+    device.ScaleUniform(At(_scale, t));
+    const int glow = _stage == 2 ? int(255.0f * (1.0f - _progress)) : 160;
+    artefact.DrawElementGlow(piece, 0.0f, 0.0f, _phase, std::clamp(glow, 0, 255), 1.0f);
+    artefact.DrawElementIcon(piece, 0.0f, 0.0f, 1.0f);
+    device.PopMatrix();
+    device._vertexColor = 0xFFFFFFFF;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// SwapBonusSquareMover
+
+SwapBonusSquareMover::SwapBonusSquareMover(Square* square, int a, int b, GameField& field, float speed)
+    : GameEffect("SwapBonusSquareMover", speed, &field), _a(a), _b(b),
+      _turn(GameRand() % 2 == 0 ? 360.0f : -360.0f)
+{
+    GameBoard& board = field.Board();
+    const float sx = float(board._originX) + (square ? square->_posX : 0.0f);
+    const float sy = float(board._originY) + (square ? square->_posY : 0.0f);
+    const float tx = float(board._originX + board._cellSize * a);
+    const float ty = float(board._originY + board._cellSize * b);
+    FillCurve(_x, {sx, sx, tx, tx}, true);
+    FillCurve(_y, {sy, sy, ty, ty}, true);
+    _square = board.TakeSquare(square);
+    if (_square) {
+        _square->_x = a;
+        _square->_y = b;
+        _square->_posX = float(board._cellSize * a);
+        _square->_posY = float(board._cellSize * b);
+    }
+    field._isBlocked = true;
+}
+
+SwapBonusSquareMover::~SwapBonusSquareMover()
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    // Cut short, the square still goes home unless its cell was filled meanwhile.
+    if (_square && !field->Board().GetSquare(_a, _b))
+        field->Board().PutSquare(std::move(_square));
+    field->_swapBonusMovers -= 1;
+    if (field->_swapBonusMovers < 1) {
+        field->_isBlocked = false;
+        if (!field->CheckMatch3(false, false, true))
+            field->AfterMove();
+    }
+}
+
+bool SwapBonusSquareMover::IsFinished()
+{
+    if (IsGone())
+        return true;
+    if (_progress < 1.0f)
+        return false;
+    if (_square)
+        Field()->Board().PutSquare(std::move(_square));
+    return true;
+}
+
+void SwapBonusSquareMover::Draw()
+{
+    GameField* field = Field();
+    if (!field || !_square)
+        return;
+    const float t = std::min(_progress, 1.0f);
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device.PushMatrix();
+    TranslateTo(At(_x, t) + 20.0f, At(_y, t) + 20.0f);
+    RotateBy(t * _turn);
+    const int half = field->Board()._cellSize / 2;
+    field->DrawSquare(*_square, -half, -half, 255.0f);
+    device.PopMatrix();
+    device._vertexColor = 0xFFFFFFFF;
+}

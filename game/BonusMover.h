@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "foundation/SplinePath.h"
+#include "game/GameEffect.h"
+
+class Square;
+
+// A bonus square that reached the bottom flies to its button; its arrival credits the bonus.
+class BonusMover : public GameEffect {
+public:
+    BonusMover(float x0, float y0, float x2, float y2, int kind, GameField& field);
+    ~BonusMover() override;
+
+    void Draw() override;
+
+private:
+    int _kind;
+    SplinePath _x;
+    SplinePath _y;
+    SplinePath _scale;
+    std::unique_ptr<Square> _look;
+};
+
+// An artefact piece flies to its place in the artefact picture, then settles there.
+class ArtefactMover : public GameEffect {
+public:
+    ArtefactMover(int kind, float fromX, float fromY, float toX, float toY, GameField& field);
+    ~ArtefactMover() override;
+
+    void Update(float dt) override;
+    bool IsFinished() override;
+    void Draw() override;
+
+    int Stage() const { return _stage; }
+
+private:
+    int _kind;
+    int _stage = 1;
+    float _phase = 0.0f;
+    float _rate = 0.5f;
+    SplinePath _x;
+    SplinePath _y;
+    SplinePath _scale;
+};
+
+// One of the two squares of the swap bonus turning over to the other's cell. The square leaves the board
+// while it flies; the second mover to end checks the board for lines.
+class SwapBonusSquareMover : public GameEffect {
+public:
+    SwapBonusSquareMover(Square* square, int a, int b, GameField& field, float speed);
+    ~SwapBonusSquareMover() override;
+
+    bool IsFinished() override;
+    void Draw() override;
+
+private:
+    std::unique_ptr<Square> _square;
+    int _a;
+    int _b;
+    float _turn;
+    SplinePath _x;
+    SplinePath _y;
+};

@@ -1,0 +1,301 @@
+// The four bonuses and the sun: what each does to the board, and the sun's charge.
+#include "game/Bonuses.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "foundation/Random.h"
+#include "game/BonusMover.h"
+#include "game/Falling_Runner.h"
+#include "game/GameField.h"
+#include "game/GameFieldObserver.h"
+#include "game/SquareKinds.h"
+#include "game/SunEffects.h"
+#include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+// Chips with a colour: plain, locked, double-locked, ice and frozen.
+bool IsColouredChip(int kind)
+{
+    return (kind >= 0 && kind <= 47) || (kind >= 160 && kind <= 207);
+}
+
+// What the sun may strike at random: coloured chips, boxes, sand and garbage, but no sand storm.
+bool IsSunTarget(int kind)
+{
+    return IsColouredChip(kind) || (kind >= 224 && kind <= 235 && kind != KIND_SANDSTORM);
+}
+
+GamePoint CellCentre(const GameBoard& board, const GamePoint& cell)
+{
+    return GamePoint(cell.x * board._cellSize + board._originX + board._cellSize / 2,
+                     cell.y * board._cellSize + board._originY + board._cellSize / 2);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The sun
+
+void GameField::ApplySunEnergy(int n)
+{
+    if (_sunReady)
+        return;
+    // A group of crossing lines may hold more squares than the table has entries; those all charge alike.
+    n = std::clamp(n, 0, int(_sunInc.size()) - 1);
+    _sunEnergy += _sunInc[size_t(n)];
+    if (_sunEnergy >= 1.0f) {
+        _sunPulsePhase = 0.0f;
+        _sunReady = true;
+        _sunEnergy = 1.0f;
+        _sunReadyTime = _levelClock + 10.0f;
+        _nextSunRing = _levelClock;
+        PlaySample("SunComplete");
+        AddAchievement(2, 1);
+    }
+    g_GameInfo.getActivePlayer().sunEnergy = _sunEnergy;
+}
+
+std::vector<GamePoint> GameField::SunTargets()
+{
+    _board.RebuildKindGrid();
+    std::set<std::pair<int, int>> targets;
+    std::vector<GamePoint> debris;
+    for (int x = 0; x < _board._cols; ++x) {
+        int rememberedY = -1;
+        for (int y = 0; y < _board._rows; ++y) {
+            const int kind = _board._kinds[x][y];
+            if (IsColouredChip(kind) || (kind >= 224 && kind <= 235))
+                rememberedY = y;
+            else if ((IsBonusKind(kind) || IsArtefactKind(kind)) && rememberedY >= 0)
+                targets.insert({x, rememberedY});
+            else if (kind == KIND_DEBRIS)
+                debris.push_back(GamePoint(x, y));
+        }
+    }
+    if (!debris.empty()) {
+        const GamePoint& chosen = debris[size_t(GameRand()) % debris.size()];
+        targets.insert({chosen.x, chosen.y});
+    }
+    // Ten more at random; a board with fewer eligible cells left gives all of them.
+    std::vector<std::pair<int, int>> eligible;
+    for (int x = 0; x < _board._cols; ++x)
+        for (int y = 0; y < _board._rows; ++y)
+            if (IsSunTarget(_board._kinds[x][y]) && !targets.count({x, y}))
+                eligible.push_back({x, y});
+    if (eligible.size() < 10) {
+        targets.insert(eligible.begin(), eligible.end());
+    } else {
+        int added = 0;
+        while (added < 10) {
+            const int x = GameRand() % _board._cols;
+            const int y = GameRand() % _board._rows;
+            if (IsSunTarget(_board._kinds[x][y]) && targets.insert({x, y}).second)
+                ++added;
+        }
+    }
+    std::vector<GamePoint> cells;
+    for (const auto& cell : targets)
+        cells.push_back(GamePoint(cell.first, cell.second));
+    return cells;
+}
+
+void GameField::DoSunBonus()
+{
+    _bonusUsed = true;
+    _sunChargeTime = float(int(_sunPulsePhase)) + 1.0f;
+    KillController("SquareLight");
+    KillController("SimpleFrame");
+    PlaySample("SunStart");
+    _effects->StopSunEffects();
+    SetBlocked(true, "GameField::DoSunBonus");
+    g_ControllerManager.addController(new KillerSun(SunTargets(), *this));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Time and bomb
+
+void GameField::UseTimeBonus()
+{
+    if (_timeBonusRunning)
+        return;
+    AddAchievement(20, 1);
+    if (_bonusButtons[1].count == _bonusCountsAtStart[1])
+        AddAchievement(1, 1);
+    PlaySample("AddTime");
+    g_ControllerManager.addController(
+        new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _timeUsed, *this));
+    _timeWarningGiven = false;
+    _effects->FadeOutTrack("TimeOut", 0.5f);
+    _effects->Particle("AddTimeBonus", int(_bonusButtons[1].x) + _bonusButtons[1].size / 2,
+                       int(_bonusButtons[1].y) + _bonusButtons[1].size / 2);
+}
+
+void GameField::DoBombBonus(int x, int y)
+{
+    AddAchievement(17, 1);
+    _bonusUsed = true;
+    g_GameInfo.ShowHint("BombBonusTip");
+    KillController("SquareLight");
+    KillController("SimpleFrame");
+    // The killed controllers end before the explosion.
+    g_ControllerManager.Update(0.0f);
+    const int size = _board._cellSize;
+    _effects->Particle("BombExplode", x * size + _board._originX + 20, y * size + _board._originY + 20);
+    SetBlocked(true, "GameField::DoBombBonus");
+    _board.RebuildKindGrid();
+    for (int i = 0; i < _board._cols; ++i)
+        for (int j = 0; j < _board._rows; ++j)
+            if (std::abs(i - x) + std::abs(j - y) <= 2 && _board._kinds[i][j] != KIND_NONE)
+                DestroySquare(i, j, 0.0f, 3, i - x, j - y, true);
+    _playerMove = false;
+    RunFalling(200.0f, 0.005f, 0.001f);
+    PlaySample("Bomb");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The field's hooks
+
+void GameField::InstallBonuses()
+{
+    g_FieldObserverHooks.flashBonus = [](GameField& field, int x, int y) {
+        g_ControllerManager.addController(new WonderBonus(x, y, field));
+    };
+    g_FieldObserverHooks.bombBonus = [](GameField& field, int x, int y) { field.DoBombBonus(x, y); };
+    g_FieldObserverHooks.sunBonus = [](GameField& field) { field.DoSunBonus(); };
+    g_FieldObserverHooks.timeBonus = [](GameField& field) { field.UseTimeBonus(); };
+    g_FieldObserverHooks.swapBonus = [](GameField& field, Square& a, Square& b) {
+        const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
+        field._swapBonusMovers = 2;
+        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.5f));
+        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.5f));
+    };
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// WonderBonus
+
+WonderBonus::WonderBonus(int x, int y, GameField& field) : FieldController(field, "WonderBonus")
+{
+    field.Effects().PlaySample("FlashStart");
+    field._isBlocked = true;
+    _struck.push_back(GamePoint(x, y));
+    const GameBoard& board = field.Board();
+    const Square* clicked = board.GetSquare(x, y);
+    if (!clicked)
+        return;
+    const int colour = clicked->_kind % 16;
+    for (int i = 0; i < board._cols; ++i) {
+        for (int j = 0; j < board._rows; ++j) {
+            const Square* square = board.GetSquare(i, j);
+            if (!square || (i == x && j == y) || !IsColouredChip(square->_kind) || square->_kind % 16 != colour)
+                continue;
+            _targets.push_back(GamePoint(i, j));
+        }
+    }
+    // A colour found only under the click leaves nothing to shuffle.
+    if (_targets.size() >= 2)
+        for (int n = 0; n < 20; ++n)
+            std::swap(_targets[size_t(GameRand()) % _targets.size()], _targets[size_t(GameRand()) % _targets.size()]);
+}
+
+WonderBonus::~WonderBonus()
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    field->KillController("Flash");
+    if (g_GameInfo.getActivePlayer().levelNotComp) {
+        field->_playerMove = false;
+        g_ControllerManager.addController(new Falling_Runner(*field, 5.0f, -80.0f));
+    }
+}
+
+void WonderBonus::Update(float dt)
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    _running += dt;
+    if (_running <= _interval)
+        return;
+    GameBoard& board = field->Board();
+    for (const GamePoint& cell : _struck) {
+        if (Square* square = board.GetSquare(cell.x, cell.y)) {
+            square->_posX = float(cell.x * board._cellSize + GameRand() % 3 - 1);
+            square->_posY = float(cell.y * board._cellSize + GameRand() % 3 - 1);
+        }
+    }
+    if (!_targets.empty()) {
+        _running = 0.0f;
+        _interval = RandomFloat(0.05f, 0.15f);
+        const GamePoint from = CellCentre(board, _struck[_struck.size() / 2]);
+        const GamePoint to = CellCentre(board, _targets.front());
+        field->Effects().FlashBolt(from.x, from.y, to.x, to.y);
+        _struck.push_back(_targets.front());
+        _targets.erase(_targets.begin());
+    } else if (!_struck.empty()) {
+        _running = 0.0f;
+        _interval = RandomFloat(0.05f, 0.15f);
+        const GamePoint cell = _struck.front();
+        if (board.GetSquare(cell.x, cell.y)) {
+            field->Effects().Particle("FlashExplode", cell.x * board._cellSize + board._originX + 20,
+                                      cell.y * board._cellSize + board._originY + 20);
+            field->DestroySquare(cell.x, cell.y, 0.0f, 3, 0, 0, true);
+        }
+        _struck.erase(_struck.begin());
+        if (!_struck.empty())
+            field->Effects().StopOldestFlashBolt();
+        field->Effects().PlaySample("Boom");
+    }
+}
+
+bool WonderBonus::IsFinished()
+{
+    return !Field() || (_running > 0.3f && _targets.empty() && _struck.empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TimeBonus
+
+TimeBonus::TimeBonus(float amount, float usedAtStart, GameField& field)
+    : FieldController(field, "TimeBonus"), _amount(amount), _usedAtStart(usedAtStart)
+{
+    field._timeBonusRunning = true;
+}
+
+TimeBonus::~TimeBonus()
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    field->_levelProgress.used[1] += 1;
+    if (field->_stage >= 1 && field->_level >= 1) {
+        LevelProgress stored = g_GameInfo.getLevelProgress(field->_stage - 1, field->_level - 1);
+        stored.used[1] += 1;
+        g_GameInfo.setLevelProgress(field->_stage - 1, field->_level - 1, stored);
+    }
+    GameField::BonusButton& button = field->_bonusButtons[1];
+    button.count = std::max(0, button.count - 1);
+    g_GameInfo.setBonusCount(1, button.count);
+    field->_timeBonusRunning = false;
+}
+
+void TimeBonus::Update(float dt)
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    _running += _running < 0.0f ? dt : 0.45f * dt;
+    const float shown = std::min(_running, 1.0f);
+    field->_timeUsed = shown < 0.0f ? _usedAtStart : std::max(0.0f, _usedAtStart - _amount * shown);
+    g_GameInfo.getActivePlayer().levelTime = field->_timeUsed;
+}
+
+bool TimeBonus::IsFinished()
+{
+    return !Field() || _running >= 1.0f;
+}
