@@ -1,0 +1,387 @@
+// The bonuses, the sun and the flights of collected squares, each on a small board.
+#include "game/Bonuses.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Random.h"
+#include "game/BonusMover.h"
+#include "game/GameField.h"
+#include "game/GameFieldObserver.h"
+#include "game/SquareKinds.h"
+#include "game/SunEffects.h"
+#include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Log {
+    std::vector<std::string> samples;
+    std::vector<std::string> calls;  // what the field was told, in order
+    int cracked = 0;
+};
+
+Log* g_log = nullptr;
+
+class LogEffects : public FieldEffects {
+public:
+    explicit LogEffects(Log& log) : _log(log) {}
+    void PlaySample(const std::string& id) override { _log.samples.push_back(id); }
+    void PlayTrack(const std::string&) override {}
+    void StopTrack(const std::string&) override {}
+    void FadeInTrack(const std::string&, float) override {}
+    void FadeOutTrack(const std::string&, float) override {}
+    void FadeOutAllTracks(float) override {}
+    void SetTrackVolume(const std::string&, int) override {}
+    void Crack(std::unique_ptr<Square>, int, int) override { ++_log.cracked; }
+
+private:
+    Log& _log;
+};
+
+class BonusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameSrand(7);
+        g_log = &_log;
+        g_FieldObserverHooks = FieldObserverHooks{};
+        GameField::InstallBonuses();
+        g_FieldObserverHooks.tutorial = [](GameField&, int trigger) {
+            g_log->calls.push_back("tutorial " + std::to_string(trigger));
+        };
+        g_FieldObserverHooks.endLevel = [](GameField&, bool) { g_log->calls.push_back("end"); };
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player = PlayerInfo();
+        player.levelNotComp = true;
+        player.timeToLevel = 100.0f;
+        _field = std::make_unique<GameField>("Bonus");
+        _field->SetEffects(std::make_unique<LogEffects>(_log));
+        _field->_levelLoaded = true;
+        _field->_levelTime = 100.0f;
+        _field->_stage = 1;
+        _field->_level = 1;
+        g_ControllerManager.AcceptNew();
+    }
+
+    void TearDown() override
+    {
+        _field.reset();
+        Run(3);
+        g_FieldObserverHooks = FieldObserverHooks{};
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+        g_log = nullptr;
+    }
+
+    // Rows from the top. Digits: plain chips; "L" locked chip of colour 1, "I" ice chip of colour 1,
+    // "b" bonus square (flash), "A" artefact piece 0, "D" debris, "S" sand storm, "." empty, " " no cell.
+    void Build(const std::vector<std::string>& rows)
+    {
+        GameBoard& board = _field->Board();
+        board.ClearSquares();
+        board._cols = int(rows.front().size());
+        board._rows = int(rows.size());
+        board._chipCount = 5;
+        for (int c = 0; c < 5; ++c)
+            board._chips[size_t(c)] = c;
+        board._originX = 100;
+        board._originY = 100;
+        for (int r = 0; r < board._rows; ++r) {
+            const int y = board._rows - 1 - r;
+            for (int x = 0; x < board._cols; ++x) {
+                const char c = rows[size_t(r)][size_t(x)];
+                board.SetCellCode(x, y, c == ' ' ? CELL_NONE : CELL_CHIP);
+                int kind = KIND_NONE;
+                if (c >= '0' && c <= '9')
+                    kind = c - '0';
+                else if (c == 'L')
+                    kind = KIND_LOCKED + 1;
+                else if (c == 'I')
+                    kind = KIND_ICE + 1;
+                else if (c == 'b')
+                    kind = KIND_BONUS_L;
+                else if (c == 'A')
+                    kind = KIND_ARTEFACT;
+                else if (c == 'D')
+                    kind = KIND_DEBRIS;
+                else if (c == 'S')
+                    kind = KIND_SANDSTORM;
+                if (kind != KIND_NONE)
+                    board.AddSquare(x, y, kind)->_alpha = 255.0f;
+            }
+        }
+        board.RebuildKindGrid();
+    }
+
+    static void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            g_ControllerManager.AcceptIfDirty();
+            g_ControllerManager.Update(kFrame);
+        }
+    }
+
+    bool Running(const std::string& base) const
+    {
+        return !g_ControllerManager.AllFinished(_field->ControllerName(base));
+    }
+
+    // Runs until the controllers of that base name have ended (at most `seconds`).
+    void RunWhile(const std::string& base, float seconds)
+    {
+        g_ControllerManager.AcceptIfDirty();
+        for (float t = 0.0f; t < seconds && Running(base); t += kFrame)
+            Run(1);
+        Run(1);  // the finished ones are swept, their destructors run
+    }
+
+    int Count(const std::string& sample) const
+    {
+        return int(std::count(_log.samples.begin(), _log.samples.end(), sample));
+    }
+
+    Log _log;
+    std::unique_ptr<GameField> _field;
+};
+
+TEST_F(BonusTest, SunChargesByGroupSizeUntilFull)
+{
+    _field->_sunInc.fill(0.0f);
+    _field->_sunInc[4] = 0.1f;
+    _field->_sunInc[5] = 0.2f;
+    for (int n = 6; n < 16; ++n)
+        _field->_sunInc[size_t(n)] = 0.3f;
+    struct Case {
+        int group;
+        float charge;
+    };
+    // Groups of crossing lines can exceed the table; they charge like the largest entry.
+    const Case cases[] = {{3, 0.0f}, {4, 0.1f}, {5, 0.2f}, {7, 0.3f}, {15, 0.3f}, {16, 0.3f}, {40, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        _field->_sunEnergy = 0.0f;
+        _field->ApplySunEnergy(c.group);
+        EXPECT_FLOAT_EQ(_field->_sunEnergy, c.charge);
+        EXPECT_FLOAT_EQ(g_GameInfo.getActivePlayer().sunEnergy, c.charge);
+        EXPECT_FALSE(_field->_sunReady);
+    }
+    _field->_sunEnergy = 0.8f;
+    _field->_levelClock = 5.0f;
+    _field->ApplySunEnergy(6);
+    EXPECT_TRUE(_field->_sunReady);
+    EXPECT_EQ(_field->_sunEnergy, 1.0f) << "a full sun holds exactly 1";
+    EXPECT_FLOAT_EQ(_field->_sunReadyTime, 15.0f);
+    EXPECT_EQ(Count("SunComplete"), 1);
+    _field->ApplySunEnergy(6);
+    EXPECT_EQ(_field->_sunEnergy, 1.0f);
+    EXPECT_EQ(Count("SunComplete"), 1) << "a full sun takes nothing more";
+}
+
+TEST_F(BonusTest, FlashStrikesEveryChipOfTheClickedColour)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int struck;
+    };
+    const Case cases[] = {
+        {"plain, locked and ice chips of the colour", {"1LA", "3I4", "213"}, 4},
+        {"a colour found only under the click", {"12A", "234", "342"}, 1},
+    };
+    // The artefact piece keeps the level from being won while the board refills.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _log = Log();
+        Build(c.rows);
+        g_ControllerManager.addController(new WonderBonus(0, 2, *_field));
+        EXPECT_TRUE(_field->_isBlocked);
+        RunWhile("WonderBonus", 10.0f);
+        EXPECT_EQ(_log.cracked, c.struck);
+        EXPECT_EQ(Count("FlashStart"), 1);
+        EXPECT_EQ(Count("Boom"), c.struck);
+        Run(600);
+        EXPECT_NE(_field->Board().GetSquare(0, 2), nullptr) << "the board refills";
+    }
+}
+
+TEST_F(BonusTest, BombDestroysTheDiamondAroundTheCellOnTheBoard)
+{
+    struct Case {
+        const char* name;
+        int x, y;
+        int destroyed;
+    };
+    // Rows from the top; the hole at (4, 4) and the empty cell at (3, 4) hold nothing to destroy.
+    const std::vector<std::string> rows = {"123. ", "23412", "34123", "41234", "12341"};
+    const Case cases[] = {{"the middle", 2, 2, 13}, {"a corner", 0, 0, 6}, {"beside the hole", 4, 3, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _log = Log();
+        Build(rows);
+        _field->DoBombBonus(c.x, c.y);
+        EXPECT_EQ(_log.cracked, c.destroyed);
+        EXPECT_EQ(Count("Bomb"), 1);
+        EXPECT_TRUE(_field->_bonusUsed);
+        EXPECT_FALSE(_field->_playerMove);
+        Run(600);
+    }
+}
+
+TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
+{
+    struct Case {
+        float used;
+        float after;
+    };
+    // 30 % of a 100-second limit; the used time never goes below 0.
+    const Case cases[] = {{50.0f, 20.0f}, {10.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.used);
+        _log = Log();
+        Build({"12", "21"});
+        _field->_stopTime = true;
+        _field->_timeUsed = c.used;
+        _field->_bonusButtons[1].count = 2;
+        _field->_bonusCountsAtStart[1] = 2;
+        const int usedBefore = g_GameInfo.getLevelProgress(0, 0).used[1];
+        _field->UseTimeBonus();
+        _field->UseTimeBonus();
+        EXPECT_EQ(Count("AddTime"), 1) << "a second request while one runs does nothing";
+        Run(60);
+        EXPECT_EQ(_field->_timeUsed, c.used) << "it waits before it rewinds";
+        RunWhile("TimeBonus", 10.0f);
+        EXPECT_FLOAT_EQ(_field->_timeUsed, c.after);
+        EXPECT_FALSE(_field->_timeBonusRunning);
+        EXPECT_EQ(_field->_bonusButtons[1].count, 1);
+        EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 1);
+        EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[1], usedBefore + 1);
+    }
+}
+
+TEST_F(BonusTest, SunTargetsFreeBonusesTakeDebrisAndStopOnSmallBoards)
+{
+    // Column 0 holds a bonus over a chip: the chip is struck so that the bonus can fall. The debris is
+    // struck, and with fewer than ten cells left every eligible one is taken (no sand storm).
+    Build({"b1D", "2S3"});
+    const std::vector<GamePoint> targets = _field->SunTargets();
+    const std::vector<GamePoint> expected = {GamePoint(0, 0), GamePoint(1, 1), GamePoint(2, 0), GamePoint(2, 1)};
+    EXPECT_EQ(targets, expected);
+
+    Build({"12341234", "23412341", "34123412"});
+    const std::vector<GamePoint> drawn = _field->SunTargets();
+    EXPECT_EQ(drawn.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end(), [](const GamePoint& a, const GamePoint& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    }));
+}
+
+TEST_F(BonusTest, KillerSunDrainsTheSunAndRefills)
+{
+    Build({"123", "231", "312"});
+    _field->_sunReady = true;
+    _field->_sunEnergy = 1.0f;
+    auto* sun = new KillerSun({GamePoint(0, 0), GamePoint(1, 1), GamePoint(2, 2)}, *_field);
+    EXPECT_FALSE(_field->_sunReady);
+    EXPECT_TRUE(_field->_sunFiring);
+    g_ControllerManager.addController(sun);
+    RunWhile("KillerSun", 10.0f);
+    EXPECT_EQ(_log.cracked, 3);
+    EXPECT_EQ(_field->_sunEnergy, 0.0f) << "three shares of 0.4 never drain below 0";
+    EXPECT_EQ(Count("SunRay"), 3);
+    EXPECT_EQ(Count("SunChipDestroy"), 3);
+    EXPECT_FALSE(_field->_sunFiring);
+    EXPECT_TRUE(_field->_isBlocked) << "the falling holds the board";
+    Run(600);
+
+    _log = Log();
+    Build({"12.", "231"});
+    g_ControllerManager.addController(new KillerSun({}, *_field));
+    Run(2);
+    EXPECT_FALSE(Running("KillerSun"));
+    EXPECT_EQ(_log.cracked, 0);
+    Run(600);
+    EXPECT_NE(_field->Board().GetSquare(2, 1), nullptr) << "an empty strike still refills the board";
+}
+
+TEST_F(BonusTest, ChipEnergyArrivesOnceForTheWholeGroup)
+{
+    Build({"1111", "2323"});
+    _field->_sunInc.fill(0.0f);
+    _field->_sunInc[4] = 0.25f;
+    auto* energy = new ChipSunEnergy({GamePoint(0, 1), GamePoint(1, 1), GamePoint(2, 1), GamePoint(3, 1)}, *_field);
+    EXPECT_EQ(energy->Flying(), 4);
+    g_ControllerManager.addController(energy);
+    RunWhile("ChipSunEnergy", 10.0f);
+    EXPECT_FLOAT_EQ(_field->_sunEnergy, 0.25f);
+    EXPECT_NE(std::find(_log.calls.begin(), _log.calls.end(), "tutorial 8"), _log.calls.end());
+
+    // No chip to fly: nothing is credited and the effect does not linger.
+    g_ControllerManager.addController(new ChipSunEnergy({GamePoint(9, 9)}, *_field));
+    Run(2);
+    EXPECT_FALSE(Running("ChipSunEnergy"));
+    EXPECT_FLOAT_EQ(_field->_sunEnergy, 0.25f);
+}
+
+TEST_F(BonusTest, BonusMoversCreditTheirButtonInOrder)
+{
+    Build({"12", "21"});
+    _field->_bonusButtons[2].count = 1;
+    g_ControllerManager.addController(new BonusMover(100, 100, 20, 300, KIND_BONUS_R, *_field));
+    g_ControllerManager.addController(new BonusMover(140, 100, 20, 300, KIND_BONUS_R, *_field));
+    EXPECT_EQ(_field->_artInFly, 2);
+    EXPECT_EQ(Count("FallenVisBonus"), 2);
+    EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).taken[2], 2);
+    RunWhile("BonusMover", 5.0f);
+    EXPECT_EQ(_field->_bonusButtons[2].count, 3);
+    EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[2], 3);
+    EXPECT_EQ(_field->_artInFly, 0);
+    EXPECT_TRUE(_field->_recheckMoves);
+    EXPECT_EQ(std::count(_log.calls.begin(), _log.calls.end(), "tutorial 5"), 2);
+}
+
+TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
+{
+    Build({"12", "21"});
+    _field->_artefactIds = {3, 7};
+    _field->_artInFly = 1;  // a bonus still on its way
+    _field->_pieceFlash.fill(2.0f);
+    g_ControllerManager.addController(new ArtefactMover(KIND_ARTEFACT + 5, 100, 100, 30, 350, *_field));
+    EXPECT_EQ(Count("FallenArtefact"), 1);
+    RunWhile("ArtefactMover", 10.0f);
+    EXPECT_EQ(_field->_artefactIds, (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(_field->_artInFly, 1);
+    EXPECT_FALSE(Running("ArtefactFlash"))
+        << "no flash while something still flies";
+}
+
+TEST_F(BonusTest, OnlyTheSecondSwapMoverChecksTheBoard)
+{
+    // The 1 at (0, 1) and the 3 at (1, 0) change places; no line forms.
+    Build({"123", "231"});
+    GameBoard& board = _field->Board();
+    Square* a = board.GetSquare(0, 1);
+    Square* b = board.GetSquare(1, 0);
+    _field->_swapBonusMovers = 2;
+    g_ControllerManager.addController(new SwapBonusSquareMover(a, 1, 0, *_field, 4.0f));
+    g_ControllerManager.addController(new SwapBonusSquareMover(b, 0, 1, *_field, 1.0f));
+    EXPECT_TRUE(_field->_isBlocked);
+    EXPECT_EQ(board.GetSquare(0, 1), nullptr) << "a flying square is off the board";
+    Run(20);
+    EXPECT_EQ(_field->_swapBonusMovers, 1);
+    EXPECT_TRUE(_field->_isBlocked) << "the first mover to end leaves the board blocked";
+    ASSERT_NE(board.GetSquare(1, 0), nullptr);
+    EXPECT_EQ(board.GetSquare(1, 0)->_kind, 1);
+    Run(60);
+    EXPECT_EQ(_field->_swapBonusMovers, 0);
+    EXPECT_FALSE(_field->_isBlocked) << "the second one frees the board";
+    ASSERT_NE(board.GetSquare(0, 1), nullptr);
+    EXPECT_EQ(board.GetSquare(0, 1)->_kind, 3);
+}
+
+} // namespace
