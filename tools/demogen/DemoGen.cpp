@@ -17,6 +17,7 @@
 #include "tools/demogen/DemoArtefacts.h"
 #include "tools/demogen/DemoStoryArt.h"
 #include "tools/demogen/DemoBackgrounds.h"
+#include "tools/demogen/DemoBonus.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
 #include "tools/demogen/DemoMap.h"
@@ -395,6 +396,7 @@ int main(int argc, char** argv)
     Check(DrawDemoArtefacts(g_Root + "/game"), "the artefact pictures");
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
+    Check(DrawDemoBonus(g_Root + "/game"), "the bonus and sun pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
     Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
     Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
