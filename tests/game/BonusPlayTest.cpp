@@ -1,0 +1,123 @@
+// The real game on the demo: the bonus squares in the first level's bottom row fly to their buttons, and
+// the bomb and the swap bonus are used with clicks.
+#include "support/DemoSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/GameField.h"
+#include "game/SquareKinds.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+GameField* Field(DemoTest::Driver& d)
+{
+    return dynamic_cast<GameField*>(d.FindWidget("Field", "Field"));
+}
+
+bool Ready(DemoTest::Driver& d)
+{
+    GameField* field = Field(d);
+    return d.TopLayer() == "Field" && field && field->_isActive && !field->_isBlocked && field->_canAcceptMouse &&
+           !field->_timerFilling && field->_artInFly == 0;
+}
+
+GamePoint CellPoint(const GameField& field, int x, int y)
+{
+    const GameBoard& board = field.Board();
+    return GamePoint(board._originX + x * board._cellSize + board._cellSize / 2,
+                     board._originY + y * board._cellSize + board._cellSize / 2);
+}
+
+void ClickButton(DemoTest::Driver& d, const GameField& field, int i)
+{
+    const GameField::BonusButton& button = field._bonusButtons[size_t(i)];
+    d.ClickGamePoint(GamePoint(int(button.x) + button.size / 2, int(button.y) + button.size / 2));
+}
+
+TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
+{
+    DemoTest::DemoSession session("bonus");
+    auto first = std::make_shared<Move>();
+    auto half = std::make_shared<bool>(false);
+    auto squares = std::make_shared<int>(0);
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the first level takes moves", Ready, 20)
+        // The bottom row's bomb and swap bonus are collected by the first check of the board.
+        .WaitFor("the bomb and the swap bonus have flown to their buttons",
+                 [](DemoTest::Driver& d) {
+                     GameField* field = Field(d);
+                     return field && Ready(d) && field->_bonusButtons[3].count >= 1 &&
+                            field->_bonusButtons[2].count >= 1;
+                 },
+                 20)
+        .Do("arm the bomb",
+            [](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], field->_bonusButtons[3].count);
+                ClickButton(d, *field, 3);
+            })
+        .Do("drop it in the middle of the board",
+            [=](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                EXPECT_EQ(field->_armedBonus, 3);
+                *squares = g_GameInfo.getActivePlayer().tiles;
+                d.ClickGamePoint(CellPoint(*field, 3, 4));
+            })
+        .Do("the blast took a diamond of squares",
+            [=](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                EXPECT_EQ(field->_armedBonus, -1);
+                EXPECT_EQ(field->_bonusButtons[3].count, 0);
+                EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
+                EXPECT_EQ(g_GameInfo.getActivePlayer().tiles, *squares + 13) << "the whole diamond around the cell";
+                EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
+                EXPECT_TRUE(field->_isBlocked);
+            })
+        .WaitFor("the board refills", Ready, 20)
+        .Do("arm the swap and pick two chips of different colours",
+            [](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                ClickButton(d, *field, 2);
+            })
+        .Do("first chip",
+            [=](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                EXPECT_EQ(field->_armedBonus, 2);
+                const GameBoard& board = field->Board();
+                for (int x = 0; x < board._cols && !*half; ++x)
+                    for (int y = 0; y < board._rows && !*half; ++y)
+                        for (int x2 = 0; x2 < board._cols && !*half; ++x2) {
+                            const Square* a = board.GetSquare(x, y);
+                            const Square* b = board.GetSquare(x2, board._rows - 1);
+                            if (a && b && a->_kind >= 0 && a->_kind < 16 && b->_kind >= 0 && b->_kind < 16 &&
+                                a->_kind != b->_kind && y != board._rows - 1) {
+                                *first = Move{x, y, x2, board._rows - 1};
+                                *half = true;
+                            }
+                        }
+                ASSERT_TRUE(*half);
+                d.ClickGamePoint(CellPoint(*field, first->x1, first->y1));
+            })
+        .Do("second chip",
+            [=](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                *half = false;
+                d.ClickGamePoint(CellPoint(*field, first->x2, first->y2));
+            })
+        .Do("the two chips fly",
+            [](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                EXPECT_EQ(field->_swapBonusMovers, 2);
+                EXPECT_EQ(field->_bonusButtons[2].count, 0);
+            })
+        .WaitFor("the board settles again", Ready, 20);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+} // namespace
