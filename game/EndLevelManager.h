@@ -75,6 +75,8 @@ public:
     void Update(float dt) override;
     bool IsFinished() override { return _done; }
     int Phase() const { return _phase; }
+    // The dimmed screen with the artefact assembling in its slot, while the field's flag is set.
+    void Draw();
 
     // The running collection, drawn by the end-of-level overlay; null when none runs.
     static ArtefactCollecting* s_current;

@@ -5,6 +5,7 @@
 #include "Movie/VideoPlayer.h"
 #include "foundation/ShellGlobals.h"
 #include "game/BoardEffects.h"
+#include "game/EndLevelManager.h"
 #include "game/GameField.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectObserver.h"
@@ -31,6 +32,7 @@
 #include "shell/Cursor.h"
 #include "shell/InputState.h"
 #include "sound/SoundSystemImpl.h"
+#include "widgets/EffectsWidget.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetServices.h"
 #include "widgets/WidgetSounds.h"
@@ -163,6 +165,10 @@ void RegisterEngineServices()
     GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
     GameField::InstallBonuses();
+    GUI::EffectsWidget::SetCollectingOverlay([] {
+        if (ArtefactCollecting::s_current)
+            ArtefactCollecting::s_current->Draw();
+    });
 
     // Loading's log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };

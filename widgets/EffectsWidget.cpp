@@ -450,6 +450,8 @@ void EffectsWidget::DrawCalendar() const
     device.PopMatrix();
 }
 
+EffectsWidget::OverlayDraw EffectsWidget::s_collectingOverlay = nullptr;
+
 void EffectsWidget::Draw()
 {
     if (_ribbonTime > -1.0f) {
@@ -460,6 +462,8 @@ void EffectsWidget::Draw()
             DrawRibbon(_bestTimeTexture, kBestTimePoint.x, kBestTimePoint.y, shown);
     }
     DrawStar();
+    if (s_collectingOverlay)
+        s_collectingOverlay();
     DrawCalendar();
     g_AchievementPopups.Draw();
     ResetDrawColor();

@@ -242,3 +242,22 @@ TEST_F(EffectsWidgetTest, DeveloperKeysOnlyInDeveloperMode)
 }
 
 } // namespace
+
+namespace {
+
+int g_collectingDraws = 0;
+
+TEST_F(EffectsWidgetTest, TheArtefactCollectionIsDrawnWithTheOverlay)
+{
+    auto overlay = MakeOverlay();
+    overlay->Draw();
+    g_collectingDraws = 0;
+    EffectsWidget::SetCollectingOverlay([] { ++g_collectingDraws; });
+    overlay->Draw();
+    overlay->Draw();
+    EffectsWidget::SetCollectingOverlay(nullptr);
+    overlay->Draw();
+    EXPECT_EQ(g_collectingDraws, 2);
+}
+
+} // namespace
