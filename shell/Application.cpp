@@ -13,6 +13,7 @@
 #include "shell/Window.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "screens/Banner.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <tinyxml.h>
@@ -339,6 +340,7 @@ void Application::RunFrame()
 
     FrameSetUp();
     g_BannerPosition = {337, 5};
+    g_MainBannerPos = GamePoint{g_BannerPosition.x, g_BannerPosition.y};
     if (g_DrawLoadingSplash) {
         DrawLoadingPicture();
         Seam::UpdateLayers(dt);
