@@ -92,6 +92,7 @@ void ResourceManagerImpl::LoadResource(const std::string& fileName)
         g_Log.WriteLine("Load resources", "DarkBlue", fileName);
     RegisterFonts(file.fonts);
     RegisterTextures(file.textures);
+    RegisterChunked(file.chunked);
     RegisterSounds(file);
     RegisterAnimations(file.animations, fileName);
     RegisterSequences(file.sequences, fileName);
@@ -132,6 +133,24 @@ void ResourceManagerImpl::RegisterTextures(const std::vector<TextureEntry>& text
         }
         if (entry.upload)
             _textures.Upload(entry.id);
+    }
+}
+
+void ResourceManagerImpl::RegisterChunked(const std::vector<ChunkedEntry>& entries)
+{
+    for (const ChunkedEntry& entry : entries) {
+        if (const auto* existing = _chunked.Find(entry.id)) {
+            if (existing->_path != entry.path)
+                g_Log.WriteError("Resource file error", "chunked texture id \"" + entry.id + "\" is registered with " +
+                                                            existing->_path + "; " + entry.path + " is ignored");
+        } else {
+            auto texture = std::make_unique<ChunkedTexture>();
+            texture->chunkWidth = ChunkedTexture::ChunkSide(entry.chunkWidth);
+            texture->chunkHeight = ChunkedTexture::ChunkSide(entry.chunkHeight);
+            _chunked.Add(entry.id, texture.release(), entry.path, entry.group);
+        }
+        if (entry.upload)
+            _chunked.Upload(entry.id);
     }
 }
 

@@ -100,6 +100,7 @@ private:
     void LoadSheetsFile(const std::string& fileName);
     void RegisterFonts(const std::vector<FontEntry>& fonts);
     void RegisterTextures(const std::vector<TextureEntry>& textures);
+    void RegisterChunked(const std::vector<ChunkedEntry>& entries);
     void RegisterSounds(const ResourceFile& file);
     void RegisterAnimations(const std::vector<AnimationEntry>& animations, const std::string& fileName);
     void RegisterSequences(const std::vector<SequenceEntry>& sequences, const std::string& fileName);

@@ -361,12 +361,13 @@ void Application::RunFrame()
         Render::g_RenderDevice.SetFont("arial");
         Render::g_RenderDevice.DrawText(795, 570, "fps " + std::to_string(_fps.shown), 1.0f, 1, false);
     }
+    // The drawn frame is still in the back buffer here, for a test's screenshot.
+    if (g_FrameObserver)
+        g_FrameObserver();
     FrameEnd();
     ++_fps.frames;
     ++_framesDrawn;
     Seam::SpliceControllers();
-    if (g_FrameObserver)
-        g_FrameObserver();
 }
 
 void Application::DrawCursor()

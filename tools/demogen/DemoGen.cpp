@@ -19,6 +19,8 @@
 #include "tools/demogen/DemoBackgrounds.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
+#include "tools/demogen/DemoMap.h"
+#include "tools/demogen/DemoMenuScene.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
@@ -236,7 +238,8 @@ void Buttons()
         Rgba top, bottom;
     } states[] = {{"button", {90, 140, 220, 255}, {40, 70, 150, 255}},
         {"button_over", {120, 170, 250, 255}, {60, 100, 190, 255}},
-        {"button_press", {40, 70, 150, 255}, {90, 140, 220, 255}}};
+        {"button_press", {40, 70, 150, 255}, {90, 140, 220, 255}},
+        {"button_disabled", {110, 115, 130, 255}, {70, 74, 88, 255}}};
     for (const auto& state : states) {
         Canvas canvas(200, 60);
         canvas.Fill(0, 0, 200, 60, RoundRect(1, 1, 199, 59, 18), {20, 20, 40, 255});
@@ -268,6 +271,11 @@ void Panels()
     popup.Fill(0, 0, 128, 128, RoundRect(0, 0, 128, 128, 30), {230, 200, 120, 255});
     popup.Fill(0, 0, 128, 128, RoundRect(8, 8, 120, 120, 24), {60, 40, 80, 235});
     SavePng(popup, "game/textures/ui/popup_back.png");
+    // The name field's background, drawn at the size it is shown.
+    Canvas field(208, 30);
+    field.Fill(0, 0, 208, 30, RoundRect(0, 0, 208, 30, 8), {230, 200, 120, 255});
+    field.Fill(0, 0, 208, 30, RoundRect(2, 2, 206, 28, 7), {25, 25, 45, 255});
+    SavePng(field, "game/textures/ui/name_field.png");
     SavePng(Canvas(8, 8, {255, 255, 255, 255}), "game/textures/white.png");
 }
 
@@ -377,6 +385,8 @@ int main(int argc, char** argv)
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
+    Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
     Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
+    Check(DrawDemoMenuScene(g_Root + "/game"), "the menu scene pictures and effect files");
     return g_Ok ? 0 : 1;
 }

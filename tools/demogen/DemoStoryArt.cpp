@@ -233,13 +233,6 @@ bool DrawDemoStoryArt(const std::string& gameFolder)
     triangle(30, 20, [](float x, float y) { return std::fabs(x - 15.0f) < (20.0f - y) * 0.75f; }, "tip_bottom.png");
     triangle(30, 20, [](float x, float y) { return std::fabs(x - 15.0f) < y * 0.75f; }, "tip_top.png");
 
-    // The soft shadow behind subtitle lines.
-    out.Save(Shaded(256, 64, [](float x, float y) {
-                 const float d = std::hypot((x - 128.0f) / 128.0f, (y - 32.0f) / 32.0f);
-                 return WithAlpha(Rgba{0, 0, 0, 255}, Clamp01(1.2f - d));
-             }),
-             "subtitles_shadow.png");
-
     CutSceneArtefact(gameFolder, out.ok);
     return out.ok;
 }

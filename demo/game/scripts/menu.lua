@@ -11,6 +11,8 @@ function MenuHandler(message)
         OpenField("obstacles_3.1")
     elseif message:is("Widgets", "press") then
         Open("Buttons")
+    elseif message:is("Map", "press") then
+        OpenMap()
     elseif message:is("Credits", "press") then
         OpenCredits()
     elseif message:is("Settings", "press") then
