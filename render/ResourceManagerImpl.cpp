@@ -73,6 +73,14 @@ RectangleTexture* ResourceManagerImpl::GetTexture(const std::string& name)
     return texture;
 }
 
+bool ResourceManagerImpl::IsSharedTexture(const std::string& name) const
+{
+    if (name.empty() || name[0] != '#')
+        return false;
+    const auto* holder = _textures.Find(name.substr(1));
+    return holder && holder->_resource;
+}
+
 void ResourceManagerImpl::LoadResource(const std::string& fileName)
 {
     if (IsSheetsFileName(fileName)) {
@@ -166,7 +174,8 @@ void ResourceManagerImpl::RegisterAnimations(const std::vector<AnimationEntry>& 
                                              const std::string& fileName)
 {
     for (const AnimationEntry& entry : animations) {
-        std::unique_ptr<FrameAnimation> animation(LoadFrameAnimation(entry.element, *this));
+        std::unique_ptr<FrameAnimation, decltype(&DropAnimationPrototype)> animation(
+            LoadFrameAnimation(entry.element, *this), &DropAnimationPrototype);
         if (!animation)
             continue;
         if (_animations.Add(entry.id, animation.get(), "None", "GameField"))

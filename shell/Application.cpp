@@ -504,7 +504,9 @@ void Application::DestroyWindow()
 void Application::Shutdown()
 {
     Seam::SaveProfiles();
-    // Textures go first, while the device and its context still exist.
+    // Textures go first, while the device and its context still exist; after the device nothing is left
+    // for the exit to delete.
+    Seam::TearDownScreens();
     Seam::ReleaseAllTextures();
     ReleaseTextures();
     g_Log.WriteColored("Application shutdown!", "DarkBlue");

@@ -240,27 +240,37 @@ void Buttons()
         {"button_over", {120, 170, 250, 255}, {60, 100, 190, 255}},
         {"button_press", {40, 70, 150, 255}, {90, 140, 220, 255}},
         {"button_disabled", {110, 115, 130, 255}, {70, 74, 88, 255}}};
-    for (const auto& state : states) {
-        Canvas canvas(200, 60);
-        canvas.Fill(0, 0, 200, 60, RoundRect(1, 1, 199, 59, 18), {20, 20, 40, 255});
-        Canvas face(200, 60);
-        Gradient(face, state.top, state.bottom);
-        canvas.Fill(0, 0, 200, 60, RoundRect(4, 4, 196, 56, 15), {255, 255, 255, 255});
-        for (int y = 0; y < 60; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                Rgba& p = canvas.At(x, y);
-                if (p.r == 255 && p.g == 255)
-                    p = {face.At(x, y).r, face.At(x, y).g, face.At(x, y).b, p.a};
+    // The menu's big buttons and the small ones of its bottom row.
+    const struct {
+        const char* prefix;
+        int width, height;
+    } sizes[] = {{"", 200, 60}, {"small_", 150, 44}};
+    for (const auto& size : sizes) {
+        const int w = size.width, h = size.height;
+        const float radius = h * 0.3f;
+        for (const auto& state : states) {
+            Canvas canvas(w, h);
+            canvas.Fill(0, 0, w, h, RoundRect(1, 1, w - 1, h - 1, radius), {20, 20, 40, 255});
+            Canvas face(w, h);
+            Gradient(face, state.top, state.bottom);
+            canvas.Fill(0, 0, w, h, RoundRect(4, 4, w - 4, h - 4, radius - 3), {255, 255, 255, 255});
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    Rgba& p = canvas.At(x, y);
+                    if (p.r == 255 && p.g == 255)
+                        p = {face.At(x, y).r, face.At(x, y).g, face.At(x, y).b, p.a};
+                }
             }
-        }
-        SavePng(canvas, std::string("game/textures/ui/") + state.file + ".png");
-        if (std::string(state.file) == "button") {
-            // The hit mask beside the picture, one bit per pixel.
-            HitMask mask;
-            mask.Build(canvas.ToImage(), 128, 200, 60, 1, 1);
-            std::ofstream out(g_Root + "/game/textures/ui/button.alphamap", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(mask.GetBits()), static_cast<std::streamsize>(mask.GetByteCount()));
-            Check(out.good(), "button.alphamap");
+            const std::string file = std::string(size.prefix) + state.file;
+            SavePng(canvas, "game/textures/ui/" + file + ".png");
+            if (file == "button") {
+                // The hit mask beside the picture, one bit per pixel.
+                HitMask mask;
+                mask.Build(canvas.ToImage(), 128, w, h, 1, 1);
+                std::ofstream out(g_Root + "/game/textures/ui/button.alphamap", std::ios::binary);
+                out.write(reinterpret_cast<const char*>(mask.GetBits()), static_cast<std::streamsize>(mask.GetByteCount()));
+                Check(out.good(), "button.alphamap");
+            }
         }
     }
 }
