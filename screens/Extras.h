@@ -3,6 +3,7 @@
 #include "foundation/KeyTrack.h"
 #include "gui/Widget.h"
 #include "render/GGrid.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <vector>
@@ -54,9 +55,9 @@ struct ExtrasButton {
     int x = 0, y = 0;
     int state = Normal;
     float elapsed = 0.0f;
-    RectangleTexture *lowerNormal = nullptr, *lowerOver = nullptr, *lowerPressed = nullptr;
-    RectangleTexture *upperNormal = nullptr, *upperOver = nullptr, *upperPressed = nullptr;
-    RectangleTexture* lower = nullptr;
+    GUI::WidgetTexture lowerNormal, lowerOver, lowerPressed;
+    GUI::WidgetTexture upperNormal, upperOver, upperPressed;
+    RectangleTexture* lower = nullptr;  // one of the three flat pictures
     XtrBtnGrid glowGrid;
     int glowTarget = 0;
     int glowAlpha = 0;
@@ -80,7 +81,7 @@ public:
 
 private:
     struct BorderPiece {
-        RectangleTexture* texture = nullptr;
+        GUI::WidgetTexture texture;
         int x = 0, y = 0;
     };
     void DrawShadow();
@@ -88,11 +89,11 @@ private:
     float _time = 0.0f;
     // Drawn under the shadow and the glows, so not the widget's own list (which is drawn after the widget).
     std::shared_ptr<EffectList> _screenEffects;
-    RectangleTexture* _background = nullptr;
+    GUI::WidgetTexture _background;
     int _backgroundX = 0, _backgroundY = 0;
-    RectangleTexture* _title = nullptr;
+    GUI::WidgetTexture _title;
     int _titleX = 0, _titleY = 0;
-    RectangleTexture* _shadow = nullptr;
+    GUI::WidgetTexture _shadow;
     std::vector<BorderPiece> _border;
     std::vector<ExtrasButton> _buttons;
 };

@@ -2,6 +2,7 @@
 
 #include "Movie/Subtitles.h"
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <vector>
@@ -65,7 +66,7 @@ private:
     std::vector<int> _order;
     std::unique_ptr<Subtitles> _subtitles;
     float _closingAlpha = 255.0f;
-    RectangleTexture* _light = nullptr;
+    GUI::WidgetTexture _light;
     float _pieceTimer = 0.0f;
     bool _closing = false;
     bool _skipped = false;

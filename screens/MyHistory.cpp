@@ -89,13 +89,13 @@ MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) :
         page.y = i == 1 ? 450.0f : 300.0f;
         page.threshold = i == 1 ? -1.0f : -10.0f;
         page.track = "Greeting" + std::to_string(i - 1);
-        _storyPages.push_back(page);
+        _storyPages.push_back(std::move(page));
     }
     _creditsTexts = NumberedTexts("Credits", false);
     for (std::size_t i = 0; i < _creditsTexts.size(); ++i) {
         StoryPage page;
         page.threshold = -2.0f;
-        _creditsPages.push_back(page);
+        _creditsPages.push_back(std::move(page));
     }
     _congratulationTexts = NumberedTexts(g_GameInfo.getCE() ? "CollectorsCongratulation" : "Congratulation", false);
     _congratulationPages.resize(_congratulationTexts.size());
@@ -107,7 +107,7 @@ MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) :
     for (std::size_t i = 0; i < _bonusTexts.size(); ++i) {
         StoryPage page;
         page.y = 470.0f;
-        _bonusPages.push_back(page);
+        _bonusPages.push_back(std::move(page));
     }
 
     AcceptMessage(Message("SetHistory"));
@@ -203,7 +203,7 @@ void MyHistory::LayoutPage(StoryPage& page, const FormattedText* text)
                 page.y = logo->originY;
                 page.threshold = -2.0f;
                 c = 50 - (item.texture ? item.texture->GetHeight() : 0) / 2;
-                page.items.push_back(item);
+                page.items.push_back(std::move(item));
                 continue;
             }
             c -= int(lines.front()._scale * float(line._lineHeight));
@@ -225,7 +225,7 @@ void MyHistory::LayoutPage(StoryPage& page, const FormattedText* text)
                     item.angle = RandomFloat(-10.0f, 10.0f);
                     item.shine = 1.0f;
                     item.colour = line._color;
-                    page.items.push_back(item);
+                    page.items.push_back(std::move(item));
                 }
                 i += length;
             }

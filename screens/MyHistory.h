@@ -2,6 +2,7 @@
 
 #include "foundation/Color.h"
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     struct StoryItem {
         std::string text;
         bool isLogo = false;
-        RectangleTexture* texture = nullptr;
+        GUI::WidgetTexture texture;
         float x = 0.0f, y = 0.0f;
         float progress = 0.0f;
         float speed = 0.0f;
@@ -66,7 +67,7 @@ private:
     std::vector<const FormattedText*>* _activeTexts = &_storyTexts;
     std::vector<StoryPage> _storyPages, _creditsPages, _congratulationPages, _bonusPages;
     std::vector<const FormattedText*> _storyTexts, _creditsTexts, _congratulationTexts, _bonusTexts;
-    RectangleTexture* _mask = nullptr;
+    GUI::WidgetTexture _mask;
     float _countdown = 0.0f;
     int _current = 0;
     float _time = 0.0f;
