@@ -2,8 +2,8 @@
 
 #include "game/GameField.h"
 
-Reshuffle::Reshuffle(GameField& field)
-    : FieldController(field, "Reshuffle"), _wave(field.Board(), field.Board()._cols / 2, field.Board()._rows / 2)
+Reshuffle::Reshuffle(GameField& field, int waveX, int waveY)
+    : FieldController(field, "Reshuffle"), _wave(field.Board(), waveX, waveY)
 {
     field._isBlocked = true;
     field._reshuffling = true;
@@ -18,7 +18,7 @@ void Reshuffle::Update(float dt)
 {
     if (!Field() || _wave.IsFinished())
         return;
-    if (_wave.Update(dt, nullptr, nullptr))
+    if (_wave.Update(dt, &Field()->_cellFade, Field()->_pieceFlash.data()))
         Release();
 }
 

@@ -17,6 +17,7 @@ struct SquareAnim {
     bool playing = false;
     int playbackMode = 0;
     int flags = 0;
+    float elapsed = 0.0f;  // seconds into the current frame
 };
 
 // One square standing on a board cell. A plain record owned by the board's square list.
@@ -34,6 +35,11 @@ public:
     void ResetAnim();
     void FinishJump();
     void ReleaseEffects();
+    // Binds the texture of the chip animation for drawing (nothing for squares without one).
+    void BindTexture() const;
+    // Advances the chip animation by `seconds` at `frameTime` seconds a frame; a light that has played
+    // through ends.
+    void Update(float seconds, float frameTime);
 
     // How attached particle effects are let go; the field installs the particle system's release. Without
     // one the pointers are only forgotten (the model never owns effects itself).

@@ -66,11 +66,11 @@ Banner::Banner(const std::string& name, const TiXmlElement& /*element*/) : Widge
         if (link == linkMap.end())
             continue;
         const std::string id = Attribute(*banner, "tex");
-        GUI::WidgetTexture picture = GUI::GetWidgetTexture(name, id);
+        RectangleTexture* picture = GUI::GetSharedWidgetTexture(name, id);
         if (!picture)
             continue;
         GUI::GiveHitMask(picture, id);
-        _pictures.push_back(std::move(picture));
+        _pictures.push_back(picture);
         _links.push_back(link->second);
     }
 }
@@ -105,7 +105,7 @@ bool Banner::HitTest(const GamePoint& point) const
 {
     if (_pictures.empty())
         return false;
-    const RectangleTexture* picture = _pictures[std::size_t(_current)].get();
+    const RectangleTexture* picture = _pictures[std::size_t(_current)];
     const int w = picture->GetWidth(), h = picture->GetHeight();
     if (point.x < _at.x || point.x > _at.x + w || point.y < _at.y || point.y > _at.y + h)
         return false;
@@ -168,7 +168,7 @@ void Banner::Draw()
     if (Idle() || _pictures.empty())
         return;
     _at = g_MainBannerPos;
-    RectangleTexture* picture = _pictures[std::size_t(_current)].get();
+    RectangleTexture* picture = _pictures[std::size_t(_current)];
     const int w = picture->GetWidth(), h = picture->GetHeight();
     SetRect(_at.x, _at.y, w, h);
     g_RenderDevice.PushMatrix();

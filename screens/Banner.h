@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gui/Widget.h"
-#include "widgets/WidgetTexture.h"
 
 #include <string>
 #include <vector>
@@ -37,7 +36,7 @@ private:
     // Disabled, or the menu's cross-promotion button shows its tooltip.
     bool Idle() const;
 
-    std::vector<GUI::WidgetTexture> _pictures;
+    std::vector<RectangleTexture*> _pictures;
     float _timer = 0.0f;
     float _showTime = kShowTime;
     float _scale = 0.0f;

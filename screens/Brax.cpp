@@ -102,7 +102,7 @@ void BraxButton::DrawButtonFace(float scale, float alpha)
     g_RenderDevice.ScaleUniform(_zoom * scale);
     GUI::TranslateBy(-cx, -cy);
     g_RenderDevice._vertexColor = D3DCOLOR(std::clamp(int(alpha), 0, 255)) << 24 | 0x00FFFFFF;
-    DrawWhole(_icon.get(), _position.x + 18, _position.y + 11);
+    DrawWhole(_icon, _position.x + 18, _position.y + 11);
     DrawButton(std::uint8_t(std::clamp(int(alpha), 0, 255)));
     GUI::ResetDrawColor();
     g_RenderDevice.PopMatrix();
@@ -110,7 +110,7 @@ void BraxButton::DrawButtonFace(float scale, float alpha)
 
 void BraxButton::Draw()
 {
-    DrawWhole(_icon.get(), _position.x + 18, _position.y + 11);
+    DrawWhole(_icon, _position.x + 18, _position.y + 11);
     GameButton::Draw();
 }
 
@@ -174,7 +174,7 @@ Brax::Brax(const std::string& name, const TiXmlElement& /*element*/) : Widget(na
             _texts.push_back(std::make_unique<FormattedText>(*text));
             textOf[linkName] = _texts.back().get();
         }
-        std::vector<std::unique_ptr<BraxButton>> page;
+        std::vector<BraxButton> page;
         for (const TiXmlElement* icons = groups ? groups->FirstChildElement("icons") : nullptr; icons;
              icons = icons->NextSiblingElement("icons")) {
             int count = -1;
@@ -188,15 +188,14 @@ Brax::Brax(const std::string& name, const TiXmlElement& /*element*/) : Widget(na
                 ReadXmlInt(icon, "x", &x);
                 ReadXmlInt(icon, "y", &y);
                 const std::string& buttonName = names[index];
-                page.push_back(std::make_unique<BraxButton>(buttonName, "#BRAX_BTN_NORMAL", "#BRAX_BTN_ACTIVE",
-                                                            "#BRAX_BTN_PRESSED", x, y, linkMap[buttonName],
-                                                            textureOf[buttonName], textOf[buttonName]));
+                page.emplace_back(buttonName, "#BRAX_BTN_NORMAL", "#BRAX_BTN_ACTIVE", "#BRAX_BTN_PRESSED", x, y,
+                                  linkMap[buttonName], textureOf[buttonName], textOf[buttonName]);
             }
         }
         // Six hover flags: more buttons on a page would have none.
         if (page.size() > std::size_t(kMaxButtons)) {
             LogError("Brax \"" + name + "\": a page has " + std::to_string(page.size()) + " icons; six are shown");
-            page.resize(std::size_t(kMaxButtons));
+            page.erase(page.begin() + kMaxButtons, page.end());
         }
         _pages.push_back(std::move(page));
     }
@@ -273,7 +272,7 @@ void Brax::AcceptMessage(const Message& message)
 
 int Brax::DotShift() const
 {
-    if (_dots.empty() || !_dots[0].get())
+    if (_dots.empty() || !_dots[0])
         return 0;
     const int w = _dots[0]->GetWidth(), n = int(_dots.size());
     return ((w - 40) * (n - 1) + w) / 2;
@@ -282,32 +281,32 @@ int Brax::DotShift() const
 void Brax::Draw()
 {
     if (std::size_t(_currentPage) < _pages.size())
-        for (auto& button : _pages[std::size_t(_currentPage)])
-            button->DrawButtonFace(_pageScale, _pageAlpha);
+        for (BraxButton& button : _pages[std::size_t(_currentPage)])
+            button.DrawButtonFace(_pageScale, _pageAlpha);
     if (_slideDirection != 0) {
         g_RenderDevice.PushMatrix();
         GUI::TranslateBy(_slideOffset, 0.0f);
-        for (auto& button : _pages[std::size_t(_currentPage + _slideDirection)])
-            button->DrawButtonFace(1.0f, 255.0f);
+        for (BraxButton& button : _pages[std::size_t(_currentPage + _slideDirection)])
+            button.DrawButtonFace(1.0f, 255.0f);
         g_RenderDevice.PopMatrix();
     }
     const int n = int(_dots.size());
     for (int j = 0; j < n; ++j) {
-        RectangleTexture* dot = _dots[std::size_t(j)].get();
+        RectangleTexture* dot = _dots[std::size_t(j)];
         if (!dot)
             continue;
         const int w = dot->GetWidth(), h = dot->GetHeight();
         dot->Bind();
         g_RenderDevice.DrawTexture(400 + 40 * j - ((w - 40) * (n - 1) + w) / 2, 4, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
     }
-    DrawWhole(_rightFrame.get(), 736, 70);
-    DrawWhole(_leftFrame.get(), 0, 70);
+    DrawWhole(_rightFrame, 736, 70);
+    DrawWhole(_leftFrame, 0, 70);
     if (_moreStyle != "0")
-        DrawWhole(_substrate.get(), 513, 0);
+        DrawWhole(_substrate, 513, 0);
     if (std::size_t(_currentPage) < _pages.size()) {
         auto& page = _pages[std::size_t(_currentPage)];
         for (std::size_t i = 0; i < page.size(); ++i) {
-            BraxButton& button = *page[i];
+            BraxButton& button = page[i];
             if (!_hover[i] || !button.GetText() || !button.GetIcon())
                 continue;
             RectangleTexture* icon = button.GetIcon();
@@ -329,8 +328,8 @@ void Brax::Draw()
 void Brax::Update(float dt)
 {
     if (std::size_t(_currentPage) < _pages.size())
-        for (auto& button : _pages[std::size_t(_currentPage)])
-            button->Update(dt);
+        for (BraxButton& button : _pages[std::size_t(_currentPage)])
+            button.Update(dt);
     g_AchievementPopups.Update(dt);
     if (_slideDirection != 0) {
         const int d = _slideDirection;
@@ -371,8 +370,8 @@ void Brax::Update(float dt)
 bool Brax::MouseDown(const GamePoint& point)
 {
     if (std::size_t(_currentPage) < _pages.size())
-        for (auto& button : _pages[std::size_t(_currentPage)])
-            button->MouseDown(point);
+        for (BraxButton& button : _pages[std::size_t(_currentPage)])
+            button.MouseDown(point);
     return false;
 }
 
@@ -382,8 +381,8 @@ void Brax::MouseMove(const GamePoint& point)
     if (std::size_t(_currentPage) < _pages.size()) {
         auto& page = _pages[std::size_t(_currentPage)];
         for (std::size_t i = 0; i < page.size(); ++i) {
-            page[i]->MouseMove(point);
-            _hover[i] = page[i]->IsUnderMouse();
+            page[i].MouseMove(point);
+            _hover[i] = page[i].IsUnderMouse();
         }
     }
     const int D = DotShift();
@@ -396,8 +395,8 @@ void Brax::MouseMove(const GamePoint& point)
 void Brax::MouseUp(const GamePoint& point)
 {
     if (std::size_t(_currentPage) < _pages.size())
-        for (auto& button : _pages[std::size_t(_currentPage)])
-            button->MouseUp(point);
+        for (BraxButton& button : _pages[std::size_t(_currentPage)])
+            button.MouseUp(point);
     const int D = DotShift();
     for (int j = 0; j < int(_dots.size()); ++j)
         if (j != _currentPage && 430 + 40 * j - D <= point.x && point.x <= 455 + 40 * j - D && 35 < point.y &&

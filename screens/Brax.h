@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gui/Widget.h"
-#include "widgets/WidgetTexture.h"
 #include "widgets/GameButton.h"
 
 #include <array>
@@ -61,7 +60,7 @@ public:
     int GetCurrentPage() const { return _currentPage; }
     int GetPageCount() const { return int(_pages.size()); }
     bool IsSliding() const { return _sliding; }
-    std::vector<std::unique_ptr<BraxButton>>& Page(int index) { return _pages[std::size_t(index)]; }
+    std::vector<BraxButton>& Page(int index) { return _pages[std::size_t(index)]; }
     RectangleTexture* Dot(int index) const { return _dots[std::size_t(index)].get(); }
     const std::string& MoreGamesLink() const { return _moreGamesLink; }
 
@@ -71,8 +70,7 @@ private:
     // The left edge of dot j's hit zone and drawn rectangle share this shift.
     int DotShift() const;
 
-    // A page's buttons; a button is a widget of its own and is neither copied nor moved.
-    std::vector<std::vector<std::unique_ptr<BraxButton>>> _pages;
+    std::vector<std::vector<BraxButton>> _pages;
     std::vector<GUI::WidgetTexture> _dots;
     GUI::WidgetTexture _rightFrame;
     GUI::WidgetTexture _leftFrame;

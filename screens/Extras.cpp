@@ -53,10 +53,10 @@ std::string NeedString(const std::string& widget, const TiXmlElement* element, c
     return value ? value : "";
 }
 
-GUI::WidgetTexture NeedTexture(const std::string& widget, const TiXmlElement* element, const char* key)
+RectangleTexture* NeedTexture(const std::string& widget, const TiXmlElement* element, const char* key)
 {
     const std::string id = NeedString(widget, element, key);
-    return id.empty() ? GUI::WidgetTexture() : GUI::GetWidgetTexture(widget, id);
+    return id.empty() ? nullptr : GUI::GetSharedWidgetTexture(widget, id);
 }
 
 void DrawWhole(RectangleTexture* texture, int x, int y)
@@ -155,8 +155,8 @@ bool ExtrasButton::Contains(const GamePoint& point) const
 
 void ExtrasButton::Enter(State next)
 {
-    RectangleTexture* const lowers[] = {lowerNormal.get(), lowerOver.get(), lowerPressed.get()};
-    RectangleTexture* const glows[] = {upperOver.get(), upperOver.get(), upperPressed.get()};
+    RectangleTexture* const lowers[] = {lowerNormal, lowerOver, lowerPressed};
+    RectangleTexture* const glows[] = {upperOver, upperOver, upperPressed};
     state = next;
     lower = lowers[next];
     if (next == Pressed || glowGrid.texture != glows[next])
@@ -230,13 +230,7 @@ Extras::Extras(const std::string& name, const TiXmlElement& element) : Widget(na
             _backgroundY = NeedInt(name, tx, "y");
         } else if (type == "border") {
             for (const TiXmlElement* tx = item->FirstChildElement("txElem"); tx; tx = tx->NextSiblingElement("txElem"))
-            {
-                BorderPiece piece;
-                piece.texture = NeedTexture(name, tx, "txID");
-                piece.x = NeedInt(name, tx, "x");
-                piece.y = NeedInt(name, tx, "y");
-                _border.push_back(std::move(piece));
-            }
+                _border.push_back(BorderPiece{NeedTexture(name, tx, "txID"), NeedInt(name, tx, "x"), NeedInt(name, tx, "y")});
         } else if (type == "shadowmask") {
             _shadow = NeedTexture(name, item->FirstChildElement("texture"), "txID");
         } else if (type == "effect") {
@@ -304,11 +298,11 @@ void Extras::DrawShadow()
 void Extras::Draw()
 {
     if (_background)
-        DrawWhole(_background.get(), _backgroundX, _backgroundY);
+        DrawWhole(_background, _backgroundX, _backgroundY);
     for (ExtrasButton& button : _buttons)
         button.DrawLower();
     if (_title)
-        DrawWhole(_title.get(), _titleX - _title->GetWidth() / 2, _titleY - _title->GetHeight() / 2);
+        DrawWhole(_title, _titleX - _title->GetWidth() / 2, _titleY - _title->GetHeight() / 2);
     _screenEffects->DrawAll();
     if (_shadow)
         DrawShadow();
@@ -316,5 +310,5 @@ void Extras::Draw()
         button.DrawGlow();
     for (const BorderPiece& piece : _border)
         if (piece.texture)
-            DrawWhole(piece.texture.get(), piece.x, piece.y);
+            DrawWhole(piece.texture, piece.x, piece.y);
 }

@@ -3,7 +3,6 @@
 #include "foundation/KeyTrack.h"
 #include "gui/Widget.h"
 #include "render/GGrid.h"
-#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <vector>
@@ -55,9 +54,9 @@ struct ExtrasButton {
     int x = 0, y = 0;
     int state = Normal;
     float elapsed = 0.0f;
-    GUI::WidgetTexture lowerNormal, lowerOver, lowerPressed;
-    GUI::WidgetTexture upperNormal, upperOver, upperPressed;
-    RectangleTexture* lower = nullptr;  // one of the three flat pictures
+    RectangleTexture *lowerNormal = nullptr, *lowerOver = nullptr, *lowerPressed = nullptr;
+    RectangleTexture *upperNormal = nullptr, *upperOver = nullptr, *upperPressed = nullptr;
+    RectangleTexture* lower = nullptr;
     XtrBtnGrid glowGrid;
     int glowTarget = 0;
     int glowAlpha = 0;
@@ -81,7 +80,7 @@ public:
 
 private:
     struct BorderPiece {
-        GUI::WidgetTexture texture;
+        RectangleTexture* texture = nullptr;
         int x = 0, y = 0;
     };
     void DrawShadow();
@@ -89,11 +88,11 @@ private:
     float _time = 0.0f;
     // Drawn under the shadow and the glows, so not the widget's own list (which is drawn after the widget).
     std::shared_ptr<EffectList> _screenEffects;
-    GUI::WidgetTexture _background;
+    RectangleTexture* _background = nullptr;
     int _backgroundX = 0, _backgroundY = 0;
-    GUI::WidgetTexture _title;
+    RectangleTexture* _title = nullptr;
     int _titleX = 0, _titleY = 0;
-    GUI::WidgetTexture _shadow;
+    RectangleTexture* _shadow = nullptr;
     std::vector<BorderPiece> _border;
     std::vector<ExtrasButton> _buttons;
 };

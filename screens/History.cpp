@@ -171,7 +171,7 @@ void CompleteScreen::MouseUp(const GamePoint& /*point*/)
 void CompleteScreen::Draw()
 {
     // The light needs the story controller's animation and a picture of its own to carry.
-    RectangleTexture* light = g_ResourceManager._textures.Get("CompleteLight");
+    RectangleTexture* light = g_ResourceManager._textures.Get("#CompleteLight");
     if (g_StoryController && light) {
         light->Bind();
         GUI::SetAdditiveBlending(true);

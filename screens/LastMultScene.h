@@ -2,7 +2,6 @@
 
 #include "Movie/Subtitles.h"
 #include "gui/Widget.h"
-#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <vector>
@@ -66,7 +65,7 @@ private:
     std::vector<int> _order;
     std::unique_ptr<Subtitles> _subtitles;
     float _closingAlpha = 255.0f;
-    GUI::WidgetTexture _light;
+    RectangleTexture* _light = nullptr;
     float _pieceTimer = 0.0f;
     bool _closing = false;
     bool _skipped = false;

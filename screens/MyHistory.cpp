@@ -76,7 +76,7 @@ constexpr LogoLine kLogos[] = {
 
 MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) : Widget(name)
 {
-    _mask = GUI::GetWidgetTexture(name, "#CreditsMask");
+    _mask = GUI::GetSharedWidgetTexture(name, "#CreditsMask");
 
     // The story always has three pages; a missing text is an empty page.
     for (int i = 1; i <= 3; ++i) {
@@ -89,13 +89,13 @@ MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) :
         page.y = i == 1 ? 450.0f : 300.0f;
         page.threshold = i == 1 ? -1.0f : -10.0f;
         page.track = "Greeting" + std::to_string(i - 1);
-        _storyPages.push_back(std::move(page));
+        _storyPages.push_back(page);
     }
     _creditsTexts = NumberedTexts("Credits", false);
     for (std::size_t i = 0; i < _creditsTexts.size(); ++i) {
         StoryPage page;
         page.threshold = -2.0f;
-        _creditsPages.push_back(std::move(page));
+        _creditsPages.push_back(page);
     }
     _congratulationTexts = NumberedTexts(g_GameInfo.getCE() ? "CollectorsCongratulation" : "Congratulation", false);
     _congratulationPages.resize(_congratulationTexts.size());
@@ -107,7 +107,7 @@ MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) :
     for (std::size_t i = 0; i < _bonusTexts.size(); ++i) {
         StoryPage page;
         page.y = 470.0f;
-        _bonusPages.push_back(std::move(page));
+        _bonusPages.push_back(page);
     }
 
     AcceptMessage(Message("SetHistory"));
@@ -193,7 +193,7 @@ void MyHistory::LayoutPage(StoryPage& page, const FormattedText* text)
             if (logo) {
                 StoryItem item;
                 item.isLogo = true;
-                item.texture = GUI::GetWidgetTexture(_name, logo->texture);
+                item.texture = GUI::GetSharedWidgetTexture(_name, logo->texture);
                 item.x = logo->x;
                 item.y = logo->y;
                 item.speed = RandomFloat(0.35f, 1.0f);
@@ -203,7 +203,7 @@ void MyHistory::LayoutPage(StoryPage& page, const FormattedText* text)
                 page.y = logo->originY;
                 page.threshold = -2.0f;
                 c = 50 - (item.texture ? item.texture->GetHeight() : 0) / 2;
-                page.items.push_back(std::move(item));
+                page.items.push_back(item);
                 continue;
             }
             c -= int(lines.front()._scale * float(line._lineHeight));
@@ -225,7 +225,7 @@ void MyHistory::LayoutPage(StoryPage& page, const FormattedText* text)
                     item.angle = RandomFloat(-10.0f, 10.0f);
                     item.shine = 1.0f;
                     item.colour = line._color;
-                    page.items.push_back(std::move(item));
+                    page.items.push_back(item);
                 }
                 i += length;
             }

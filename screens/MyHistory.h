@@ -2,7 +2,6 @@
 
 #include "foundation/Color.h"
 #include "gui/Widget.h"
-#include "widgets/WidgetTexture.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +22,7 @@ public:
     struct StoryItem {
         std::string text;
         bool isLogo = false;
-        GUI::WidgetTexture texture;
+        RectangleTexture* texture = nullptr;
         float x = 0.0f, y = 0.0f;
         float progress = 0.0f;
         float speed = 0.0f;
@@ -67,7 +66,7 @@ private:
     std::vector<const FormattedText*>* _activeTexts = &_storyTexts;
     std::vector<StoryPage> _storyPages, _creditsPages, _congratulationPages, _bonusPages;
     std::vector<const FormattedText*> _storyTexts, _creditsTexts, _congratulationTexts, _bonusTexts;
-    GUI::WidgetTexture _mask;
+    RectangleTexture* _mask = nullptr;
     float _countdown = 0.0f;
     int _current = 0;
     float _time = 0.0f;

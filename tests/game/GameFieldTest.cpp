@@ -554,7 +554,7 @@ TEST_F(GameFieldTest, DrawShowsCellsAndSquaresOnTheRecordingDevice)
     Build({"12 ", "2.1"});
     recording->draws.clear();
     _field->Draw();
-    EXPECT_EQ(recording->draws.size(), 5u + 4u) << "five cells, four squares";
+    EXPECT_EQ(recording->draws.size(), 5u + 4u + 1u) << "five cells, four squares, the time bar's frame";
     ResetRenderDevice();
 }
 

@@ -96,7 +96,7 @@ TEST_F(CrossPromotionTest, ModesDecideWhatTheIconsOpen)
         ASSERT_EQ(brax->GetPageCount(), c.pages) << c.mode;
         if (c.pages > 0) {
             ASSERT_EQ(brax->Page(0).size(), 2u) << "two known links: the group of two places them";
-            EXPECT_EQ(brax->Page(0)[0]->GetPosition(), (GamePoint{100, 100}));
+            EXPECT_EQ(brax->Page(0)[0].GetPosition(), (GamePoint{100, 100}));
             ClickIcon(*brax, 100, 100);
         }
         brax->AcceptMessage(Message("GoToTheButtonUrl"));

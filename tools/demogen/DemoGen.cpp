@@ -315,6 +315,7 @@ void Fonts()
         {"Europe14", "DejaVuSans.ttf", 14},
         {"Europe15", "DejaVuSans.ttf", 15},
         {"Europe18", "DejaVuSans.ttf", 18},
+        {"Kabel18", "DejaVuSans-Bold.ttf", 18},
         {"Kabel22", "DejaVuSans-Bold.ttf", 22},
         {"Kabel24", "DejaVuSans-Bold.ttf", 24},
         {"Kabel26", "DejaVuSans-Bold.ttf", 26},
