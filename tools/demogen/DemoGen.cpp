@@ -56,18 +56,6 @@ void SaveJpeg(const Canvas& canvas, const std::string& path)
     Check(SaveJpegImage(canvas.ToImage(), g_Root + "/" + path, 90), path);
 }
 
-bool InPolygon(const std::vector<std::pair<float, float>>& points, float x, float y)
-{
-    bool inside = false;
-    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        const auto& [xi, yi] = points[i];
-        const auto& [xj, yj] = points[j];
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
-            inside = !inside;
-    }
-    return inside;
-}
-
 auto Circle(float cx, float cy, float r)
 {
     return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
