@@ -11,6 +11,9 @@
 #include "gui/Widget.h"
 #include "profile/Achievement.h"
 
+class FieldLook;
+class FrameAnimation;
+class RectangleTexture;
 class TiXmlElement;
 
 // The match-3 field of a level: owns the board, takes the player's clicks and drags, swaps squares,
@@ -190,4 +193,55 @@ private:
     GameBoard _board;
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
+
+    // ---- What the field shows each frame (GameFieldDraw.cpp, GameFieldHud.cpp) ----
+public:
+    // The drawing state, brought up to date with the board first: a new level gets its frame,
+    // ornaments and decorations on the first call after it was built.
+    FieldLook& Look() const;
+    void DrawCellBackground();
+    void DrawCellHighlights();
+    // Pass 1: chips and obstacles; pass 2: bonuses and artefact pieces.
+    void DrawBoard(int pass);
+    void DrawObstacleHighlights();
+    void DrawTimeBomb(Square& square, int x0, int y0);
+    void DrawBoardFrame();
+    void DrawTimeBar();
+    void DrawPauseText();
+    void DrawHintArrows(int px, int py);
+    void DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle);
+    // What the display reads of the level and the player.
+    int BonusCount(int button) const;
+    int MovesLeft() const;
+    float TimeLeftShare() const;
+    float SunEnergy() const;
+
+private:
+    void DrawChip(const Square& square, const FrameAnimation* frame) const;
+    void DrawChipOverlay(Square& square, int x0, int y0);
+    void DrawBonusSquare(const Square& square);
+    void DrawArtefactPiece(const Square& square);
+    void DrawBackdrop();
+    void DrawTitles();
+    void DrawAmulet();
+    void DrawAmuletLens();
+    void DrawBonusButtons();
+    void DrawBonusCounts();
+    void DrawHelpBonusRow();
+    void DrawOrnaments();
+    void DrawMovesCounter();
+    void DrawTimeBarGlint(int length, int height);
+    void DrawCollectedPieces();
+    void DrawPointers();
+    RectangleTexture* PointerTexture();
+    void DrawAmuletLight();
+    void DrawLightBolt(float x0, float y0, float x1, float y1);
+    void DrawAmuletTip();
+    void DrawEditorText();
+    void DrawChallengePanel();
+    void DrawArmedBonus();
+    void DrawToolTips();
+
+    mutable std::shared_ptr<FieldLook> _look;
 };
+

@@ -3,12 +3,15 @@
 -- The sheets first: the descriptions that follow name frames of their atlases.
 LoadResource("res/uiSheets.xml")
 LoadResource("res/common.xml")
+LoadResource("res/field.xml")
 LoadResource("res/backgrounds.xml")
 LoadResource("res/logo.xml")
 LoadEffects("fx/demo.xml")
+LoadEffects("fx/field.xml")
 
 LoadResource("res/textwidgets.xml")
 GUI:LoadText("texts/demoTexts.xml")
+GUI:LoadText("texts/fieldTexts.xml")
 GUI:LoadText("texts/credits.xml")
 
 UploadResourceGroup("Menu")
