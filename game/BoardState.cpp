@@ -8,7 +8,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "game/SquareKinds.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 template <class T>

@@ -6,7 +6,7 @@
 
 #include "foundation/Random.h"
 #include "game/SquareKinds.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 GameBoard::GameBoard()
 {

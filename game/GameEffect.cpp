@@ -5,7 +5,7 @@
 #include "gui/EffectList.h"
 #include "render/Mesh.h"
 #include "render/ResourceManagerImpl.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 

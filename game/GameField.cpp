@@ -18,7 +18,7 @@
 #include "render/FrameAnimation.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
 GameField::ButtonQuery GameField::s_rightButton = nullptr;

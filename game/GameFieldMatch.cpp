@@ -9,7 +9,7 @@
 #include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 

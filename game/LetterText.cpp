@@ -7,7 +7,7 @@
 #include "game/GameField.h"
 #include "game/SpriteMatrix.h"
 #include "render/RenderDevice.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "game/SquareKinds.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 float AdjustLevelTime(float time, int difficulty)
 {

@@ -1,6 +1,6 @@
 #include "gui/ControllerManager.h"
 
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/VariableSet.h"
 #include "gui/Widget.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 

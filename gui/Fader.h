@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Color.h"
+#include "foundation/Color.h"
 #include "gui/IController.h"
 
 #include <string>

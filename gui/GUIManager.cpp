@@ -3,7 +3,7 @@
 #include "foundation/XmlReaders.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <tinyxml.h>
 

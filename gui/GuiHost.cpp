@@ -1,7 +1,7 @@
 #include "gui/GuiHost.h"
 
 #include "gui/MessageFunc.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace Core {
 namespace {

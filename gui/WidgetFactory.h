@@ -74,12 +74,16 @@ Widget* CreateWidgetFromName(const TiXmlElement& element)
     return ReadWidgetName(element, name) ? new W(name) : nullptr;
 }
 
+// The creator every controller class shares.
+template <class C>
+IController* CreateController(VariableSet& variables)
+{
+    return new C(variables);
+}
+
 // Every tag a GUI file may use, in registration order, with the class it makes.
 struct GuiWidgetTag {
     const char* tag;
     const char* className;
 };
 const std::vector<GuiWidgetTag>& GuiWidgetTags();
-
-// Fills both factories once, while the application is being constructed.
-void RegisterGuiTypes();

@@ -4,7 +4,7 @@
 // RandomFloat and RandomInt are the generator's own (foundation/Random.h).
 
 #include "foundation/Random.h"
-#include "gui/Color.h"
+#include "foundation/Color.h"
 #include "menu/Vec3.h"
 
 // Each channel from + trunc(r * ((to - from) - 0.001)) with a fresh r, drawn for alpha, blue, green, red in

@@ -7,7 +7,7 @@
 #include "gui/Message.h"
 #include "gui/Widget.h"
 #include "profile/AchievementPopups.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "foundation/DiskPaths.h"
 #include "foundation/TextEncoding.h"
 #include "render/RectangleTexture.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 

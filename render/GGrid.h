@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Color.h"
+#include "foundation/Color.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 
 #include "foundation/FileUtils.h"
 #include "render/XmlNodes.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 GfxFileInfoTable g_GfxFileInfoTable;
 

@@ -7,7 +7,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ResourcePacks.h"
 #include "render/Image.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 

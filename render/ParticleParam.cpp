@@ -7,7 +7,7 @@
 #include "foundation/Random.h"
 #include "foundation/TimeCurve.h"
 #include "foundation/XmlReaders.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 

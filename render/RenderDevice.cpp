@@ -6,7 +6,7 @@
 #include <string>
 
 #include "render/Mesh.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace Render {
 

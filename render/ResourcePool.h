@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/LoadingHooks.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <map>
 #include <string>

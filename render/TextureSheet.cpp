@@ -3,7 +3,7 @@
 #include "render/PartialTexture.h"
 #include "render/RectangleTexture.h"
 
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <iterator>
 

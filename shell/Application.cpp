@@ -7,7 +7,7 @@
 #include "shell/ApplicationGuiHost.h"
 #include "shell/Cursor.h"
 #include "shell/EngineSeams.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 #include "shell/InputState.h"
 #include "shell/SingleInstance.h"
 #include "shell/Window.h"
@@ -271,6 +271,15 @@ void Application::LoadWidescreenArt()
     _sideArtWidth = g_WidescreenLeft != nullptr ? g_WidescreenLeft->GetWidth() : 0;
 }
 
+namespace {
+std::function<void()> g_FrameObserver;
+} // namespace
+
+void Application::SetFrameObserver(std::function<void()> observer)
+{
+    g_FrameObserver = std::move(observer);
+}
+
 void Application::Run()
 {
     g_Log.WriteColored("Start main loop", "Blue");
@@ -354,6 +363,8 @@ void Application::RunFrame()
     ++_fps.frames;
     ++_framesDrawn;
     Seam::SpliceControllers();
+    if (g_FrameObserver)
+        g_FrameObserver();
 }
 
 void Application::DrawCursor()

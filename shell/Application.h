@@ -3,6 +3,7 @@
 #include "shell/QpcTimer.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     Application& operator=(const Application&) = delete;
 
     void Run();
+    // Called after each drawn frame: the end-to-end tests drive the running game from here.
+    static void SetFrameObserver(std::function<void()> observer);
     void Shutdown();
     void DestroyWindow();
     void UpdateSystemCursor();

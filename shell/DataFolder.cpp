@@ -2,7 +2,7 @@
 
 #include "platform/system/Folders.h"
 #include "platform/system/Process.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/ShellGlobals.h"
 
 #include <fstream>
 

@@ -1,4 +1,5 @@
 #include "shell/EngineSeams.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "Movie/MovieHost.h"
 #include "Movie/VideoPlayer.h"

@@ -2,9 +2,9 @@
 
 #include "foundation/XmlReaders.h"
 #include "platform/system/Folders.h"
-#include "shell/HtmlLog.h"
-#include "shell/ShellGlobals.h"
-#include "shell/XmlDocumentFile.h"
+#include "foundation/log/HtmlLog.h"
+#include "foundation/ShellGlobals.h"
+#include "foundation/XmlDocumentFile.h"
 
 #include <tinyxml.h>
 

@@ -5,8 +5,8 @@
 #include "foundation/XmlReaders.h"
 #include "platform/system/Folders.h"
 #include "profile/GameInfo.h"
-#include "shell/HtmlLog.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/log/HtmlLog.h"
+#include "foundation/ShellGlobals.h"
 
 #include <tinyxml.h>
 

@@ -1,6 +1,6 @@
 #include "shell/UnhandledExceptionLogger.h"
 
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <ctime>
 

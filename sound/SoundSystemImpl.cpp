@@ -1,7 +1,8 @@
 #include "sound/SoundSystemImpl.h"
 
+#include "foundation/DiskPaths.h"
 #include "platform/audio/Bass.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +119,8 @@ void SoundSystemImpl::LoadSample(const std::string& id, const std::string& path,
     sample.path = path;
     sample.mix = mix;
     sample.scaleVolume = scaleVolume;
-    const std::string file = "sound/" + path;
+    // The library opens exact names; the game's names match without regard to case.
+    const std::string file = ResolveDiskPath("sound/" + path);
     // A negative mix reaches the library as a huge count, which it refuses.
     sample.handle = BASS_SampleLoad(0, file.c_str(), 0, 0, static_cast<DWORD>(mix), 0);
     BASS_SAMPLE info;
@@ -136,7 +138,7 @@ void SoundSystemImpl::LoadTrack(const std::string& id, const std::string& tag, c
     track.path = path;
     track.useSoundVolume = useSoundVolume;
     track.scaleVolume = scaleVolume;
-    const std::string file = "sound/" + path;
+    const std::string file = ResolveDiskPath("sound/" + path);
     track.stream = BASS_StreamCreateFile(0, file.c_str(), 0, 0, kLoop);
     _tracks.push_back(track);
 }

@@ -6,7 +6,7 @@
 #include "gui/MessageQueue.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "shell/OpenUrl.h"
+#include "foundation/OpenUrl.h"
 #include "widgets/FormattedText.h"
 #include "widgets/ToolTips.h"
 #include "widgets/WidgetServices.h"

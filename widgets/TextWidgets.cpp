@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-void RegisterTextWidgetTypes()
+void RegisterTextWidgetTags(WidgetFactory& widgets)
 {
-    RegisterWidgetType("ListBox", &CreateWidget<GUI::TextList>);
-    RegisterWidgetType("Text", &CreateWidget<GUI::StaticText>);
-    RegisterWidgetType("VariableText", &CreateWidget<GUI::VariableText>);
+    widgets.Register("ListBox", &CreateWidget<GUI::TextList>);
+    widgets.Register("Text", &CreateWidget<GUI::StaticText>);
+    widgets.Register("VariableText", &CreateWidget<GUI::VariableText>);
 }
 
 GamePoint ReadPositionElement(const TiXmlElement& position)

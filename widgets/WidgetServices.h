@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
-#include "gui/Color.h"
+#include "foundation/Color.h"
 #include "gui/Message.h"
 
 #include <memory>

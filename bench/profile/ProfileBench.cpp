@@ -2,7 +2,7 @@
 // save of a store with 20 players (its time is taken out of the frame clock, but a long save still stalls).
 
 #include "profile/GameInfo.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/ShellGlobals.h"
 
 #include <benchmark/benchmark.h>
 

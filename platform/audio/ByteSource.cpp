@@ -1,7 +1,6 @@
 #include "platform/audio/ByteSource.h"
 
-#include "foundation/DiskPaths.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,25 +50,9 @@ bool MemorySource::Seek(std::int64_t offset, int whence)
     return true;
 }
 
-std::size_t UniFileSource::Read(void* destination, std::size_t count)
-{
-    const std::size_t chunk = std::min<std::size_t>(count, std::numeric_limits<std::int32_t>::max());
-    const std::int32_t n = _file.Read(destination, static_cast<std::int32_t>(chunk));
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
-}
-
-bool UniFileSource::Seek(std::int64_t offset, int whence)
-{
-    const std::int64_t target = SeekTarget(Tell(), Size(), offset, whence);
-    if (target < 0)
-        return false;
-    _file.Seek(static_cast<std::int32_t>(target));
-    return true;
-}
-
 bool ReadSoundFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* file = OpenDiskFile(path, "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         LogError("Audio: cannot open \"" + path + "\"");
         return false;

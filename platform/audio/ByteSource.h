@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundation/UniFile.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,7 +7,7 @@
 
 namespace Audio {
 
-// Where a decoder reads its bytes: a block in memory or a UniFile (disk or resource pack).
+// Where a decoder reads its bytes.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
@@ -34,20 +32,8 @@ private:
     std::size_t _position = 0;
 };
 
-class UniFileSource : public ByteSource {
-public:
-    explicit UniFileSource(UniFile file) : _file(std::move(file)) {}
-    std::size_t Read(void* destination, std::size_t count) override;
-    bool Seek(std::int64_t offset, int whence) override;
-    std::int64_t Tell() const override { return _file.Tell(); }
-    std::int64_t Size() const override { return _file.GetSize(); }
-
-private:
-    UniFile _file;
-};
-
-// The whole of a disk file, the name matched as the game matches every disk name; never from the packs or
-// the language folder. False, with an error line, when it cannot be read.
+// The whole of a disk file by its exact name (the sound system resolves the game's file-name rules first).
+// False, with an error line, when it cannot be read.
 bool ReadSoundFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 } // namespace Audio

@@ -1,6 +1,6 @@
 #include "platform/audio/VorbisDecoder.h"
 
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <algorithm>
 #include <limits>

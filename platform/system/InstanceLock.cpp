@@ -52,6 +52,9 @@ InstanceLock::~InstanceLock()
 InstanceLock::State InstanceLock::Acquire(const std::string& folder, const std::string& name)
 {
     const std::string base = folder + "/" + name;
+    // A process that already holds this lock (the game started again in one process) keeps it.
+    if (_lockFd >= 0 && _socketPath == base + ".sock")
+        return State::First;
     _socketPath = base + ".sock";
     // Never truncated and never followed through a link: the file only carries the lock.
     _lockFd = ::open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -7,8 +7,8 @@
 #include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/ScriptHooks.h"
-#include "shell/HtmlLog.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/log/HtmlLog.h"
+#include "foundation/ShellGlobals.h"
 
 #include <luabind/luabind.hpp>
 

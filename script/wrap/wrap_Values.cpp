@@ -3,7 +3,7 @@
 
 #include "foundation/GamePoint.h"
 #include "foundation/SplinePath.h"
-#include "gui/Color.h"
+#include "foundation/Color.h"
 #include "gui/Message.h"
 #include "gui/VariableSet.h"
 #include "gui/Widget.h"

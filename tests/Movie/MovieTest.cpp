@@ -1,4 +1,5 @@
 #include "MovieFixtures.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "Movie/Movie.h"
 #include "gui/EffectList.h"

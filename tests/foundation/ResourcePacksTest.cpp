@@ -1,6 +1,6 @@
 #include "foundation/LanguageSettings.h"
 #include "foundation/ResourcePacks.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include "foundation/TarBuilder.h"
 #include "foundation/TempFolder.h"

@@ -11,7 +11,7 @@
 
 #include "game/GameBoard.h"
 #include "game/SquareKinds.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 // A scratch folder with its own "log.htm", so a test can see the error lines it caused.
 class GameTempFolder {

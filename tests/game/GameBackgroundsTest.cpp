@@ -1,4 +1,5 @@
 #include "game/GameBackgrounds.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "BackgroundFixture.h"
 #include "game/Background.h"

@@ -1,4 +1,5 @@
 #include "game/GamefieldBorder.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "BackgroundFixture.h"
 

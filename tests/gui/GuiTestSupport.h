@@ -12,7 +12,7 @@
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
 #include "render/RenderDevice.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 #include "support/LogFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "gui/Color.h"
+#include "foundation/Color.h"
 #include "gui/Message.h"
 #include "gui/MessageQueue.h"
 

@@ -1,13 +1,35 @@
 #include "GuiTestSupport.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "gui/IController.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
 #include <set>
+#include <typeinfo>
 
 namespace guitest {
 namespace {
 
 class WidgetFactoryTest : public GuiTest {};
+
+// Tags whose classes are not built yet: a GUI file's element of one is skipped with an error line. A tag
+// leaves this list when its folder registers it.
+const std::set<std::string> kNotBuiltYet = {
+    "BonusLevels", "Map", "Help", "GameStatistics", "MenuEffect", "History", "MyHistory", "LastMultScene",
+    "ProfileButton", "SSView", "CompleteScreen", "SaverTooltip", "Brax", "Banner", "MainMenu", "Extras",
+    "StonesOverlay", "ArtifactScreen", "ArtButton", "BonusButton", "NewAchievementButton", "RetButton",
+    "ArtTooltip", "ChallengeTutArrow", "PickModeDynamicPanel", "LittleBonusDrawer", "CeRibbon",
+};
+
+std::string ClassName(const Widget& widget)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(widget).name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name != nullptr ? name : typeid(widget).name();
+    std::free(name);
+    return result;
+}
 
 TEST_F(WidgetFactoryTest, EveryTagMakesItsClassOrIsSkippedWithAnErrorLine)
 {
@@ -18,22 +40,35 @@ TEST_F(WidgetFactoryTest, EveryTagMakesItsClassOrIsSkippedWithAnErrorLine)
     for (const GuiWidgetTag& entry : tags)
         distinct.insert(entry.tag);
     EXPECT_EQ(distinct.size(), tags.size());
+    for (const std::string& tag : kNotBuiltYet)
+        EXPECT_EQ(distinct.count(tag), 1u) << tag;
 
     for (const GuiWidgetTag& entry : tags) {
         g_Log.Open(logPath, true);
         const std::string tag = entry.tag;
+        const bool built = kNotBuiltYet.count(tag) == 0;
+        EXPECT_EQ(g_WidgetFactory.IsRegistered(tag), built) << tag;
         Layer* layer = LoadLayer("<GUI><Layer name=\"" + tag + "\"><Controls><" + tag + " name=\"w\"/>"
                                  "<Probe name=\"rest\"/></Controls></Layer></GUI>", tag);
         ASSERT_NE(layer, nullptr) << tag;
         EXPECT_NE(layer->getWidget("rest"), nullptr) << tag;
-        if (g_WidgetFactory.IsRegistered(tag)) {
-            EXPECT_NE(layer->getWidget("w"), nullptr) << tag;
+        Widget* widget = layer->getWidget("w");
+        if (built) {
+            ASSERT_NE(widget, nullptr) << tag;
+            EXPECT_EQ(ClassName(*widget), entry.className) << tag;
             EXPECT_EQ(LogCount("Unknown widget tag"), 0) << tag;
         } else {
-            EXPECT_EQ(layer->getWidget("w"), nullptr) << tag;
+            EXPECT_EQ(widget, nullptr) << tag;
             EXPECT_EQ(LogCount("Unknown widget tag \"" + tag + "\""), 1) << tag;
         }
     }
+}
+
+TEST_F(WidgetFactoryTest, EveryControllerTypeIsRegistered)
+{
+    RegisterGuiTypes();
+    for (const char* type : {"Fader", "CrossFade", "WidgetMover"})
+        EXPECT_TRUE(g_ControlFactory.IsRegistered(type)) << type;
 }
 
 TEST_F(WidgetFactoryTest, ElementsWithoutANameOrAnUnwantedLogoMakeNothing)

@@ -2,8 +2,8 @@
 
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
-#include "shell/HtmlLog.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/log/HtmlLog.h"
+#include "foundation/ShellGlobals.h"
 
 #include <gtest/gtest.h>
 

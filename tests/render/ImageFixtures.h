@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace fixtures {
 

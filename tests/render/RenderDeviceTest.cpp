@@ -10,7 +10,7 @@
 
 #include "platform/d3d8/D3D8Recording.h"
 #include "render/RenderFixture.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The credits roll drawn through the render device on OpenGL and read back (SDL_VIDEODRIVER=offscreen).
 #include "../gui/GuiTestSupport.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "gui/RenderGuiPainter.h"
 #include "render/Image.h"

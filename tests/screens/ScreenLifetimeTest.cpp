@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "screens/Credits.h"
 

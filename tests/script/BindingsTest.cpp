@@ -9,7 +9,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "script/DisplayModeScript.h"
 #include "script/ScriptHooks.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/ShellGlobals.h"
 #include "sound/SoundSystemImpl.h"
 
 namespace scripttest {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/GuiTestSupport.h"
+#include "shell/RegisterGuiTypes.h"
 #include "script/LuaScript.h"
 #include "script/ScriptGuiHost.h"
 

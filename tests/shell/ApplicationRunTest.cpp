@@ -1,7 +1,7 @@
 #include "shell/Application.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 #include "shell/InputState.h"
 #include "shell/Window.h"
 #include "sound/SoundSystemImpl.h"

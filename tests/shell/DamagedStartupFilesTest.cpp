@@ -3,8 +3,8 @@
 #include "profile/GameInfo.h"
 #include "shell/GameInfoRefresh.h"
 #include "shell/GameRun.h"
-#include "shell/OpenUrl.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/OpenUrl.h"
+#include "foundation/ShellGlobals.h"
 #include "shell/StartupSettings.h"
 
 #include <gtest/gtest.h>

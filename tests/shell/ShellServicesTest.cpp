@@ -2,8 +2,8 @@
 #include "platform/system/Folders.h"
 #include "platform/system/InstanceLock.h"
 #include "shell/GameRun.h"
-#include "shell/OpenUrl.h"
-#include "shell/XmlDocumentFile.h"
+#include "foundation/OpenUrl.h"
+#include "foundation/XmlDocumentFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "profile/GameInfo.h"
 #include "shell/GameRun.h"
-#include "shell/ShellGlobals.h"
+#include "foundation/ShellGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../gui/GuiTestSupport.h"
+#include "shell/RegisterGuiTypes.h"
 #include "../render/RenderFixture.h"
 
 #include "platform/d3d8/D3D8Recording.h"

@@ -15,7 +15,7 @@
 #include "render/RenderDevice.h"
 #include "render/RenderFixture.h"
 #include "render/ResourceManagerImpl.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 #include "support/LogFolder.h"
 #include "widgets/FormattedText.h"
 #include "widgets/TextWidgets.h"
@@ -102,7 +102,7 @@ protected:
         PlayedSamples().clear();
         SetWidgetSamplePlayer(&RecordSample);
         ResetToolTips();
-        RegisterTextWidgetTypes();
+        RegisterTextWidgetTags(g_WidgetFactory);
         recording->Forget();
     }
     void TearDown() override

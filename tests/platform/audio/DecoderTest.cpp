@@ -178,13 +178,15 @@ TEST(VorbisDecoderTest, TruncatedStreamsEndEarlyWithoutHarm)
     EXPECT_FALSE(headersOnly && Audio::DecodeAll(*headersOnly, "test", pcm));
 }
 
-TEST(VorbisDecoderTest, ReadsThroughUniFile)
+TEST(VorbisDecoderTest, ReadsAWholeDiskFile)
 {
     TempFolder dir;
     WorkingFolder here(dir.Path());
     const Bytes bytes = EncodeVorbis(1, 22050, Sine(1, 22050, 0.25, 220, 0.5f));
     dir.Write("loop.ogg", std::string(bytes.begin(), bytes.end()));
-    auto decoder = Audio::OpenDecoder(std::make_unique<Audio::UniFileSource>(UniFile("loop.ogg")), "loop.ogg");
+    std::vector<std::uint8_t> read;
+    ASSERT_TRUE(Audio::ReadSoundFile("loop.ogg", read));
+    auto decoder = Audio::OpenDecoder(std::make_unique<Audio::MemorySource>(std::move(read)), "loop.ogg");
     ASSERT_NE(nullptr, decoder);
     Audio::PcmData pcm;
     ASSERT_TRUE(Audio::DecodeAll(*decoder, "loop.ogg", pcm));

@@ -1,4 +1,5 @@
-#include "render/Animation.h"
+#include "gui/Animation.h"
+#include "shell/RegisterGuiTypes.h"
 
 #include "DrawableFixtures.h"
 #include "gui/ControllerManager.h"

@@ -1,4 +1,4 @@
-#include "shell/ShellGlobals.h"
+#include "foundation/ShellGlobals.h"
 
 std::string g_DataFolder;
 std::string g_SaverLink;

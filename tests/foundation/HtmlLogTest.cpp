@@ -1,4 +1,4 @@
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <gtest/gtest.h>
 

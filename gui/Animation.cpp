@@ -1,11 +1,11 @@
-#include "render/Animation.h"
+#include "gui/Animation.h"
 
 #include "foundation/XmlReaders.h"
 #include "gui/ControllerManager.h"
 #include "render/RectangleTexture.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/TextureSequence.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <tinyxml.h>
 

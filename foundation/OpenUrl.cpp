@@ -1,10 +1,10 @@
-#include "shell/OpenUrl.h"
+#include "foundation/OpenUrl.h"
 
 #include "foundation/DiskPaths.h"
 #include "foundation/FileUtils.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Process.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <algorithm>
 #include <cctype>

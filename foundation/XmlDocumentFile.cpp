@@ -1,4 +1,4 @@
-#include "shell/XmlDocumentFile.h"
+#include "foundation/XmlDocumentFile.h"
 
 #include "platform/system/Folders.h"
 

@@ -1,4 +1,4 @@
-#include "gui/Color.h"
+#include "foundation/Color.h"
 
 #include <tinyxml.h>
 

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "gui/WidgetFactory.h"
+
+// The main menu's tags.
+void RegisterMenuTags(WidgetFactory& widgets, ControllerFactory& controllers);

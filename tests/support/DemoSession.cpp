@@ -1,0 +1,351 @@
+#include "support/DemoSession.h"
+
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/ScreenImpl.h"
+#include "gui/Widget.h"
+#include "shell/Application.h"
+#include "shell/WinMain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef ORV_DEMO_DIR
+#error "ORV_DEMO_DIR names the assembled demo (build/demo)"
+#endif
+
+namespace DemoTest {
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string StripTags(const std::string& html)
+{
+    std::string text;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            text += c;
+    }
+    return text;
+}
+
+void RunCommand(const std::string& command)
+{
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void PushMotion(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
+constexpr const char* kDataSubfolder = "/Tamberlo Entertainment/Orvanthe";
+
+} // namespace
+
+double Driver::Seconds() const
+{
+    return static_cast<double>(SDL_GetTicks64() - _start) / 1000.0;
+}
+
+double Driver::StepSeconds() const
+{
+    return static_cast<double>(SDL_GetTicks64() - _stepStart) / 1000.0;
+}
+
+std::string Driver::TopLayer() const
+{
+    return g_Screen.GetTopLayerName();
+}
+
+Layer* Driver::FindLayer(const std::string& name) const
+{
+    const auto& layers = g_GUIManager.GetLayers();
+    const auto it = layers.find(name);
+    return it == layers.end() ? nullptr : it->second;
+}
+
+Widget* Driver::FindWidget(const std::string& layer, const std::string& widget) const
+{
+    Layer* found = FindLayer(layer);
+    return found != nullptr ? found->getWidget(widget) : nullptr;
+}
+
+void Driver::MoveTo(int x, int y)
+{
+    PushMotion(x, y);
+}
+
+void Driver::PushButton(Uint32 type, Uint8 clicks)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = clicks;
+    SDL_PushEvent(&event);
+}
+
+void Driver::Click(int x, int y)
+{
+    PushMotion(x, y);
+    PushButton(SDL_MOUSEBUTTONDOWN, 1);
+    PushButton(SDL_MOUSEBUTTONUP, 1);
+}
+
+void Driver::DoubleClick(int x, int y)
+{
+    PushMotion(x, y);
+    PushButton(SDL_MOUSEBUTTONDOWN, 2);
+    PushButton(SDL_MOUSEBUTTONUP, 2);
+}
+
+void Driver::ClickGamePoint(const GamePoint& point)
+{
+    // The window is 800x600, so the virtual screen is the client area with y flipped.
+    Click(point.x, 599 - point.y);
+}
+
+bool Driver::ClickWidget(const std::string& layer, const std::string& widget)
+{
+    const Widget* found = FindWidget(layer, widget);
+    if (found == nullptr)
+        return false;
+    const IntRect& rect = found->GetRect();
+    ClickGamePoint(GamePoint{rect.x + rect.w / 2, rect.y + rect.h / 2});
+    return true;
+}
+
+void Driver::Key(SDL_Keycode key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void Driver::Type(const std::string& text)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    const std::size_t n = std::min(text.size(), sizeof(event.text.text) - 1);
+    text.copy(event.text.text, n);
+    event.text.text[n] = '\0';
+    SDL_PushEvent(&event);
+}
+
+std::string Driver::Log() const
+{
+    return ReadFile(_logPath);
+}
+
+DemoSession::DemoSession(const std::string& name)
+{
+    std::string pattern = (testing::TempDir().empty() ? std::string("/tmp/") : testing::TempDir()) + "demo_" + name + "_XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    if (made == nullptr) {
+        ADD_FAILURE() << "no temporary folder for " << pattern;
+        return;
+    }
+    _root = made;
+    RunCommand("cp -R '" ORV_DEMO_DIR "' '" + _root + "/demo'");
+    _startFolder = _root + "/demo";
+    _gameFolder = _startFolder + "/game";
+    const std::string dataHome = _root + "/data";
+    const std::string runtime = _root + "/run";
+    mkdir(dataHome.c_str(), 0700);
+    mkdir(runtime.c_str(), 0700);
+    _dataFolder = dataHome + kDataSubfolder;
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+DemoSession::~DemoSession()
+{
+    Core::Application::SetFrameObserver(nullptr);
+    if (!_root.empty() && std::getenv("ORV_KEEP_DEMO_SESSION") == nullptr)
+        std::system(("rm -rf '" + _root + "'").c_str());
+}
+
+DemoSession& DemoSession::WaitFor(const std::string& what, Step step, double timeoutSeconds)
+{
+    _steps.push_back({what, std::move(step), timeoutSeconds});
+    return *this;
+}
+
+DemoSession& DemoSession::Do(const std::string& what, Action action)
+{
+    return WaitFor(what, [action = std::move(action)](Driver& driver) {
+        action(driver);
+        return true;
+    });
+}
+
+DemoSession& DemoSession::Wait(double seconds)
+{
+    return WaitFor("wait " + std::to_string(seconds) + " s",
+                   [seconds](Driver& driver) { return driver.StepSeconds() >= seconds; }, seconds + 30);
+}
+
+bool DemoSession::Run()
+{
+    if (_root.empty())
+        return false;
+    const std::vector<Entry> steps = std::move(_steps);
+    _steps.clear();
+    double limit = 60;
+    for (const Entry& entry : steps)
+        limit += entry.timeout;
+
+    // The game runs in a child process: its globals start clean on every run, a restart is a new process
+    // as it is for a player, and a crash fails the test instead of ending it.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "cannot start the game's process";
+        return false;
+    }
+    if (child == 0) {
+        const bool ok = RunSteps(steps);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(ok && !testing::Test::HasFailure() ? 0 : 1);
+    }
+
+    const Uint64 start = SDL_GetTicks64();
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (static_cast<double>(SDL_GetTicks64() - start) / 1000.0 > limit) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the game did not end within " << limit << " s";
+            return false;
+        }
+        usleep(20000);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    ADD_FAILURE() << "the game's run failed (" << (WIFSIGNALED(status) ? "signal " : "exit status ")
+                  << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status))
+                  << "); its failures are printed above";
+    return false;
+}
+
+bool DemoSession::RunSteps(const std::vector<Entry>& steps)
+{
+    Driver driver;
+    driver._logPath = _dataFolder + "/log.htm";
+    std::size_t current = 0;
+    bool closing = false;
+    bool failed = false;
+    const auto close = [&closing] {
+        if (closing)
+            return;
+        closing = true;
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    };
+
+    Core::Application::SetFrameObserver([&] {
+        if (driver._frame++ == 0) {
+            driver._start = SDL_GetTicks64();
+            driver._stepStart = driver._start;
+        }
+        if (closing)
+            return;
+        if (current >= steps.size()) {
+            close();
+            return;
+        }
+        const Entry& entry = steps[current];
+        if (entry.step(driver)) {
+            ++current;
+            driver._stepStart = SDL_GetTicks64();
+        } else if (driver.StepSeconds() > entry.timeout) {
+            ADD_FAILURE() << "step \"" << entry.what << "\" did not finish within " << entry.timeout << " s";
+            failed = true;
+            close();
+        }
+    });
+
+    if (chdir(_startFolder.c_str()) != 0) {
+        ADD_FAILURE() << "cannot enter " << _startFolder;
+        return false;
+    }
+    char commandLine[] = "";
+    WinMain(nullptr, nullptr, commandLine, 1);
+    Core::Application::SetFrameObserver(nullptr);
+
+    if (!failed && current < steps.size()) {
+        ADD_FAILURE() << "the game ended before step \"" << steps[current].what << "\"";
+        failed = true;
+    }
+    return !failed;
+}
+
+std::string DemoSession::Log() const
+{
+    return ReadFile(_dataFolder + "/log.htm");
+}
+
+std::vector<std::string> DemoSession::ErrorLines() const
+{
+    std::vector<std::string> errors;
+    const std::string log = Log();
+    std::size_t from = 0;
+    while (from < log.size()) {
+        std::size_t end = log.find("<BR>", from);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(from, end - from);
+        if (line.find("Color = Red") != std::string::npos)
+            errors.push_back(StripTags(line));
+        from = end + 4;
+    }
+    return errors;
+}
+
+void DemoSession::ExpectNoErrorLines() const
+{
+    for (const std::string& line : ErrorLines())
+        ADD_FAILURE() << "log.htm: " << line;
+}
+
+} // namespace DemoTest

@@ -1,0 +1,115 @@
+#pragma once
+
+// The real game, in this process, on a fresh copy of the demo with a data folder of its own, driven by
+// test steps that run once per drawn frame, in a child process of the test. Input reaches the game as SDL events, through the window's
+// own event path.
+//
+//     DemoTest::DemoSession session("field");
+//     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+//            .Do("press Play", [](DemoTest::Driver& d) { d.ClickWidget("Menu", "Play"); })
+//            .WaitFor("field is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Game"; });
+//     session.Run();
+//     session.ExpectNoErrorLines();
+
+#include "foundation/GamePoint.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Layer;
+class Widget;
+
+namespace DemoTest {
+
+// What a step sees and does; valid between two frames of the running game.
+class Driver {
+public:
+    // Frames drawn and seconds passed since this run of the game started.
+    long Frame() const { return _frame; }
+    double Seconds() const;
+    // Seconds since the current step started.
+    double StepSeconds() const;
+
+    std::string TopLayer() const;
+    // Null when the layer is not loaded or has no such widget; neither logs anything.
+    Layer* FindLayer(const std::string& name) const;
+    Widget* FindWidget(const std::string& layer, const std::string& widget) const;
+
+    // Points of the 800x600 virtual screen with y counted from the top, as in GUI files.
+    void MoveTo(int x, int y);
+    void Click(int x, int y);
+    // A second click of a quick pair: the window reports it as a double click.
+    void DoubleClick(int x, int y);
+    // A point as the game keeps it (y counted from the bottom).
+    void ClickGamePoint(const GamePoint& point);
+    // The centre of the widget's rectangle; false (and nothing sent) when there is no such widget.
+    bool ClickWidget(const std::string& layer, const std::string& widget);
+    void Key(SDL_Keycode key);
+    void Type(const std::string& text);
+
+    // "log.htm" as written so far.
+    std::string Log() const;
+
+private:
+    friend class DemoSession;
+    void PushButton(Uint32 type, Uint8 clicks);
+
+    long _frame = 0;
+    Uint64 _start = 0;
+    Uint64 _stepStart = 0;
+    std::string _logPath;
+};
+
+class DemoSession {
+public:
+    using Step = std::function<bool(Driver&)>;
+    using Action = std::function<void(Driver&)>;
+
+    // A fresh copy of the demo in a temporary folder, removed again with the session.
+    explicit DemoSession(const std::string& name);
+    ~DemoSession();
+    DemoSession(const DemoSession&) = delete;
+    DemoSession& operator=(const DemoSession&) = delete;
+
+    // Runs once per frame until it returns true; a test failure naming the step after the timeout.
+    DemoSession& WaitFor(const std::string& what, Step step, double timeoutSeconds = 30);
+    // Runs once, in the next frame.
+    DemoSession& Do(const std::string& what, Action action);
+    // Lets the game run for a while.
+    DemoSession& Wait(double seconds);
+
+    // Starts the game (WinMain, in a child process) and runs the steps; the game is closed as a user
+    // closes it after the last step or on a timeout. Failures inside the steps are printed by the child
+    // and fail the test here. The steps are used up: a second Run (a restart on the same folders) takes
+    // new ones. True when every step finished without a failure.
+    bool Run();
+
+    std::string Log() const;
+    // Every error line of "log.htm" (the bold red captions), empty when there is none.
+    std::vector<std::string> ErrorLines() const;
+    void ExpectNoErrorLines() const;
+
+    // The game's working folder (the copy of demo/game) and its per-machine data folder.
+    const std::string& GameFolder() const { return _gameFolder; }
+    const std::string& DataFolder() const { return _dataFolder; }
+
+private:
+    struct Entry {
+        std::string what;
+        Step step;
+        double timeout;
+    };
+
+    bool RunSteps(const std::vector<Entry>& steps);
+
+    std::string _root;
+    std::string _gameFolder;
+    std::string _dataFolder;
+    std::string _startFolder;
+    std::vector<Entry> _steps;
+};
+
+} // namespace DemoTest
