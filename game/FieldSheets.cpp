@@ -7,7 +7,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 
 namespace FieldSheets {
 

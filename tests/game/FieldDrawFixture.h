@@ -23,7 +23,7 @@
 #include "render/ImageFiles.h"
 #include "render/RenderFixture.h"
 #include "render/ResourceManagerImpl.h"
-#include "shell/HtmlLog.h"
+#include "foundation/log/HtmlLog.h"
 #include "support/OffscreenWindow.h"
 #include "widgets/FormattedText.h"
 
