@@ -1,11 +1,13 @@
 #include "game/BoardEffects.h"
 
 #include "game/GameField.h"
+#include "game/BoardLightEffects.h"
 #include "game/LetterText.h"
 #include "game/ScoreText.h"
 #include "game/SimpleFrame.h"
 #include "render/ResourceManagerImpl.h"
 #include "game/SquareDestroyer.h"
+#include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
 
 void BoardEffects::FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin)
@@ -59,6 +61,20 @@ void BoardEffects::LevelTitle(const std::string& first, const std::string& secon
 void BoardEffects::HintFrame(int x, int y, int width, int height, float duration)
 {
     AddController(new SimpleFrame(x, y, width, height, &_field, duration));
+}
+
+void BoardEffects::ReachedBottom(int kind, int x, int y)
+{
+    if (kind != KIND_DEBRIS)
+        return;
+    const GameBoard& board = _field.Board();
+    AddController(new MusorDestroyer(float(board._originX + x * board._cellSize),
+                                     float(board._originY + y * board._cellSize), 0.0f, &_field));
+}
+
+void BoardEffects::FieldAppearance(float speed, float start, int mode)
+{
+    AddController(new ::FieldAppearance(speed, 0.0f, 0.0f, mode, &_field, 0, start));
 }
 
 std::unique_ptr<FieldEffects> BoardEffects::Make(GameField& field)

@@ -21,6 +21,10 @@ public:
     // Two announcement lines over the board's middle, the stage name a little after the level.
     void LevelTitle(const std::string& first, const std::string& second) override;
     void HintFrame(int x, int y, int width, int height, float duration) override;
+    // Garbage that reached the bottom drops out of the screen.
+    void ReachedBottom(int kind, int x, int y) override;
+    // The board fades in after `start` seconds, in the given mode.
+    void FieldAppearance(float speed, float start, int mode) override;
 
     // For FieldEffects::SetMaker: every field made from now on gets these effects.
     static std::unique_ptr<FieldEffects> Make(GameField& field);

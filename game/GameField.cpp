@@ -27,7 +27,7 @@ namespace {
 
 // Every controller a reset ends, in the order it ends them.
 const char* const kResetKills[] = {
-    "ArtefactMover", "KillerSun", "WonderBonus", "TimeBonus", "SquareTipper", "LevelLighting", "SunBurner",
+    "ArtefactMover", "KillerSun", "WonderBonus", "TimeBonus", "SquareTipper", "LevelContourLighting", "SunBurner",
     "SquareMover", "SquareFall", "BonusMover", "MusorDestroyer", "BonusDownMover", "SquareTipper",
     "SquareDestroyer", "SquareDestroyerB", "SquareDestroyerC", "CheckMatchRunner", "FallingRunner",
     "FieldAppearance", "RunStart", "FillTimer", "SquareLight", "EndLevelManager", "SunRing", "LetterText",
@@ -35,7 +35,7 @@ const char* const kResetKills[] = {
 
 const char* const kRestartKills[] = {"SquareMover", "BonusMover", "MusorDestroyer", "SquareTipper",
                                      "SquareDestroyer", "SquareDestroyerB", "SquareDestroyerC",
-                                     "CheckMatchRunner", "FallingRunner", "LevelLighting", "SunBurner",
+                                     "CheckMatchRunner", "FallingRunner", "LevelContourLighting", "SunBurner",
                                      "ArtefactMover", "SquareFall"};
 
 } // namespace

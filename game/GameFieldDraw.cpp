@@ -675,6 +675,14 @@ void GameField::DrawSquare(const Square& square, int x, int y, float alpha) cons
     FrameAnimation frame;
     if (k < 224 && IsChipLike(k)) {
         DrawChip(square, ChipFrame(square, frame) ? &frame : nullptr);
+        // Locks and ice go with the chip.
+        const int group = k & 0xF0;
+        const int overlay = group == KIND_LOCKED || group == KIND_DOUBLE_LOCKED ? 31
+                            : group == 176                                    ? 33
+                            : group == KIND_ICE || group == 192               ? 32
+                                                                              : -1;
+        if (overlay >= 0 && Bind(Texture("squares_texture")))
+            DrawFrame(ChipFrame(overlay), c);
     } else if (Bind(Texture("squares_texture"))) {
         if ((k & 0xF0) == KIND_STONE && k < 64)
             DrawFrame(ChipFrame(23), c);
