@@ -5,6 +5,7 @@
 #include "game/LetterText.h"
 #include "game/ScoreText.h"
 #include "game/SimpleFrame.h"
+#include "render/RectangleTexture.h"
 #include "render/ResourceManagerImpl.h"
 #include "game/SquareDestroyer.h"
 #include "game/SquareKinds.h"
@@ -61,6 +62,18 @@ void BoardEffects::LevelTitle(const std::string& first, const std::string& secon
 void BoardEffects::HintFrame(int x, int y, int width, int height, float duration)
 {
     AddController(new SimpleFrame(x, y, width, height, &_field, duration));
+}
+
+void BoardEffects::GoText(float start)
+{
+    constexpr float kSpeed = 0.8f;
+    RectangleTexture* picture =
+        g_ResourceManager._textures.Find("GoText") ? g_ResourceManager.GetTexture("#GoText") : nullptr;
+    const int w = picture ? picture->GetWidth() : 0, h = picture ? picture->GetHeight() : 0;
+    auto* text = new LetterText("Go", 537, 300, 0, 0, &_field, start / kSpeed, kSpeed, picture, w, h, 0.0f, 1.0f,
+                                0.0f, 1.0f, 2, picture != nullptr, false);
+    text->SetPreset(3);
+    AddController(text);
 }
 
 void BoardEffects::ReachedBottom(int kind, int x, int y)

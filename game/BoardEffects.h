@@ -21,6 +21,8 @@ public:
     // Two announcement lines over the board's middle, the stage name a little after the level.
     void LevelTitle(const std::string& first, const std::string& second) override;
     void HintFrame(int x, int y, int width, int height, float duration) override;
+    // The picture "#GoText" (or the word itself without it) turning in at the board's middle.
+    void GoText(float start) override;
     // Garbage that reached the bottom drops out of the screen.
     void ReachedBottom(int kind, int x, int y) override;
     // The board fades in after `start` seconds, in the given mode.

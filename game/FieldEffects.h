@@ -42,6 +42,8 @@ public:
     virtual void FieldAppearance(float /*speed*/, float /*start*/, int /*mode*/) {}
     // The level title: the line with the level number and the stage name.
     virtual void LevelTitle(const std::string& /*first*/, const std::string& /*second*/) {}
+    // The "Go" caption of the level start, begun at the given progress.
+    virtual void GoText(float /*start*/) {}
     // The move hint frame around two cells (screen rectangle), gone after `duration` seconds.
     virtual void HintFrame(int /*x*/, int /*y*/, int /*width*/, int /*height*/, float /*duration*/) {}
 

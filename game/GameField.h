@@ -210,6 +210,8 @@ public:
     void DrawPauseText();
     void DrawHintArrows(int px, int py);
     void DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle);
+    // The "Go" caption of the level start, from the given progress of its animation.
+    void ShowGoText(float start) { _effects->GoText(start); }
     // What the display reads of the level and the player.
     int BonusCount(int button) const;
     int MovesLeft() const;

@@ -702,6 +702,16 @@ void Pictures(Output& out)
         return Rgba{255, 220, 120, uint8_t(255.0f * (1.0f - d))};
     });
     out.Save(energy, "energy.png");
+    // "Go": two green letters with a dark rim.
+    Sheet go(128, 64);
+    for (const auto& [colour, grow] : {std::pair<Rgba, float>{{20, 60, 20, 255}, 3.0f}, {{110, 230, 80, 255}, 0.0f}}) {
+        go.Ring(36, 32, 14 - grow, 26 + grow, colour);
+        go.Rect(36, 22 - grow, 62 + grow, 30 + grow, colour);
+        go.Rect(52 - grow, 8 - grow, 62 + grow, 30 + grow, colour);
+        go.Ring(94, 32, 14 - grow, 26 + grow, colour);
+    }
+    go.Clear(48, 64, 34, 52);
+    out.Save(go, "go.png");
     // The amulet's lens magnifies the stage's frame picture.
     for (int n = 0; n < 8; ++n) {
         const Palette& p = kCountries[n];
