@@ -97,3 +97,105 @@ TEST_F(FieldDrawPixelTest, EveryCountryShowsItsFrame)
 }
 
 } // namespace
+
+namespace {
+
+bool Green(D3DCOLOR c)
+{
+    return int(c >> 8 & 0xFF) > int(c >> 16 & 0xFF) + 40;
+}
+
+// The time bar's filling covers the share of the level's time left, from x = 309 over 307 pixels; in its last
+// tenth it blinks, hidden in the second half of each second; in relax mode there is no bar.
+TEST_F(FieldDrawPixelTest, TimeBarShrinksWithTheClock)
+{
+    Build({"0 1", "2 3"});
+    _field->_levelTime = 100.0f;
+    g_GameInfo.getActivePlayer().levelNotComp = true;
+    struct Case {
+        float used;
+        float clock;
+        int end;  // the filling's last pixel, -1 for none
+    };
+    const Case cases[] = {{0.0f, 0.0f, 309 + 307 - 1}, {50.0f, 0.0f, 309 + 153 - 1}, {90.0f, 0.0f, 309 + 30 - 1},
+                          {95.0f, 0.2f, 309 + 15 - 1}, {95.0f, 0.7f, -1}};
+    for (const Case& c : cases) {
+        _field->_timeUsed = c.used;
+        _field->_levelClock = c.clock;
+        Frame();
+        int end = -1;
+        for (int x = 300; x < 640; ++x)
+            if (Green(At(x, 8)))
+                end = x;
+        if (c.end < 0) {
+            EXPECT_EQ(end, -1) << c.used << " at " << c.clock;
+        } else {
+            EXPECT_NEAR(end, c.end, 2) << c.used << " at " << c.clock;
+        }
+    }
+    Shot("time_bar");
+    g_GameInfo.setRelaxMode(true);
+    _field->_timeUsed = 0.0f;
+    Frame();
+    EXPECT_FALSE(Green(At(315, 8))) << "no bar in relax mode";
+    g_GameInfo.setRelaxMode(false);
+}
+
+// A moves challenge shows the moves plate with the moves left instead of the time bar.
+TEST_F(FieldDrawPixelTest, MovesChallengeShowsTheMovesLeftInsteadOfTheTimeBar)
+{
+    Build({"0 1", "2 3"});
+    _field->_levelTime = 100.0f;
+    _field->_challengePlay = true;
+    _field->_challengeMode = 2;
+    _field->_movesLimit = 25.0f;
+    _field->_movesMade = 7;
+    EXPECT_EQ(_field->MovesLeft(), 18);
+    const auto numberArea = [this] {
+        std::vector<D3DCOLOR> area;
+        for (int y = 2; y < 24; ++y)
+            for (int x = 560; x < 632; ++x)
+                area.push_back(At(x, y));
+        return area;
+    };
+    Frame();
+    Shot("moves");
+    EXPECT_FALSE(Green(At(315, 8))) << "no time bar";
+    const D3DCOLOR plate = At(560, 20);
+    EXPECT_LT(Channel(plate, 16), 90) << std::hex << plate << " the plate's dark face";
+    const auto eighteen = numberArea();
+    _field->_movesMade = 17;
+    Frame();
+    EXPECT_NE(numberArea(), eighteen) << "the number changes with the moves made";
+}
+
+// The score is written centred on (130, 234).
+TEST_F(FieldDrawPixelTest, ScoreIsCentredUnderTheSlot)
+{
+    Build({"0 1", "2 3"});
+    const auto light = [this](int& count, float& centre) {
+        count = 0;
+        float sum = 0.0f;
+        for (int y = 220; y < 250; ++y)
+            for (int x = 40; x < 220; ++x)
+                if (Channel(At(x, y), 8) > 200 && Channel(At(x, y), 0) > 200) {
+                    ++count;
+                    sum += float(x);
+                }
+        centre = count ? sum / float(count) : 0.0f;
+    };
+    int small = 0, large = 0;
+    float centreSmall = 0.0f, centreLarge = 0.0f;
+    _field->_shownScore = 7;
+    Frame();
+    light(small, centreSmall);
+    _field->_shownScore = 88888;
+    Frame();
+    light(large, centreLarge);
+    EXPECT_GT(small, 10);
+    EXPECT_GT(large, 3 * small);
+    EXPECT_NEAR(centreSmall, 130.0f, 4.0f);
+    EXPECT_NEAR(centreLarge, 130.0f, 4.0f);
+}
+
+} // namespace
