@@ -70,7 +70,7 @@ public:
     std::array<BonusButtonView, 4> bonusButtons;
     int sunX = 65;
     int sunY = 40;
-    float sunEnergyShown = 0.0f;
+    float sunEnergyShown = -1.0f;  // below 0: the real energy is shown
     float helpFade = 1.0f;
     std::array<float, MAX_ARTEFACT_PIECES> pieceFlash{};
     float hoverTime = 0.0f;

@@ -217,6 +217,7 @@ public:
     int MovesLeft() const;
     float TimeLeftShare() const;
     float SunEnergy() const;
+    float SunEnergyShown() const;
 
 private:
     void DrawChip(const Square& square, const FrameAnimation* frame) const;

@@ -121,6 +121,13 @@ float GameField::SunEnergy() const
     return std::clamp(g_GameInfo.getSunEnergy(), 0.0f, 1.0f);
 }
 
+float GameField::SunEnergyShown() const
+{
+    // The energy as the amulet shows it; until the field eases it towards the real one, the real one.
+    const FieldLook& look = Look();
+    return std::clamp(look.sunEnergyShown >= 0.0f ? look.sunEnergyShown : SunEnergy(), 0.0f, 1.0f);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Left panel: slot, titles, amulet and bonus buttons
 
@@ -156,7 +163,7 @@ void GameField::DrawAmulet()
     RectangleTexture* base = Texture("amulet_base");
     DrawPicture(base, look.sunX, look.sunY);
     const float energy = SunEnergy();
-    float e = ease(std::clamp(look.sunEnergyShown, 0.0f, 1.0f), 0.0f, 0.2f);
+    float e = ease(SunEnergyShown(), 0.0f, 0.2f);
     if (look.sunEnergyDelta > 0.0f)
         e = std::clamp(e, 0.0f, energy);
     look.sunPercent = Round(100.0f * e);
