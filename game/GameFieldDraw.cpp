@@ -154,8 +154,7 @@ void GameField::Draw()
     if (_helpView)
         SetAlpha(int(look.helpFade * 255.0f));
     DrawCollectedPieces();
-    if (GetEffects())
-        GetEffects()->DrawAll();
+    // The field's particle effects (fuses, the amulet's light) are drawn by the widget tree right after.
     DrawPointers();
     DrawAmuletLight();
     DrawAmuletTip();

@@ -579,6 +579,18 @@ void GameField::DrawPointers()
         Device().BindTexture(nullptr, 0, 0);
         SetColour(0, 0, 0, int(look.coverAlpha));
         Device().DrawQuad(0, 0, 800, 600);
+        SetAlpha(255);
+        // The caption's frame: 18 x 2 tiles of 40 pixels from a 3 x 3 tile picture.
+        if (RectangleTexture* frame = Texture("CaptionFrame"); Bind(frame)) {
+            const float w = float(frame->GetWidth()), h = float(frame->GetHeight());
+            for (int k = 0; k < 18; ++k)
+                for (int l = 0; l < 2; ++l) {
+                    const float u = k == 0 ? 0.0f : (k == 17 ? 80.0f / w : 40.0f / w);
+                    const float v = l == 0 ? 0.0f : 80.0f / h;
+                    Device().DrawTextureOriented(40 + 40 * k, 10 + 40 * l, 40, 40, u, u + 40.0f / w, v, v + 40.0f / h, 0);
+                }
+        }
+        Device().BindTexture(nullptr, 0, 0);
         SetColour(0, 0, 0, 128);
         Device().DrawQuad(10, 20, 780, 110);
         SetAlpha(255);

@@ -217,4 +217,24 @@ TEST_F(FieldDrawTest, TheFieldFadesItsLayersBorder)
     g_GUIManager.DeleteLayers();
 }
 
+// In the screensaver the screen is covered in black at the cover's alpha, and the caption gets its frame of
+// 18 x 2 tiles and a half-dark band.
+TEST_F(FieldDrawTest, ScreensaverCoversTheScreenAndFramesItsCaption)
+{
+    Build({"1 2", "3 4"});
+    _field->_screensaverMode = true;
+    _field->Look().coverAlpha = 200.0f;
+    _recording->draws.clear();
+    _field->Draw();
+    int tiles = 0, covers = 0, bands = 0;
+    for (const Quad& q : Quads()) {
+        tiles += q.texture == Sheet("CaptionFrame");
+        covers += q.texture == nullptr && q.alpha == 200 && std::fabs(q.cx - 400.0f) < 0.5f && std::fabs(q.cy - 300.0f) < 0.5f;
+        bands += q.texture == nullptr && q.alpha == 128 && std::fabs(q.cx - 400.0f) < 0.5f && std::fabs(q.cy - 75.0f) < 0.5f;
+    }
+    EXPECT_EQ(tiles, 36);
+    EXPECT_EQ(covers, 1);
+    EXPECT_EQ(bands, 1);
+}
+
 } // namespace

@@ -702,6 +702,14 @@ void Pictures(Output& out)
         return Rgba{255, 220, 120, uint8_t(255.0f * (1.0f - d))};
     });
     out.Save(energy, "energy.png");
+    // The screensaver caption's frame: a 3 x 3 grid of 40-pixel tiles, a bronze rim round the outer edge.
+    Sheet caption(128, 128);
+    caption.Rect(0, 0, 120, 120, {60, 44, 30, 220});
+    caption.Rect(0, 0, 120, 6, {180, 130, 60, 255});
+    caption.Rect(0, 114, 120, 120, {180, 130, 60, 255});
+    caption.Rect(0, 0, 6, 120, {180, 130, 60, 255});
+    caption.Rect(114, 0, 120, 120, {180, 130, 60, 255});
+    out.Save(caption, "caption_frame.png");
     // "Go": two green letters with a dark rim.
     Sheet go(128, 64);
     for (const auto& [colour, grow] : {std::pair<Rgba, float>{{20, 60, 20, 255}, 3.0f}, {{110, 230, 80, 255}, 0.0f}}) {
