@@ -2,8 +2,12 @@
 // frame of which sheet each square kind shows, and the faded border.
 #include "FieldDrawFixture.h"
 
+#include <algorithm>
+
 #include "game/FieldSheets.h"
 #include "game/GamefieldBorder.h"
+#include "foundation/MathHelpers.h"
+#include "gui/GuiHost.h"
 #include "gui/Layer.h"
 #include "gui/WidgetFactory.h"
 #include "platform/d3d8/D3D8Recording.h"
@@ -235,6 +239,76 @@ TEST_F(FieldDrawTest, ScreensaverCoversTheScreenAndFramesItsCaption)
     EXPECT_EQ(tiles, 36);
     EXPECT_EQ(covers, 1);
     EXPECT_EQ(bands, 1);
+}
+
+// The amulet's rays follow the shown energy: whole rays at full alpha, the next one at the remaining share;
+// at 99 % every ray, at 100 % the lens instead of the rays.
+TEST_F(FieldDrawTest, AmuletRaysFollowTheShownEnergy)
+{
+    Build({"1"});
+    FieldLook& look = _field->Look();
+    // The shown energy whose eased value is e.
+    const auto shownFor = [](float e) {
+        float low = 0.0f, high = 1.0f;
+        for (int i = 0; i < 60; ++i) {
+            const float mid = (low + high) / 2.0f;
+            (ease(mid, 0.0f, 0.2f) < e ? low : high) = mid;
+        }
+        return high;
+    };
+    std::vector<IDirect3DTexture8*> rays;
+    for (int i = 0; i < 23; ++i)
+        rays.push_back(Sheet(("amulet_ray_" + std::to_string(i)).c_str()));
+    struct Case {
+        float e;
+        int percent;
+        int full;     // rays at alpha 255
+        int partial;  // alpha of the next ray, -1 for none
+    };
+    const Case cases[] = {{0.5f, 50, 11, 127}, {0.99f, 99, 23, -1}, {0.996f, 100, 0, -1}};
+    for (const Case& c : cases) {
+        look.sunEnergyShown = shownFor(c.e);
+        _recording->draws.clear();
+        _field->Draw();
+        EXPECT_EQ(look.sunPercent, c.percent) << c.e;
+        int full = 0, partial = -1;
+        for (const Quad& q : Quads()) {
+            const auto ray = std::find(rays.begin(), rays.end(), q.texture);
+            if (ray == rays.end())
+                continue;
+            if (q.alpha == 255)
+                ++full;
+            else
+                partial = q.alpha;
+        }
+        EXPECT_EQ(full, c.full) << c.e;
+        EXPECT_EQ(partial, c.partial) << c.e;
+    }
+}
+
+// The armed bonus's icon follows the mouse, kept inside the screen's right edge.
+TEST_F(FieldDrawTest, ArmedBonusIconFollowsTheMouseWithinTheScreen)
+{
+    struct Host : Core::GuiHost {
+        GamePoint GetMousePoint() override { return GamePoint{790, 300}; }
+    } host;
+    Core::SetGuiHost(&host);
+    Build({"1"});
+    _field->_armedBonus = 1;
+    for (const auto& [custom, x] : {std::pair<bool, float>{true, 765.0f}, {false, 770.0f}}) {
+        g_GameInfo.setCustomCursor(custom);
+        _recording->draws.clear();
+        _field->Draw();
+        const FieldSheets::Corner time = FieldSheets::ChipFrame(15);
+        bool found = false;
+        for (const Quad& q : Quads())
+            if (q.texture == Sheet("squares_texture") && std::fabs(q.u0 - time.u) < 1e-4f &&
+                std::fabs(q.cx - (x + 10.0f)) < 0.5f)
+                found = true;
+        EXPECT_TRUE(found) << (custom ? "custom cursor" : "system cursor");
+    }
+    g_GameInfo.setCustomCursor(false);
+    Core::SetGuiHost(nullptr);
 }
 
 } // namespace
