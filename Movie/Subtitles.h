@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,13 @@ public:
     float _time = 0.0f;
     FadeState _fade;
 
+    RectangleTexture* _shadow = nullptr;  // the shared texture of the id, or _ownShadow
+    // Without a shared texture under the id the resource manager makes one for the caller.
+    std::unique_ptr<RectangleTexture> _ownShadow;
+
 private:
     void Load(const std::string& file);
 
     std::vector<SubtitleEntry> _lists[kCountryCount];
-    RectangleTexture* _shadow = nullptr;  // shared, not owned
     int _country = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 float ClampFloat(float low, float high, float value)
 {
@@ -15,6 +16,22 @@ float ClampFloat(float low, float high, float value)
 int RoundToInt(float x)
 {
     return x >= 0.0f ? int(std::trunc(x + 0.5f)) : int(std::trunc(x - 0.5f));
+}
+
+int SaturateToInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (x >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(x);
+}
+
+int SaturatingAdd(int a, int b)
+{
+    return SaturateToInt(double(a) + double(b));
 }
 
 float ease(float t, float in, float out)

@@ -7,6 +7,10 @@
 float ClampFloat(float low, float high, float value);
 // Halves round away from zero.
 int RoundToInt(float x);
+// x truncated toward zero and held inside int's range; NaN gives 0. Values from data files may be anything.
+int SaturateToInt(double x);
+// a + b held inside int's range.
+int SaturatingAdd(int a, int b);
 // Eased progress: even acceleration over [0, in], constant speed, even deceleration over [1 - out, 1].
 float ease(float t, float in, float out);
 // a - b * trunc(a / b), with the sign of a; a when b is 0.

@@ -1,8 +1,10 @@
 #include "foundation/XmlDocumentFile.h"
 
+#include "foundation/XmlParse.h"
 #include "platform/system/Folders.h"
 
 #include <cstdio>
+#include <utility>
 
 bool LoadXmlDocument(TiXmlDocument& document, const std::string& path, TiXmlEncoding encoding)
 {
@@ -26,8 +28,7 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& path, TiXmlEnco
     }
     if (text.empty())
         return false;
-    document.Parse(text.c_str(), nullptr, encoding);
-    return !document.Error();
+    return ParseXmlText(document, std::move(text), encoding);
 }
 
 bool SaveXmlDocument(const TiXmlDocument& document, const std::string& path)

@@ -1,6 +1,7 @@
 #include "foundation/XmlReaders.h"
 
 #include "foundation/DiskPaths.h"
+#include "foundation/XmlParse.h"
 
 #include <tinyxml.h>
 
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -126,15 +128,47 @@ std::string FloatToString(float value)
     return std::string(buffer, result.ptr);
 }
 
+bool ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncoding encoding)
+{
+    // Four bytes cover the longest step; the rest is margin for the look-ahead after it.
+    constexpr size_t kZeroTail = 16;
+    text.append(kZeroTail, '\0');
+    document.Clear();
+    document.Parse(text.c_str(), nullptr, encoding);
+    return !document.Error();
+}
+
 bool LoadXmlFile(TiXmlDocument& document, const std::string& name)
 {
     std::FILE* file = OpenDiskFile(name, "rb");
     if (!file)
         return false;
     document.SetValue(name);
-    bool loaded = document.LoadFile(file);
+    std::string raw;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        raw.append(chunk, n);
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
-    return loaded;
+    if (readError || raw.empty()) {
+        document.Clear();
+        document.SetError(readError ? TiXmlBase::TIXML_ERROR_OPENING_FILE : TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY,
+                          nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    // Line ends become "\n" as TiXmlDocument::LoadFile makes them.
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r') {
+            text += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+        } else {
+            text += raw[i];
+        }
+    }
+    return ParseXmlText(document, std::move(text));
 }
 
 bool ReadXmlInt(const TiXmlElement* element, const char* name, std::int32_t* value)

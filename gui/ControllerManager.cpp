@@ -37,9 +37,23 @@ ControllerManager::~ControllerManager()
 {
     auto& managers = Managers();
     managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
-    for (IController* controller : _active)
-        delete controller;
-    for (IController* controller : _pending)
+    DeleteAll();
+}
+
+void ControllerManager::Release(IController* controller)
+{
+    _active.remove(controller);
+    _pending.remove(controller);
+}
+
+void ControllerManager::DeleteAll()
+{
+    // A controller's destructor may reach the manager: the lists are empty by then.
+    std::list<IController*> doomed;
+    doomed.splice(doomed.end(), _active);
+    doomed.splice(doomed.end(), _pending);
+    _dirty = false;
+    for (IController* controller : doomed)
         delete controller;
 }
 

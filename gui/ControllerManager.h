@@ -39,6 +39,12 @@ public:
     std::size_t ActiveCount() const { return _active.size(); }
     std::size_t PendingCount() const { return _pending.size(); }
 
+    // Takes the controller out of the lists without deleting it: whoever made it keeps it.
+    void Release(IController* controller);
+    // Deletes every controller now, at shutdown while what they point at still exists; never from inside
+    // an Update.
+    void DeleteAll();
+
     // Every controller of every manager that watches the object is dropped before it runs again.
     static void ForgetObject(const void* object);
 

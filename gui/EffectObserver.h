@@ -20,6 +20,8 @@ public:
 
     void Add(std::unique_ptr<IEffect> effect, const std::shared_ptr<EffectList>& list);
     std::size_t RunningCount() const { return _running.size(); }
+    // Deletes every running effect (at shutdown).
+    void Clear() { _running.clear(); }
     // Scripts may hold an effect past its end; they ask before they touch it.
     bool IsRunning(const IEffect* effect) const;
 

@@ -32,6 +32,8 @@ public:
     virtual long GetWorkingSetKilobytes() { return 0; }
     virtual unsigned GetTextureMegabytesUsed() { return 0; }
     virtual RectangleTexture* GetTexture(const std::string& /*name*/) { return nullptr; }
+    // Whether GetTexture of that name made the texture for the caller, who then frees it.
+    virtual bool CallerOwnsTexture(const std::string& /*name*/) { return false; }
     virtual void ReleaseResourceGroup(const std::string& /*group*/) {}
     virtual void UploadResourceGroup(const std::string& /*group*/) {}
     virtual std::vector<std::string> GetLoadedResourceGroups() { return {}; }

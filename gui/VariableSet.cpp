@@ -35,5 +35,5 @@ void VariableSet::setPoint(const std::string& name, const GamePoint& value)
 
 void VariableSet::setWidget(const std::string& name, Widget* value)
 {
-    At(name) = Value(value);
+    At(name) = Value(WidgetHandle(value));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/GamePoint.h"
 #include "foundation/Color.h"
+#include "gui/WidgetHandle.h"
 
 #include <boost/variant.hpp>
 
@@ -14,7 +15,8 @@ class Widget;
 class VariableSet {
 public:
     // The order of the alternatives is part of the interface (scripts and readers rely on it).
-    using Value = boost::variant<bool, int, float, std::string, Color, GamePoint, Widget*>;
+    // A widget is held through a handle: a destroyed widget reads as null.
+    using Value = boost::variant<bool, int, float, std::string, Color, GamePoint, WidgetHandle>;
 
     // The value under the name; a missing name is first inserted as false.
     Value& At(const std::string& name) { return _values[name]; }
@@ -27,7 +29,7 @@ public:
     std::string getString(const std::string& name) { return Get<std::string>(name); }
     Color getColor(const std::string& name) { return Get<Color>(name); }
     GamePoint getPoint(const std::string& name) { return Get<GamePoint>(name); }
-    Widget* getWidget(const std::string& name) { return Get<Widget*>(name); }
+    Widget* getWidget(const std::string& name) { return Get<WidgetHandle>(name).Get(); }
 
     void setBool(const std::string& name, bool value);
     void setInt(const std::string& name, int value);

@@ -29,8 +29,26 @@ Widget::Widget(const std::string& name, const IntRect& rect) : Widget(name)
     SetRect(rect.x, rect.y, rect.w, rect.h);
 }
 
+WidgetHandle::WidgetHandle(Widget* widget)
+{
+    if (!widget)
+        return;
+    if (!widget->_life.widget)
+        widget->_life.widget = std::make_shared<Widget*>(widget);
+    _life = widget->_life.widget;
+}
+
+Widget* WidgetHandle::Get() const
+{
+    const std::shared_ptr<Widget*> life = _life.lock();
+    return life ? *life : nullptr;
+}
+
 Widget::~Widget()
 {
+    // Handles held by scripts and messages turn null first.
+    if (_life.widget)
+        *_life.widget = nullptr;
     // Nothing that outlives the widget may keep pointing at it.
     Core::ControllerManager::ForgetObject(this);
     g_InputWidgets.Forget(this);

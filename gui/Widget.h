@@ -125,4 +125,15 @@ protected:
 
 private:
     friend class Layer;
+    friend class WidgetHandle;
+
+    // What handles of this widget read; made with the first handle, cleared by the destructor. A copy of a
+    // widget is another widget and starts without one.
+    struct Life {
+        Life() = default;
+        Life(const Life&) {}
+        Life& operator=(const Life&) { return *this; }
+        std::shared_ptr<Widget*> widget;
+    };
+    Life _life;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/KeyTrack.h"
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ public:
     using Grid = std::vector<std::vector<LogoNode>>;  // [column][row]
 
     struct Layer {
-        RectangleTexture* texture = nullptr;  // shared
+        GUI::WidgetTexture texture;  // shared, or made for the widget
         int x = 0;
         int y = 0;
     };

@@ -2,6 +2,7 @@
 
 #include "gui/IController.h"
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 class RectangleTexture;
 class TiXmlElement;
@@ -20,7 +21,7 @@ public:
     void Advance(float seconds);
 
 private:
-    RectangleTexture* _texture = nullptr;  // shared
+    GUI::WidgetTexture _texture;  // shared, or made for the widget
     float _phase = 0.0f;
 };
 

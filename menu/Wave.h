@@ -2,6 +2,7 @@
 
 #include "foundation/SplinePath.h"
 #include "render/Mesh.h"
+#include "widgets/WidgetTexture.h"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ public:
 
     Mesh _restMesh;
     Mesh _mesh;
-    RectangleTexture* _texture = nullptr;  // shared
+    GUI::WidgetTexture _texture;  // shared, or made for the widget
     std::int32_t _x = 0;
     std::int32_t _y = 0;
     float _timeScale = 1.0f;

@@ -1,5 +1,6 @@
 #include "profile/Artefact.h"
 
+#include "foundation/MathHelpers.h"
 #include "foundation/XmlReaders.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
@@ -32,7 +33,9 @@ void SetColor(int alpha, int r, int g, int b)
 
 void DrawBound(float x, float y, float w, float h)
 {
-    Render::g_RenderDevice.DrawTexture(int(x), int(y), int(w), int(h), 0, 1, 0, 1);
+    // Places and sizes come from "Artefact.xml" and may be anything: held inside int's range.
+    Render::g_RenderDevice.DrawTexture(SaturateToInt(x), SaturateToInt(y), SaturateToInt(w), SaturateToInt(h), 0, 1, 0,
+                                       1);
 }
 
 // Takes a texture for a path from the resource manager in place of the one held. A texture asked for by
@@ -70,8 +73,8 @@ void Artefact::Load(const TiXmlElement* element)
         if (!ReadXmlInt(piece, "x", &entry.x) | !ReadXmlInt(piece, "y", &entry.y) |
             !ReadXmlInt(piece, "width", &entry.width) | !ReadXmlInt(piece, "height", &entry.height))
             LogError("Artefact.xml: a piece of \"" + _path + "\" lacks x, y, width or height");
-        entry.width += 4;
-        entry.height += 4;
+        entry.width = SaturatingAdd(entry.width, 4);
+        entry.height = SaturatingAdd(entry.height, 4);
         _elements.push_back(entry);
     }
 }
@@ -161,7 +164,7 @@ void Artefact::DrawElement(int i, const GamePoint& offset)
         return;
     const ArtefactElement& element = _elements[i];
     element.texture->Bind();
-    DrawBound(float(element.x + offset.x), float(element.y + offset.y), float(element.texture->GetWidth()),
+    DrawBound(float(element.x) + float(offset.x), float(element.y) + float(offset.y), float(element.texture->GetWidth()),
               float(element.texture->GetHeight()));
 }
 
@@ -234,8 +237,8 @@ void Artefact::DrawAssembling(float t, const GamePoint& origin)
                     const float H = 34.0f - float(element.height) / 2.0f;
                     const float C = float(j) * (70.0f * l - 35.0f) / 10.0f;
                     SetColor(glowAlpha, 255, 255, 255);
-                    DrawBound(float(origin.x + element.x) - E + 2.0f * (Fx - Fx * G) - C,
-                              float(origin.y + element.y) - E + 2.0f * (H - H * G) + C, size, size);
+                    DrawBound(float(origin.x) + float(element.x) - E + 2.0f * (Fx - Fx * G) - C,
+                              float(origin.y) + float(element.y) - E + 2.0f * (H - H * G) + C, size, size);
                 }
                 Render::g_RenderDevice.SetBlendMode(kNormalBlend);
             }

@@ -20,19 +20,26 @@ void ReadChunkSide(const TiXmlElement* element, const char* name, int& side)
 {
     std::int32_t value = 0;
     ReadXmlInt(element, name, &value);
-    if (value <= 0)
-        return;
-    if (value > kMaxChunkSide) {
-        LogError(std::string("Chunked texture: \"") + name + "\" of " + std::to_string(value) + " cut to " +
-                 std::to_string(kMaxChunkSide));
-        value = kMaxChunkSide;
-    }
-    side = 1;
-    while (side < value)
-        side <<= 1;
+    if (value > 0)
+        side = ChunkedTexture::ChunkSide(value);
 }
 
 } // namespace
+
+int ChunkedTexture::ChunkSide(int value)
+{
+    if (value <= 0)
+        return 256;
+    if (value > kMaxChunkSide) {
+        LogError("Chunked texture: a chunk side of " + std::to_string(value) + " cut to " +
+                 std::to_string(kMaxChunkSide));
+        value = kMaxChunkSide;
+    }
+    int side = 1;
+    while (side < value)
+        side <<= 1;
+    return side;
+}
 
 ChunkedTexture::ChunkedTexture(const std::string& path)
 {

@@ -23,6 +23,8 @@ public:
     ChunkedTexture& operator=(const ChunkedTexture&) = delete;
 
     // Chunk sides from "chunkWidth" and "chunkHeight" rounded up to powers of two; null without "path".
+    // A side up to 0 keeps the default 256.
+    static int ChunkSide(int value);
     static ChunkedTexture* FromXml(const TiXmlElement* element);
 
     // Cuts the decoded picture into chunks with their pixels; parts beyond the picture are transparent.

@@ -74,12 +74,15 @@ public:
 
     FrameAnimation* Read()
     {
-        auto animation = std::make_unique<FrameAnimation>();
+        std::unique_ptr<FrameAnimation, decltype(&DropAnimationPrototype)> animation(new FrameAnimation,
+                                                                                      &DropAnimationPrototype);
         FrameAnimation& a = *animation;
-        if (const char* texture = Xml::Attribute(_element, "texture"))
+        if (const char* texture = Xml::Attribute(_element, "texture")) {
             a._texture = _manager.GetTexture(texture);
-        else
+            a._ownsTexture = texture[0] != '#';
+        } else {
             return Reject("has no \"texture\"");
+        }
 
         bool sawFrames = false, sawPlayback = false;
         Xml::ForEachChildElement(_element, [&](const char* name, const Element* child) {
@@ -189,6 +192,13 @@ private:
 };
 
 } // namespace
+
+void DropAnimationPrototype(FrameAnimation* animation)
+{
+    if (animation && animation->_ownsTexture)
+        delete animation->_texture;
+    delete animation;
+}
 
 void FrameAnimation::SetFirstFrame(int n)
 {

@@ -51,7 +51,13 @@ public:
     float _frameV = 0.0f;
     int _direction = 1;
     int _mode = 0;
+    // The texture was made for this animation (a path, not a shared "#id"): a prototype that is dropped
+    // frees it. Copies share the pointer and never free it.
+    bool _ownsTexture = false;
 };
+
+// Frees a prototype that nobody will keep, with the texture made for it.
+void DropAnimationPrototype(FrameAnimation* animation);
 
 // Only the bits: the animation goes on from where it is.
 void SetPlaybackFlags(FrameAnimation& animation, int mode);

@@ -1,5 +1,6 @@
 #include "render/ParticleParam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tinyxml.h>
 
@@ -28,6 +29,17 @@ void KeepKeyFinite(ParticleKey& key)
     for (float* value : {&key.time, &key.valueLower, &key.valueUpper, &key.lgradLower, &key.lgradUpper,
                          &key.rgradLower, &key.rgradUpper})
         KeepFinite(*value, 0.0f, "Particle parameter key value");
+}
+
+// A track is read between neighbouring keys, so keys must come in time order: a file that gives them in
+// another order has them sorted (equal times keep the file's order).
+void SortKeys(std::vector<ParticleKey>& keys)
+{
+    const auto earlier = [](const ParticleKey& a, const ParticleKey& b) { return a.time < b.time; };
+    if (std::is_sorted(keys.begin(), keys.end(), earlier))
+        return;
+    LogError("Particle parameter keys are out of time order; they are sorted");
+    std::stable_sort(keys.begin(), keys.end(), earlier);
 }
 
 } // namespace
@@ -72,6 +84,7 @@ void ParticleParam::Load(const TiXmlElement* element)
         KeepKeyFinite(key);
         _keys.push_back(key);
     }
+    SortKeys(_keys);
 }
 
 bool ParticleParam::LoadBinary(ByteReader& reader)
@@ -100,6 +113,7 @@ bool ParticleParam::LoadBinary(ByteReader& reader)
         KeepKeyFinite(key);
         _keys.push_back(key);
     }
+    SortKeys(_keys);
     return !reader.Failed();
 }
 

@@ -3,6 +3,7 @@
 #include <rapidxml.hpp>
 #include <tinyxml.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "foundation/FileUtils.h"
@@ -31,7 +32,13 @@ std::string AlphaMapPath(const std::string& path)
     return path.substr(0, dot) + ".alphamap";
 }
 
+std::atomic<int> g_liveTextures{0};
+
 } // namespace
+
+RectangleTexture::Counted::Counted() { ++g_liveTextures; }
+RectangleTexture::Counted::~Counted() { --g_liveTextures; }
+int RectangleTexture::LiveCount() { return g_liveTextures; }
 
 RectangleTexture::RectangleTexture(const std::string& path)
 {

@@ -77,6 +77,9 @@ public:
     int _height = 0;
     bool _dynamic = false;
 
+    // Textures alive now: tests check with it that what a loader made is freed.
+    static int LiveCount();
+
 protected:
     // The scale of the drawn picture within the image's pixels; false when there is nothing to scale.
     bool UvScale(float& rx, float& ry);
@@ -85,4 +88,10 @@ protected:
     HitMask _mask;
     IDirect3DTexture8* _d3dTexture = nullptr;
     Image _image;
+
+private:
+    struct Counted {
+        Counted();
+        ~Counted();
+    } _counted;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/MathHelpers.h"
 #include "render/Mesh.h"
 #include "foundation/log/HtmlLog.h"
 
@@ -377,7 +378,8 @@ void RenderDevice::DrawHookedQuad(const D3DXVECTOR3 corners[4], const D3DCOLOR c
 
 void RenderDevice::DrawTexture(int x, int y, int w, int h, float uLeft, float uRight, float vBottom, float vTop)
 {
-    DrawRect(FloatRect{float(x), float(x + w), float(y), float(y + h)}, TexRect{uLeft, uRight, vBottom, vTop}, true);
+    DrawRect(FloatRect{float(x), float(x) + float(w), float(y), float(y) + float(h)}, TexRect{uLeft, uRight, vBottom, vTop},
+             true);
 }
 
 void RenderDevice::DrawQuad(int x, int y, int w, int h)
@@ -703,11 +705,12 @@ void RenderDevice::SetViewport(int x, int y, int w, int h)
     GetScreenRect(area);
     const float width = area.right - area.left, height = area.bottom - area.top;
     D3DVIEWPORT8 viewport;
-    viewport.X = static_cast<DWORD>(static_cast<int>(area.left + width * float(x) / 800.0f));
-    viewport.Y = static_cast<DWORD>(static_cast<int>(area.top + height * float(y) / 600.0f));
+    // Saturated: a rectangle from a data file may lie beyond what an int holds once scaled to the screen.
+    viewport.X = static_cast<DWORD>(SaturateToInt(area.left + width * float(x) / 800.0f));
+    viewport.Y = static_cast<DWORD>(SaturateToInt(area.top + height * float(y) / 600.0f));
     // A negative size would turn into a huge unsigned one: such a widget has no area to draw in.
-    viewport.Width = static_cast<DWORD>(std::max(0, static_cast<int>(width * float(w) / 800.0f)));
-    viewport.Height = static_cast<DWORD>(std::max(0, static_cast<int>(height * float(h) / 600.0f)));
+    viewport.Width = static_cast<DWORD>(std::max(0, SaturateToInt(width * float(w) / 800.0f)));
+    viewport.Height = static_cast<DWORD>(std::max(0, SaturateToInt(height * float(h) / 600.0f)));
     viewport.MinZ = 0.0f;
     viewport.MaxZ = 1.0f;
     _device->SetViewport(&viewport);

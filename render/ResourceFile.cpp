@@ -80,6 +80,19 @@ void ReadTextures(const Node* section, const std::string& fileName, ResourceFile
             texture.upload = ParseBool(upload);
         file.textures.push_back(texture);
     });
+    ForEachChild(section, "chunkedTexture", [&](const Node* element) {
+        if (!HasRequired(element, {"id", "path"}, fileName))
+            return;
+        ChunkedEntry chunked;
+        chunked.id = Attribute(element, "id");
+        chunked.path = basePath + Attribute(element, "path");
+        chunked.group = AttributeOr(element, "group", "Common");
+        ReadInt(element, "chunkWidth", chunked.chunkWidth, fileName);
+        ReadInt(element, "chunkHeight", chunked.chunkHeight, fileName);
+        if (const char* upload = Attribute(element, "upload"))
+            chunked.upload = ParseBool(upload);
+        file.chunked.push_back(chunked);
+    });
 }
 
 void ReadSounds(const Node* sounds, const std::string& fileName, ResourceFile& file)

@@ -50,9 +50,20 @@ struct SequenceEntry {
     const Xml::Node* element = nullptr;
 };
 
+// A large picture cut into power-of-two chunks ("chunkedTexture" of a "Textures2D" section); the sides
+// are rounded up when registered.
+struct ChunkedEntry {
+    std::string id;
+    std::string path; // basePath + path
+    std::string group = "Common";
+    int chunkWidth = 0;  // up to 0: the default 256
+    int chunkHeight = 0;
+    bool upload = true;
+};
 struct ResourceFile {
     std::vector<FontEntry> fonts;
     std::vector<TextureEntry> textures;
+    std::vector<ChunkedEntry> chunked;
     std::vector<SampleEntry> samples;
     std::vector<TrackEntry> tracks;
     std::vector<AnimationEntry> animations;

@@ -73,6 +73,14 @@ RectangleTexture* ResourceManagerImpl::GetTexture(const std::string& name)
     return texture;
 }
 
+bool ResourceManagerImpl::IsSharedTexture(const std::string& name) const
+{
+    if (name.empty() || name[0] != '#')
+        return false;
+    const auto* holder = _textures.Find(name.substr(1));
+    return holder && holder->_resource;
+}
+
 void ResourceManagerImpl::LoadResource(const std::string& fileName)
 {
     if (IsSheetsFileName(fileName)) {
@@ -92,6 +100,7 @@ void ResourceManagerImpl::LoadResource(const std::string& fileName)
         g_Log.WriteLine("Load resources", "DarkBlue", fileName);
     RegisterFonts(file.fonts);
     RegisterTextures(file.textures);
+    RegisterChunked(file.chunked);
     RegisterSounds(file);
     RegisterAnimations(file.animations, fileName);
     RegisterSequences(file.sequences, fileName);
@@ -135,6 +144,24 @@ void ResourceManagerImpl::RegisterTextures(const std::vector<TextureEntry>& text
     }
 }
 
+void ResourceManagerImpl::RegisterChunked(const std::vector<ChunkedEntry>& entries)
+{
+    for (const ChunkedEntry& entry : entries) {
+        if (const auto* existing = _chunked.Find(entry.id)) {
+            if (existing->_path != entry.path)
+                g_Log.WriteError("Resource file error", "chunked texture id \"" + entry.id + "\" is registered with " +
+                                                            existing->_path + "; " + entry.path + " is ignored");
+        } else {
+            auto texture = std::make_unique<ChunkedTexture>();
+            texture->chunkWidth = ChunkedTexture::ChunkSide(entry.chunkWidth);
+            texture->chunkHeight = ChunkedTexture::ChunkSide(entry.chunkHeight);
+            _chunked.Add(entry.id, texture.release(), entry.path, entry.group);
+        }
+        if (entry.upload)
+            _chunked.Upload(entry.id);
+    }
+}
+
 void ResourceManagerImpl::RegisterSounds(const ResourceFile& file)
 {
     for (const SampleEntry& sample : file.samples)
@@ -147,7 +174,8 @@ void ResourceManagerImpl::RegisterAnimations(const std::vector<AnimationEntry>& 
                                              const std::string& fileName)
 {
     for (const AnimationEntry& entry : animations) {
-        std::unique_ptr<FrameAnimation> animation(LoadFrameAnimation(entry.element, *this));
+        std::unique_ptr<FrameAnimation, decltype(&DropAnimationPrototype)> animation(
+            LoadFrameAnimation(entry.element, *this), &DropAnimationPrototype);
         if (!animation)
             continue;
         if (_animations.Add(entry.id, animation.get(), "None", "GameField"))

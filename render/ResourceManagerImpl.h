@@ -61,6 +61,8 @@ public:
     // image is a frame of a loaded sheet. Any other name: a frame of a sheet, else a new texture loaded from
     // that path. Every texture other than the shared ones belongs to the caller. Never null.
     RectangleTexture* GetTexture(const std::string& name);
+    // Whether GetTexture gives the manager's own texture for that name (which the caller never frees).
+    bool IsSharedTexture(const std::string& name) const;
 
     // Registers what a resource-description file declares (a sheets file when the name contains "Sheets").
     void LoadResource(const std::string& fileName);
@@ -100,6 +102,7 @@ private:
     void LoadSheetsFile(const std::string& fileName);
     void RegisterFonts(const std::vector<FontEntry>& fonts);
     void RegisterTextures(const std::vector<TextureEntry>& textures);
+    void RegisterChunked(const std::vector<ChunkedEntry>& entries);
     void RegisterSounds(const ResourceFile& file);
     void RegisterAnimations(const std::vector<AnimationEntry>& animations, const std::string& fileName);
     void RegisterSequences(const std::vector<SequenceEntry>& sequences, const std::string& fileName);

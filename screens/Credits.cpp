@@ -21,8 +21,8 @@ namespace {
 void ReadPoint(const TiXmlElement* element, GamePoint& point)
 {
     point = GamePoint{0, 0};
-    ReadXmlInt(element, "x", &point.x);
-    ReadXmlInt(element, "y", &point.y);
+    GUI::ReadScreenInt(*element, "x", &point.x);
+    GUI::ReadScreenInt(*element, "y", &point.y);
 }
 
 } // namespace
@@ -32,10 +32,11 @@ Credits::Credits(const std::string& name, const TiXmlElement& element) : Widget(
     for (const char* key : {"width", "height", "from", "to"})
         if (!element.Attribute(key))
             LogError("Credits \"" + name + "\": no attribute \"" + key + "\"");
-    ReadXmlInt(&element, "width", &_width);
-    ReadXmlInt(&element, "height", &_height);
-    ReadXmlInt(&element, "from", &_from);
-    ReadXmlInt(&element, "to", &_to);
+    // Held near the screen: the window becomes a viewport and the roll sums offsets.
+    GUI::ReadScreenInt(element, "width", &_width);
+    GUI::ReadScreenInt(element, "height", &_height);
+    GUI::ReadScreenInt(element, "from", &_from);
+    GUI::ReadScreenInt(element, "to", &_to);
     if (!ReadAttributeFloat(&element, "time", &_time) || !(_time > 0.0f))
         LogError("Credits \"" + name + "\": no positive \"time\"; the roll stands at \"from\"");
     if (const TiXmlElement* position = element.FirstChildElement("position")) {

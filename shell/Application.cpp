@@ -13,6 +13,7 @@
 #include "shell/Window.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
+#include "screens/Banner.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <tinyxml.h>
@@ -339,6 +340,7 @@ void Application::RunFrame()
 
     FrameSetUp();
     g_BannerPosition = {337, 5};
+    g_MainBannerPos = GamePoint{g_BannerPosition.x, g_BannerPosition.y};
     if (g_DrawLoadingSplash) {
         DrawLoadingPicture();
         Seam::UpdateLayers(dt);
@@ -359,12 +361,13 @@ void Application::RunFrame()
         Render::g_RenderDevice.SetFont("arial");
         Render::g_RenderDevice.DrawText(795, 570, "fps " + std::to_string(_fps.shown), 1.0f, 1, false);
     }
+    // The drawn frame is still in the back buffer here, for a test's screenshot.
+    if (g_FrameObserver)
+        g_FrameObserver();
     FrameEnd();
     ++_fps.frames;
     ++_framesDrawn;
     Seam::SpliceControllers();
-    if (g_FrameObserver)
-        g_FrameObserver();
 }
 
 void Application::DrawCursor()
@@ -501,7 +504,9 @@ void Application::DestroyWindow()
 void Application::Shutdown()
 {
     Seam::SaveProfiles();
-    // Textures go first, while the device and its context still exist.
+    // Textures go first, while the device and its context still exist; after the device nothing is left
+    // for the exit to delete.
+    Seam::TearDownScreens();
     Seam::ReleaseAllTextures();
     ReleaseTextures();
     g_Log.WriteColored("Application shutdown!", "DarkBlue");

@@ -32,7 +32,8 @@ public:
     Application& operator=(const Application&) = delete;
 
     void Run();
-    // Called after each drawn frame: the end-to-end tests drive the running game from here.
+    // Called after each frame is drawn, before it is presented: the end-to-end tests drive the running
+    // game from here.
     static void SetFrameObserver(std::function<void()> observer);
     void Shutdown();
     void DestroyWindow();

@@ -57,6 +57,11 @@ RectangleTexture* ApplicationGuiHost::GetTexture(const std::string& name)
     return g_ResourceManager.GetTexture(name);
 }
 
+bool ApplicationGuiHost::CallerOwnsTexture(const std::string& name)
+{
+    return !g_ResourceManager.IsSharedTexture(name);
+}
+
 void ApplicationGuiHost::ReleaseResourceGroup(const std::string& group)
 {
     g_ResourceManager.ReleaseResourceGroup(group);

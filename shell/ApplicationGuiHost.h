@@ -17,6 +17,7 @@ public:
     long GetWorkingSetKilobytes() override;
     unsigned GetTextureMegabytesUsed() override;
     RectangleTexture* GetTexture(const std::string& name) override;
+    bool CallerOwnsTexture(const std::string& name) override;
     void ReleaseResourceGroup(const std::string& group) override;
     void UploadResourceGroup(const std::string& group) override;
     // The cross-fade drives the same fade the main loop applies to the side art.

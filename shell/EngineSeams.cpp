@@ -7,6 +7,7 @@
 #include "game/GameField.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectObserver.h"
+#include "gui/GUIManager.h"
 #include "gui/InputWidgets.h"
 #include "gui/MessageQueue.h"
 #include "gui/ParticleEffectRunner.h"
@@ -248,12 +249,27 @@ void SaveProfiles()
 
 // Resources.
 
+void TearDownScreens()
+{
+    // The effect observer is a global made once: it leaves the manager's lists and only drops its effects.
+    g_ControllerManager.Release(&g_EffectObserver);
+    g_ControllerManager.DeleteAll();
+    g_EffectObserver.Clear();
+    g_Screen.Clear();
+    g_InputWidgets.Clear();
+    g_GUIManager.DeleteLayers();
+}
+
 void ReleaseAllTextures()
 {
     // The video worker reads packs and fills textures: it stops first.
     ReleaseVideoManager();
     // The effect prototypes hold textures too; all must go while the device still exists.
     g_ParticleEffectLibrary.Clear();
+    for (int i = 0; i < int(g_Artefacts.size()); ++i) {
+        ReleaseArtefactElements(i);
+        ReleaseArtefactTexture(i);
+    }
     g_ResourceManager.ReleaseAllTextures();
 }
 

@@ -50,7 +50,9 @@ ProfileOptions GetProfileOptions();
 void AddActivePlayerTime(float dt);
 void SaveProfiles();
 
-// Resources: every texture goes before the GL context does.
+// Shutdown, in this order: the controllers and effects, then the screens (their widgets free the textures
+// made for them), then every other texture, all before the GL context goes.
+void TearDownScreens();
 void ReleaseAllTextures();
 
 } // namespace Core::Seam

@@ -3,6 +3,7 @@
 #include "Movie/MovieTags.h"
 #include "game/GameTags.h"
 #include "gui/GuiTags.h"
+#include "map/MapTags.h"
 #include "menu/MenuTags.h"
 #include "screens/ScreenTags.h"
 #include "widgets/WidgetTags.h"
@@ -15,6 +16,7 @@ void RegisterGuiTypes()
     RegisterWidgetTags(g_WidgetFactory, g_ControlFactory);
     RegisterMovieTags(g_WidgetFactory, g_ControlFactory);
     RegisterGameTags(g_WidgetFactory, g_ControlFactory);
+    RegisterMapTags(g_WidgetFactory, g_ControlFactory);
     RegisterMenuTags(g_WidgetFactory, g_ControlFactory);
     RegisterScreenTags(g_WidgetFactory, g_ControlFactory);
 }

@@ -12,7 +12,13 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev
   libogg-dev libvorbis-dev libtheora-dev
   libfreetype-dev fonts-dejavu-core
+  valgrind
 )
+
+# The fuzz targets (tools/fuzz.sh) need clang and its libFuzzer and sanitizer runtimes.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANTHE_BUILD_DIR:-$root/build}
 
-bash "$root/tools/build.sh"
+# Only the game, the tool and the demo data: the tests and benchmarks are built by tools/test.sh.
+bash "$root/tools/build.sh" --target Orvanthe orv_demo_data Crimplet CrimpletDemoImages
 
 if [ "${1:-}" = crimplet ]; then
   demo=$build/crimplet-demo

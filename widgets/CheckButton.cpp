@@ -19,7 +19,7 @@ namespace {
 // Caption lines stand this far apart.
 constexpr int kLineStep = 10;
 
-RectangleTexture* ReadTexture(const std::string& widget, const TiXmlElement& state, const char* attribute)
+WidgetTexture ReadTexture(const std::string& widget, const TiXmlElement& state, const char* attribute)
 {
     std::string id;
     ReadXmlString(&state, attribute, &id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <string>
 #include <vector>
@@ -35,10 +36,10 @@ private:
     std::string _fontName = "text";
     float _textScale = 1.0f;
     GamePoint _textPosition{50, 0};
-    RectangleTexture* _textureNormal = nullptr;  // shared textures of the resource manager
-    RectangleTexture* _textureActive = nullptr;
-    RectangleTexture* _textureCheck = nullptr;
-    RectangleTexture* _textureCheckActive = nullptr;
+    GUI::WidgetTexture _textureNormal;  // shared, or made for the widget
+    GUI::WidgetTexture _textureActive;
+    GUI::WidgetTexture _textureCheck;
+    GUI::WidgetTexture _textureCheckActive;
     bool _checked = false;
     bool _hover = false;
     std::vector<std::string> _lines;

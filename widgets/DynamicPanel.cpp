@@ -123,7 +123,7 @@ void DynamicPanel::ReadTextures(const TiXmlElement& element)
 {
     const struct {
         const char* attribute;
-        RectangleTexture** texture;
+        WidgetTexture* texture;
     } pieces[] = {
         {"up", &_texUp},           {"down", &_texDown},         {"left", &_texLeft},
         {"right", &_texRight},     {"back", &_texBack},         {"leftEar", &_texLeftEar},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 
@@ -67,14 +68,14 @@ private:
 
     IntRect _panelRect{0, 0, 0, 0};
     int _squeeze = 0;
-    RectangleTexture* _texUp = nullptr;  // shared textures
-    RectangleTexture* _texDown = nullptr;
-    RectangleTexture* _texLeft = nullptr;
-    RectangleTexture* _texRight = nullptr;
-    RectangleTexture* _texBack = nullptr;
-    RectangleTexture* _texRightEar = nullptr;
-    RectangleTexture* _texLeftEar = nullptr;
-    RectangleTexture* _texEyeLight = nullptr;
+    GUI::WidgetTexture _texUp;  // shared, or made for the widget
+    GUI::WidgetTexture _texDown;
+    GUI::WidgetTexture _texLeft;
+    GUI::WidgetTexture _texRight;
+    GUI::WidgetTexture _texBack;
+    GUI::WidgetTexture _texRightEar;
+    GUI::WidgetTexture _texLeftEar;
+    GUI::WidgetTexture _texEyeLight;
     GamePoint _upPos{0, 0};
     GamePoint _downPos{0, 0};
     GamePoint _leftPos{0, 0};

@@ -2,6 +2,7 @@
 
 #include "foundation/FloatPoint.h"
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 class IEffect;
 class RectangleTexture;
@@ -30,7 +31,7 @@ public:
     void Draw() const;
 
 private:
-    RectangleTexture* _texture = nullptr;  // shared
+    GUI::WidgetTexture _texture;  // shared, or made for the widget
     Timing _timing;
     float _cycleTime = 0.0f;
     float _fadeTime = 0.0f;
@@ -79,7 +80,7 @@ private:
     void DrawStar() const;
     void DrawCalendar() const;
 
-    RectangleTexture* _starTexture = nullptr;  // shared textures
+    GUI::WidgetTexture _starTexture;  // shared, or made for the widget
     float _starDistance = 0.0f;
     float _starBaseAngle = 0.0f;
     float _starTime = -1.0f;
@@ -93,8 +94,8 @@ private:
     float _ribbonProgress = 0.0f;
     bool _showBestScore = false;
     bool _showBestTime = false;
-    RectangleTexture* _bestTimeTexture = nullptr;
-    RectangleTexture* _bestScoreTexture = nullptr;
+    GUI::WidgetTexture _bestTimeTexture;
+    GUI::WidgetTexture _bestScoreTexture;
     RectangleTexture* _calendarTexture = nullptr;
     int _calendarState = 6;
     float _calendarTime = 0.0f;

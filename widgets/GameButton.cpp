@@ -122,9 +122,9 @@ void GameButton::LoadStateTextures(const TiXmlElement& state)
         _hasDeactive = true;
     }
     // The size is the last present of normal, active, pressed.
-    for (RectangleTexture* texture : {state.Attribute("normal") ? _textureNormal : nullptr,
-                                      state.Attribute("active") ? _textureActive : nullptr,
-                                      state.Attribute("pressed") ? _texturePressed : nullptr})
+    for (RectangleTexture* texture : {state.Attribute("normal") ? _textureNormal.get() : nullptr,
+                                      state.Attribute("active") ? _textureActive.get() : nullptr,
+                                      state.Attribute("pressed") ? _texturePressed.get() : nullptr})
         if (texture)
             _size = GamePoint{texture->GetWidth(), texture->GetHeight()};
 }

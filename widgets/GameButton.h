@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <string>
 
@@ -59,10 +60,10 @@ protected:
     float _textScale = 1.0f;
     GamePoint _textPosition{0, 0};
     int _orient = 0;
-    RectangleTexture* _textureNormal = nullptr;  // shared textures of the resource manager
-    RectangleTexture* _texturePressed = nullptr;
-    RectangleTexture* _textureActive = nullptr;
-    RectangleTexture* _textureDeactive = nullptr;
+    GUI::WidgetTexture _textureNormal;  // shared, or made for the widget
+    GUI::WidgetTexture _texturePressed;
+    GUI::WidgetTexture _textureActive;
+    GUI::WidgetTexture _textureDeactive;
     bool _hasDeactive = false;
     float _alphaDeactive = 0.0f;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/GamePoint.h"
 #include "widgets/EffectsWidget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <string>
 
@@ -37,11 +38,11 @@ public:
 private:
     void DrawCentred(RectangleTexture* texture) const;
 
-    RectangleTexture* _icon = nullptr;  // shared textures
-    RectangleTexture* _substrate = nullptr;
-    RectangleTexture* _frame = nullptr;
-    RectangleTexture* _notAchieved = nullptr;
-    RectangleTexture* _newBadge = nullptr;
+    GUI::WidgetTexture _icon;  // shared, or made for the widget
+    GUI::WidgetTexture _substrate;
+    GUI::WidgetTexture _frame;
+    GUI::WidgetTexture _notAchieved;
+    GUI::WidgetTexture _newBadge;
     bool _haloOn = false;
     std::string _name;
     std::string _id;
@@ -104,7 +105,7 @@ public:
 private:
     bool InSubstrate(const GamePoint& point) const;
 
-    RectangleTexture* _substrate = nullptr;  // shared
+    GUI::WidgetTexture _substrate;  // shared, or made for the widget
     std::string _name;
     std::string _font = "Europe15";
     int _state;

@@ -1,6 +1,7 @@
 #include "widgets/MessageWindow.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/XmlParse.h"
 #include "foundation/XmlReaders.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
@@ -83,7 +84,7 @@ void MessageWindow::LoadButtons()
 
     std::unique_ptr<char[]> text = ReadWholeFile("buttons.xml", nullptr, 1);
     TiXmlDocument document;
-    if (!text || (document.Parse(text.get()), document.Error()) || !document.RootElement()) {
+    if (!text || !ParseXmlText(document, text.get()) || !document.RootElement()) {
         LogError("MessageWindow \"" + _name + "\": \"buttons.xml\" cannot be read; the window has no buttons");
         return;
     }

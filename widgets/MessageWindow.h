@@ -2,6 +2,7 @@
 
 #include "foundation/SplinePath.h"
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 
@@ -51,7 +52,7 @@ private:
     void ForwardToButtons(const GamePoint& point, Handle handle);
 
     FormattedText* _textRes = nullptr;  // a text resource of the GUI manager; not owned
-    RectangleTexture* _tileTexture = nullptr;
+    GUI::WidgetTexture _tileTexture;
     int _border = 40;
     float _buttonHeight = 0.0f;
     int _checkWidth = 0;

@@ -35,10 +35,10 @@ Panel::Panel(const std::string& name, const TiXmlElement& element) : Widget(name
         if (tag == "position") {
             SetPosition(ReadTopPosition(*child));
         } else if (tag == "rectPosition") {
-            ReadXmlInt(child, "x", &_backRect.x);
-            ReadXmlInt(child, "y", &_backRect.y);
-            ReadXmlInt(child, "width", &_backRect.w);
-            ReadXmlInt(child, "height", &_backRect.h);
+            ReadScreenInt(*child, "x", &_backRect.x);
+            ReadScreenInt(*child, "y", &_backRect.y);
+            ReadScreenInt(*child, "width", &_backRect.w);
+            ReadScreenInt(*child, "height", &_backRect.h);
             SetRect(_backRect.x, _backRect.y, _backRect.w, _backRect.h);
             _relativePosition = _position;
         } else if (tag == "texture") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 class RectangleTexture;
 class TiXmlElement;
@@ -23,7 +24,7 @@ public:
 private:
     void DrawNinePart() const;
 
-    RectangleTexture* _texture = nullptr;  // shared
+    GUI::WidgetTexture _texture;  // shared, or made for the widget
     bool _isResizeBack = false;
     IntRect _backRect{0, 0, 0, 0};
 };

@@ -48,7 +48,7 @@ int ReadClamped(const TiXmlElement& element, const char* name)
     return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
 }
 
-void LoadPartTextures(RectangleTexture* (&textures)[3], const std::string& widget, const std::string& part)
+void LoadPartTextures(WidgetTexture (&textures)[3], const std::string& widget, const std::string& part)
 {
     const char* looks[3] = {"Normal", "Active", "Pressed"};
     for (int i = 0; i < 3; ++i)
@@ -255,7 +255,7 @@ GamePoint ScrollList::DownAt() const
     return GamePoint(o.x + _scrollerPos.x + _downPos.x, o.y + _scrollerPos.y + _downPos.y);
 }
 
-bool ScrollList::OnPart(RectangleTexture* const (&textures)[3], const GamePoint& at, const GamePoint& point) const
+bool ScrollList::OnPart(const WidgetTexture (&textures)[3], const GamePoint& at, const GamePoint& point) const
 {
     const RectangleTexture* texture = textures[kNormal];
     if (!texture || point.x < at.x || point.y < at.y || point.x > at.x + texture->GetWidth() ||
@@ -436,7 +436,7 @@ void ScrollList::MouseMove(const GamePoint& point)
             _scroller.DragTo(point.y - Origin().y);
         return;
     }
-    const auto hover = [&](RectangleTexture* const (&textures)[3], const GamePoint& at) {
+    const auto hover = [&](const WidgetTexture (&textures)[3], const GamePoint& at) {
         const bool hit = OnPart(textures, at, point);
         if (hit)
             Core::GetGuiHost().ShowCursorActive();
@@ -478,7 +478,7 @@ void ScrollList::Draw()
         _border->DrawAt(GamePoint(o.x + _viewX - 2, o.y + _viewY - 5));
     if (_substrate)
         _substrate->DrawAt(GamePoint(o.x + _scrollerPos.x, o.y + _scrollerPos.y));
-    const auto drawPart = [](RectangleTexture* const (&textures)[3], int state, const GamePoint& at) {
+    const auto drawPart = [](const WidgetTexture (&textures)[3], int state, const GamePoint& at) {
         if (RectangleTexture* texture = textures[std::clamp(state, 0, 2)])
             texture->DrawAt(at);
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <string>
@@ -86,17 +87,17 @@ private:
     GamePoint ManipulatorAt() const;
     GamePoint UpAt() const;
     GamePoint DownAt() const;
-    bool OnPart(RectangleTexture* const (&textures)[3], const GamePoint& at, const GamePoint& point) const;
+    bool OnPart(const WidgetTexture (&textures)[3], const GamePoint& at, const GamePoint& point) const;
     bool InFilledViewport(const GamePoint& point) const;
     GamePoint RowPoint(const GamePoint& point, int row) const;
     int RowBottom(int row) const;
     bool Usable() const { return _itemHeight > 0; }
 
-    RectangleTexture* _manipulator[3] = {};  // shared textures
-    RectangleTexture* _up[3] = {};
-    RectangleTexture* _down[3] = {};
-    RectangleTexture* _substrate = nullptr;
-    RectangleTexture* _border = nullptr;
+    GUI::WidgetTexture _manipulator[3];  // shared, or made for the widget
+    GUI::WidgetTexture _up[3];
+    GUI::WidgetTexture _down[3];
+    GUI::WidgetTexture _substrate;
+    GUI::WidgetTexture _border;
     int _upState = kNormal;
     int _downState = kNormal;
     int _manipulatorState = kNormal;

@@ -45,7 +45,7 @@ Slider::Slider(const std::string& name, const TiXmlElement& element) : Widget(na
         } else if (tag == "state") {
             const struct {
                 const char* attribute;
-                RectangleTexture** texture;
+                WidgetTexture* texture;
                 bool mask;
             } states[] = {
                 {"inactive", &_inactiveBar, false},    {"active", &_activeBar, true},

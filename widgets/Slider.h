@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 class RectangleTexture;
 class TiXmlElement;
@@ -39,10 +40,10 @@ private:
     int _trackLength = 0;
     GamePoint _manipulatorOffset{0, 0};
     int _manipulatorState = kNormal;
-    RectangleTexture* _substrate = nullptr;  // shared textures
-    RectangleTexture* _activeBar = nullptr;
-    RectangleTexture* _inactiveBar = nullptr;
-    RectangleTexture* _manipulator[3] = {nullptr, nullptr, nullptr};
+    GUI::WidgetTexture _substrate;  // shared, or made for the widget
+    GUI::WidgetTexture _activeBar;
+    GUI::WidgetTexture _inactiveBar;
+    GUI::WidgetTexture _manipulator[3];
     GamePoint _manipulatorSize{0, 0};
 };
 

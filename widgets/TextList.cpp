@@ -11,6 +11,7 @@
 #include "render/RenderDevice.h"
 #include "widgets/FormattedText.h"
 #include "widgets/TextWidgets.h"
+#include "widgets/WidgetServices.h"
 #include "widgets/ToolTips.h"
 
 #include <tinyxml.h>
@@ -112,7 +113,7 @@ TextList::TextList(const std::string& name, const TiXmlElement& element) : Widge
         _size.x = width;
         SyncRect();
     }
-    ReadXmlInt(&element, "step", &_step);
+    ReadScreenInt(element, "step", &_step);
     ReadXmlInt(&element, "numOfItems", &_numOfItems);
     _numOfItems = std::max(_numOfItems, 0);
 }
@@ -270,7 +271,8 @@ void TextList::Draw()
             continue;
         if (index >= count)
             break;
-        const int y = _position.y + _scrollOffset + shift - row * _step;
+        // Wide: the rows of a long list at a big step lie far below any int.
+        const int y = SaturateToInt(double(_position.y) + _scrollOffset + shift - double(row) * _step);
         std::uint32_t color = widgetColor;
         if (_scrollOffset != 0 && (row == 0 || row == rows - 1)) {
             // Toward the end the top row leaves and the bottom one enters; toward the start the reverse.
@@ -287,7 +289,7 @@ void TextList::Draw()
         }
     }
     if (!_scrolling && RowShowsEntry(_hoverRow) && g_ListController && g_ListController->tooltipState != -1)
-        DrawItemTooltip(_position.y - _hoverRow * _step);
+        DrawItemTooltip(SaturateToInt(double(_position.y) - double(_hoverRow) * _step));
     g_RenderDevice._vertexColor = 0xFFFFFFFF;
 }
 

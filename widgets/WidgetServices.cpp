@@ -87,11 +87,12 @@ void SendToWidget(const std::string& layerName, const std::string& widgetName, c
     widget->AcceptMessage(message);
 }
 
-RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id)
+WidgetTexture GetWidgetTexture(const std::string& widget, const std::string& id)
 {
     if (id.empty())
         return nullptr;
-    RectangleTexture* texture = Core::GetGuiHost().GetTexture(id);
+    Core::GuiHost& host = Core::GetGuiHost();
+    WidgetTexture texture(host.GetTexture(id), host.CallerOwnsTexture(id));
     // The resource manager answers an unknown name with an empty picture; for a widget that is none.
     if (!texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) {
         LogError("Widget \"" + widget + "\": no texture \"" + id + "\"");
@@ -127,19 +128,25 @@ void ReportMessageValue(const Message& message, const std::string& name, const s
     LogError(widget + ": the message \"" + message.getPublisher() + "\" carries no fitting value \"" + name + "\"");
 }
 
-GamePoint ReadTopPosition(const TiXmlElement& element)
+bool ReadScreenInt(const TiXmlElement& element, const char* name, std::int32_t* value)
 {
     // Far beyond any screen, yet small enough that flipping and offsetting it cannot overflow an int.
     constexpr std::int32_t kFarthest = 1000000;
+    std::int32_t read = *value;
+    if (!ReadXmlInt(&element, name, &read))
+        return false;
+    *value = std::clamp(read, -kFarthest, kFarthest);
+    if (*value != read)
+        LogError("\"" + element.ValueStr() + "\" " + name + "=\"" + std::to_string(read) +
+                 "\" lies far off the screen; " + std::to_string(*value) + " is used");
+    return true;
+}
+
+GamePoint ReadTopPosition(const TiXmlElement& element)
+{
     GamePoint point{0, 0};
-    for (const auto& [name, value] : {std::pair{"x", &point.x}, {"y", &point.y}}) {
-        std::int32_t read = 0;
-        ReadXmlInt(&element, name, &read);
-        *value = std::clamp(read, -kFarthest, kFarthest);
-        if (*value != read)
-            LogError("\"" + element.ValueStr() + "\" " + name + "=\"" + std::to_string(read) +
-                     "\" lies far off the screen; " + std::to_string(*value) + " is used");
-    }
+    ReadScreenInt(element, "x", &point.x);
+    ReadScreenInt(element, "y", &point.y);
     return point;
 }
 

@@ -3,7 +3,9 @@
 #include "foundation/GamePoint.h"
 #include "foundation/Color.h"
 #include "gui/Message.h"
+#include "widgets/WidgetTexture.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,7 +50,8 @@ std::optional<T> MessageValue(const Message& message, const std::string& name, c
 
 // The texture of an id through the GUI host; null with an error line naming the widget when the id
 // gives no picture. An empty id is "no texture" and is not reported.
-RectangleTexture* GetWidgetTexture(const std::string& widget, const std::string& id);
+// A texture made for the widget goes with the holder; an empty one made for an unknown name is freed here.
+WidgetTexture GetWidgetTexture(const std::string& widget, const std::string& id);
 
 // Gives a state picture the hit mask of its id at the widgets' alpha threshold (50), once. Frames of a
 // texture sheet keep the sheet's mask: their id names no file of its own.
@@ -61,6 +64,9 @@ bool IsTransparentPixel(const RectangleTexture& texture, int x, int y);
 // A caption as GUI files write it: a leading "#" names a plain text resource.
 std::string ResolveCaption(const std::string& text);
 
+// A place or size in pixels, held within a million of the origin (with an error line) so that sums of a few
+// stay inside an int; false, the value untouched, when the attribute is absent.
+bool ReadScreenInt(const TiXmlElement& element, const char* name, std::int32_t* value);
 // The "x" and "y" of a "position" element; y counts from the top of the screen as in GUI files.
 GamePoint ReadTopPosition(const TiXmlElement& element);
 

@@ -206,7 +206,8 @@ public:
                       SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra");
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         std::snprintf(_description, sizeof _description, "OpenGL %s", renderer ? renderer : "");
-        SDL_GL_SetSwapInterval(0);
+        // One present per display refresh: an idle menu no longer keeps a core busy. Offscreen runs ignore it.
+        SDL_GL_SetSwapInterval(1);
         SetUpContext();
         _batch.reserve(6 * 4096);
     }

@@ -11,6 +11,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
+#include "gui/WidgetHandle.h"
 
 #include <luabind/luabind.hpp>
 
@@ -47,6 +48,43 @@ void ResetEffect(IEffect& effect)
         live->Reset();
 }
 
+// Scripts hold widgets through handles: once the widget is gone, calls do nothing and queries give nil.
+luabind::object LayerWidget(lua_State* state, Layer& layer, const std::string& name)
+{
+    Widget* widget = layer.getWidget(name);
+    return widget ? luabind::object(state, WidgetHandle(widget)) : luabind::object();
+}
+
+void WidgetAcceptMessage(const WidgetHandle& handle, const Message& message)
+{
+    if (Widget* widget = handle.Get())
+        widget->AcceptMessage(message);
+}
+
+luabind::object WidgetQueryState(lua_State* state, const WidgetHandle& handle, const Message& message)
+{
+    Widget* widget = handle.Get();
+    return widget ? luabind::object(state, widget->QueryState(message)) : luabind::object();
+}
+
+IEffect* WidgetAddEffect(const WidgetHandle& handle, const std::string& effect)
+{
+    Widget* widget = handle.Get();
+    return widget ? widget->AddEffect(effect) : nullptr;
+}
+
+void WidgetSetVisible(const WidgetHandle& handle, bool visible)
+{
+    if (Widget* widget = handle.Get())
+        widget->setVisible(visible);
+}
+
+void WidgetSetColor(const WidgetHandle& handle, const Color& color)
+{
+    if (Widget* widget = handle.Get())
+        widget->setColor(color);
+}
+
 } // namespace
 
 void Wrap::Gui(lua_State* state)
@@ -62,14 +100,14 @@ void Wrap::Gui(lua_State* state)
             .def("LoadLayers", &Core::GUIManager::LoadLayers)
             .def("LoadText", &Core::GUIManager::LoadText),
         class_<Layer>("Layer")
-            .def("getWidget", &Layer::getWidget),
+            .def("getWidget", &LayerWidget),
         // Both message methods are virtual: the concrete widget class answers.
-        class_<Widget>("Widget")
-            .def("AcceptMessage", &Widget::AcceptMessage)
-            .def("QueryState", &Widget::QueryState)
-            .def("AddEffect", &Widget::AddEffect)
-            .def("setVisible", &Widget::setVisible)
-            .def("setColor", &Widget::setColor),
+        class_<WidgetHandle>("Widget")
+            .def("AcceptMessage", &WidgetAcceptMessage)
+            .def("QueryState", &WidgetQueryState)
+            .def("AddEffect", &WidgetAddEffect)
+            .def("setVisible", &WidgetSetVisible)
+            .def("setColor", &WidgetSetColor),
         class_<IEffect>("Effect")
             .property("posX", &GetCoordinate<&ParticleEffect::posX>, &SetCoordinate<&ParticleEffect::posX>)
             .property("posY", &GetCoordinate<&ParticleEffect::posY>, &SetCoordinate<&ParticleEffect::posY>)

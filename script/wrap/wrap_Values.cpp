@@ -7,6 +7,7 @@
 #include "gui/Message.h"
 #include "gui/VariableSet.h"
 #include "gui/Widget.h"
+#include "gui/WidgetHandle.h"
 
 #include <luabind/luabind.hpp>
 #include <luabind/dependency_policy.hpp>
@@ -17,6 +18,20 @@ namespace {
 void CalculateGradient(SplinePath& spline, bool looped)
 {
     spline.CalculateGradient(looped);
+}
+
+// A widget value reaches scripts as a handle (nil once the widget is gone); anything else stored as a
+// widget is no widget.
+luabind::object GetWidgetValue(lua_State* state, VariableSet& values, const std::string& name)
+{
+    Widget* widget = values.getWidget(name);
+    return widget ? luabind::object(state, WidgetHandle(widget)) : luabind::object();
+}
+
+void SetWidgetValue(VariableSet& values, const std::string& name, const luabind::object& widget)
+{
+    const boost::optional<WidgetHandle> handle = luabind::object_cast_nothrow<WidgetHandle>(widget);
+    values.setWidget(name, handle ? handle->Get() : nullptr);
 }
 
 } // namespace
@@ -62,13 +77,13 @@ void Wrap::Values(lua_State* state)
             .def("getString", &VariableSet::getString)
             .def("getColor", &VariableSet::getColor)
             .def("getPoint", &VariableSet::getPoint)
-            .def("getWidget", &VariableSet::getWidget)
+            .def("getWidget", &GetWidgetValue)
             .def("setBool", &VariableSet::setBool)
             .def("setInt", &VariableSet::setInt)
             .def("setFloat", &VariableSet::setFloat)
             .def("setString", &VariableSet::setString)
             .def("setColor", &VariableSet::setColor)
             .def("setPoint", &VariableSet::setPoint)
-            .def("setWidget", &VariableSet::setWidget)
+            .def("setWidget", &SetWidgetValue)
     ];
 }

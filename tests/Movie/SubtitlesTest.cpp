@@ -181,3 +181,23 @@ TEST_F(SubtitlesTest, MissingAttributesTakeDefaults)
 }
 
 } // namespace
+
+// Without a shared "ShadowSubtitles" the resource manager makes a texture for the caller: the subtitles
+// keep it and free it with themselves (the sanitizer suite sees a leak otherwise).
+class SubtitlesOwnShadowTest : public RecordedResourceTest {};
+
+TEST_F(SubtitlesOwnShadowTest, AShadowMadeForTheSubtitlesIsTheirs)
+{
+    if (g_ResourceManager._textures.Get("ShadowSubtitles"))
+        GTEST_SKIP() << "another test of this process registered the shared shadow";
+    _folder.Write("subtitles.xml", R"(<Subtitles><country id="Italy">
+        <text text="One" font="Sub" scale="1" beginTime="0" endTime="200"/></country></Subtitles>)");
+    for (int round = 0; round < 2; ++round) {
+        Subtitles subtitles;
+        EXPECT_NE(subtitles._ownShadow, nullptr);
+        EXPECT_EQ(subtitles._shadow, subtitles._ownShadow.get());
+        subtitles.SetVideo("Italy_Video");
+        subtitles.Update(1.0f);
+        subtitles.Draw();
+    }
+}

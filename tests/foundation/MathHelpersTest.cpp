@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,6 +23,20 @@ TEST(MathHelpersTest, RoundToIntRoundsHalvesAwayFromZero)
     };
     for (Case c : {Case{2.5f, 3}, {-2.5f, -3}, {-2.4f, -2}, {2.49f, 2}, {0.0f, 0}, {-0.5f, -1}})
         EXPECT_EQ(RoundToInt(c.x), c.expected) << c.x;
+}
+
+TEST(MathHelpersTest, SaturatingConversionsStayInsideIntsRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        double x;
+        int expected;
+    };
+    for (Case c : {Case{1e30, kMax}, {-1e30, kMin}, {double(NAN), 0}, {INFINITY, kMax}, {-2.9, -2}, {2147483647.5, kMax}})
+        EXPECT_EQ(SaturateToInt(c.x), c.expected) << c.x;
+    EXPECT_EQ(SaturatingAdd(kMax, 4), kMax);
+    EXPECT_EQ(SaturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(SaturatingAdd(kMax, kMin), -1);
 }
 
 TEST(MathHelpersTest, EaseFollowsItsThreeBranches)

@@ -1,6 +1,7 @@
 #include "foundation/XmlReaders.h"
 
 #include "foundation/TempFolder.h"
+#include "foundation/XmlParse.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -178,6 +179,52 @@ TEST(XmlFileTest, LoadsWithTheGameFileNameRules)
     EXPECT_TRUE(bad.Error());
     TiXmlDocument missing;
     EXPECT_FALSE(LoadXmlFile(missing, dir / "missing.xml"));
+}
+
+// A UTF-8 document that ends inside a multi-byte character once made TinyXML read past its buffer; the
+// suite runs these cases under valgrind too (XmlCutTailUnderValgrind), which sees the read.
+TEST(XmlCutTailTest, DocumentsEndingInsideACharacterAreRefused)
+{
+    const std::string cases[] = {
+        std::string("\xEF\xBB\xBF<a>\xF0", 7),  // byte-order mark, element text cut after a lead byte
+        std::string("\xEF\xBB\xBF<a>x\xF0\x9F", 9),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>x\xF0",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xE2\x82",
+        std::string("\xEF\xBB\xBF<a><!--\xF4", 11),
+    };
+    TempFolder dir;
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        TiXmlDocument parsed;
+        EXPECT_FALSE(ParseXmlText(parsed, text));
+        EXPECT_TRUE(parsed.Error());
+        dir.Write("cut.xml", text);
+        TiXmlDocument loaded;
+        EXPECT_FALSE(LoadXmlFile(loaded, dir / "cut.xml"));
+        EXPECT_TRUE(loaded.Error());
+    }
+}
+
+TEST(XmlCutTailTest, WholeFilesReadAsTheyDidBefore)
+{
+    TempFolder dir;
+    dir.Write("lines.xml", "\xEF\xBB\xBF<a t=\"\xC3\xA9\">one\r\ntwo\rthree</a>\r\n");
+    dir.Write("empty.xml", "");
+    TiXmlDocument document;
+    // Kept white space shows the line ends.
+    const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    const bool loaded = LoadXmlFile(document, dir / "lines.xml");
+    TiXmlBase::SetCondenseWhiteSpace(condensed);
+    ASSERT_TRUE(loaded);
+    EXPECT_STREQ(document.RootElement()->Attribute("t"), "\xC3\xA9");
+    EXPECT_STREQ(document.RootElement()->GetText(), "one\ntwo\nthree");
+    // A second load replaces the first document instead of adding to it.
+    ASSERT_TRUE(LoadXmlFile(document, dir / "lines.xml"));
+    EXPECT_EQ(document.FirstChildElement()->NextSiblingElement(), nullptr);
+    TiXmlDocument empty;
+    EXPECT_FALSE(LoadXmlFile(empty, dir / "empty.xml"));
+    EXPECT_EQ(empty.ErrorId(), TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
 }
 
 TEST(NumberTextTest, IntToStringIsPlainDecimal)

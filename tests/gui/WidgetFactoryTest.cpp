@@ -16,9 +16,8 @@ class WidgetFactoryTest : public GuiTest {};
 // Tags whose classes are not built yet: a GUI file's element of one is skipped with an error line. A tag
 // leaves this list when its folder registers it.
 const std::set<std::string> kNotBuiltYet = {
-    "BonusLevels", "Map", "Help", "GameStatistics", "MenuEffect", "History", "MyHistory", "LastMultScene",
-    "ProfileButton", "SSView", "CompleteScreen", "SaverTooltip", "Brax", "Banner", "MainMenu", "Extras",
-    "StonesOverlay", "ArtifactScreen", "ArtButton", "BonusButton", "NewAchievementButton", "RetButton",
+    "BonusLevels", "Map", "Help", "GameStatistics", "MenuEffect", "ProfileButton", "SSView", "SaverTooltip",
+    "StonesOverlay", "ArtifactScreen", "ArtButton", "BonusButton", "RetButton",
     "ArtTooltip", "ChallengeTutArrow", "PickModeDynamicPanel", "LittleBonusDrawer", "CeRibbon",
 };
 

@@ -9,6 +9,8 @@
 #include "render/ResourceManagerImpl.h"
 #include "render/RenderFixture.h"
 
+#include <limits>
+
 namespace {
 
 using Render::g_RenderDevice;
@@ -128,6 +130,31 @@ TEST_F(ArtefactDrawTest, UploadsHappenOnceUntilReleased)
     EXPECT_NE(artefact.getElementTexture(0)->GetD3DTexture(), nullptr);
     UploadArtefactTexture(0);
     EXPECT_NE(artefact.getFullTexture()->GetD3DTexture(), nullptr);
+}
+
+TEST_F(ArtefactDrawTest, SaturatedNumbersNeitherWrapNorOverflow)
+{
+    // The largest numbers a file can hold, drawn at far offsets: pieces stay far to the right, never wrap
+    // round to the left (and the sanitizer build sees no overflow).
+    Write("Artefact.xml", "<A><Artefact path=\"art/\"><element x=\"99999999999\" y=\"-99999999999\" "
+                          "width=\"99999999999\" height=\"2147483646\"/></Artefact></A>");
+    g_Artefacts.clear();
+    LoadArtefacts();
+    ASSERT_EQ(g_Artefacts.size(), 1u);
+    Artefact& artefact = g_Artefacts[0];
+    EXPECT_EQ(artefact.getElement(0).width, std::numeric_limits<int>::max());
+    EXPECT_EQ(artefact.getElement(0).height, std::numeric_limits<int>::max());
+    artefact.UploadElements();
+    recording->Forget();
+    for (GamePoint offset : {GamePoint(0, 0), GamePoint(std::numeric_limits<int>::max(), std::numeric_limits<int>::min())})
+        artefact.DrawElement(0, offset);
+    artefact.DrawAssembling(0.9f, GamePoint(std::numeric_limits<int>::max(), 0));
+    ASSERT_FALSE(recording->draws.empty());
+    for (const auto& draw : recording->draws) {
+        if (draw.texture != artefact.getFullTexture()->GetD3DTexture()) {
+            EXPECT_GT(draw.vertices[0].eyeX, 1e9f);
+        }
+    }
 }
 
 } // namespace

@@ -105,4 +105,52 @@ TEST_F(ChunkedTextureTest, MissingPictureGivesNoChunks)
     EXPECT_TRUE(LogHas("nowhere"));
 }
 
+TEST_F(ChunkedTextureTest, ResourceFilesDeclareChunkedTextures)
+{
+    WritePng("menu/mask.png", 512, 256);
+    WritePng("menu/col.png", 300, 40);
+    Write("res/menu.xml", R"(<Resources><Textures2D basePath="menu/">
+        <chunkedTexture id="MENU_MASK" path="mask.png" chunkWidth="300" group="Menu"/>
+        <chunkedTexture id="COLONADA" path="col.png" chunkHeight="64" upload="false"/>
+        <chunkedTexture path="nameless.png"/>
+        <chunkedTexture id="Wide" path="mask.png" chunkWidth="wide"/>
+        <chunkedTexture id="MENU_MASK" path="other.png"/>
+        <chunkedTexture id="Gone" path="missing.png"/>
+      </Textures2D></Resources>)");
+    Core::ResourceManagerImpl manager;
+    manager.LoadResource("res/menu.xml");
+
+    const struct {
+        const char* id;
+        int chunkWidth, chunkHeight;
+        size_t chunks;
+        const char* group;
+    } cases[] = {
+        {"MENU_MASK", 512, 256, 1, "Menu"},
+        {"COLONADA", 256, 64, 0, "Common"},  // waits for its group
+        {"Wide", 256, 256, 2, "Common"},     // not a number: the default side
+        {"Gone", 256, 256, 0, "Common"},
+    };
+    for (const auto& c : cases) {
+        const auto* holder = manager._chunked.Find(c.id);
+        ASSERT_NE(holder, nullptr) << c.id;
+        EXPECT_EQ(holder->_resource->chunkWidth, c.chunkWidth) << c.id;
+        EXPECT_EQ(holder->_resource->chunkHeight, c.chunkHeight) << c.id;
+        EXPECT_EQ(holder->_resource->chunks.size(), c.chunks) << c.id;
+        EXPECT_EQ(holder->_group, c.group) << c.id;
+    }
+    EXPECT_EQ(manager._chunked.Find("MENU_MASK")->_path, "menu/mask.png") << "the first registration wins";
+    EXPECT_TRUE(LogHas("\"chunkedTexture\" without \"id\" skipped"));
+    EXPECT_TRUE(LogHas("\"chunkWidth\" is not a number: wide"));
+    EXPECT_TRUE(LogHas("chunked texture id \"MENU_MASK\" is registered with menu/mask.png"));
+    EXPECT_TRUE(LogHas("Image file menu/missing not found"));
+
+    manager.UploadResourceGroup("Common");
+    ChunkedTexture& colonnade = *manager._chunked.Get("COLONADA");
+    ASSERT_EQ(colonnade.chunks.size(), 2u);
+    colonnade.Draw(0, 0);
+    EXPECT_EQ(Quads().size(), 2u);
+    manager.ReleaseAllTextures();
+}
+
 } // namespace

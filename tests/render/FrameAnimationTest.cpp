@@ -1,6 +1,7 @@
 #include "render/FrameAnimation.h"
 
 #include "DrawableFixtures.h"
+#include "render/RectangleTexture.h"
 #include "render/ResourceManagerImpl.h"
 
 #include <tinyxml.h>
@@ -305,6 +306,39 @@ TEST_F(FrameAnimationReaderTest, DescriptionFileRegistersItsAnimations)
     EXPECT_EQ(good->_group, "GameField");
     EXPECT_EQ(_manager._animations.Get("Bad"), nullptr);
     EXPECT_TRUE(LogHas("Animation \"Bad\""));
+}
+
+TEST_F(FrameAnimationReaderTest, RejectedOrDuplicateAnimationsFreeTheTextureMadeForThem)
+{
+    // Named by path, the texture is made for the animation: every way of leaving it out frees it; a shared
+    // "#id" texture stays with the manager.
+    const std::string path = R"( texture="textures/strip.png")";
+    const std::string rejected[] = {
+        Element(R"(width="0" height="64" count="8" first="0" last="7")", kPlayback, path),
+        Element(R"(width="300" height="64" count="2" first="0" last="1")", kPlayback, path),
+        Element(R"(width="64" height="200" count="2" first="0" last="1")", kPlayback, path),
+        Element(R"(width="64" height="64" count="8" first="0" last="7")", kPlayback, R"( texture="textures/none.png")"),
+        Element(R"(width="0" height="64" count="8" first="0" last="7")"),
+    };
+    for (const std::string& xml : rejected) {
+        const int live = RectangleTexture::LiveCount();
+        EXPECT_EQ(Read(xml), nullptr) << xml;
+        EXPECT_EQ(RectangleTexture::LiveCount(), live) << xml;
+    }
+    ASSERT_NE(_manager._textures.Get("Strip"), nullptr);
+
+    Write("res/twice.xml", R"(<Resources><Animations>
+        <animation id="Twice" texture="textures/strip.png"><frames width="64" height="64" count="8" first="0" last="7"/>
+            <playback play="true" loop="true" forward="true" pingpong="false"/></animation>
+        <animation id="Twice" texture="textures/strip.png"><frames width="64" height="64" count="4" first="0" last="3"/>
+            <playback play="true" loop="true" forward="true" pingpong="false"/></animation>
+    </Animations></Resources>)");
+    const int live = RectangleTexture::LiveCount();
+    _manager.LoadResource("res/twice.xml");
+    EXPECT_EQ(RectangleTexture::LiveCount(), live + 1) << "only the kept animation's texture";
+    ASSERT_NE(_manager._animations.Get("Twice"), nullptr);
+    EXPECT_EQ(_manager._animations.Get("Twice")->_frameCount, 8);
+    EXPECT_TRUE(LogHas("is registered already"));
 }
 
 TEST_F(FrameAnimationReaderTest, GameDataElementKeepsInitialValuesForAbsentAttributes)

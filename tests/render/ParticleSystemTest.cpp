@@ -1,6 +1,8 @@
 // The particle pool at reset and over updates, the emitter shapes, frames, and what a draw hands the device.
 
 #include "ParticleFixtures.h"
+#include "foundation/ByteBuffer.h"
+#include "foundation/TimeCurve.h"
 #include "render/Mesh.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +354,50 @@ TEST_F(ParticleSystemTest, SmallOperations)
     EXPECT_EQ(a, b);
     b._keys[0].fixedGrad = true;
     EXPECT_NE(a, b);
+}
+
+TEST_F(ParticleSystemTest, CurveKeysOutOfTimeOrderAreSortedOnLoad)
+{
+    // Written out of order in both file forms; the track must still run 0 -> 5 -> 10 over the life.
+    const float times[] = {1.0f, 0.0f, 0.5f}, values[] = {10.0f, 0.0f, 5.0f};
+    TiXmlDocument document;
+    document.Parse(ParamXml("size", {{1, 10, 10}, {0, 0, 0}, {0.5f, 5, 5}}).c_str());
+    ParticleParam fromXml;
+    fromXml.Load(document.RootElement());
+
+    ByteBuffer bytes;
+    bytes.WriteString("size");
+    bytes.WriteBool(false);
+    bytes.WriteFloat(0.0f);
+    bytes.WriteInt(3);
+    for (int i = 0; i < 3; ++i) {
+        bytes.WriteFloat(times[i]);
+        bytes.WriteBool(false);
+        for (float value : {values[i], values[i], 0.0f, 0.0f, 0.0f, 0.0f})
+            bytes.WriteFloat(value);
+    }
+    ByteReader reader;
+    reader.LoadFromMemory(bytes.Bytes().data(), bytes.Bytes().size());
+    ParticleParam fromBinary;
+    ASSERT_TRUE(fromBinary.LoadBinary(reader));
+
+    for (const ParticleParam* param : {&fromXml, &fromBinary}) {
+        ASSERT_EQ(param->_keys.size(), 3u);
+        EXPECT_EQ(param->_keys[0].time, 0.0f);
+        EXPECT_EQ(param->_keys[1].time, 0.5f);
+        EXPECT_EQ(param->_keys[2].time, 1.0f);
+        TimeCurve track;
+        EXPECT_EQ(param->MakeTrack(track), 0.0f);
+        EXPECT_NEAR(track.GetValue(0.5f), 5.0f, 1e-4f);
+        EXPECT_NEAR(track.GetValue(1.0f), 10.0f, 1e-4f);
+    }
+    EXPECT_EQ(LogCount("out of time order"), 2);
+
+    TiXmlDocument ordered;
+    ordered.Parse(ParamXml("size", {{0, 0, 0}, {0.5f, 5, 5}, {0.5f, 6, 6}, {1, 10, 10}}).c_str());
+    fromXml.Load(ordered.RootElement());
+    EXPECT_EQ(fromXml._keys[2].valueLower, 6.0f) << "equal times keep their order";
+    EXPECT_EQ(LogCount("out of time order"), 2) << "keys in order are not reported";
 }
 
 // What the device receives

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -195,6 +196,18 @@ TEST_F(RecordedDevice, NegativeViewportSizesAreEmpty)
     EXPECT_EQ(LONG(vp.Y), -50);
     EXPECT_EQ(vp.Width, 0u);
     EXPECT_EQ(vp.Height, 0u);
+}
+
+TEST_F(RecordedDevice, ViewportsBeyondAnIntSaturate)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    g_RenderDevice.SetViewport(kMax, kMin, kMax, kMax);
+    D3DVIEWPORT8 vp;
+    g_RenderDevice._device->GetViewport(&vp);
+    EXPECT_EQ(LONG(vp.X), kMax);
+    EXPECT_EQ(LONG(vp.Y), kMin);
+    EXPECT_EQ(vp.Width, DWORD(kMax));
+    EXPECT_EQ(vp.Height, DWORD(kMax));
 }
 
 TEST_F(RecordedDevice, ViewportWithOrthoKeepsTheUnitSizeOfTheFullScreen)

@@ -106,6 +106,21 @@ TEST_F(CreditsTest, BadDataGivesErrorLinesAndAHarmlessRoll)
     credits->Draw();
 }
 
+TEST_F(CreditsTest, AWindowAndRollFarBeyondTheScreenAreHeldNearIt)
+{
+    auto credits = Make<Credits>(R"(<Credits name="Roll" width="99999999999" height="2147483647" time="20" )"
+                                 R"(from="-2147483648" to="2147483647"><position x="2147483647" y="-2147483648"/>)"
+                                 R"(<textPosition x="0" y="2147483647"/></Credits>)");
+    EXPECT_EQ(LogCount("lies far off the screen"), 7);
+    Run(3, 3.0f);
+    EXPECT_EQ(credits->GetOffset(), -1000000 + int(9.0f / 20.0f * 2000000.0f));
+    recording->Forget();
+    credits->Draw();
+    ASSERT_FALSE(recording->draws.empty());
+    EXPECT_GT(LONG(recording->draws[0].viewport.X), 0) << "far right stays right";
+    EXPECT_GT(recording->draws[0].viewport.Width, 800u);
+}
+
 TEST_F(CreditsTest, ControllerGoesWithItsWidget)
 {
     auto first = MakeCredits();

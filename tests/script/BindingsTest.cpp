@@ -195,6 +195,29 @@ TEST_F(BindingsTest, ScreensAreLoadedPushedAndCommanded)
     EXPECT_FALSE(g_Screen.IsDebugShown());
 }
 
+TEST_F(BindingsTest, AWidgetAScriptKeepsTurnsNilWhenItsLayerIsDeleted)
+{
+    ExpectClean("GUI:LoadLayers('" + guiFile + "')");
+    ExpectClean("kept = GUI:getLayer('Main'):getWidget('panel'); held = VariableSet(); held:setWidget('Widget', kept); "
+                "assert(held:getWidget('Widget') ~= nil)");
+    Message stored("Stored");
+    stored.getVariables().setWidget("Widget", Find(g_GUIManager.getLayer("Main"), "panel"));
+
+    g_GUIManager.DeleteLayers();
+    // Every use of the kept widget does nothing; queries and lookups give nil.
+    ExpectClean("kept:AcceptMessage(Message('Move')); kept:setVisible(false); kept:setColor(Color(1, 2, 3)); "
+                "assert(kept:QueryState(Message('State')) == nil); assert(kept:AddEffect('Sparkle') == nil); "
+                "assert(held:getWidget('Widget') == nil); held:setWidget('Again', kept); "
+                "assert(held:getWidget('Again') == nil)");
+    EXPECT_EQ(stored.getVariables().getWidget("Widget"), nullptr);
+    EXPECT_TRUE(RunsClean("kept = nil; held = nil; collectgarbage()"));
+
+    // A new widget, perhaps at the freed address, is not the one the old handle named.
+    ExpectClean("GUI:LoadLayers('" + guiFile + "')");
+    ExpectClean("assert(GUI:getLayer('Main'):getWidget('nothing') == nil)");
+    EXPECT_EQ(stored.getVariables().getWidget("Widget"), nullptr);
+}
+
 TEST_F(BindingsTest, ControllersAreMadeByNameAndHandedToTheKernel)
 {
     ExpectClean("GUI:LoadLayers('" + guiFile + "')");

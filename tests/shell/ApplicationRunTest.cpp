@@ -1,4 +1,11 @@
 #include "shell/Application.h"
+#include "gui/ControllerManager.h"
+#include "gui/EffectObserver.h"
+#include "gui/GUIManager.h"
+#include "gui/IController.h"
+#include "gui/ScreenImpl.h"
+#include "gui/Widget.h"
+#include "gui/WidgetFactory.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
 #include "foundation/log/HtmlLog.h"
@@ -14,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,7 +84,53 @@ protected:
     std::string _logPath;
 };
 
+// What shutdown met, in order: each probe notes whether the render device was still there when it went.
+std::vector<std::string> g_Departures;
+
+std::string Departure(const std::string& who)
+{
+    return who + (Render::g_RenderDevice.IsReady() ? " before the device" : " after the device");
+}
+
+class DepartingController : public IController {
+public:
+    DepartingController() : IController("Departing") {}
+    ~DepartingController() override { g_Departures.push_back(Departure("controller")); }
+    void Update(float) override {}
+    bool IsFinished() override { return false; }
+};
+
+class DepartingWidget : public Widget {
+public:
+    DepartingWidget(const std::string& name, const TiXmlElement&) : Widget(name) {}
+    ~DepartingWidget() override { g_Departures.push_back(Departure("widget")); }
+};
+
 } // namespace
+
+TEST_F(ApplicationRun, ShutdownEndsControllersAndScreensBeforeTheDeviceAndLeavesNothingBehind)
+{
+    Core::Application application(false);
+    ASSERT_TRUE(Render::g_RenderDevice.IsReady());
+    RegisterWidgetType("DepartingWidget", &CreateWidget<DepartingWidget>);
+    const std::string gui = testing::TempDir() + "departing_" + std::to_string(getpid()) + ".xml";
+    std::ofstream(gui) << R"(<GUI><Layer name="Departing"><Controls><DepartingWidget name="W"/></Controls></Layer></GUI>)";
+    g_GUIManager.LoadLayers(gui);
+    std::remove(gui.c_str());
+    ASSERT_NE(g_GUIManager.getLayer("Departing"), nullptr);
+    g_Screen.pushLayer(g_GUIManager.getLayer("Departing"));
+    g_ControllerManager.addController(new DepartingController);
+    g_ControllerManager.AcceptNew();
+    g_ControllerManager.addController(new DepartingController);  // still waiting to join
+
+    application.Shutdown();
+    EXPECT_EQ(g_Departures, (std::vector<std::string>{"controller before the device", "controller before the device",
+                                                       "widget before the device"}));
+    EXPECT_FALSE(Render::g_RenderDevice.IsReady());
+    EXPECT_EQ(g_ControllerManager.ActiveCount() + g_ControllerManager.PendingCount(), 0u);
+    EXPECT_EQ(g_GUIManager.getLayer("Departing"), nullptr) << "no screen is left for the exit to delete";
+    EXPECT_EQ(g_EffectObserver.RunningCount(), 0u);
+}
 
 TEST_F(ApplicationRun, DrawsFramesSwitchesOnAltEnterAndEndsOnClose)
 {

@@ -4,10 +4,13 @@
 #include "gui/Layer.h"
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
+#include "platform/d3d8/D3D8Capture.h"
+#include "render/RenderDevice.h"
 #include "shell/Application.h"
 #include "shell/WinMain.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -163,6 +166,49 @@ void Driver::Type(const std::string& text)
     text.copy(event.text.text, n);
     event.text.text[n] = '\0';
     SDL_PushEvent(&event);
+}
+
+unsigned Driver::Pixel(int x, int y) const
+{
+    std::vector<D3DCOLOR> pixels;
+    if (!D3D8::ReadBackBuffer(Render::g_RenderDevice._device, x, y, 1, 1, pixels) || pixels.empty())
+        return 0;
+    return pixels[0] & 0xFFFFFFu;
+}
+
+bool Driver::Screenshot(const std::string& path) const
+{
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 600;
+    std::vector<D3DCOLOR> pixels;
+    if (!D3D8::ReadBackBuffer(Render::g_RenderDevice._device, 0, 0, kWidth, kHeight, pixels) ||
+        pixels.size() != static_cast<std::size_t>(kWidth * kHeight))
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr && setjmp(png_jmpbuf(png)) == 0;
+    if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(kWidth * 3);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const D3DCOLOR c = pixels[static_cast<std::size_t>(y * kWidth + x)];
+                row[x * 3] = static_cast<png_byte>(c >> 16);
+                row[x * 3 + 1] = static_cast<png_byte>(c >> 8);
+                row[x * 3 + 2] = static_cast<png_byte>(c);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
 }
 
 std::string Driver::Log() const

@@ -50,6 +50,11 @@ public:
     void Key(SDL_Keycode key);
     void Type(const std::string& text);
 
+    // The colour (0xRRGGBB) of a point of the frame drawn so far, y from the top.
+    unsigned Pixel(int x, int y) const;
+    // The frame as drawn so far, written as an RGB PNG file; false when it cannot be read or written.
+    bool Screenshot(const std::string& path) const;
+
     // "log.htm" as written so far.
     std::string Log() const;
 

@@ -62,6 +62,23 @@ TEST_F(PanelTest, ResizablePanelStretchesOnlyItsMiddle)
     }
 }
 
+TEST_F(PanelTest, AFarOffRectangleIsHeldNearTheScreen)
+{
+    // The largest numbers a file can hold: the frame's pieces are cut from the held rectangle, never from
+    // sums that overflow.
+    auto panel = Make<Panel>(R"(<Panel name="Far" isResizeBack="1"><texture name="#Back"/>)"
+                             R"(<rectPosition x="2147483647" y="-2147483648" width="2147483647" height="99999999999"/>)"
+                             R"(</Panel>)");
+    EXPECT_EQ(panel->GetRect(), IntRect(1000000, -1000000, 1000000, 1000000));
+    EXPECT_EQ(LogCount("lies far off the screen"), 4);
+    recording->Forget();
+    panel->Draw();
+    const std::vector<buttontest::Quad> quads = Quads();
+    ASSERT_EQ(quads.size(), 9u);
+    EXPECT_FLOAT_EQ(quads[4].x1, 2000000.0f) << "the right column ends at x + width";
+    EXPECT_FLOAT_EQ(quads[2].y1, 0.0f) << "the bottom row ends at y + height";
+}
+
 TEST_F(PanelTest, EveryOfferedPressPostsPress)
 {
     auto panel = Make<Panel>(R"(<Panel name="Back" static="true"><position x="0" y="600"/><texture name="#Back"/></Panel>)");

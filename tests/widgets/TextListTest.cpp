@@ -3,6 +3,8 @@
 #include "profile/GameInfo.h"
 #include "widgets/TextList.h"
 
+#include <set>
+
 namespace widgetstest {
 namespace {
 
@@ -252,6 +254,22 @@ TEST_F(TextListTest, RowsAreFoundWithoutWalkingAHugeRowCount)
         list.MouseMove(GamePoint{400, c.y});
         EXPECT_EQ(list.GetHoverRow(), c.row) << c.y;
     }
+}
+
+TEST_F(TextListTest, AHugeStepNeitherOverflowsNorWrapsRowsBackOntoTheScreen)
+{
+    GUI::TextList& list = MakeList(3, R"(step="2147483647" numOfItems="3")");
+    EXPECT_EQ(LogCount("lies far off the screen"), 1);
+    list.Draw();
+    ASSERT_FALSE(recording->draws.empty());
+    // Only the first row is on the screen; the others lie far below it.
+    std::set<float> onScreen;
+    for (const auto& draw : recording->draws) {
+        const float y = LowerLeft(draw).second;
+        if (y > -1000.0f && y < 1000.0f)
+            onScreen.insert(y);
+    }
+    EXPECT_EQ(onScreen.size(), 1u);
 }
 
 TEST_F(TextListTest, ADeletedListTakesItsScrollStepWithIt)

@@ -79,6 +79,35 @@ std::vector<Icon> DrawIcons()
     Canvas tile(32, 32);
     tile.Shade([](int x, int y) { return Mix({60, 160, 90, 255}, {20, 70, 40, 255}, (x + y) / 62.0f); });
     icons.push_back({"tile", tile});
+
+    // The check box: a framed square, lighter under the mouse, and a tick of the same size drawn over it.
+    auto rounded = [](float x0, float y0, float x1, float y1, float r) {
+        return [=](float x, float y) {
+            const float dx = std::max({x0 + r - x, 0.0f, x - (x1 - r)});
+            const float dy = std::max({y0 + r - y, 0.0f, y - (y1 - r)});
+            return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= r * r;
+        };
+    };
+    for (const bool over : {false, true}) {
+        Canvas box(32, 32);
+        box.Fill(0, 0, 32, 32, rounded(1, 1, 31, 31, 6), {230, 200, 120, 255});
+        box.Fill(0, 0, 32, 32, rounded(4, 4, 28, 28, 4), over ? Rgba{70, 90, 150, 255} : Rgba{40, 50, 90, 255});
+        icons.push_back({over ? "checkbox_over" : "checkbox", box});
+    }
+    auto tickShape = [](float x, float y) {
+        // Two strokes: down from the left to the bottom point, then up to the right.
+        auto near = [](float px, float py, float ax, float ay, float bx, float by, float width) {
+            const float vx = bx - ax, vy = by - ay;
+            const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+            return std::hypot(px - (ax + t * vx), py - (ay + t * vy)) <= width;
+        };
+        return near(x, y, 8, 16, 14, 23, 3.2f) || near(x, y, 14, 23, 25, 8, 3.2f);
+    };
+    for (const bool over : {false, true}) {
+        Canvas tick(32, 32);
+        tick.Fill(0, 0, 32, 32, tickShape, over ? Rgba{255, 255, 180, 255} : Rgba{250, 220, 90, 255});
+        icons.push_back({over ? "tick_over" : "tick", tick});
+    }
     return icons;
 }
 

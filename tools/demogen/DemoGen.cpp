@@ -15,10 +15,13 @@
 #include "tools/demogen/Canvas.h"
 #include "tools/demogen/DemoAnimation.h"
 #include "tools/demogen/DemoArtefacts.h"
+#include "tools/demogen/DemoStoryArt.h"
 #include "tools/demogen/DemoBackgrounds.h"
 #include "tools/demogen/DemoFieldArt.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
+#include "tools/demogen/DemoMap.h"
+#include "tools/demogen/DemoMenuScene.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
 #include "tools/demogen/FontBaker.h"
@@ -236,28 +239,39 @@ void Buttons()
         Rgba top, bottom;
     } states[] = {{"button", {90, 140, 220, 255}, {40, 70, 150, 255}},
         {"button_over", {120, 170, 250, 255}, {60, 100, 190, 255}},
-        {"button_press", {40, 70, 150, 255}, {90, 140, 220, 255}}};
-    for (const auto& state : states) {
-        Canvas canvas(200, 60);
-        canvas.Fill(0, 0, 200, 60, RoundRect(1, 1, 199, 59, 18), {20, 20, 40, 255});
-        Canvas face(200, 60);
-        Gradient(face, state.top, state.bottom);
-        canvas.Fill(0, 0, 200, 60, RoundRect(4, 4, 196, 56, 15), {255, 255, 255, 255});
-        for (int y = 0; y < 60; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                Rgba& p = canvas.At(x, y);
-                if (p.r == 255 && p.g == 255)
-                    p = {face.At(x, y).r, face.At(x, y).g, face.At(x, y).b, p.a};
+        {"button_press", {40, 70, 150, 255}, {90, 140, 220, 255}},
+        {"button_disabled", {110, 115, 130, 255}, {70, 74, 88, 255}}};
+    // The menu's big buttons and the small ones of its bottom row.
+    const struct {
+        const char* prefix;
+        int width, height;
+    } sizes[] = {{"", 200, 60}, {"small_", 150, 44}};
+    for (const auto& size : sizes) {
+        const int w = size.width, h = size.height;
+        const float radius = h * 0.3f;
+        for (const auto& state : states) {
+            Canvas canvas(w, h);
+            canvas.Fill(0, 0, w, h, RoundRect(1, 1, w - 1, h - 1, radius), {20, 20, 40, 255});
+            Canvas face(w, h);
+            Gradient(face, state.top, state.bottom);
+            canvas.Fill(0, 0, w, h, RoundRect(4, 4, w - 4, h - 4, radius - 3), {255, 255, 255, 255});
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    Rgba& p = canvas.At(x, y);
+                    if (p.r == 255 && p.g == 255)
+                        p = {face.At(x, y).r, face.At(x, y).g, face.At(x, y).b, p.a};
+                }
             }
-        }
-        SavePng(canvas, std::string("game/textures/ui/") + state.file + ".png");
-        if (std::string(state.file) == "button") {
-            // The hit mask beside the picture, one bit per pixel.
-            HitMask mask;
-            mask.Build(canvas.ToImage(), 128, 200, 60, 1, 1);
-            std::ofstream out(g_Root + "/game/textures/ui/button.alphamap", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(mask.GetBits()), static_cast<std::streamsize>(mask.GetByteCount()));
-            Check(out.good(), "button.alphamap");
+            const std::string file = std::string(size.prefix) + state.file;
+            SavePng(canvas, "game/textures/ui/" + file + ".png");
+            if (file == "button") {
+                // The hit mask beside the picture, one bit per pixel.
+                HitMask mask;
+                mask.Build(canvas.ToImage(), 128, w, h, 1, 1);
+                std::ofstream out(g_Root + "/game/textures/ui/button.alphamap", std::ios::binary);
+                out.write(reinterpret_cast<const char*>(mask.GetBits()), static_cast<std::streamsize>(mask.GetByteCount()));
+                Check(out.good(), "button.alphamap");
+            }
         }
     }
 }
@@ -268,6 +282,11 @@ void Panels()
     popup.Fill(0, 0, 128, 128, RoundRect(0, 0, 128, 128, 30), {230, 200, 120, 255});
     popup.Fill(0, 0, 128, 128, RoundRect(8, 8, 120, 120, 24), {60, 40, 80, 235});
     SavePng(popup, "game/textures/ui/popup_back.png");
+    // The name field's background, drawn at the size it is shown.
+    Canvas field(208, 30);
+    field.Fill(0, 0, 208, 30, RoundRect(0, 0, 208, 30, 8), {230, 200, 120, 255});
+    field.Fill(0, 0, 208, 30, RoundRect(2, 2, 206, 28, 7), {25, 25, 45, 255});
+    SavePng(field, "game/textures/ui/name_field.png");
     SavePng(Canvas(8, 8, {255, 255, 255, 255}), "game/textures/white.png");
 }
 
@@ -380,5 +399,8 @@ int main(int argc, char** argv)
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
     Check(DrawDemoFieldArt(g_Root + "/game"), "the field pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
+    Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
+    Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
+    Check(DrawDemoMenuScene(g_Root + "/game"), "the menu scene pictures and effect files");
     return g_Ok ? 0 : 1;
 }

@@ -11,10 +11,10 @@ function ButtonsHandler(message)
     elseif message:is("Lock", "press") then
         greetingLocked = not greetingLocked
         local active = 1
-        local caption = "Lock greeting"
+        local caption = "Lock Hello"
         if greetingLocked then
             active = 0
-            caption = "Unlock greeting"
+            caption = "Unlock Hello"
         end
         ButtonsWidget("Greeting"):AcceptMessage(Message("Active", active))
         ButtonsWidget("Lock"):AcceptMessage(Message("SetText", caption))

@@ -4,10 +4,15 @@ local function Open(layerName)
 end
 
 function MenuHandler(message)
+    if StoryMenuHandler(message) then
+        return
+    end
     if message:is("Play", "press") then
         OpenField("obstacles_3.1")
     elseif message:is("Widgets", "press") then
         Open("Buttons")
+    elseif message:is("Map", "press") then
+        OpenMap()
     elseif message:is("Credits", "press") then
         OpenCredits()
     elseif message:is("Settings", "press") then

@@ -1,0 +1,152 @@
+-- Messages of the story pages, the story book, the final cut-scene, the completion pages, the extras and
+-- the more-games screen.
+
+local storyPage = 0
+local bookPage = 0
+local endPage = 0
+
+local function Widget(layerName, widgetName)
+    return GUI:getLayer(layerName):getWidget(widgetName)
+end
+
+-- The story pages between two countries: three pages, then the story book.
+function OpenStory()
+    storyPage = 0
+    local story = Widget("Story", "B_Story")
+    story:AcceptMessage(Message("SetPage", 0))
+    story:AcceptMessage(Message("Show", 1))
+    Screen:pushLayer(GUI:getLayer("Story"))
+end
+
+-- The story book in one of its sets ("SetHistory", "SetCredits", ...), from its first page.
+function OpenStoryBook(set)
+    bookPage = 0
+    local book = Widget("StoryBook", "B_Book")
+    book:AcceptMessage(Message(set))
+    book:AcceptMessage(Message("Reset"))
+    book:AcceptMessage(Message("SetPage", 0))
+    book:AcceptMessage(Message("Show", 1))
+    Screen:pushLayer(GUI:getLayer("StoryBook"))
+end
+
+-- The final cut-scene of the journey, on the tablet of the third country.
+function OpenFinale()
+    local scene = Widget("Finale", "A_Scene")
+    scene:AcceptMessage(Message("Reset"))
+    scene:AcceptMessage(Message("Start", 2))
+    Screen:pushLayer(GUI:getLayer("Finale"))
+end
+
+local function OpenCompletion()
+    endPage = 0
+    local pages = Widget("Complete", "B_End")
+    pages:AcceptMessage(Message("SetPage", 0))
+    pages:AcceptMessage(Message("Show", 1))
+    Screen:pushLayer(GUI:getLayer("Complete"))
+end
+
+function OpenExtras()
+    Screen:pushLayer(GUI:getLayer("Extras"))
+end
+
+function OpenMoreGames()
+    Widget("BraxLayer", "Z_Brax"):AcceptMessage(Message("FirstPage"))
+    Screen:pushLayer(GUI:getLayer("BraxLayer"))
+end
+
+-- The menu's buttons of these screens; true when the message was one of them.
+function StoryMenuHandler(message)
+    if message:is("Story", "press") then
+        OpenStory()
+    elseif message:is("Finale", "press") then
+        OpenFinale()
+    elseif message:is("ExtrasButton", "press") then
+        OpenExtras()
+    elseif message:is("MoreGamesButton", "press") then
+        OpenMoreGames()
+    else
+        return false
+    end
+    return true
+end
+
+function StoryHandler(message)
+    if message:is("Next", "press") then
+        storyPage = storyPage + 1
+        if storyPage < 3 then
+            Widget("Story", "B_Story"):AcceptMessage(Message("SetPage", storyPage))
+        else
+            Widget("Story", "B_Story"):AcceptMessage(Message("Show", 0))
+            Screen:popLayer()
+            OpenStoryBook("SetHistory")
+        end
+    elseif message:is("Escape") then
+        Widget("Story", "B_Story"):AcceptMessage(Message("Show", 0))
+        Screen:popLayer()
+    end
+end
+
+local function CloseStoryBook()
+    Widget("StoryBook", "B_Book"):AcceptMessage(Message("Show", 0))
+    Screen:popLayer()
+end
+
+function StoryBookHandler(message)
+    if message:is("Next", "press") then
+        bookPage = bookPage + 1
+        if bookPage < 3 then
+            Widget("StoryBook", "B_Book"):AcceptMessage(Message("SetPage", bookPage))
+        else
+            CloseStoryBook()
+        end
+    elseif message:is("ExitCredits") or message:is("Escape") then
+        CloseStoryBook()
+    end
+end
+
+function FinaleHandler(message)
+    if message:is("Continue", "press") then
+        Widget("Finale", "A_Scene"):AcceptMessage(Message("Reset"))
+        Screen:popLayer()
+        OpenCompletion()
+    elseif message:is("Escape") then
+        Widget("Finale", "A_Scene"):AcceptMessage(Message("Reset"))
+        Screen:popLayer()
+    end
+end
+
+-- The completion pages, then the credits slideshow until a click.
+function CompleteHandler(message)
+    if message:is("Next", "press") then
+        endPage = endPage + 1
+        if endPage < 3 then
+            Widget("Complete", "B_End"):AcceptMessage(Message("SetPage", endPage))
+        else
+            Widget("Complete", "B_End"):AcceptMessage(Message("Show", 0))
+            Screen:popLayer()
+            OpenStoryBook("SetCredits")
+        end
+    elseif message:is("Escape") then
+        Widget("Complete", "B_End"):AcceptMessage(Message("Show", 0))
+        Screen:popLayer()
+    end
+end
+
+function ExtrasHandler(message)
+    if message:is("Back", "press") or message:is("Escape") then
+        Screen:popLayer()
+    end
+end
+
+function BraxHandler(message)
+    local brax = Widget("BraxLayer", "Z_Brax")
+    if message:is("PrevPage", "press") then
+        brax:AcceptMessage(Message("PrevPage"))
+    elseif message:is("NextPage", "press") then
+        brax:AcceptMessage(Message("NextPage"))
+    elseif message:is("MoreGames", "press") then
+        brax:AcceptMessage(Message("GoToTheButtonUrl"))
+    elseif message:is("Back", "press") or message:is("Escape") then
+        Screen:popLayer()
+    end
+end

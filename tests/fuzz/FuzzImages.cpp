@@ -1,0 +1,97 @@
+// Pictures and packs: each picture is decoded as a texture with its hit mask, uploaded and drawn.
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "foundation/ResourcePacks.h"
+#include "render/HitMask.h"
+#include "render/RectangleTexture.h"
+#include "tools/crimplet/FixTransparentPixels.h"
+#include "tools/crimplet/ImageBuffers.h"
+
+
+namespace {
+
+void UseTexture(const std::string& path)
+{
+    RectangleTexture texture;
+    texture.SetHitMask(true, 128);
+    texture.Load(path);
+    texture.Upload(false);
+    Fuzz::DrawFrame([&] { texture.DrawAt(GamePoint(10, 20)); });
+    const IntRect rect = texture.GetRect();
+    texture.IsTransparent(rect.w / 2, rect.h / 2);
+    texture.IsTransparent(-1, rect.h + 1);
+}
+
+} // namespace
+
+FUZZ_TARGET(png)
+{
+    UseTexture(Fuzz::WriteInput("in.png", data, size));
+}
+
+FUZZ_TARGET(jpeg)
+{
+    UseTexture(Fuzz::WriteInput("in.jpg", data, size));
+}
+
+// Colour file, separator line, grey alpha file.
+FUZZ_TARGET(jpegpair)
+{
+    const auto [colour, alpha] = Fuzz::SplitInput(data, size);
+    Fuzz::WriteInput("in_pb.jpg", colour);
+    Fuzz::WriteInput("in_pa.jpg", alpha);
+    UseTexture("in.png");
+}
+
+FUZZ_TARGET(dds)
+{
+    UseTexture(Fuzz::WriteInput("in.dds", data, size));
+}
+
+// A picture's ".alphamap" beside it; the first two bytes give the picture's size.
+FUZZ_TARGET(hitmask)
+{
+    if (size < 2)
+        return;
+    const int width = 1 + data[0] % 200;
+    const int height = 1 + data[1] % 200;
+    const std::string& path = Fuzz::WriteInput("mask.alphamap", data + 2, size - 2);
+    HitMask mask;
+    mask.SetCellSize(uint8_t(1 + data[0] % 4));
+    mask.Load(path, width, height, 1.0f, 1.0f);
+    for (int y = -1; y <= height; y += 7)
+        for (int x = -1; x <= width; x += 5)
+            mask.IsSolid(x, y, width);
+    HitMask doubled;
+    doubled.Load(Fuzz::WriteInput("mask@2x.alphamap", data + 2, size - 2), width * 2, height * 2, 2.0f, 2.0f);
+    doubled.IsSolid(width, height, width * 2);
+}
+
+// A tar pack mapped as the game maps one (kept out of the working folder, whose packs the game maps
+// itself); every entry is found and read.
+FUZZ_TARGET(tar)
+{
+    const std::string& path = Fuzz::WriteInput("packs/pack.tar", data, size);
+    ResourcePacks packs;
+    if (!packs.AddArchive(path))
+        return;
+    for (const std::string& name : packs.FindFiles("*")) {
+        if (packs.Open(name)) {
+            unsigned char buffer[64];
+            while (packs.ReadWindow(buffer, sizeof buffer)) {
+            }
+            packs.SkipWindow(1000);
+        }
+    }
+    packs.Exists("Missing/../x.txt");
+}
+
+// Crimplet's job on one file: decode, fill the transparent pixels, write the PNG back.
+FUZZ_TARGET(crimplet_png)
+{
+    static const bool buffers = Crimplet::AllocateImageBuffers(std::size_t(16) * 1024 * 1024);
+    if (!buffers)
+        return;
+    const std::string& path = Fuzz::WriteInput("crimplet.png", data, size);
+    Crimplet::FixTransparentPixels(path, "crimplet-out.png");
+}

@@ -1,0 +1,176 @@
+// Render data: font metrics, the picture database, frames and resource-description files, particle effects.
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "foundation/ByteBuffer.h"
+#include "foundation/XmlParse.h"
+#include "render/Font.h"
+#include "render/FramesFile.h"
+#include "render/GfxFileInfo.h"
+#include "render/ParticleEffectLibrary.h"
+#include "render/PartialTexture.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManagerImpl.h"
+#include "render/TextureSheet.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <vector>
+
+// "font/fz.txt" beside a small font picture, laid out and drawn as widgets draw their text.
+FUZZ_TARGET(font)
+{
+    static const bool picture = Fuzz::CopyFile("font/Arial10.png", "font/fz.png");
+    (void)picture;
+    Fuzz::WriteInput("font/fz.txt", data, size);
+    BitmapFontFile file("fz", 1.0f);
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    Fuzz::UseRecordingDevice();
+    device.AddFont(file);
+    const std::string text = "Az 09 \xC3\xA9\xE2\x82\xAC!";
+    device.GetTextWidth(text, "fz");
+    device.GetTextWidthSpaced(text, "fz", 2.5f);
+    Fuzz::DrawFrame([&] {
+        device.SetFont("fz");
+        device.DrawText(400, 300, text, 1.0f, 2, true);
+        device.SetFontAlpha("fz");
+        device.DrawText(0, 0, text, 0.5f, 1, false);
+    });
+    // The next input registers its own font under the name.
+    device._fonts.erase("fz");
+    device._currentFont = nullptr;
+    delete file.texture;
+}
+
+// "GfxFileInfo.xml", then every record looked up as the texture loader looks pictures up.
+FUZZ_TARGET(gfxfileinfo)
+{
+    Fuzz::WriteInput("GfxFileInfo.xml", data, size);
+    LoadGfxFileInfo();
+    std::vector<std::string> keys;
+    for (const auto& [key, info] : g_GfxFileInfoTable)
+        keys.push_back(key);
+    for (const std::string& key : keys) {
+        FindGfxFileInfo(key + ".png");
+        FindGfxFileInfo(key);
+    }
+    RectangleTexture texture;
+    texture.SetPath(keys.empty() ? "none.png" : keys.front() + ".png");
+    g_GfxFileInfoTable.clear();
+}
+
+// A frames file over a small atlas: every frame found by name and drawn.
+FUZZ_TARGET(frames)
+{
+    const std::string& path = Fuzz::WriteInput("sheet.xml", data, size);
+    TextureSheet sheet;
+    // As the resource manager makes a sheet: its atlas first.
+    sheet._texture = std::make_unique<RectangleTexture>();
+    sheet._texture->Load("textures/atlas/ui.png");
+    sheet._texture->Upload(true);
+    sheet.LoadFrames(path);
+    std::vector<std::string> names;
+    for (const auto& [name, frame] : sheet._frames)
+        names.push_back(name);
+    Fuzz::DrawFrame([&] {
+        for (size_t i = 0; i < names.size() && i < 64; ++i) {
+            sheet.HasFrame(names[i]);
+            std::unique_ptr<Render::PartialTexture> frame(sheet.GetFrame(names[i]));
+            if (frame)
+                frame->DrawAt(GamePoint(int(i), 0));
+            if (Render::PartialTexture* cached = sheet.GetCachedFrame(i))
+                cached->DrawAt(GamePoint(0, int(i)));
+        }
+    });
+}
+
+// A resource-description file (a sheets file when the first byte is odd): registered with the game's
+// resource manager, its groups uploaded, every texture drawn, then released as a level change does.
+FUZZ_TARGET(resources)
+{
+    if (size < 1)
+        return;
+    const bool sheets = data[0] & 1;
+    const std::string& path = Fuzz::WriteInput(sheets ? "res/Sheets.xml" : "res/res.xml", data + 1, size - 1);
+    Core::ResourceManagerImpl& manager = g_ResourceManager;
+    const auto known = manager._texturePaths;
+    manager.LoadResource(path);
+    std::vector<std::string> groups{"Common"};
+    for (const auto& [group, list] : manager._sheetGroups)
+        groups.push_back(group);
+    for (const std::string& group : groups)
+        manager.UploadResourceGroup(group);
+    // The ids this input declared; a texture that is not the shared one under its id is the caller's.
+    std::vector<std::string> ids;
+    for (const auto& [id, texturePath] : manager._texturePaths)
+        if (!known.count(id) && ids.size() < 64)
+            ids.push_back(id);
+    Fuzz::DrawFrame([&] {
+        for (const std::string& id : ids) {
+            RectangleTexture* texture = manager.GetTexture("#" + id);
+            texture->DrawAt(GamePoint(1, 2));
+            if (manager._textures.Get(id) != texture)
+                delete texture;
+        }
+    });
+    for (const std::string& group : groups)
+        manager.ReleaseResourceGroup(group);
+}
+
+namespace {
+
+// Copies of the named prototypes run for a second of frames, as the game's effect players run them.
+void PlayEffects(ParticleEffectLibrary& library, const std::vector<std::string>& names)
+{
+    Fuzz::UseRecordingDevice();
+    for (const std::string& name : names) {
+        library.UploadEffect(name);
+        ParticleEffect effect(library.Find(name));
+        effect.SetPositionXY(400, 300);
+        effect.Reset();
+        Fuzz::DrawFrame([&] {
+            for (int frame = 0; frame < 50; ++frame) {
+                effect.Update(0.02f);
+                effect.Draw();
+            }
+        });
+        effect.Stop();
+        effect.Update(0.5f);
+        library.ReleaseEffect(name);
+    }
+}
+
+} // namespace
+
+FUZZ_TARGET(particles_xml)
+{
+    const std::string& path = Fuzz::WriteInput("fx/in.xml", data, size);
+    ParticleEffectLibrary library;
+    if (!library.LoadXml(path))
+        return;
+    TiXmlDocument document;
+    std::vector<std::string> names;
+    if (ParseXmlText(document, std::string(reinterpret_cast<const char*>(data), size)) && document.RootElement())
+        for (const TiXmlElement* effect = document.RootElement()->FirstChildElement("Effect"); effect;
+             effect = effect->NextSiblingElement("Effect"))
+            if (const char* name = effect->Attribute("name"))
+                names.push_back(name);
+    PlayEffects(library, names);
+}
+
+FUZZ_TARGET(particles_compact)
+{
+    const std::string& path = Fuzz::WriteInput("fx/in.pbi", data, size);
+    ParticleEffectLibrary library;
+    if (!library.LoadBinary(path))
+        return;
+    // The first record's name follows the version and the count.
+    ByteReader reader;
+    std::vector<std::string> names;
+    if (reader.LoadFromFile(path)) {
+        reader.ReadInt();
+        reader.ReadInt();
+        names.push_back(reader.ReadString());
+    }
+    PlayEffects(library, names);
+}

@@ -1,0 +1,93 @@
+// The demo's map layer in the real game: opened from the menu, its video button asks for the country's
+// story and the video widget plays it. With ORVANTHE_TEST_SCREENSHOTS set to a folder the map's frame is
+// saved there as "map-demo.png".
+#include "support/DemoSession.h"
+#include "support/ScreenPixels.h"
+
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "map/MapPieces.h"
+#include "platform/d3d8/D3D8Capture.h"
+#include "profile/GameInfo.h"
+#include "render/Image.h"
+#include "render/ImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+Map::MapPieces* Pieces(DemoTest::Driver& d)
+{
+    return dynamic_cast<Map::MapPieces*>(d.FindWidget("Map", "Map"));
+}
+
+// The layer stack drawn once more into the back buffer and saved as a picture.
+void SaveScreenshot(const std::string& name)
+{
+    const char* folder = std::getenv("ORVANTHE_TEST_SCREENSHOTS");
+    if (!folder)
+        return;
+    DrawScreenFrame();
+    std::vector<D3DCOLOR> pixels;
+    ASSERT_TRUE(D3D8::ReadBackBuffer(Render::g_RenderDevice._device, 0, 0, 800, 600, pixels));
+    PixelBuffer buffer(new uint8_t[800 * 600 * 4]);
+    for (int row = 0; row < 600; ++row)
+        for (int x = 0; x < 800; ++x) {
+            const uint32_t value = pixels[size_t(row) * 800 + size_t(x)] | 0xFF000000u;
+            std::memcpy(buffer.get() + (size_t(599 - row) * 800 + size_t(x)) * 4, &value, 4);
+        }
+    Image image;
+    image.SetPixels(800, 600, 4, kPixel8888, true, buffer);
+    EXPECT_TRUE(SavePngImage(image, std::string(folder) + "/" + name));
+}
+
+TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
+{
+    // The Wild West video button stands at (40, 230) from the bottom, 48 x 36: its middle is (64, 352) from
+    // the top.
+    constexpr int kButtonX = 64, kButtonY = 352;
+    DemoTest::DemoSession session("map");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
+        .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
+        .Do("the first country is open", [](DemoTest::Driver& d) {
+            Map::MapItems& items = Pieces(d)->Items();
+            EXPECT_EQ(items._levelMap.Tickets().at(0).state, 1) << "a new player's first ticket unfolds";
+            EXPECT_TRUE(items._videoButtons.Button(0).IsEnabled());
+            EXPECT_FALSE(items._videoButtons.Button(1).IsEnabled()) << "Italy is not reached yet";
+            EXPECT_EQ(items._routePoints.Country(0).points[0].state, 2);
+            EXPECT_EQ(items._routePoints.Country(0).points[1].state, 0);
+        })
+        .WaitFor("the light runs along the road", [](DemoTest::Driver& d) {
+            return Pieces(d)->Items()._lightPath.GetLight() != nullptr;
+        }, 10)
+        .Do("picture of the map", [](DemoTest::Driver&) { SaveScreenshot("map-demo.png"); })
+        .Do("hover the Wild West video button", [=](DemoTest::Driver& d) { d.MoveTo(kButtonX, kButtonY); })
+        .WaitFor("its tip shows", [](DemoTest::Driver& d) {
+            return Pieces(d)->Items()._videoButtons.Button(0).IsTipShown();
+        }, 5)
+        .Do("picture of the tip", [](DemoTest::Driver&) { SaveScreenshot("map-demo-tip.png"); })
+        .Do("click it", [=](DemoTest::Driver& d) { d.Click(kButtonX, kButtonY); })
+        .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->IsVideoExpanded(); }, 10)
+        .Wait(1.0)
+        .Do("picture of the story", [](DemoTest::Driver&) { SaveScreenshot("map-demo-video.png"); })
+        .Do("the story counts as seen", [](DemoTest::Driver&) {
+            EXPECT_TRUE(g_GameInfo.getActivePlayer().isShownVidBtnTip);
+        })
+        .Do("press Skip", [](DemoTest::Driver& d) {
+            d.MoveTo(775, 33);
+            d.Click(775, 33);
+        })
+        .WaitFor("the story folds back into its button", [](DemoTest::Driver& d) {
+            return !Pieces(d)->IsVideoExpanded();
+        }, 15)
+        .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
+        .WaitFor("menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+} // namespace

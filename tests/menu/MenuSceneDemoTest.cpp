@@ -1,0 +1,62 @@
+// The real program on the demo: the menu shows the animated scene behind its buttons, the parts react to
+// the mouse, a stone of the calendar appears with its effects, and the log stays free of errors.
+#include "support/DemoSession.h"
+
+#include "gui/EffectList.h"
+#include "menu/MenuScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MainMenu::MainMenu* Scene(DemoTest::Driver& d)
+{
+    return dynamic_cast<MainMenu::MainMenu*>(d.FindWidget("Menu", "1_MainMenu"));
+}
+
+TEST(MenuSceneDemo, TheMenuShowsTheAnimatedSceneAndItsPartsReact)
+{
+    DemoTest::DemoSession session("menuscene");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("the scene holds every part", [](DemoTest::Driver& d) {
+            MainMenu::MainMenu* scene = Scene(d);
+            ASSERT_NE(scene, nullptr);
+            MainMenu::MenuScene& parts = scene->Scene();
+            EXPECT_TRUE(parts.totem.Loaded());
+            EXPECT_TRUE(parts.liana.Loaded());
+            EXPECT_EQ(parts.calendar.Stones().size(), 8u);
+            EXPECT_EQ(parts.sandglass.Streams().size(), 2u);
+            EXPECT_EQ(parts.sandglass.Effects().Size(), 1u);
+            EXPECT_EQ(parts.waterfall.Under().Size(), 1u);
+            EXPECT_EQ(parts.leaves.Leaves().size(), 3u);
+            EXPECT_EQ(parts.spears.Spears().size(), 2u);
+            EXPECT_TRUE(parts.ship.Sail(1).active);
+            EXPECT_EQ(parts.tower.Under().Size(), 1u);
+            for (const auto& [key, stone] : parts.calendar.Stones())
+                EXPECT_EQ(stone.state, MainMenu::Hidden) << "a new player has no stone yet";
+        })
+        // A quick sweep across the upper spear (x 154 to 282, y 168 to 180 from the top).
+        .Do("mouse left of the spears", [](DemoTest::Driver& d) { d.MoveTo(160, 175); })
+        .Do("sweep", [](DemoTest::Driver& d) { d.MoveTo(200, 175); })
+        .Do("sweep on", [](DemoTest::Driver& d) { d.MoveTo(240, 175); })
+        .WaitFor("a spear swings", [](DemoTest::Driver& d) {
+            for (const auto& spear : Scene(d)->Scene().spears.Spears())
+                if (spear.angle != 0.0f)
+                    return true;
+            return false;
+        }, 5)
+        .Do("every stone shown, one appears", [](DemoTest::Driver& d) {
+            MainMenu::MenuCalendar& calendar = Scene(d)->Scene().calendar;
+            calendar.ShowStones(8, false, false, MainMenu::StoneProgress{2, 1, 1});
+            calendar.AppearStone(3);
+        })
+        .WaitFor("its smoke and effect run", [](DemoTest::Driver& d) {
+            const MainMenu::MenuCalendar& calendar = Scene(d)->Scene().calendar;
+            return calendar.Stones().at(3).timer > 1.0f && calendar.Effects().Size() > 0;
+        }, 10)
+        .Wait(1.0);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+} // namespace

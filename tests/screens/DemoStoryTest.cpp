@@ -1,0 +1,124 @@
+#include "support/DemoSession.h"
+
+#include "foundation/OpenWithShell.h"
+#include "render/RenderDevice.h"
+#include "widgets/FormattedText.h"
+#include "gui/Widget.h"
+#include "screens/Brax.h"
+#include "screens/History.h"
+#include "screens/LastMultScene.h"
+#include "screens/MyHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using DemoTest::Driver;
+
+bool Top(Driver& d, const char* layer)
+{
+    return d.TopLayer() == layer;
+}
+
+History* Story(Driver& d)
+{
+    return dynamic_cast<History*>(d.FindWidget("Story", "B_Story"));
+}
+
+// A player clicks through the story pages into the story book, watches the final cut-scene to its end
+// and reads the completion pages, opens an extras link and turns a page of the more-games screen; the
+// log stays free of error lines.
+TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
+{
+    // Links go to a recorder in the game's process: no browser starts from a test.
+    auto opened = std::make_shared<std::vector<std::string>>();
+    DemoTest::DemoSession session("story");
+    session.WaitFor("menu is up", [](Driver& d) { return Top(d, "Menu"); })
+        .Do("keep links in the game",
+            [opened](Driver&) {
+                SetShellOpener([opened](const std::string& target) {
+                    opened->push_back(target);
+                    return true;
+                });
+            })
+        .Do("the story texts fit the screen",
+            [](Driver& d) {
+                // Story pages spread out while shown (x1.25 after 5 s); book pages zoom up to x1.2.
+                for (int page = 0; page < 3; ++page)
+                    EXPECT_LE(Story(d)->Page(page).HalfWidth() * 2.0f * 1.25f, 760.0f) << page;
+                for (const char* id : {"History1", "History2", "History3", "Congratulation1", "Credits1", "Credits2",
+                                       "Credits3", "BonusLevelsCongratulation1"}) {
+                    const FormattedText* text = FindFormattedText(id);
+                    ASSERT_NE(text, nullptr) << id;
+                    for (const TextLine& line : text->GetLines())
+                        EXPECT_LE(Render::g_RenderDevice.GetTextWidth(line._text, "Kabel26") * 1.2f, 760.0f) << id;
+                }
+            })
+        .Do("press Story", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Story")); })
+        .WaitFor("story page 1 flies in", [](Driver& d) { return Top(d, "Story") && Story(d) && g_StoryPagesShown; });
+    for (int page = 0; page < 3; ++page) {
+        session
+            .WaitFor("story page appeared",
+                     [page](Driver& d) { return Story(d)->GetCurrent() == page && Story(d)->Page(page).IsAppeared(); })
+            .Do("click to continue", [](Driver& d) { d.Click(400, 300); });
+    }
+    session.WaitFor("the story book opens", [](Driver& d) { return Top(d, "StoryBook"); })
+        .WaitFor("its first page can be left",
+                 [](Driver& d) {
+                     auto* book = dynamic_cast<MyHistory*>(d.FindWidget("StoryBook", "B_Book"));
+                     return book && book->GetCountdown() < 0.0f;
+                 })
+        .Do("click to continue", [](Driver& d) { d.Click(400, 300); })
+        .WaitFor("second page of the book",
+                 [](Driver& d) { return dynamic_cast<MyHistory*>(d.FindWidget("StoryBook", "B_Book"))->GetCurrent() == 1; })
+        .Do("leave the book", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("back on the menu", [](Driver& d) { return Top(d, "Menu"); })
+
+        .Do("press Finale", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Finale")); })
+        .WaitFor("the cut-scene runs", [](Driver& d) { return Top(d, "Finale"); })
+        .WaitFor("the last eight pieces burst",
+                 [](Driver& d) {
+                     auto* scene = dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"));
+                     return scene && scene->Order().empty() && !scene->Pieces().empty();
+                 })
+        .WaitFor("the scene closes and goes idle",
+                 [](Driver& d) { return dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"))->IsIdle(); })
+        .Do("press Continue", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Finale", "Continue")); })
+        .WaitFor("completion pages", [](Driver& d) { return Top(d, "Complete"); })
+        .Do("show the page at once", [](Driver& d) { d.Click(400, 300); })
+        .Wait(0.2)
+        .Do("continue", [](Driver& d) { d.Click(400, 300); })
+        .WaitFor("second completion page", [](Driver&) { return g_CompleteScreen && g_CompleteScreen->GetCurrent() == 1; })
+        .Do("leave", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("menu again", [](Driver& d) { return Top(d, "Menu"); })
+
+        .Do("press Extras", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "ExtrasButton")); })
+        .WaitFor("extras", [](Driver& d) { return Top(d, "Extras"); })
+        .Do("point at the music button", [](Driver& d) { d.MoveTo(400, 290); })
+        .Wait(0.5)
+        .Do("click it", [](Driver& d) { d.Click(400, 290); })
+        .WaitFor("its page opened", [opened](Driver&) { return !opened->empty(); })
+        .Do("check the page",
+            [opened](Driver&) { EXPECT_EQ(*opened, std::vector<std::string>{"https://example.com/orvanthe/music"}); })
+        .Do("press Back", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Extras", "Back")); })
+        .WaitFor("menu once more", [](Driver& d) { return Top(d, "Menu"); })
+
+        .Do("press More games", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "MoreGamesButton")); })
+        .WaitFor("more games", [](Driver& d) { return Top(d, "BraxLayer"); })
+        .Do("next page", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("BraxLayer", "NextPage")); })
+        .WaitFor("the second page slid in",
+                 [](Driver& d) {
+                     auto* brax = dynamic_cast<Brax*>(d.FindWidget("BraxLayer", "Z_Brax"));
+                     return brax && brax->GetCurrentPage() == 1 && !brax->IsSliding();
+                 })
+        .Do("press Back", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("BraxLayer", "Back")); })
+        .WaitFor("menu at the end", [](Driver& d) { return Top(d, "Menu"); })
+        .Do("links back to the desktop", [](Driver&) { SetShellOpener(nullptr); });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+} // namespace
