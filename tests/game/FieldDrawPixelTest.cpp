@@ -16,9 +16,17 @@ TEST_F(FieldDrawPixelTest, DemoFieldShowsBoardFrameAndDisplay)
     _field->_shownScore = 12345;
     _field->_levelTime = 100.0f;
     _field->_timeUsed = 25.0f;
+    _field->Look().sunEnergyShown = 0.5f;
+    Square* bomb = _field->Board().GetSquare(1, 0);
+    bomb->_hasTimeBomb = true;
+    bomb->_timeBombTime = 65.7f;
     Frame();
     Shot("demo_field");
     EXPECT_EQ(0, ErrorLines());
+    // The bomb's dynamite shows red above its cell's middle.
+    const GameBoard& board = _field->Board();
+    const D3DCOLOR dynamite = At(board._originX + 40 + 20, board._originY + 20 + 4);
+    EXPECT_GT(Channel(dynamite, 16), Channel(dynamite, 8) + 60) << std::hex << dynamite;
 }
 
 } // namespace
