@@ -1,5 +1,6 @@
 #include "game/Reshuffle.h"
 
+#include "game/FieldLook.h"
 #include "game/GameField.h"
 
 Reshuffle::Reshuffle(GameField& field)
@@ -18,7 +19,8 @@ void Reshuffle::Update(float dt)
 {
     if (!Field() || _wave.IsFinished())
         return;
-    if (_wave.Update(dt, nullptr, nullptr))
+    // The cells turn with their squares.
+    if (_wave.Update(dt, &Field()->Look().cellFade, nullptr))
         Release();
 }
 
