@@ -64,6 +64,23 @@ void BoardEffects::HintFrame(int x, int y, int width, int height, float duration
     AddController(new SimpleFrame(x, y, width, height, &_field, duration));
 }
 
+void BoardEffects::FlyAwayGlowing(std::unique_ptr<Square> square, float vx, float vy, float spin)
+{
+    if (!square)
+        return;
+    AddController(new SquareDestroyerC(std::move(square), vx, vy, kThrowGravity, spin, &_field));
+}
+
+void BoardEffects::Lightning(int x1, int y1, int x2, int y2, float speed)
+{
+    AddController(new Flash(x1, y1, x2, y2, speed, &_field));
+}
+
+void BoardEffects::ContourLight(float speed)
+{
+    AddController(new LevelContourLighting(speed, &_field));
+}
+
 void BoardEffects::GoText(float start)
 {
     constexpr float kSpeed = 0.8f;

@@ -21,6 +21,9 @@ public:
     // Two announcement lines over the board's middle, the stage name a little after the level.
     void LevelTitle(const std::string& first, const std::string& second) override;
     void HintFrame(int x, int y, int width, int height, float duration) override;
+    void FlyAwayGlowing(std::unique_ptr<Square> square, float vx, float vy, float spin) override;
+    void Lightning(int x1, int y1, int x2, int y2, float speed) override;
+    void ContourLight(float speed) override;
     // The picture "#GoText" (or the word itself without it) turning in at the board's middle.
     void GoText(float start) override;
     // Garbage that reached the bottom drops out of the screen.
