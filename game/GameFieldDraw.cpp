@@ -460,8 +460,8 @@ void GameField::DrawChip(const Square& square, const FrameAnimation* frame) cons
 {
     const int c = _board._cellSize;
     Device().PushMatrix();
-    if (square._wobble.x != 0 || square._wobble.y != 0)
-        Translate(float(square._wobble.x), float(square._wobble.y));
+    if (square._wobble.x != 0.0f || square._wobble.y != 0.0f)
+        Translate(square._wobble.x, square._wobble.y);
     if (frame) {
         BindTexturePtr(*frame);
         Device().DrawTexture(-c / 2, -c / 2, c, c, frame->_uLeft, frame->_uRight, frame->_vBottom, frame->_vTop);
@@ -627,7 +627,7 @@ void GameField::DrawTimeBomb(Square& square, int x0, int y0)
     if (Bind(Texture("new_match3_objects"))) {
         const Corner corner = ObjectFrame(30);
         Device().PushMatrix();
-        Translate(float(square._wobble.x), float(square._wobble.y));
+        Translate(square._wobble.x, square._wobble.y);
         Device().DrawTexture(-3 * (c / 4) - 2, -c / 2 - 10, 3 * (c / 2), c, corner.u + float(3 * (c / 4)) / 256.0f,
                              corner.u + float(9 * (c / 4)) / 256.0f, corner.v, corner.v + float(c) / 256.0f);
         Device().SetFont("Arial10");
@@ -660,7 +660,7 @@ void GameField::DrawTimeBomb(Square& square, int x0, int y0)
         }
     }
     if (square._effect)
-        square._effect->SetPositionXY(float(x0 + 40 + square._wobble.x), float(y0 + 25 + square._wobble.y));
+        square._effect->SetPositionXY(float(x0 + 40) + square._wobble.x, float(y0 + 25) + square._wobble.y);
 }
 
 // One square as the board shows it, at a corner of the current world matrix: the thrown squares use it.

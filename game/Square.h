@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/FloatPoint.h"
 #include "foundation/GamePoint.h"
 
 class ParticleEffect;
@@ -34,6 +35,8 @@ public:
     void ResetAnim();
     void FinishJump();
     void ReleaseEffects();
+    // Shakes the square: the offset moves by factor * dt along its wobble speeds and bounces off -1 and 1.
+    void Wobble(float factor, float dt);
 
     // How attached particle effects are let go; the field installs the particle system's release. Without
     // one the pointers are only forgotten (the model never owns effects itself).
@@ -66,7 +69,7 @@ public:
     float _restY = 0.0f;
     bool _hasTimeBomb = false;
     float _timeBombTime = 0.0f;
-    GamePoint _wobble;
+    FloatPoint _wobble;  // the shake offset, each coordinate within -1 .. 1
     int _wobbleDirX = 0;
     int _wobbleDirY = 0;
     bool _timeBombExpired = false;

@@ -44,6 +44,23 @@ TEST(CellFloatList, ABounceRunsSevenTenthsOfASecondAndIsGoneAfterTheNextUpdate)
     EXPECT_EQ(list.GetValueA(7, 7), 0.0f);
 }
 
+// A shaking square's offset moves along its wobble speeds and bounces off the bounds -1 and 1.
+TEST(SquareWobble, MovesAlongItsSpeedsAndBouncesOffTheBounds)
+{
+    Square square(0, 0, 0.0f, 0.0f, 1);
+    square._wobbleDirX = 5;
+    square._wobbleDirY = -2;
+    square.Wobble(7.0f, 0.02f);
+    EXPECT_NEAR(square._wobble.x, 0.7f, 1e-5f);
+    EXPECT_NEAR(square._wobble.y, -0.28f, 1e-5f);
+    square.Wobble(7.0f, 0.02f);
+    EXPECT_EQ(square._wobble.x, 1.0f) << "clamped to the bound";
+    EXPECT_EQ(square._wobbleDirX, -5) << "and turned back";
+    EXPECT_EQ(square._wobbleDirY, -2);
+    square.Wobble(7.0f, 0.02f);
+    EXPECT_NEAR(square._wobble.x, 0.3f, 1e-5f);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // ShadedStrip
 
