@@ -96,6 +96,22 @@ void BM_FieldFrameDoubleLocked20x20(benchmark::State& state)
 }
 BENCHMARK(BM_FieldFrameDoubleLocked20x20)->Unit(benchmark::kMicrosecond);
 
+// The same worst case with the device released: the field's own work alone (chains rebuilt, every step
+// computed), without the recorder's copies. Runs last, as the device does not come back.
+void BM_FieldFrameDoubleLocked20x20OwnWork(benchmark::State& state)
+{
+    Recorder();
+    g_RenderDevice.Release();
+    GameField field("Bench");
+    Fill(field, 20, 20, [](int x, int y) { return KIND_DOUBLE_LOCKED + (x + y) % 5; });
+    field.Look();
+    for (auto _ : state) {
+        field._levelClock += 1.0f / 60.0f;
+        field.Draw();
+    }
+}
+BENCHMARK(BM_FieldFrameDoubleLocked20x20OwnWork)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
