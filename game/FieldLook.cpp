@@ -47,13 +47,26 @@ int FieldLook::CellFade(int x, int y) const
     return cellFade[x][y];
 }
 
+namespace {
+
+// Only whether a cell is on the board shapes the frame: sand growing into a cell changes nothing here.
+bool SameOutline(const int (&built)[MAX_BOARD_SIZE + 2][MAX_BOARD_SIZE + 2], const GameBoard& board)
+{
+    for (int x = 0; x < MAX_BOARD_SIZE + 2; ++x)
+        for (int y = 0; y < MAX_BOARD_SIZE + 2; ++y)
+            if ((built[x][y] > 0) != (board._cells[x][y] > 0))
+                return false;
+    return true;
+}
+
+} // namespace
+
 bool FieldLook::Matches(const GameField& field) const
 {
     const GameBoard& board = field.Board();
     return _built.cols == board._cols && _built.rows == board._rows && _built.originX == board._originX &&
            _built.originY == board._originY && _built.stage == field._stage && _built.level == field._level &&
-           _built.bonusLevel == g_GameInfo.GetPlayBonusLevel() &&
-           std::memcmp(_built.cells, board._cells, sizeof(_built.cells)) == 0;
+           _built.bonusLevel == g_GameInfo.GetPlayBonusLevel() && SameOutline(_built.cells, board);
 }
 
 bool FieldLook::Refresh(const GameField& field)
@@ -61,8 +74,7 @@ bool FieldLook::Refresh(const GameField& field)
     if (Matches(field))
         return false;
     const GameBoard& board = field.Board();
-    const bool sameOutline = _built.cols == board._cols && _built.rows == board._rows &&
-                             std::memcmp(_built.cells, board._cells, sizeof(_built.cells)) == 0;
+    const bool sameOutline = _built.cols == board._cols && _built.rows == board._rows && SameOutline(_built.cells, board);
     _built.cols = board._cols;
     _built.rows = board._rows;
     _built.originX = board._originX;

@@ -311,6 +311,22 @@ TEST_F(BoardLightTest, AppearanceFromTheMiddleReachesEveryCellByItsEnd)
     EXPECT_FALSE(_field._isBlocked) << "given back once no square falls";
 }
 
+// The look is rebuilt when the outline changes, not when a cell's code does (sand growing into it).
+TEST_F(BoardLightTest, TheLookFollowsTheOutlineNotTheCellCodes)
+{
+    FieldLook& look = _field.Look();
+    EXPECT_FALSE(look.Refresh(_field));
+    _field.Board().SetCellCode(2, 2, 232);
+    EXPECT_FALSE(look.Refresh(_field));
+    const std::size_t pieces = look.framePieces.size();
+    _field.Board().SetCellCode(0, 0, 0);
+    EXPECT_TRUE(look.Refresh(_field));
+    EXPECT_NE(look.framePieces.size(), pieces) << "a new corner";
+    _field._stage = 3;
+    EXPECT_TRUE(look.Refresh(_field));
+    EXPECT_NE(dynamic_cast<EnglandDecole*>(look.decoles.Current()), nullptr);
+}
+
 TEST_F(BoardLightTest, AFadeOutEndsWithEveryCellGone)
 {
     FieldLook& look = _field.Look();
