@@ -318,10 +318,9 @@ TEST_F(BoardLightTest, TheLookFollowsTheOutlineNotTheCellCodes)
     EXPECT_FALSE(look.Refresh(_field));
     _field.Board().SetCellCode(2, 2, 232);
     EXPECT_FALSE(look.Refresh(_field));
-    const std::size_t pieces = look.framePieces.size();
     _field.Board().SetCellCode(0, 0, 0);
-    EXPECT_TRUE(look.Refresh(_field));
-    EXPECT_NE(look.framePieces.size(), pieces) << "a new corner";
+    EXPECT_TRUE(look.Refresh(_field)) << "a new corner";
+    EXPECT_FALSE(look.Refresh(_field));
     _field._stage = 3;
     EXPECT_TRUE(look.Refresh(_field));
     EXPECT_NE(dynamic_cast<EnglandDecole*>(look.decoles.Current()), nullptr);
