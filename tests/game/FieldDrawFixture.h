@@ -25,7 +25,9 @@
 #include "render/ResourceManagerImpl.h"
 #include "foundation/log/HtmlLog.h"
 #include "support/OffscreenWindow.h"
+#include "gui/GuiHost.h"
 #include "widgets/FormattedText.h"
+#include "widgets/ToolTips.h"
 
 // Rows from the top, kinds separated by blanks; "." an empty cell, "#" no cell. Squares are opaque.
 inline void BuildField(GameField& field, const std::vector<std::string>& rows, int stage = 1)
@@ -102,6 +104,8 @@ protected:
         g_ResourceManager.LoadResource("res/uiSheets.xml");
         g_ResourceManager.LoadResource("res/common.xml");
         g_ResourceManager.LoadResource("res/field.xml");
+        g_ResourceManager.LoadResource("res/textwidgets.xml");
+        g_ResourceManager.LoadResource("res/story.xml");  // the tooltips' arrows
         g_ResourceManager.UploadResourceGroup("GameField");
         g_GUIManager.LoadText("texts/fieldTexts.xml");
         g_GameInfo.setRelaxMode(false);

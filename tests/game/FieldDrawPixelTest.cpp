@@ -207,3 +207,33 @@ TEST_F(FieldDrawPixelTest, ScoreIsCentredUnderTheSlot)
 }
 
 } // namespace
+
+namespace {
+
+// A hovered locked chip gets its framed tooltip once the shared hover timer has shown it.
+TEST_F(FieldDrawPixelTest, HoveredLockedChipShowsItsTooltip)
+{
+    Build({"0 1 2 3", "16 1 2 3", "0 1 2 3"});
+    const GameBoard& board = _field->Board();
+    struct Host : Core::GuiHost {
+        GamePoint point;
+        GamePoint GetMousePoint() override { return point; }
+    } host;
+    host.point = GamePoint(board._originX + 20, board._originY + 60);
+    Core::SetGuiHost(&host);
+    Frame();
+    const std::vector<D3DCOLOR> without = _pixels;
+    _field->Look().squareTipShown = true;
+    g_ToolTipFade.hoverTime = 5.0f;
+    g_ToolTipFade.alpha = 255.0f;
+    Frame();
+    Shot("square_tip");
+    int changed = 0;
+    for (std::size_t i = 0; i < _pixels.size(); ++i)
+        changed += _pixels[i] != without[i];
+    EXPECT_GT(changed, 2000) << "a framed tip with its text";
+    Core::SetGuiHost(nullptr);
+    EXPECT_EQ(0, ErrorLines());
+}
+
+} // namespace
