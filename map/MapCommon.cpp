@@ -102,7 +102,7 @@ GamePoint ItemPoint(const TiXmlElement& item, const char* child)
 
 RectangleTexture* TextureById(const std::string& id)
 {
-    return GUI::GetWidgetTexture("Map", id);
+    return GUI::GetSharedWidgetTexture("Map", id);
 }
 
 RectangleTexture* ItemTexture(const TiXmlElement* element, const char* attribute)

@@ -319,7 +319,7 @@ void CalendarEdgeEffect::StopTravellers()
 
 // ---- lightnings ----
 
-CalendarLight::CalendarLight() : _texture(GUI::GetWidgetTexture("MainMenu", "#menu_calendar_light")) {}
+CalendarLight::CalendarLight() : _texture(GUI::GetSharedWidgetTexture("MainMenu", "#menu_calendar_light")) {}
 
 CalendarLight& CalendarLight::Instance()
 {

@@ -109,8 +109,8 @@ void CalendarStone::Draw() const
     // stays on for every user.
     if (smoke && !smoke->looked) {
         smoke->looked = true;
-        smoke->smoke = GUI::GetWidgetTexture("MainMenu", "#menu_calendar_tilesmoke");
-        smoke->blur = GUI::GetWidgetTexture("MainMenu", "#menu_calendar_tilesmoke_blur");
+        smoke->smoke = GUI::GetSharedWidgetTexture("MainMenu", "#menu_calendar_tilesmoke");
+        smoke->blur = GUI::GetSharedWidgetTexture("MainMenu", "#menu_calendar_tilesmoke_blur");
         if (smoke->smoke)
             smoke->smoke->_clampMode = 0;
     }

@@ -157,7 +157,7 @@ void MenuTotem::Draw() const
             _pillar->Bind();
             _pillar->DrawAt(GamePoint{0, 0});
         }
-        if (RectangleTexture* eyes = GUI::GetWidgetTexture("MainMenu", "#menu_totem_appeareyes")) {
+        if (RectangleTexture* eyes = GUI::GetSharedWidgetTexture("MainMenu", "#menu_totem_appeareyes")) {
             eyes->Bind();
             eyes->DrawAt(GamePoint{0, 0});
         }

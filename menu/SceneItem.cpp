@@ -81,7 +81,7 @@ RectangleTexture* ItemTexture(const TiXmlElement& item)
         LogError("Main menu: " + Describe(item) + " without \"textureId\"");
         return nullptr;
     }
-    return GUI::GetWidgetTexture("MainMenu", id);
+    return GUI::GetSharedWidgetTexture("MainMenu", id);
 }
 
 void Sprite::Load(const TiXmlElement& item)

@@ -66,7 +66,7 @@ Banner::Banner(const std::string& name, const TiXmlElement& /*element*/) : Widge
         if (link == linkMap.end())
             continue;
         const std::string id = Attribute(*banner, "tex");
-        RectangleTexture* picture = GUI::GetWidgetTexture(name, id);
+        RectangleTexture* picture = GUI::GetSharedWidgetTexture(name, id);
         if (!picture)
             continue;
         GUI::GiveHitMask(picture, id);

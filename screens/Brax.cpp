@@ -195,7 +195,7 @@ Brax::Brax(const std::string& name, const TiXmlElement& /*element*/) : Widget(na
         // Six hover flags: more buttons on a page would have none.
         if (page.size() > std::size_t(kMaxButtons)) {
             LogError("Brax \"" + name + "\": a page has " + std::to_string(page.size()) + " icons; six are shown");
-            page.resize(std::size_t(kMaxButtons), page.front());
+            page.erase(page.begin() + kMaxButtons, page.end());
         }
         _pages.push_back(std::move(page));
     }

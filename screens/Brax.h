@@ -30,13 +30,13 @@ public:
 
     bool IconHit(const GamePoint& point) const;
     float GetZoom() const { return _zoom; }
-    RectangleTexture* GetIcon() const { return _icon; }
+    RectangleTexture* GetIcon() const { return _icon.get(); }
     FormattedText* GetText() const { return _textBlock; }
     const std::string& GetLink() const { return _link; }
 
 private:
     float _zoom = 1.0f;
-    RectangleTexture* _icon = nullptr;
+    GUI::WidgetTexture _icon;
     FormattedText* _textBlock = nullptr;  // the Brax widget's
     std::string _link;
 };
@@ -61,7 +61,7 @@ public:
     int GetPageCount() const { return int(_pages.size()); }
     bool IsSliding() const { return _sliding; }
     std::vector<BraxButton>& Page(int index) { return _pages[std::size_t(index)]; }
-    RectangleTexture* Dot(int index) const { return _dots[std::size_t(index)]; }
+    RectangleTexture* Dot(int index) const { return _dots[std::size_t(index)].get(); }
     const std::string& MoreGamesLink() const { return _moreGamesLink; }
 
 private:
@@ -71,10 +71,10 @@ private:
     int DotShift() const;
 
     std::vector<std::vector<BraxButton>> _pages;
-    std::vector<RectangleTexture*> _dots;
-    RectangleTexture* _rightFrame = nullptr;
-    RectangleTexture* _leftFrame = nullptr;
-    RectangleTexture* _substrate = nullptr;
+    std::vector<GUI::WidgetTexture> _dots;
+    GUI::WidgetTexture _rightFrame;
+    GUI::WidgetTexture _leftFrame;
+    GUI::WidgetTexture _substrate;
     int _currentPage = 0;
     int _slideDirection = 0;
     bool _slideFinished = false;

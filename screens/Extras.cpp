@@ -56,7 +56,7 @@ std::string NeedString(const std::string& widget, const TiXmlElement* element, c
 RectangleTexture* NeedTexture(const std::string& widget, const TiXmlElement* element, const char* key)
 {
     const std::string id = NeedString(widget, element, key);
-    return id.empty() ? nullptr : GUI::GetWidgetTexture(widget, id);
+    return id.empty() ? nullptr : GUI::GetSharedWidgetTexture(widget, id);
 }
 
 void DrawWhole(RectangleTexture* texture, int x, int y)

@@ -43,7 +43,7 @@ Widget* FindWidget(const std::string& layer, const std::string& widget)
 LastMultScene::LastMultScene(const std::string& name, const TiXmlElement& /*element*/)
     : Widget(name), _sceneEffects(EffectList::Create()), _subtitles(std::make_unique<Subtitles>())
 {
-    _light = GUI::GetWidgetTexture(name, "#MyArtefactLight");
+    _light = GUI::GetSharedWidgetTexture(name, "#MyArtefactLight");
     Render::ScreenRect visible;
     RenderVisibleScreenRect(visible);
     _skipX = IsExactScreen() ? 790 : Truncate(visible.right) - 10;

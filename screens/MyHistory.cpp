@@ -76,7 +76,7 @@ constexpr LogoLine kLogos[] = {
 
 MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) : Widget(name)
 {
-    _mask = GUI::GetWidgetTexture(name, "#CreditsMask");
+    _mask = GUI::GetSharedWidgetTexture(name, "#CreditsMask");
 
     // The story always has three pages; a missing text is an empty page.
     for (int i = 1; i <= 3; ++i) {
@@ -193,7 +193,7 @@ void MyHistory::LayoutPage(StoryPage& page, const FormattedText* text)
             if (logo) {
                 StoryItem item;
                 item.isLogo = true;
-                item.texture = GUI::GetWidgetTexture(_name, logo->texture);
+                item.texture = GUI::GetSharedWidgetTexture(_name, logo->texture);
                 item.x = logo->x;
                 item.y = logo->y;
                 item.speed = RandomFloat(0.35f, 1.0f);

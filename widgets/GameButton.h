@@ -21,6 +21,9 @@ public:
     GameButton(const std::string& name, const std::string& normalId, const std::string& activeId,
                const std::string& pressedId, int x, int y);
     ~GameButton() override = default;
+    // Buttons kept by value (the more-games pages) move; the pictures made for one go with it.
+    GameButton(GameButton&&) = default;
+    GameButton& operator=(GameButton&&) = default;
 
     bool MouseDown(const GamePoint& point) override;
     void MouseUp(const GamePoint& point) override;

@@ -101,6 +101,18 @@ WidgetTexture GetWidgetTexture(const std::string& widget, const std::string& id)
     return texture;
 }
 
+RectangleTexture* GetSharedWidgetTexture(const std::string& widget, const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    if (id[0] != '#') {
+        LogError("Widget \"" + widget + "\": \"" + id + "\" names no shared texture (\"#\" and an id)");
+        return nullptr;
+    }
+    WidgetTexture texture = GetWidgetTexture(widget, id);
+    return texture.IsOwned() ? nullptr : texture.get();
+}
+
 void GiveHitMask(RectangleTexture* texture, const std::string& id)
 {
     // Building the mask decodes the file again, so a shared picture gets it only once.

@@ -52,6 +52,10 @@ std::optional<T> MessageValue(const Message& message, const std::string& name, c
 // gives no picture. An empty id is "no texture" and is not reported.
 // A texture made for the widget goes with the holder; an empty one made for an unknown name is freed here.
 WidgetTexture GetWidgetTexture(const std::string& widget, const std::string& id);
+// The shared texture of a "#" id, for holders that keep plain pointers (scene parts, map items, screens):
+// the resource manager keeps it. Any other name would make a texture nobody frees, so it is refused with
+// an error line naming the widget.
+RectangleTexture* GetSharedWidgetTexture(const std::string& widget, const std::string& id);
 
 // Gives a state picture the hit mask of its id at the widgets' alpha threshold (50), once. Frames of a
 // texture sheet keep the sheet's mask: their id names no file of its own.

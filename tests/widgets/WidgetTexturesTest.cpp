@@ -80,4 +80,31 @@ TEST_F(WidgetTexturesTest, AHolderFreesOnlyWhatWasMadeForIt)
     EXPECT_NE(shared->GetD3DTexture(), nullptr);
 }
 
+// Holders that keep plain pointers take shared textures only: a file name would make one nobody frees.
+TEST_F(WidgetTexturesTest, PlainPointerHoldersTakeSharedTexturesOnly)
+{
+    RectangleTexture* shared = AddTexture("#Shared", 16, 8);
+    making.textures = textureHost.textures;
+    const int before = RectangleTexture::LiveCount();
+    struct Case {
+        const char* id;
+        bool given;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"#Shared", true, nullptr},
+        {"", false, nullptr},
+        {"made.png", false, "\"made.png\" names no shared texture"},
+        {"#Unknown", false, "no texture \"#Unknown\""},
+    };
+    for (const Case& c : cases) {
+        RectangleTexture* texture = GUI::GetSharedWidgetTexture("W", c.id);
+        EXPECT_EQ(texture, c.given ? shared : nullptr) << c.id;
+        if (c.logged) {
+            EXPECT_EQ(LogCount(c.logged), 1) << c.id;
+        }
+    }
+    EXPECT_EQ(RectangleTexture::LiveCount(), before) << "nothing made, nothing left behind";
+}
+
 } // namespace
