@@ -205,6 +205,7 @@ public:
     void DrawBoard(int pass);
     void DrawObstacleHighlights();
     void DrawTimeBomb(Square& square, int x0, int y0);
+    // The frame with the decorations, the time bar and the pause caption (GameFieldBar.cpp).
     void DrawBoardFrame();
     void DrawTimeBar();
     void DrawPauseText();
