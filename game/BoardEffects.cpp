@@ -2,6 +2,7 @@
 
 #include "game/GameField.h"
 #include "game/BoardLightEffects.h"
+#include "game/FieldLook.h"
 #include "game/LetterText.h"
 #include "game/ScoreText.h"
 #include "game/SimpleFrame.h"
@@ -76,30 +77,44 @@ void BoardEffects::Lightning(int x1, int y1, int x2, int y2, float speed)
     AddController(new Flash(x1, y1, x2, y2, speed, &_field));
 }
 
-void BoardEffects::ContourLight(float speed)
+void BoardEffects::ContourLighting(float speed)
 {
     AddController(new LevelContourLighting(speed, &_field));
 }
 
-void BoardEffects::GoText(float start)
+void BoardEffects::LockSway(int x, int y)
+{
+    _field.Look().lockSway.Add(x, y);
+}
+
+void BoardEffects::FieldDisappearance(float speed)
+{
+    AddController(new ::FieldAppearance(speed, 0.0f, 0.0f, 4, &_field, 1, 0.0f));
+}
+
+void BoardEffects::ArmedBonusIcon(const std::string& tip)
+{
+    FieldLook& look = _field.Look();
+    look.armedTip = tip;
+    look.armedTipShown = !tip.empty();
+    look.armedTipAlpha = tip.empty() ? 0.0f : 255.0f;
+}
+
+void BoardEffects::GoText(float delay)
 {
     constexpr float kSpeed = 0.8f;
     RectangleTexture* picture =
         g_ResourceManager._textures.Find("GoText") ? g_ResourceManager.GetTexture("#GoText") : nullptr;
     const int w = picture ? picture->GetWidth() : 0, h = picture ? picture->GetHeight() : 0;
-    auto* text = new LetterText("Go", 537, 300, 0, 0, &_field, start / kSpeed, kSpeed, picture, w, h, 0.0f, 1.0f,
+    auto* text = new LetterText("Go", 537, 300, 0, 0, &_field, -delay, kSpeed, picture, w, h, 0.0f, 1.0f,
                                 0.0f, 1.0f, 2, picture != nullptr, false);
     text->SetPreset(3);
     AddController(text);
 }
 
-void BoardEffects::ReachedBottom(int kind, int x, int y)
+void BoardEffects::DebrisAway(int x, int y)
 {
-    if (kind != KIND_DEBRIS)
-        return;
-    const GameBoard& board = _field.Board();
-    AddController(new MusorDestroyer(float(board._originX + x * board._cellSize),
-                                     float(board._originY + y * board._cellSize), 0.0f, &_field));
+    AddController(new MusorDestroyer(float(x), float(y), 0.0f, &_field));
 }
 
 void BoardEffects::FieldAppearance(float speed, float start, int mode)

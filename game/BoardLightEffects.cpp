@@ -136,11 +136,10 @@ void LevelContourLighting::Draw()
     GameField* field = Field();
     if (!field)
         return;
-    FieldLook& look = field->Look();
     const GameBoard& board = field->Board();
     const float ox = float(board._originX), oy = float(board._originY);
-    if (_passed.size() != look.framePieces.size())
-        _passed.assign(look.framePieces.size(), false);
+    if (_passed.size() != field->_framePieces.size())
+        _passed.assign(field->_framePieces.size(), false);
     RectangleTexture* sheet = Texture("scope_tex" + std::to_string(std::clamp(field->_stage, 1, 8)));
     if (sheet) {
         Additive(true);
@@ -148,8 +147,8 @@ void LevelContourLighting::Draw()
         struct Rgba {
             unsigned char r, g, b, a;
         };
-        for (std::size_t i = 0; i < look.framePieces.size(); ++i) {
-            const FramePiece& piece = look.framePieces[i];
+        for (std::size_t i = 0; i < field->_framePieces.size(); ++i) {
+            const FramePiece& piece = field->_framePieces[i];
             const float x0 = ox + piece.x, y0 = oy + piece.y;
             const float x1 = x0 + float(piece.width), y1 = y0 + float(piece.height);
             const D3DXVECTOR3 corners[4] = {{x0, y0, 0.0f}, {x1, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}};
@@ -171,8 +170,8 @@ void LevelContourLighting::Draw()
         if (t >= 0 && t <= 35)
             square->StartLight();
     }
-    for (std::size_t i = 0; i < look.framePieces.size(); ++i) {
-        const FramePiece& piece = look.framePieces[i];
+    for (std::size_t i = 0; i < field->_framePieces.size(); ++i) {
+        const FramePiece& piece = field->_framePieces[i];
         const int t = BandValue(ox + piece.x, oy + piece.y);
         if (!_passed[i] && t > 0 && t < 35)
             _passed[i] = true;
@@ -192,7 +191,7 @@ FieldAppearance::FieldAppearance(float speed, float, float, int mode, GameField*
     } else {
         look.fadeInRunning = true;
         // The board comes in from nothing: until the delay is over it stays hidden.
-        look.SetAllFades(0, 0.0f);
+        field->SetAllFades(0, 0.0f);
     }
     field->_isBlocked = true;
 }
@@ -209,7 +208,7 @@ FieldAppearance::~FieldAppearance()
         look.fadeInRunning = false;
         // Killed before its end, the board still shows whole.
         if (!_done)
-            look.SetAllFades(255, 255.0f);
+            field->SetAllFades(255, 255.0f);
     }
     // A board whose squares have all landed is given back, so it never stays blocked.
     if (field->_fallCount == 0)
@@ -225,7 +224,6 @@ void FieldAppearance::Update(float seconds)
     if (_delay >= 0.0f)
         return;
     _progress += _speed * seconds;
-    FieldLook& look = field->Look();
     const GameBoard& board = field->Board();
     const int cols = std::clamp(board._cols, 0, MAX_BOARD_SIZE), rows = std::clamp(board._rows, 0, MAX_BOARD_SIZE);
     const float p = std::min(_progress, 1.0f);
@@ -239,13 +237,13 @@ void FieldAppearance::Update(float seconds)
             case 3: v = cols - i - 1, c = cols; break;
             default: v = std::abs(rows / 2 - j) + std::abs(cols / 2 - i), c = rows + cols; break;
             }
-            look.cellFade[i][j] = int(std::clamp(base - 255.0f * float(v) / float(std::max(c, 1)), 0.0f, 255.0f));
+            field->_cellFade[i][j] = int(std::clamp(base - 255.0f * float(v) / float(std::max(c, 1)), 0.0f, 255.0f));
         }
     }
     if (!field->_reshuffling) {
         const float size = float(board._cellSize);
         const float w = size * float(cols), h = size * float(rows);
-        for (FramePiece& piece : look.framePieces) {
+        for (FramePiece& piece : field->_framePieces) {
             const float tx = piece.x, ty = piece.y;
             float v = 0.0f, c = 1.0f;
             switch (_mode) {

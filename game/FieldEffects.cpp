@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "game/GameEffect.h"
+#include "game/GameField.h"
+#include "game/SquareKinds.h"
+#include "profile/GameInfo.h"
 #include "platform/system/GlProbe.h"
 #include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"
@@ -69,4 +72,64 @@ void FieldEffects::DrawEffects(float fieldAlpha)
         }
     }
     device._vertexColor = 0xFFFFFFFF;
+}
+
+void FieldEffects::PlayTrack(const std::string& id)
+{
+    g_SoundSystem.PlayTrack(id, true);
+}
+
+void FieldEffects::StopTrack(const std::string& id)
+{
+    g_SoundSystem.StopTrack(id);
+}
+
+void FieldEffects::FadeInTrack(const std::string& id, float seconds)
+{
+    g_SoundSystem.FadeInTrack(id, seconds, true);
+}
+
+void FieldEffects::FadeOutTrack(const std::string& id, float seconds)
+{
+    g_SoundSystem.FadeOutTrack(id, seconds);
+}
+
+void FieldEffects::FadeOutAllTracks(float seconds)
+{
+    g_SoundSystem.FadeOutAllTracks(seconds);
+}
+
+void FieldEffects::SetTrackVolume(const std::string& id, int volume)
+{
+    g_SoundSystem.SetTrackVolume(id, unsigned(std::max(volume, 0)));
+}
+
+void FieldEffects::SetVolumes(int music, int sound)
+{
+    g_SoundSystem.SetMusicVolume(music);
+    g_SoundSystem.SetSoundVolume(sound);
+}
+
+int FieldEffects::SoundVolume() const
+{
+    return g_SoundSystem.GetSoundVolume();
+}
+
+// The movers count themselves into the field's pieces in flight; arriving at once, there are none. What a
+// mover books when it starts is booked here.
+void FieldEffects::BonusToButton(GameField& field, int kind, int, int, int button)
+{
+    if (field._stage >= 1 && field._level >= 1) {
+        LevelProgress progress = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
+        progress.taken[kind % 4] += 1;
+        g_GameInfo.setLevelProgress(field._stage - 1, field._level - 1, progress);
+    }
+    PlaySample("FallenVisBonus");
+    field.BonusArrived(button);
+}
+
+void FieldEffects::ArtefactToSlot(GameField& field, int kind, int, int, int, int)
+{
+    PlaySample("FallenArtefact");
+    field.ArtefactArrived(kind - KIND_ARTEFACT);
 }

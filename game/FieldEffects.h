@@ -37,13 +37,38 @@ public:
     virtual void ComboText(const std::string& /*name*/, int /*x*/, int /*y*/) {}
     // The cells of a group of four or more carry their energy to the sun.
     virtual void ChipsToSun(const std::vector<GamePoint>& /*cells*/) {}
-    // A bonus square, debris or artefact piece left the board at the bottom of its column.
-    virtual void ReachedBottom(int /*kind*/, int /*x*/, int /*y*/) {}
     virtual void FieldAppearance(float /*speed*/, float /*start*/, int /*mode*/) {}
+    // The board fades out at the end of a level.
+    virtual void FieldDisappearance(float /*speed*/) {}
+
+    // Music tracks (the sound system by default).
+    virtual void PlayTrack(const std::string& id);
+    virtual void StopTrack(const std::string& id);
+    virtual void FadeInTrack(const std::string& id, float seconds);
+    virtual void FadeOutTrack(const std::string& id, float seconds);
+    virtual void FadeOutAllTracks(float seconds);
+    virtual void SetTrackVolume(const std::string& id, int volume);
+    virtual int SoundVolume() const;
+    virtual void SetVolumes(int music, int sound);
+
+    // The flights of collected squares: a bonus square to its button, an artefact piece to its place in
+    // the artefact picture, debris falling off the board. Without the flying effects they arrive at once.
+    virtual void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button);
+    virtual void ArtefactToSlot(GameField& field, int kind, int fromX, int fromY, int toX, int toY);
+    virtual void DebrisAway(int /*x*/, int /*y*/) {}
+    // The armed-bonus icon: a texture name to show, or empty to fade the shown one out.
+    virtual void ArmedBonusIcon(const std::string& /*texture*/) {}
+    // Ambient board effects of the observer.
+    virtual void ContourLighting(float /*speed*/) {}
+    virtual void SunRing(float /*speed*/, unsigned /*colour*/, float /*scale*/) {}
+    // The sun's own particle effects stop ("ClearSun").
+    virtual void StopSunEffects() {}
+    // The chain of a locked chip sways after a click.
+    virtual void LockSway(int /*x*/, int /*y*/) {}
+    // The "Go" text, shown `delay` seconds from now.
+    virtual void GoText(float /*delay*/) {}
     // The level title: the line with the level number and the stage name.
     virtual void LevelTitle(const std::string& /*first*/, const std::string& /*second*/) {}
-    // The "Go" caption of the level start, begun at the given progress.
-    virtual void GoText(float /*start*/) {}
     // A matched chip thrown off while it shrinks in a glow.
     virtual void FlyAwayGlowing(std::unique_ptr<Square> square, float vx, float vy, float spin)
     {
@@ -51,8 +76,7 @@ public:
     }
     // A lightning bolt between two screen points until the field stops its "Flash" effects.
     virtual void Lightning(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, float /*speed*/) {}
-    // A band of light sweeping once across the board's frame.
-    virtual void ContourLight(float /*speed*/) {}
+
     // The move hint frame around two cells (screen rectangle), gone after `duration` seconds.
     virtual void HintFrame(int /*x*/, int /*y*/, int /*width*/, int /*height*/, float /*duration*/) {}
 

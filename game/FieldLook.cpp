@@ -10,9 +10,6 @@
 
 namespace {
 
-// Where the four buttons stand and which bonus each holds: flash, bomb, swap and time.
-constexpr BonusButtonView kBonusButtons[4] = {{192, 145, 0, 0}, {34, 41, 3, 0}, {32, 145, 2, 0}, {195, 41, 1, 0}};
-
 std::string TextOr(const std::string& id, const std::string& fallback)
 {
     const std::string text = GetTextResource(id);
@@ -23,29 +20,12 @@ std::string TextOr(const std::string& id, const std::string& fallback)
 
 FieldLook::FieldLook()
 {
-    SetAllFades(255, 255.0f);
-    std::copy(std::begin(kBonusButtons), std::end(kBonusButtons), bonusButtons.begin());
     for (float key : {1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 1.0f, 1.0f})
         pulseCurve.addKey(key);
     std::memset(_built.cells, 0, sizeof(_built.cells));
 }
 
 FieldLook::~FieldLook() = default;
-
-void FieldLook::SetAllFades(int fade, float pieceAlpha)
-{
-    for (auto& column : cellFade)
-        std::fill(std::begin(column), std::end(column), std::clamp(fade, 0, 255));
-    for (FramePiece& piece : framePieces)
-        piece.alpha = pieceAlpha;
-}
-
-int FieldLook::CellFade(int x, int y) const
-{
-    if (x < 0 || x >= MAX_BOARD_SIZE || y < 0 || y >= MAX_BOARD_SIZE)
-        return 255;
-    return cellFade[x][y];
-}
 
 namespace {
 
@@ -74,7 +54,6 @@ bool FieldLook::Refresh(const GameField& field)
     if (Matches(field))
         return false;
     const GameBoard& board = field.Board();
-    const bool sameOutline = _built.cols == board._cols && _built.rows == board._rows && SameOutline(_built.cells, board);
     _built.cols = board._cols;
     _built.rows = board._rows;
     _built.originX = board._originX;
@@ -84,17 +63,8 @@ bool FieldLook::Refresh(const GameField& field)
     _built.bonusLevel = g_GameInfo.GetPlayBonusLevel();
     std::memcpy(_built.cells, board._cells, sizeof(_built.cells));
 
-    // A running fade-in starts the new frame hidden; otherwise it shows at once.
-    const float pieceAlpha = fadeInRunning ? 0.0f : 255.0f;
-    framePieces = board.HasValidSize() ? BuildFramePieces(board) : std::vector<FramePiece>();
-    for (FramePiece& piece : framePieces)
-        piece.alpha = pieceAlpha;
-    ornaments = BuildOrnaments(board, field._stage, framePieces);
     decoles.Init(field._stage, board.HasValidSize() ? board._cols : 0, board.HasValidSize() ? board._rows : 0,
                  board._cells);
-    pictures = StagePicturesFor(field._stage, _built.bonusLevel, pictures);
-    if (!sameOutline && !fadeInRunning && !fadeOutRunning)
-        SetAllFades(255, 255.0f);
 
     const int number = g_GameInfo.getCurrentLevelNumber();
     if (_built.bonusLevel) {

@@ -24,7 +24,10 @@ Corner ObjectFrame(int frame)
 RectangleTexture* Texture(const std::string& name)
 {
     const std::string id = !name.empty() && name[0] == '#' ? name.substr(1) : name;
-    if (!id.empty() && g_ResourceManager._textures.Find(id))
+    // No name is no picture (a slot not set up yet): nothing to report.
+    if (id.empty())
+        return nullptr;
+    if (g_ResourceManager._textures.Find(id))
         return g_ResourceManager.GetTexture("#" + id);
     static std::set<std::string> reported;
     if (reported.insert(id).second)

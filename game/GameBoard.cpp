@@ -108,6 +108,8 @@ void GameBoard::RebuildKindGrid()
             kind = square->_isSandstorm ? KIND_SANDSTORM : KIND_SAND;
         _kinds[square->_x][square->_y] = kind;
     }
+    if (_afterRebuild)
+        _afterRebuild();
 }
 
 bool GameBoard::IsInLine(int x, int y, bool horizontalOnly) const

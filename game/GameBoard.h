@@ -85,6 +85,8 @@ public:
     // particle system's maker. Without one the square has none.
     using StormEffectMaker = std::function<ParticleEffect*(float x, float y)>;
     void SetStormEffectMaker(StormEffectMaker maker) { _makeStormEffect = std::move(maker); }
+    // Runs after every rebuild of the kind grid (the field keeps its time-bomb sound in step there).
+    void SetAfterRebuild(std::function<void()> hook) { _afterRebuild = std::move(hook); }
 
     // How often FillBoard draws a whole board, and how often it redraws one cell, before it settles for
     // what it has (a one-colour level or a shape without moves would otherwise loop forever).
@@ -111,5 +113,6 @@ private:
 
     std::vector<std::unique_ptr<Square>> _squares;
     StormEffectMaker _makeStormEffect;
+    std::function<void()> _afterRebuild;
     bool _lineLeftByFill = false;
 };

@@ -1,8 +1,12 @@
 #include "game/GameField.h"
 
 #include <cmath>
+#include <sstream>
+
+#include <tinyxml.h>
 
 #include "foundation/Random.h"
+#include "foundation/XmlReaders.h"
 #include "game/CheckMatch_Runner.h"
 #include "game/FillTimer.h"
 #include "game/GameFieldObserver.h"
@@ -16,12 +20,17 @@
 #include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"
 #include "render/FrameAnimation.h"
+#include "render/ParticleEffect.h"
+#include "render/ParticleEffectLibrary.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
 #include "foundation/log/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
 GameField::ButtonQuery GameField::s_rightButton = nullptr;
+GameField::ButtonQuery GameField::s_buttonHeld = nullptr;
+GameField::FolderQuery GameField::s_statisticsFolder = nullptr;
 
 namespace {
 
@@ -37,6 +46,20 @@ const char* const kRestartKills[] = {"SquareMover", "BonusMover", "MusorDestroye
                                      "SquareDestroyer", "SquareDestroyerB", "SquareDestroyerC",
                                      "CheckMatchRunner", "FallingRunner", "LevelContourLighting", "SunBurner",
                                      "ArtefactMover", "SquareFall"};
+
+// "posMovesOffsetY" of the element GameField in "GUI_Settings.xml"; 0 without one.
+int ReadMovesOffset()
+{
+    TiXmlDocument document;
+    if (!document.LoadFile("GUI_Settings.xml"))
+        return 0;
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* element = root ? root->FirstChildElement("GameField") : nullptr;
+    int offset = 0;
+    if (element)
+        ReadXmlInt(element, "posMovesOffsetY", &offset);
+    return offset;
+}
 
 } // namespace
 
@@ -54,13 +77,49 @@ void GameField::Construct()
 {
     _self = std::make_shared<GameField*>(this);
     _effects = FieldEffects::Make(*this);
+    _board.SetAfterRebuild([this] { UpdateBombSound(); });
+    // Sand-storm squares carry a "SandStorm" effect of their own; the squares let their effects go here.
+    _board.SetStormEffectMaker([](float x, float y) {
+        auto* effect = new ParticleEffect(g_ParticleEffectLibrary.Find("SandStorm"));
+        effect->SetPositionXY(x, y);
+        effect->Reset();
+        return effect;
+    });
+    Square::SetEffectRelease([](ParticleEffect* effect, bool stop) {
+        if (stop)
+            effect->Stop();
+        delete effect;
+    });
+    // The field sets the mixer for play; the scripts that open a field put the player's volumes back.
+    _effects->SetVolumes(0, 30);
     _board._originX = 355;
     _board._originY = 150;
     _chainThresholds = {g_GameInfo.chain5Count, g_GameInfo.chain9Count, g_GameInfo.chain12Count};
-    SetRect(0, 0, 800, 600);
+    _movesTextOffset = 4 + ReadMovesOffset();
     _timeWarningText = GetTextResource("HarryUpTimeIsOut");
     _noMovesText = GetTextResource("NoMovesReshuffle");
+    _levelCompleteText = GetTextResource("LevelComplete");
+    // Buttons: flash, time, swap, bomb.
+    const float positions[4][2] = {{192.0f, 145.0f}, {34.0f, 41.0f}, {32.0f, 145.0f}, {195.0f, 41.0f}};
+    const int numbers[4] = {0, 3, 2, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        _bonusButtons[i].x = positions[i][0];
+        _bonusButtons[i].y = positions[i][1];
+        _bonusButtons[i].size = _board._cellSize;
+        _bonusButtons[i].number = numbers[i];
+    }
+    SetRect(0, 0, 800, 600);
     g_ControllerManager.addController(new GameFieldObserver(*this));
+    for (auto& column : _cellFade)
+        for (int& fade : column)
+            fade = 128;
+    _sunInc.fill(0.0f);
+    _artefactIndex = 0;
+    _slotX = 24;
+    _slotY = 350;
+    // The middle of the sun picture as the field draws it; every sun hit test measures from here.
+    _sunX = 134;
+    _sunY = 99;
 }
 
 GameField::~GameField()
@@ -79,6 +138,9 @@ void GameField::SetEffects(std::unique_ptr<FieldEffects> effects)
 void GameField::KillController(const std::string& base)
 {
     g_ControllerManager.Kill(ControllerName(base));
+    // The contour light registers under its own class name.
+    if (base == "LevelLighting")
+        g_ControllerManager.Kill(ControllerName("LevelContourLighting"));
 }
 
 void GameField::SetBlocked(bool blocked, const char*)
@@ -94,6 +156,16 @@ bool GameField::LoadLevel(const std::string& name)
     _stopTime = true;
     _isBlocked = true;
     _bonusesEnabled = true;
+    _noBonusChallenge = false;
+    _shutterPosition = 1.0f;
+    _shutterSpeed = 0.0f;
+    _shutterBounces = -1;
+    _bombExploded = false;
+    _timeWarningGiven = false;
+    _challengeLost = false;
+    _forcedLoss = false;
+    _movesMade = 0;
+    _fieldBackground = "#FieldBG_" + std::to_string(_stage);
     KillController("FieldAppearance");
 
     PlayerInfo& player = g_GameInfo.getActivePlayer();
@@ -115,16 +187,46 @@ bool GameField::LoadLevel(const std::string& name)
         _levelData = data;
         ApplyLevel(data, _stage, _board);
         _levelTime = data.levelTime;
+        _levelTimeInFile = data.levelTimeInFile;
         player.timeToLevel = _levelTime;
+        _artefactFlashTimer = _levelTime / 5.0f;
+        _pieceFlash.fill(2.0f);
+        _tipTime = data.tipTime;
+        _sunInc = data.sunInc;
+        _artefactIds = data.artefactIds;
         _bonusesEnabled = data.bonusesEnabled;
+        _noBonusChallenge = data.noBonusChallenge;
         _challengeMode = data.challengeMode;
+        _movesLimit = data.movesLimit;
+        _challengeMet = _challengePlay && _challengeMode != 0;
+        _levelProgress = progress;
+        if (_challengeMode == 2) {
+            std::ostringstream count;
+            count << data.movesLimit;
+            _movesText = GetTextResource("MoviesLeft") + ": " + count.str();
+            Render::RenderDevice& device = Render::g_RenderDevice;
+            RectangleTexture* substrate = g_ResourceManager._textures.Find("MovesSubstrate")
+                                              ? g_ResourceManager.GetTexture("#MovesSubstrate")
+                                              : nullptr;
+            _movesTextX = (substrate ? substrate->GetWidth() : 0) / 2 - device.GetTextWidth(_movesText, "Europe15") / 2;
+        }
+        const StagePictures pictures = StagePicturesFor(
+            _stage, g_GameInfo.GetPlayBonusLevel(), StagePictures{_artefactIndex, _slotX, _slotY, _slotTexture});
+        _artefactIndex = pictures.artefactIndex;
+        _slotX = pictures.slotX;
+        _slotY = pictures.slotY;
+        _slotTexture = pictures.slotTexture;
         _board._guaranteedMoveCells.clear();
         _board.ClearSquares();
+        BuildField();
         loaded = true;
     } else {
         LogError("Level \"" + name + "\" is not found");
         _effects->ShowMessageBox("Error!", "Level is not found!");
     }
+    for (auto& column : _cellFade)
+        for (int& fade : column)
+            fade = 0;
     _timeUsed = player.timeToLevel;
     return loaded;
 }
@@ -147,25 +249,19 @@ void GameField::BeginLevel(bool load)
         _effects->FieldAppearance(0.5f, 1.8f, 4);
         g_ControllerManager.addController(new FillTimer(*this));
         StartLevel();
+        _effects->GoText(4.0f);
     }
     _levelScore = g_GameInfo.getScore();
+    _shownScore = _levelScore;
     _pressPending = false;
     _hasSelection = false;
     _armedBonus = -1;
     _sunPressed = false;
-    _idleTime = -10.0f;
+    _idleTime = _level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f;
+    _pieceFlash.fill(2.0f);
     _sunReady = false;
-    _maxStage = player.maxStage;
-}
-
-void GameField::StartLevel()
-{
-    PlaySample("LevelStart");
-    const std::string number = std::to_string(g_GameInfo.getCurrentLevelNumber());
-    std::string stageName;
-    if (_stage >= 1 && _stage <= int(g_GameInfo.Stages().size()))
-        stageName = g_GameInfo.getStageInfo(_stage - 1).name;
-    _effects->LevelTitle(number, stageName);
+    _sunEnergy = std::min(player.sunEnergy, 1.0f);
+    _sunEnergyShown = _sunEnergy;
 }
 
 void GameField::DropSquaresIn(float delay)
@@ -229,6 +325,8 @@ void GameField::Reset()
     for (const auto& square : _board.Squares())
         if (IsArtefactKind(square->_kind))
             _artefactIds.push_back(square->_kind - KIND_ARTEFACT);
+    g_GameInfo.getActivePlayer().levelNotComp = false;
+    ResumeController("GameFieldObserver");
     ClearSelection();
     _hasSelection = false;
     _pressPending = false;
@@ -239,9 +337,13 @@ void GameField::Reset()
     _canAcceptMouse = true;
     _playerMove = false;
     _hoverSquare = nullptr;
+    _mouseSquare = nullptr;
     _isShowMessage = false;
+    _highlightA = false;
     _isBlocked = false;
+    _paused = false;
     _fallCount = 0;
+    _artInFly = 0;
     _levelLoaded = true;
     _refillReady = true;
     _boardReady = true;
@@ -276,7 +378,13 @@ void GameField::NextLevel()
         return;
     _board.ClearSquares();
     PlayerInfo& player = g_GameInfo.getActivePlayer();
-    g_GameInfo.setChallengeState(player, g_GameInfo.getCurrentLevelNumber(), _challengeMode == 0 ? 0 : 1);
+    int state = 0;
+    if (_challengeMode != 0) {
+        state = _challengeMet ? 2 : 1;
+        if (_challengeMet)
+            _challengeStarShown = false;
+    }
+    g_GameInfo.setChallengeState(player, g_GameInfo.getCurrentLevelNumber(), state);
     g_GameInfo.CompleteLevel();
     g_MessageQueue.Post(Message("NextLevel"));
 }
@@ -309,34 +417,6 @@ void GameField::AddAchievement(int index, int amount)
         achievement->AddProgress(amount);
 }
 
-void GameField::AcceptMessage(const Message& message)
-{
-    const std::string name = message.getPublisher();
-    if (name == "RunStart") {
-        g_ControllerManager.addController(new RunStart(*this));
-    } else if (name == "InitLevelView") {
-        _level = g_GameInfo.getLevel();
-        _stage = g_GameInfo.getStage();
-        BeginLevel(true);
-    } else if (name == "Start") {
-        BeginLevel(false);
-    } else if (name == "SetActive") {
-        _isActive = message.getIntegerParam() != 0;
-    } else if (name == "Reset") {
-        Reset();
-    } else if (name == "LoadLevel") {
-        LoadLevel(message.getData());
-    } else {
-        Widget::AcceptMessage(message);
-    }
-}
-
-void GameField::Update(float seconds)
-{
-    s_chipKnockTimer += seconds;
-    _fieldAlpha = std::clamp(_fieldAlpha + (_paused ? -seconds : seconds), 0.0f, 1.0f);
-    UpdateSquareJumps(seconds);
-}
 
 // The bounce a square starts when a synchronised fall lands it.
 void GameField::UpdateSquareJumps(float seconds)
@@ -357,244 +437,3 @@ void GameField::UpdateSquareJumps(float seconds)
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Input
-
-bool GameField::CellAt(const GamePoint& point, int& x, int& y) const
-{
-    // Off-board values first: the cell search leaves them untouched left of or below the board.
-    x = -100;
-    y = -100;
-    return _board.CellFromPoint(int(point.x), int(point.y), x, y) && _board.OnBoard(x, y);
-}
-
-bool GameField::CanSwapSquare(const Square& square)
-{
-    const int kind = square._kind;
-    if (kind >= KIND_ARTEFACT)
-        return true;
-    if ((kind >= 16 && kind <= 63) || (kind >= 160 && kind <= 207) || IsBoxKind(kind))
-        return false;
-    return !square._isSand;
-}
-
-void GameField::PlaySelectionSound(const Square& square, bool& selectable)
-{
-    const int kind = square._kind;
-    selectable = false;
-    if (kind >= 16 && kind <= 47) {
-        PlaySample("ChipLockSelect");
-    } else if (kind >= 48 && kind <= 63) {
-        PlaySample("ChipStoneSelect");
-    } else if (kind >= 176 && kind <= 207) {
-        PlaySample("ChipFreezeSelect");
-    } else if (IsBoxKind(kind)) {
-        PlaySample("ChipBoxSelect");
-    } else if (square._isSand || square._sandGrowing) {
-        PlaySample("ChipSandSelect");
-    } else if (square._isSandstorm) {
-        PlaySample("ChipSandSelect");
-        selectable = true;
-    } else if (kind == KIND_GARBAGE) {
-        PlaySample("ChipGarbageSelect");
-        selectable = true;
-    } else if (kind >= 160 && kind <= 175) {
-        // an ice chip is silent and stays where it is
-    } else {
-        PlaySample("ChipSelect");
-        selectable = true;
-    }
-}
-
-void GameField::ClearSelection()
-{
-    _armedBonus = -1;
-    _sunPressed = false;
-}
-
-void GameField::ShowMoveHint(int x1, int y1, int x2, int y2, float duration)
-{
-    const int size = _board._cellSize;
-    const int X1 = _board._originX + x1 * size, Y1 = _board._originY + y1 * size;
-    const int X2 = _board._originX + x2 * size, Y2 = _board._originY + y2 * size;
-    _effects->HintFrame(std::min(X1, X2) - 4, std::min(Y1, Y2) - 4, size + std::abs(X1 - X2) + 8,
-                        size + std::abs(Y1 - Y2) + 8, duration);
-    g_ControllerManager.addController(new SquareLight(_board.GetSquare(x1, y1), duration, *this));
-    g_ControllerManager.addController(new SquareLight(_board.GetSquare(x2, y2), duration, *this));
-}
-
-bool GameField::MouseDown(const GamePoint& point)
-{
-    if (point.x > 700 && point.y > 560)
-        return false;
-    if (_isShowMessage)
-        _messageClosed = true;
-    if (!_canAcceptMouse)
-        return false;
-    const bool open = !_isShowMessage || _messageClosed;
-    if (!_isBlocked && open) {
-        g_GameInfo.ResetAchievementsForType(3);
-        _bonusUsed = false;
-    }
-    if (s_rightButton && s_rightButton()) {
-        ClearSelection();
-        Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr;
-        if (selected) {
-            _pressPending = false;
-            selected->Unselect();
-            _hoverSquare = nullptr;
-            _hasSelection = false;
-        }
-        MouseMove(point);
-        return true;
-    }
-    if (_isBlocked || !open)
-        return true;
-    KillController("SquareTipper");
-    if (!_hasSelection)
-        SelectPress(point);
-    else
-        PressWithSelection(point);
-    return true;
-}
-
-void GameField::SelectPress(const GamePoint& point)
-{
-    int x = 0, y = 0;
-    _pressPending = CellAt(point, x, y);
-    if (!_pressPending)
-        return;
-    _selX = x;
-    _selY = y;
-    Square* square = _board.GetSquare(x, y);
-    if (!square) {
-        _pressPending = false;
-        return;
-    }
-    bool selectable = false;
-    PlaySelectionSound(*square, selectable);
-    if (!selectable) {
-        _pressPending = false;
-        square->Unselect();
-        const int size = _board._cellSize;
-        const int cx = x * size + size / 2 + _board._originX;
-        const int cy = y * size + size / 2 + _board._originY;
-        if (square->_kind >= 176 && square->_kind <= 191)
-            _effects->Particle("match3_ice_touch_half", cx, cy);
-        else if (square->_kind >= 192 && square->_kind <= 207)
-            _effects->Particle("match3_ice_touch", cx, cy);
-        return;
-    }
-    square->Select();
-}
-
-void GameField::PressWithSelection(const GamePoint& point)
-{
-    int x = 0, y = 0;
-    bool refused = false;
-    bool otherCell = false;
-    if (!CellAt(point, x, y)) {
-        if (Square* selected = _board.GetSquare(_selX, _selY))
-            selected->Unselect();
-    } else if (!_board.GetSquare(_selX, _selY)) {
-        _pressPending = false;
-    } else {
-        refused = !TrySwap(_selX, _selY, x, y);
-        otherCell = x != _selX || y != _selY;
-    }
-    _hasSelection = false;
-    // A click on a square that is no neighbour selects that square instead.
-    if (refused && otherCell)
-        MouseDown(point);
-}
-
-void GameField::MouseUp(const GamePoint& point)
-{
-    if (!_canAcceptMouse)
-        return;
-    if (_pressPending) {
-        int x = 0, y = 0;
-        if (CellAt(point, x, y))
-            _hasSelection = true;
-        else if (Square* square = _board.GetSquare(_selX, _selY))
-            square->Unselect();
-    }
-    _pressPending = false;
-}
-
-void GameField::MouseMove(const GamePoint& point)
-{
-    if (!_canAcceptMouse)
-        return;
-    if (!_pressPending || _armedBonus != -1 || !_board.GetSquare(_selX, _selY))
-        return;
-    const bool open = !_isShowMessage || _messageClosed;
-    if (!open)
-        return;
-    int x = 0, y = 0;
-    const bool onCell = CellAt(point, x, y);
-    if (onCell && x == _selX && y == _selY)
-        return;
-    if (onCell)
-        TrySwap(_selX, _selY, x, y);
-    else if (Square* square = _board.GetSquare(_selX, _selY))
-        square->Unselect();
-    _pressPending = false;
-}
-
-bool GameField::TrySwap(int x1, int y1, int x2, int y2)
-{
-    Square* s1 = _board.GetSquare(x1, y1);
-    Square* s2 = _board.GetSquare(x2, y2);
-    const auto refuse = [&]() {
-        if (s1)
-            s1->Unselect();
-        if (s2)
-            s2->Unselect();
-        _hasSelection = false;
-        return false;
-    };
-    if (std::abs(x1 - x2) + std::abs(y1 - y2) != 1)
-        return refuse();
-    if (!_board.OnBoard(x1, y1) || !_board.OnBoard(x2, y2))
-        return refuse();
-    if ((!s1 && _board.CellCode(x1, y1) <= 0) || (!s2 && _board.CellCode(x2, y2) <= 0))
-        return refuse();
-    if (!s1 && !s2)
-        return refuse();
-    if ((s1 && !CanSwapSquare(*s1)) || (s2 && !CanSwapSquare(*s2)))
-        return refuse();
-
-    _pressPending = false;
-    _playerMove = true;
-    const Move move{x1, y1, x2, y2};
-    const Move back{x2, y2, x1, y1};
-    for (const Move& listed : _board.FindMoves(false)) {
-        if (listed == move || listed == back) {
-            KillController("SquareLight");
-            KillController("SimpleFrame");
-            break;
-        }
-    }
-    _lastSwap = {x1, y1, x2, y2};
-    const float speed = _helpView ? 3.0f : 5.0f;
-    const float size = float(_board._cellSize);
-    if (s1)
-        g_ControllerManager.addController(new SquareMover(s1, x2, y2, FloatPoint(s1->_posX, s1->_posY),
-                                                          FloatPoint(float(x2) * size, float(y2) * size), *this,
-                                                          speed, 255.0f, 255.0f));
-    if (s2)
-        g_ControllerManager.addController(new SquareMover(s2, x1, y1, FloatPoint(s2->_posX, s2->_posY),
-                                                          FloatPoint(float(x1) * size, float(y1) * size), *this,
-                                                          speed, 255.0f, 255.0f));
-    g_ControllerManager.addController(new CheckMatch_Runner(*this, speed));
-    for (Square* square : {s1, s2}) {
-        if (!square)
-            continue;
-        square->Unselect();
-        if (square->_kind < 48)
-            square->ResetAnim();
-        if (square->_kind >= KIND_ARTEFACT)
-            g_GameInfo.getActivePlayer().isArtefactSwapped = true;
-    }
-    return true;
-}

@@ -5,16 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FloatPoint.h"
+#include "game/BoardFrame.h"
 #include "game/FieldEffects.h"
 #include "game/GameBoard.h"
+#include "game/SquareKinds.h"
 #include "game/LevelFile.h"
 #include "gui/Widget.h"
 #include "profile/Achievement.h"
+#include "profile/GameTables.h"
 
 class FieldLook;
 class FrameAnimation;
 class RectangleTexture;
 class TiXmlElement;
+
 
 // The match-3 field of a level: owns the board, takes the player's clicks and drags, swaps squares,
 // finds and scores lines, destroys the matched squares and refills the board until it is stable.
@@ -32,6 +37,8 @@ public:
     void Reset() override;
     void Update(float seconds) override;
     void AcceptMessage(const Message& message) override;
+    // A quick second click is a click like any other.
+    void DoubleClick(const GamePoint& point) override { MouseDown(point); }
 
     // The level, from the active player's record or by name.
     void BeginLevel(bool load);
@@ -60,8 +67,6 @@ public:
     // Level completion: decides win or loss once and hands the rest to the end-of-level sequence.
     void CheckCompleteLevel();
     void DefuseTimeBombs();
-    // No move is left but a reshuffle can make one.
-    void CheckNoMoves();
     // Whether the level time runs for the active player (not in relax mode, unless timed by a challenge).
     bool TimeRuns() const;
 
@@ -112,7 +117,7 @@ public:
 
     bool _boardReady = true;
     bool _refillReady = true;
-    bool _levelLoaded = true;
+    bool _levelLoaded = false;
     bool _levelEnded = false;
     bool _stopTime = false;
     int _levelScore = 0;
@@ -129,7 +134,6 @@ public:
     float _idleTime = 0.0f;
     int _challengeMode = 0;
     int _artInFly = 0;
-    int _bombCount = 0;
     StuckVerdict _verdict = StuckVerdict::MovesLeft;
 
     // The clock and the completion state the observer keeps.
@@ -161,6 +165,185 @@ public:
     std::size_t _helpRefillIndex = 0;
     LevelData _levelData;
 
+
+    // ---- End of level, obstacles, messages and the field's own clock --------------------------------
+    // A bonus button beside the board: flash (0), time (1), swap (2), bomb (3).
+    struct BonusButton {
+        float x = 0.0f;
+        float y = 0.0f;
+        int size = 40;
+        int state = 0;  // 0 idle, 1 under the mouse, 2 pressed
+        int count = 0;
+        int number = 0;
+    };
+
+    // Controllers by base name (see ControllerName).
+    void PauseController(const std::string& base);
+    void ResumeController(const std::string& base);
+    void StopController(const std::string& base);
+    bool NoControllerRunning(const std::string& base) const;
+
+    // Lower-left texture coordinate of frame n in a 256 x 256 sheet of 40 (or 42) pixel frames, 6 a row.
+    static void GetChipTexCoords(int n, float& u, float& v);
+    static void GetChipTexCoords42(int n, float& u, float& v);
+    void SetFieldOffset(int x, int y);
+    void SetHelpPointer(int x, int y);
+    void SetBackTexture(const std::string& name, int x, int y);
+    void HoverSquare(const GamePoint& point);
+    // The hovered square while the board still holds it, else none.
+    Square* HoveredSquare();
+    bool MoveLimitReached() const;
+    // The swap bonus: the clicked square a and the selected square b change places; false when refused.
+    bool SwapBonus(Square* a, Square* b);
+    void ResetAndDeactivate();
+    void ClearHelp();
+
+    // The wiring of the board's frame: frame pieces, ornaments, stage pictures.
+    void BuildField();
+    void DrawBoardFrame();
+
+    // Rules that run by themselves.
+    void GrowSand();
+    bool SpreadIce();
+    void UpdateTimeBomb(Square& square, float dt);
+    static void WobbleSquare(Square& square, float amplitude, float dt);
+    void CollectAtBottom(int kind, int x, int y, int screenX, int screenY);
+    // The burning sound of time bombs: started, stopped and its volume by the pointer's distance.
+    void UpdateBombSound();
+    void SetBombSoundDistance(const GamePoint& point);
+    void CheckBonusOrArtefactDown(bool startFalling);
+    // What the flying movers do when they arrive (the movers call these; without movers they run at once).
+    void BonusArrived(int button);
+    void ArtefactArrived(int piece);
+    void CreateArtefactFlash();
+    // The no-moves reaction: text, "NoMoves" and a reshuffle whose wave starts at cell (x, y).
+    void CheckNoMoves(const std::string& text, int x, int y);
+    // Letters of a text, each its own effect, centred on x.
+    void SpellCentred(const std::string& text, const std::string& font, int centreX, int y, float speed);
+    void WinAtOnce();
+    void ShowPiecesText();
+
+    // The observer's drawing steps.
+    void DrawTimeBar();
+    void DrawTimeBarGlint(float left, float width);
+    void DrawPauseText();
+    // The screensaver's planned pointer actions.
+    struct DemoAction {
+        FloatPoint from;
+        FloatPoint to;
+        float bend = 0.0f;
+        float speed = 1.0f;
+        float progress = 0.0f;
+        int clicks = 1;      // 1 a click at the end, 2 press at the end (released by the next action)
+        bool press = false;  // a press-and-drag action: press at the end, release at the next end
+    };
+    void PlanDemoMove();
+    std::vector<DemoAction> _demoPlan;
+    std::size_t _demoPlanIndex = 0;
+    FloatPoint _demoPointer;
+
+    std::array<BonusButton, 4> _bonusButtons{};
+    std::array<int, 4> _bonusCountsAtStart{};
+    LevelProgress _levelProgress;
+    float _levelTimeInFile = 0.0f;
+    float _armTime = 0.0f;
+    float _messageTime = 0.0f;
+    // Edge of the sun picture in pixels (its hover circle has half of it as radius).
+    int _sunPictureSize = 100;
+    int _maxLevel = 0;
+    float _sunEnergy = 0.0f;
+    float _sunEnergyShown = 0.0f;
+    float _sunEnergyDelta = 0.0f;
+    std::array<float, 16> _sunInc{};
+    int _sunX = 0;
+    int _sunY = 0;
+    float _sunPulsePhase = 0.0f;
+    float _sunScale = 1.0f;
+    float _sunChargeTime = -100.0f;
+    float _sunHoverTime = 0.0f;
+    float _sunTooltipAlpha = 0.0f;
+    bool _sunTooltip = false;
+    float _nextSunRing = 0.0f;
+    std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
+    float _artefactFlashTimer = 0.0f;
+    bool _challengeStarShown = false;
+    bool _challengeTooltip = false;
+    bool _noBonusChallenge = false;
+    bool _tipsAllowed = false;
+    bool _drawEnabled = true;
+    bool _highlightA = false;
+    bool _highlightB = false;
+    std::string _countryTitle;
+    std::string _levelTitle;
+    std::string _levelCompleteText;
+    std::array<bool, 4> _bonusHover{};
+    float _tooltipTimer = 0.0f;
+    bool _infoPanelHover = false;
+    bool _tooltipSquare = false;
+    Square* _mouseSquare = nullptr;
+    int _lastMouseX = 0;
+    int _lastMouseY = 0;
+    GamePoint _tipMouse;
+    bool _squareTipShown = false;
+    float _squareTipPop = 0.0f;
+    float _squareTipProgress = 0.0f;
+    float _hoverTimer = 0.0f;
+    float _hoverTime = 0.0f;
+    bool _timeBarGlint = false;
+    float _glintPosition = 0.0f;
+    float _pauseTimer = 0.0f;
+    float _pauseScale = 1.0f;
+    float _iceSpreadTimer = 0.0f;
+    bool _timeBonusRunning = false;
+    bool _timeWarningOn = false;
+    std::array<float, 20> _periodicTimers{};
+    int _piecesThisMove = 0;
+    int _piecesTextX = 0;
+    int _piecesTextY = 0;
+    int _artefactIndex = 0;
+    int _slotX = 24;
+    int _slotY = 350;
+    int _backX = 0;
+    int _backY = 0;
+    std::string _backTexture;
+    std::string _slotTexture;
+    std::string _scopeTexture = "#scope_tex1";
+    std::string _fieldBackground = "#FieldBG_1";
+    std::vector<FramePiece> _framePieces;
+    std::vector<Ornament> _ornaments;
+    std::string _movesText;
+    int _movesTextX = 0;
+    int _movesTextOffset = 4;
+    float _challengePanelY = 600.0f;
+    // Set by the field's disappearance effect while the board fades out.
+    bool _fieldDisappearing = false;
+    float _shutterPosition = 1.0f;
+    float _shutterSpeed = 0.0f;
+    int _shutterBounces = -1;
+    int _cellFade[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
+    bool _collecting = false;
+    bool _collectingRunning = false;
+    float _collectingProgress = 1.0f;
+    int _collectingDim = 0;
+    int _calendarX = 0;
+    int _calendarY = 0;
+    float _helpFade = 1.0f;
+    bool _bombSoundOn = false;
+    bool _pendingTutorial = false;
+    // Played by the bonus buttons' own bookkeeping after the level (time bonus running, etc.).
+    int _swapBonusMovers = 0;
+    bool _screensaverCover = false;
+    float _screensaverCoverAlpha = 0.0f;
+    // The shown field message's check box (the "show hints" answer reads it).
+    Widget* _messageCheckBox = nullptr;
+
+    // Where the statistics of every player go; empty writes nothing. The application installs the answer.
+    using FolderQuery = std::string (*)();
+    static void SetStatisticsFolder(FolderQuery query) { s_statisticsFolder = query; }
+    static std::string StatisticsFolder() { return s_statisticsFolder ? s_statisticsFolder() : std::string(); }
+    // Whether the developer (and level editor) keys work.
+    static bool s_tutorialTestMode;
+
     // Seconds since the last landing sound, for the whole game: at most one knock per 0.6 s.
     static float s_chipKnockTimer;
 
@@ -168,6 +351,8 @@ public:
     // (without one every press is a left press).
     using ButtonQuery = bool (*)();
     static void SetRightButtonQuery(ButtonQuery query) { s_rightButton = query; }
+    // Whether a mouse button is held (drags onto the sun).
+    static void SetButtonHeldQuery(ButtonQuery query) { s_buttonHeld = query; }
 
     // How many checks one player move may chain before the board is settled anyway.
     static constexpr int MAX_CASCADE = 200;
@@ -189,6 +374,15 @@ private:
     void FreezeForEnd();
 
     static ButtonQuery s_rightButton;
+    static ButtonQuery s_buttonHeld;
+    static FolderQuery s_statisticsFolder;
+    void AcceptDeveloperKeys(const Message& message, bool& stop);
+    bool BonusButtonUsable(int i) const;
+    void BookBonusUse(int i);
+    void AcceptLateKeys(const Message& message, bool& stop);
+    void InitLevelView(bool bonus, int bonusStage);
+    void PauseFieldControllers();
+    void ContinueFieldControllers();
 
     GameBoard _board;
     std::unique_ptr<FieldEffects> _effects;
@@ -205,20 +399,21 @@ public:
     void DrawBoard(int pass);
     void DrawObstacleHighlights();
     void DrawTimeBomb(Square& square, int x0, int y0);
-    // The frame with the decorations, the time bar and the pause caption (GameFieldBar.cpp).
-    void DrawBoardFrame();
-    void DrawTimeBar();
-    void DrawPauseText();
     void DrawHintArrows(int px, int py);
     void DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle);
-    // The "Go" caption of the level start, from the given progress of its animation.
-    void ShowGoText(float start) { _effects->GoText(start); }
+    // The fade of a board cell (0 .. 255; 255 outside the grid), and every cell's and frame piece's at once.
+    int CellFadeAt(int x, int y) const;
+    void SetAllFades(int cellFade, float pieceAlpha);
     // What the display reads of the level and the player.
     int BonusCount(int button) const;
     int MovesLeft() const;
     float TimeLeftShare() const;
     float SunEnergy() const;
     float SunEnergyShown() const;
+    // The amulet picture's lower-left corner: the sun point is its centre.
+    GamePoint SunCorner() const;
+    // The level's title as the level view set it, or as the look made it before.
+    std::string LevelTitle() const;
 
 private:
     void DrawChip(const Square& square, const FrameAnimation* frame) const;
@@ -234,7 +429,6 @@ private:
     void DrawHelpBonusRow();
     void DrawOrnaments();
     void DrawMovesCounter();
-    void DrawTimeBarGlint(int length, int height);
     void DrawCollectedPieces();
     void DrawPointers();
     RectangleTexture* PointerTexture();

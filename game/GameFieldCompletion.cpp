@@ -1,6 +1,7 @@
 // The level-completion check and what a won or lost level does to the field and the profile.
 #include "game/GameField.h"
 #include "game/GameFieldObserver.h"
+#include "game/EndLevelManager.h"
 #include "game/Reshuffle.h"
 #include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
@@ -16,6 +17,8 @@ void GameField::StartEndLevel(bool lost)
     _levelEnded = true;
     if (g_FieldObserverHooks.endLevel)
         g_FieldObserverHooks.endLevel(*this, lost);
+    else
+        g_ControllerManager.addController(new EndLevelManager(*this, lost));
 }
 
 // Stops taking input and the time: the level is decided, whatever still runs on the board.
@@ -70,6 +73,7 @@ void GameField::CheckCompleteLevel()
     const bool failedChallenge = _challengePlay && !_challengeMet;
     if (!((player.timeToLevel < player.levelTime && settled) || _bombExploded || _forcedLoss || failedChallenge))
         return;
+    _challengeTooltip = false;
     if (_forcedLoss) {
         _timeUsed = player.timeToLevel;
         _forcedLoss = false;
@@ -98,11 +102,21 @@ void GameField::DefuseTimeBombs()
         Square::ReleaseEffect(square->_effect, true);
         square->_effect = nullptr;
     }
+    _effects->StopTrack("TimeBombBurn");
+    _bombSoundOn = false;
 }
 
-void GameField::CheckNoMoves()
+void GameField::WinAtOnce()
 {
-    if (_reshuffling)
+    if (_artInFly > 0 || _isBlocked || _isShowMessage)
         return;
-    g_ControllerManager.addController(new Reshuffle(*this));
+    _stopTime = true;
+    _idleTime = 0.0f;
+    KillController("SquareLight");
+    const int state = _challengeMode == 0 ? 0 : (_challengeMet ? 2 : 1);
+    if (state == 2)
+        _challengeStarShown = false;
+    g_GameInfo.setChallengeState(g_GameInfo.getActivePlayer(), g_GameInfo.getCurrentLevelNumber(), state);
+    g_GameInfo.CompleteLevel();
+    StartEndLevel(false);
 }

@@ -100,13 +100,28 @@ FieldLook& GameField::Look() const
     return *_look;
 }
 
+int GameField::CellFadeAt(int x, int y) const
+{
+    if (x < 0 || x >= MAX_BOARD_SIZE || y < 0 || y >= MAX_BOARD_SIZE)
+        return 255;
+    return _cellFade[x][y];
+}
+
+void GameField::SetAllFades(int cellFade, float pieceAlpha)
+{
+    for (auto& column : _cellFade)
+        std::fill(std::begin(column), std::end(column), std::clamp(cellFade, 0, 255));
+    for (FramePiece& piece : _framePieces)
+        piece.alpha = pieceAlpha;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // One frame of the field
 
 void GameField::Draw()
 {
     FieldLook& look = Look();
-    if (!look.drawEnabled)
+    if (!_drawEnabled)
         return;
     Render::RenderDevice& device = Device();
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
@@ -120,11 +135,14 @@ void GameField::Draw()
     DrawCellBackground();
     DrawCellHighlights();
     if (_helpView)
-        SetAlpha(Round(look.helpFade * fa * 255.0f));
+        SetAlpha(Round(_helpFade * fa * 255.0f));
     DrawAmulet();
     DrawBonusButtons();
     DrawBoardFrame();
     if (!_helpView) {
+        // The country's decorations go with the frame.
+        SetAlpha(full);
+        look.decoles.Draw(_board._originX, _board._originY);
         SetAlpha(full);
         DrawOrnaments();
         SetAlpha(full);
@@ -132,7 +150,6 @@ void GameField::Draw()
             DrawMovesCounter();
         else
             DrawTimeBar();
-        SetColour(255, 255, 0, Round((1.0f - fa) * 255.0f));
         DrawPauseText();
         SetAlpha(255);
     }
@@ -140,7 +157,7 @@ void GameField::Draw()
     SetAlpha(full);
     DrawBoard(1);
     if (_helpView) {
-        SetAlpha(Round(look.helpFade * fa * 255.0f));
+        SetAlpha(Round(_helpFade * fa * 255.0f));
     } else if (look.pointerShown && look.pointerArrows) {
         DrawHintArrows(look.pointerA.x, look.pointerA.y);
         if (look.pointerB.x != -1)
@@ -152,7 +169,7 @@ void GameField::Draw()
     Additive(false);
     SetAlpha(255);
     if (_helpView)
-        SetAlpha(int(look.helpFade * 255.0f));
+        SetAlpha(int(_helpFade * 255.0f));
     DrawCollectedPieces();
     // The field's particle effects (fuses, the amulet's light) are drawn by the widget tree right after.
     DrawPointers();
@@ -179,7 +196,6 @@ void GameField::Draw()
 
 void GameField::DrawCellBackground()
 {
-    const FieldLook& look = Look();
     if (!_board.HasValidSize())
         return;
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
@@ -192,11 +208,11 @@ void GameField::DrawCellBackground()
         for (int row = 0; row < _board._rows; ++row) {
             if (_board.CellCode(col, row) <= 0)
                 continue;
-            const int w = look.CellFade(col, row);
+            const int w = CellFadeAt(col, row);
             SetAlpha(full);
             Device().PushMatrix();
             Translate(float(_board._originX + col * c + 20), float(_board._originY + row * c + 20));
-            if (look.fieldDisappearing) {
+            if (_fieldDisappearing) {
                 const float a = 270.0f * (1.0f - float(w) / 255.0f);
                 Rotate(a);
                 Rotate(float(int(a / 10.0f) * 10), 0.0f, 1.0f, 0.0f);
@@ -223,11 +239,11 @@ void GameField::DrawCellBackground()
                     Rotate(100.0f * f - 100.0f);
                 }
             }
-            const int s = look.fieldDisappearing || _reshuffling ? c : c + 20 - int(20.0f * float(w) / 255.0f);
+            const int s = _fieldDisappearing || _reshuffling ? c : c + 20 - int(20.0f * float(w) / 255.0f);
             const float u = float(col % 11) * float(c) / 440.0f;
             const float v = float(row % 11) * float(c) / 440.0f;
             if (_helpView)
-                SetAlpha(Round(look.helpFade * fa * 255.0f));
+                SetAlpha(Round(_helpFade * fa * 255.0f));
             Device().DrawTexture(-(s / 2), -(s / 2), s, s, u, u + 1.0f / 11.0f, v, v + 1.0f / 11.0f);
             Device().PopMatrix();
         }
@@ -237,12 +253,11 @@ void GameField::DrawCellBackground()
 
 void GameField::DrawCellHighlights()
 {
-    const FieldLook& look = Look();
     if (!_board.HasValidSize() || !Bind(Texture("White")))
         return;
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int c = _board._cellSize;
-    const int pulse = Round(fa * float(int(48.0f - 40.0f * std::cos(8.0f * (_levelClock - look.hoverTime)))));
+    const int pulse = Round(fa * float(int(48.0f - 40.0f * std::cos(8.0f * (_levelClock - _hoverTime)))));
     const Square* hover = _hoverSquare && _board.HoldsSquare(_hoverSquare) ? _hoverSquare : nullptr;
     const bool hoverChip = hover && IsMovableKind(hover->_kind);
     Additive(true);
@@ -278,7 +293,6 @@ void GameField::DrawCellHighlights()
 
 void GameField::DrawObstacleHighlights()
 {
-    const FieldLook& look = Look();
     if (!_board.HasValidSize())
         return;
     RectangleTexture* white = Texture("White");
@@ -286,7 +300,7 @@ void GameField::DrawObstacleHighlights()
         return;
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int c = _board._cellSize;
-    const int pulse = Round(fa * float(int(48.0f - 40.0f * std::cos(8.0f * (_levelClock - look.hoverTime)))));
+    const int pulse = Round(fa * float(int(48.0f - 40.0f * std::cos(8.0f * (_levelClock - _hoverTime)))));
     const Square* hover = _hoverSquare && _board.HoldsSquare(_hoverSquare) ? _hoverSquare : nullptr;
     Additive(true);
     for (int col = 0; col < _board._cols; ++col) {
@@ -326,7 +340,6 @@ void GameField::DrawObstacleHighlights()
 
 void GameField::DrawBoard(int pass)
 {
-    FieldLook& look = Look();
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int c = _board._cellSize;
     RectangleTexture* chips = Texture("squares_texture");
@@ -351,8 +364,8 @@ void GameField::DrawBoard(int pass)
         if (chipLike) {
             Device().PushMatrix();
             int g = 255;
-            if (look.fieldDisappearing) {
-                const int v = look.CellFade(square._x, square._y);
+            if (_fieldDisappearing) {
+                const int v = CellFadeAt(square._x, square._y);
                 a = 270.0f * (1.0f - float(v) / 255.0f);
                 Rotate(a);
                 const int f = ((int(a / 10.0f) % 36) + 36) % 36;
@@ -379,12 +392,12 @@ void GameField::DrawBoard(int pass)
                     SetAlpha(Round(fa * float(g)));
                 }
                 if (_helpView)
-                    SetAlpha(int(look.helpFade * 255.0f * fa));
+                    SetAlpha(int(_helpFade * 255.0f * fa));
                 if (k < 224)
                     DrawChip(square, animated ? &frame : nullptr);
-                if (look.fieldDisappearing || _reshuffling) {
+                if (_fieldDisappearing || _reshuffling) {
                     SetAlpha(Round(fa * 255.0f));
-                    if (look.fieldDisappearing)
+                    if (_fieldDisappearing)
                         Rotate(float(int(a / 10.0f) * 10), 0.0f, 1.0f, 0.0f);
                     else
                         Rotate(a, 0.0f, 1.0f, 0.0f);
@@ -393,8 +406,8 @@ void GameField::DrawBoard(int pass)
             }
             Device().PopMatrix();
         }
-        if (look.fieldDisappearing) {
-            const int v = look.CellFade(square._x, square._y);
+        if (_fieldDisappearing) {
+            const int v = CellFadeAt(square._x, square._y);
             a = 270.0f * (1.0f - float(v) / 255.0f);
             const int a2 = int(a / 10.0f) * 10;
             Rotate(a);
@@ -541,15 +554,15 @@ void GameField::DrawBonusSquare(const Square& square)
     const int b = k % 16;
     const float kf = float(k);
     const float s1 = std::sin(2.0f * kf + 2.0f + 0.1f * t) * std::sin(3.0f * t + kf);
-    const float sigma = look.tutorialHighlight ? 1.05f + 0.25f * std::sin(4.0f * t + kf) : 1.0f + 0.07f * s1;
+    const float sigma = (_highlightA && _highlightB) ? 1.05f + 0.25f * std::sin(4.0f * t + kf) : 1.0f + 0.07f * s1;
     if (b < 4) {
-        const int p = look.bonusButtons[std::size_t(b)].kind;
+        const int p = _bonusButtons[std::size_t(b)].number;
         Device().PushMatrix();
         Device().Scale(sigma, sigma, 1.0f);
         Additive(true);
         const float u = float(p) * 0.25f;
         Device().DrawTexture(-32, -32, 64, 64, u, u + 0.25f, 0.75f, 1.0f);
-        if (look.tutorialHighlight)
+        if ((_highlightA && _highlightB))
             Device().DrawTexture(-24, -24, 48, 48, u, u + 0.25f, 0.75f, 1.0f);
         Additive(false);
         Device().PopMatrix();
@@ -586,28 +599,27 @@ void GameField::DrawBonusSquare(const Square& square)
 
 void GameField::DrawArtefactPiece(const Square& square)
 {
-    const FieldLook& look = Look();
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int n = square._kind - KIND_ARTEFACT;
-    const int index = look.pictures.artefactIndex;
+    const int index = _artefactIndex;
     if (index < 0 || index >= int(g_Artefacts.size()))
         return;
     Artefact& artefact = g_Artefacts[std::size_t(index)];
     if (n < 0 || n >= artefact.getElementCount())
         return;
     const ArtefactElement& element = artefact.getElement(n);
-    if (n < MAX_ARTEFACT_PIECES && look.pieceFlash[std::size_t(n)] > 0.0f) {
+    if (n < MAX_ARTEFACT_PIECES && _pieceFlash[std::size_t(n)] > 0.0f) {
         Device().PushMatrix();
         Rotate(std::sin(_levelClock / 3.0f + 2.0f) * std::sin(_levelClock) * 4.0f);
-        const int q = _helpView ? Round(look.helpFade / 3.0f) : Round(square._alpha * fa / 3.0f);
+        const int q = _helpView ? Round(_helpFade / 3.0f) : Round(square._alpha * fa / 3.0f);
         artefact.DrawElementGlow(n, -float(element.width) / 2.0f, -float(element.height) / 2.0f, square._phase, q,
-                                 square._idleScale * look.pieceFlash[std::size_t(n)] * 0.5f);
+                                 square._idleScale * _pieceFlash[std::size_t(n)] * 0.5f);
         Device().PopMatrix();
     }
-    if (!look.fieldDisappearing)
+    if (!_fieldDisappearing)
         SetAlpha(int(square._alpha * fa));
     if (_helpView)
-        SetAlpha(int(look.helpFade * 255.0f * fa));
+        SetAlpha(int(_helpFade * 255.0f * fa));
     if (!element.texture || element.width <= 0 || element.height <= 0)
         return;
     element.texture->Bind();
@@ -688,7 +700,7 @@ void GameField::DrawSquare(const Square& square, int x, int y, float alpha) cons
         else if (k == KIND_DEBRIS)
             DrawFrame(ChipFrame(16), c);
         else if (k >= 64 && k <= 67)
-            DrawFrame(ChipFrame(12 + Look().bonusButtons[std::size_t(k - 64)].kind), c);
+            DrawFrame(ChipFrame(12 + _bonusButtons[std::size_t(k - 64)].number), c);
         else if (k >= KIND_BOX_A && k <= 231 && Bind(Texture("new_match3_objects")))
             DrawFrame(ObjectFrame(k <= 227 ? k % 4 : k % 4 + 6), c);
         else if (k == KIND_GARBAGE && Bind(Texture("new_match3_objects")))

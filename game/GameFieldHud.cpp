@@ -103,7 +103,19 @@ std::string SquareTipKey(const Square& square)
 
 int GameField::BonusCount(int button) const
 {
-    return button >= 0 && button < 4 ? g_GameInfo.getBonusCount(button) : 0;
+    return button >= 0 && button < 4 ? _bonusButtons[std::size_t(button)].count : 0;
+}
+
+std::string GameField::LevelTitle() const
+{
+    return _levelTitle.empty() ? Look().levelTitle : _levelTitle;
+}
+
+GamePoint GameField::SunCorner() const
+{
+    RectangleTexture* base = FieldSheets::Texture("amulet_base");
+    const int w = base ? base->GetWidth() : 0, h = base ? base->GetHeight() : 0;
+    return GamePoint(_sunX - w / 2, _sunY - h / 2);
 }
 
 int GameField::MovesLeft() const
@@ -118,14 +130,12 @@ float GameField::TimeLeftShare() const
 
 float GameField::SunEnergy() const
 {
-    return std::clamp(g_GameInfo.getSunEnergy(), 0.0f, 1.0f);
+    return std::clamp(_sunEnergy, 0.0f, 1.0f);
 }
 
 float GameField::SunEnergyShown() const
 {
-    // The energy as the amulet shows it; until the field eases it towards the real one, the real one.
-    const FieldLook& look = Look();
-    return std::clamp(look.sunEnergyShown >= 0.0f ? look.sunEnergyShown : SunEnergy(), 0.0f, 1.0f);
+    return std::clamp(_sunEnergyShown, 0.0f, 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -133,12 +143,11 @@ float GameField::SunEnergyShown() const
 
 void GameField::DrawBackdrop()
 {
-    FieldLook& look = Look();
     if (_helpView) {
         DrawHelpBonusRow();
         return;
     }
-    DrawPicture(Texture(look.pictures.slotTexture), look.pictures.slotX - 7, look.pictures.slotY - 5);
+    DrawPicture(Texture(_slotTexture), _slotX - 7, _slotY - 5);
 }
 
 void GameField::DrawTitles()
@@ -148,12 +157,14 @@ void GameField::DrawTitles()
     Device().DrawText(130, 234, std::to_string(_shownScore), 1.0f, 2, true);
     if (!_screensaverMode) {
         Device().SetFont("Kabel27");
-        Device().DrawText(134, 559, look.levelTitle, 1.0f, 2, true);
+        Device().DrawText(134, 559, LevelTitle(), 1.0f, 2, true);
         Device().SetFont("Kabel18");
-        Device().DrawText(134, 525, look.countryTitle, 1.0f, 2, true);
+        Device().DrawText(134, 525, _countryTitle.empty() && _levelTitle.empty() ? look.countryTitle : _countryTitle,
+                          1.0f, 2, true);
     } else {
         Device().SetFont("Kabel18");
-        Device().DrawText(140, 559, look.levelTitle.substr(0, look.levelTitle.find(' ')), 1.0f, 2, true);
+        const std::string title = LevelTitle();
+        Device().DrawText(140, 559, title.substr(0, title.find(' ')), 1.0f, 2, true);
     }
 }
 
@@ -161,10 +172,11 @@ void GameField::DrawAmulet()
 {
     FieldLook& look = Look();
     RectangleTexture* base = Texture("amulet_base");
-    DrawPicture(base, look.sunX, look.sunY);
+    const GamePoint sun = SunCorner();
+    DrawPicture(base, sun.x, sun.y);
     const float energy = SunEnergy();
     float e = ease(SunEnergyShown(), 0.0f, 0.2f);
-    if (look.sunEnergyDelta > 0.0f)
+    if (_sunEnergyDelta > 0.0f)
         e = std::clamp(e, 0.0f, energy);
     look.sunPercent = Round(100.0f * e);
     if (look.sunPercent >= 100) {
@@ -176,15 +188,15 @@ void GameField::DrawAmulet()
         const int n = std::clamp(int(23.0f * e), 0, 23);
         const D3DCOLOR saved = Device()._vertexColor;
         for (int i = 0; i < n; ++i)
-            DrawPicture(Texture("amulet_ray_" + std::to_string(i)), look.sunX, look.sunY);
+            DrawPicture(Texture("amulet_ray_" + std::to_string(i)), sun.x, sun.y);
         if (n < 23) {
             const float f = 23.0f * e - float(int(23.0f * e));
-            SetAlpha(_helpView ? Round(look.helpFade * f * 255.0f) : int(f * 255.0f));
-            DrawPicture(Texture("amulet_ray_" + std::to_string(n)), look.sunX, look.sunY);
+            SetAlpha(_helpView ? Round(_helpFade * f * 255.0f) : int(f * 255.0f));
+            DrawPicture(Texture("amulet_ray_" + std::to_string(n)), sun.x, sun.y);
         }
         Device()._vertexColor = saved;
     }
-    DrawPicture(Texture(energy >= 1.0f ? "amulet_face_active" : "amulet_face_inactive"), look.sunX, look.sunY);
+    DrawPicture(Texture(energy >= 1.0f ? "amulet_face_active" : "amulet_face_inactive"), sun.x, sun.y);
 }
 
 void GameField::DrawAmuletLens()
@@ -218,18 +230,17 @@ void GameField::DrawAmuletLens()
 
 void GameField::DrawBonusButtons()
 {
-    FieldLook& look = Look();
     RectangleTexture* sheet = Texture("accumBonuses");
     if (!Bind(sheet))
         return;
     const int c = _board._cellSize;
     const float t = _levelClock;
     for (int i = 0; i < 4; ++i) {
-        const BonusButtonView& button = look.bonusButtons[std::size_t(i)];
+        const BonusButton& button = _bonusButtons[std::size_t(i)];
         if (BonusCount(i) <= 0)
             continue;
         const int x = int(button.x), y = int(button.y);
-        const float u = float(button.kind) * 0.25f;
+        const float u = float(button.number) * 0.25f;
         const D3DCOLOR saved = Device()._vertexColor;
         if (button.state == 1) {
             Additive(true);
@@ -237,7 +248,7 @@ void GameField::DrawBonusButtons()
         } else if (button.state == 2) {
             Additive(true);
             Device().PushMatrix();
-            const int p = int(127.0f * std::cos(5.0f * (t - look.armTime) + kPi) + 128.0f);
+            const int p = int(127.0f * std::cos(5.0f * (t - _armTime) + kPi) + 128.0f);
             Translate(button.x + 19.0f, button.y + 17.0f);
             const float s = 1.0f + 0.3f * float(p) / 256.0f;
             Device().Scale(s, s, 1.0f);
@@ -246,7 +257,7 @@ void GameField::DrawBonusButtons()
         }
         Additive(false);
         Device()._vertexColor = saved;
-        const Corner corner = ChipFrame(12 + button.kind);
+        const Corner corner = ChipFrame(12 + button.number);
         Device().DrawTexture(x - 2, y - 2, 40, 40, corner.u, corner.u + float(c) / 256.0f, corner.v,
                              corner.v + float(c) / 256.0f);
     }
@@ -254,7 +265,6 @@ void GameField::DrawBonusButtons()
 
 void GameField::DrawBonusCounts()
 {
-    const FieldLook& look = Look();
     static constexpr int kDrop[4] = {-35, -35, -32, -33};
     const int c = _board._cellSize;
     Device().SetFont("Kabel15");
@@ -262,7 +272,7 @@ void GameField::DrawBonusCounts()
         const int n = BonusCount(i);
         if (n <= 0)
             continue;
-        const BonusButtonView& button = look.bonusButtons[std::size_t(i)];
+        const BonusButton& button = _bonusButtons[std::size_t(i)];
         Device().DrawText(int(button.x) - 22 + c, int(button.y) + kDrop[i] + c / 2, "x" + std::to_string(n), 1.0f,
                           2, true);
     }
@@ -270,14 +280,13 @@ void GameField::DrawBonusCounts()
 
 void GameField::DrawHelpBonusRow()
 {
-    const FieldLook& look = Look();
     static constexpr float kPlaces[4] = {1.2f, 2.0f, 0.2f, 3.0f};
-    SetAlpha(int(look.helpFade * 255.0f));
+    SetAlpha(int(_helpFade * 255.0f));
     if (!Bind(Texture("squares_texture")))
         return;
     const float t = _levelClock;
     for (int i = 0; i < 4; ++i) {
-        const int k = look.bonusButtons[std::size_t(i)].kind;
+        const int k = _bonusButtons[std::size_t(i)].number;
         Device().PushMatrix();
         Translate(530.0f + 50.0f * kPlaces[i], 540.0f);
         Device().PushMatrix();
@@ -298,7 +307,6 @@ void GameField::DrawHelpBonusRow()
 
 void GameField::DrawOrnaments()
 {
-    FieldLook& look = Look();
     const int stage = _stage;
     if (stage != 1 && stage != 4 && stage != 6 && stage != 8)
         return;
@@ -306,10 +314,10 @@ void GameField::DrawOrnaments()
     if (!Bind(sheet))
         return;
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
-    for (const Ornament& ornament : look.ornaments) {
+    for (const Ornament& ornament : _ornaments) {
         float source = 255.0f;
-        if (ornament.alphaPiece >= 0 && ornament.alphaPiece < int(look.framePieces.size())) {
-            source = look.framePieces[std::size_t(ornament.alphaPiece)].alpha;
+        if (ornament.alphaPiece >= 0 && ornament.alphaPiece < int(_framePieces.size())) {
+            source = _framePieces[std::size_t(ornament.alphaPiece)].alpha;
             SetAlpha(Round(source * fa));
         }
         const bool variant = ornament.variant;
@@ -397,14 +405,13 @@ void GameField::DrawOrnaments()
 
 void GameField::DrawMovesCounter()
 {
-    const FieldLook& look = Look();
     RectangleTexture* substrate = Texture("MovesSubstrate");
     DrawPicture(substrate, 395, 0);
     Device().SetFont("Europe15");
-    const int y = 4 + look.movesTextY;
-    Device().DrawText(395 + look.movesTextX, y, GetTextResource("MoviesLeft") + ":", 1.0f, 0, false);
+    const int y = _movesTextOffset;
+    Device().DrawText(395 + _movesTextX, y, GetTextResource("MoviesLeft") + ":", 1.0f, 0, false);
     const int width = substrate ? substrate->GetWidth() : 0;
-    Device().DrawText(395 + width - look.movesTextX, y, std::to_string(MovesLeft()), 1.0f, 1, false);
+    Device().DrawText(395 + width - _movesTextX, y, std::to_string(MovesLeft()), 1.0f, 1, false);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -456,10 +463,9 @@ void GameField::DrawTutorialArrow(RectangleTexture* texture, int x, int y, float
 
 void GameField::DrawCollectedPieces()
 {
-    const FieldLook& look = Look();
-    if (look.artefactCollecting)
+    if (_collecting)
         return;
-    const int index = look.pictures.artefactIndex;
+    const int index = _artefactIndex;
     if (index < 0 || index >= int(g_Artefacts.size()))
         return;
     Artefact& artefact = g_Artefacts[std::size_t(index)];
@@ -467,7 +473,7 @@ void GameField::DrawCollectedPieces()
         RectangleTexture* picture = g_Artefacts[8].getFullTexture();
         const int w = picture->GetWidth(), h = picture->GetHeight();
         Device().PushMatrix();
-        Translate(float(look.pictures.slotX + w / 4), float(look.pictures.slotY + h / 4));
+        Translate(float(_slotX + w / 4), float(_slotY + h / 4));
         Device().ScaleUniform(0.5f);
         for (int id : _artefactIds)
             artefact.DrawElement(id, GamePoint(-(w / 2), -(h / 2)));
@@ -475,7 +481,7 @@ void GameField::DrawCollectedPieces()
         return;
     }
     for (int id : _artefactIds)
-        artefact.DrawElement(id, GamePoint(look.pictures.slotX, look.pictures.slotY));
+        artefact.DrawElement(id, GamePoint(_slotX, _slotY));
 }
 
 void GameField::DrawPointers()
@@ -497,7 +503,7 @@ void GameField::DrawPointers()
         DrawTutorialArrow(Texture("ARROW"), look.pointerA.x, look.pointerA.y, 0.0f);
     if (_screensaverMode) {
         Device().BindTexture(nullptr, 0, 0);
-        SetColour(0, 0, 0, int(look.coverAlpha));
+        SetColour(0, 0, 0, int(_screensaverCoverAlpha));
         Device().DrawQuad(0, 0, 800, 600);
         SetAlpha(255);
         // The caption's frame: 18 x 2 tiles of 40 pixels from a 3 x 3 tile picture.
@@ -568,8 +574,8 @@ void GameField::DrawAmuletLight()
     for (int i = 0; i < 10; ++i) {
         const float fi = float(i);
         const float theta = (std::sin(5.0f * fi + 2.0f + 0.003f * m) + std::sin(3.0f * fi + 0.022f * m)) * m + 2.0f * fi;
-        px[i] = float(look.sunX) + radius + (radius - 5.0f) * std::cos(theta);
-        py[i] = float(look.sunY) + radius + (radius - 5.0f) * std::sin(theta);
+        px[i] = float(SunCorner().x) + radius + (radius - 5.0f) * std::cos(theta);
+        py[i] = float(SunCorner().y) + radius + (radius - 5.0f) * std::sin(theta);
     }
     const int r = int(float(GameRand()) / 32767.0f * 9.999f);
     if (look.mapLight)
@@ -655,7 +661,7 @@ void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)
 void GameField::DrawAmuletTip()
 {
     const FieldLook& look = Look();
-    if (_helpView || _screensaverMode || look.armedTipShown || !look.sunTipShown || !_bonusesEnabled)
+    if (_helpView || _screensaverMode || look.armedTipShown || !_sunTooltip || !_bonusesEnabled)
         return;
     FormattedText* text = FindFormattedText("TipAmulet");
     if (!text)
@@ -681,12 +687,12 @@ void GameField::DrawChallengePanel()
     FieldLook& look = Look();
     // The panel slides in from above the screen into a strip at the top.
     Device().PushClipRect(286, 560, 325, 38);
-    DrawToolTipFrame(286, int(look.challengePanelY), 300, 40);
+    DrawToolTipFrame(286, int(_challengePanelY), 300, 40);
     const bool beatTime = _challengeMode == 1;
     const std::string caption = beatTime ? (_bonusesEnabled ? "BeatTimeBonus" : "BeatTimeNoBonus")
                                          : (_bonusesEnabled ? "BeatMovesBonus" : "BeatMovesNoBonus");
     Device().SetFont("Europe13");
-    Device().DrawText(442, int(look.challengePanelY) + 16, GetTextResource(caption), 1.0f, 2, true);
+    Device().DrawText(442, int(_challengePanelY) + 16, GetTextResource(caption), 1.0f, 2, true);
     Device().PopClipRect();
     SetAlpha(255);
     // The score star flies off when the challenge is lost.
@@ -704,7 +710,7 @@ void GameField::DrawChallengePanel()
         }
     }
     if (!_bonusesEnabled) {
-        const float f = std::clamp(look.shutter, 0.0f, 1.0f);
+        const float f = std::clamp(_shutterPosition, 0.0f, 1.0f);
         if (RectangleTexture* up = Texture("CloseBonusUp"); Bind(up)) {
             const int h = up->GetHeight();
             Device().DrawTexture(6, int(212.0f - (1.0f - f) * float(h)), up->GetWidth(), int((1.0f - f) * float(h)),
@@ -749,28 +755,27 @@ void GameField::DrawArmedBonus()
 
 void GameField::DrawToolTips()
 {
-    const FieldLook& look = Look();
     if (_isShowMessage)
         return;
-    if (look.squareTipShown) {
+    if (_squareTipShown) {
         const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
         int x = -1, y = -1;
         if (_board.CellFromPoint(mouse.x, mouse.y, x, y)) {
             if (const Square* square = _board.GetSquare(x, y)) {
                 FramedTip(SquareTipKey(*square), int(float(_board._originX) + square->_posX + 20.0f),
-                          int(float(_board._originY) + square->_posY + 20.0f), look.squareTipPop, 280, 40, 780, 540,
+                          int(float(_board._originY) + square->_posY + 20.0f), _squareTipPop, 280, 40, 780, 540,
                           1.25f);
             }
         }
     }
     for (int i = 0; i < 4; ++i) {
-        if (!look.bonusHover[std::size_t(i)])
+        if (!_bonusHover[std::size_t(i)])
             continue;
-        const BonusButtonView& button = look.bonusButtons[std::size_t(i)];
+        const BonusButton& button = _bonusButtons[std::size_t(i)];
         FramedTip("bonus_" + std::to_string(i + 1) + "_tip2", int(button.x + 20.0f), int(button.y + 20.0f), 0.0f, 0,
                   i == 2 ? int(button.y) : 0, 800, 600, 1.25f);
     }
-    if (look.infoPanelHover) {
+    if (_infoPanelHover) {
         const int stage = std::clamp(_stage, 0, 9);
         const int playerStage = std::clamp(g_GameInfo.getActivePlayer().stage, 0, 9);
         const std::string key =

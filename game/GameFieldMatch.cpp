@@ -6,6 +6,7 @@
 
 #include "foundation/Random.h"
 #include "game/Falling_Runner.h"
+#include "game/GameFieldObserver.h"
 #include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
@@ -272,10 +273,12 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             _chainTextX = (_chainTextX + sumX) / (k + 1);
             _chainTextY = (_chainTextY + sumY) / (k + 1);
         }
-        if (_cascade > 1 && !_helpView) {
+        // The help view shows no texts, but its chains count and sound like any other.
+        if (_cascade > 1) {
             if (_cascade != 5 && _cascade != 9 && _cascade != 12) {
                 const int y = topY < 500 ? topY + 48 : topY - 48;
-                _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7));
+                if (!_helpView)
+                    _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7));
             } else {
                 const int which = _cascade == 5 ? 0 : _cascade == 9 ? 1 : 2;
                 const std::string name = "Chain" + std::to_string(which + 1);
@@ -285,22 +288,37 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
                 const int h = 2 * w / 3;
                 _chainTextX = std::min(_chainTextX, 800 - w);
                 _chainTextY = std::max(std::min(_chainTextY, 600 - h), h);
-                _effects->ComboText(name, _chainTextX, _chainTextY + offset);
+                if (!_helpView)
+                    _effects->ComboText(name, _chainTextX, _chainTextY + offset);
                 PlaySample(name);
-                _effects->Particle(name, _chainTextX, _chainTextY + offset);
+                if (!_helpView)
+                    _effects->Particle(name, _chainTextX, _chainTextY + offset);
             }
         }
         PlaySample("Match" + std::to_string(std::min(_cascade, 8)));
         if (_playerMove) {
             ++_movesMade;
-            if (_stopTime && _challengeMode != 2)
+            if (_stopTime && _challengeMode != 2) {
+                CreateArtefactFlash();
                 _stopTime = false;
+            }
         }
         _idleTime = 0.0f;
+        CheckBonusOrArtefactDown(false);
         g_ControllerManager.addController(new Falling_Runner(*this, 5.0f, -80.0f));
         if (_playerMove)
             EndStreaks(streakHeld, bigGroup, firstKind);
     } else {
+        if (_piecesThisMove > 1) {
+            if (!_bonusUsed) {
+                if (_piecesThisMove == 2)
+                    AddAchievement(15, -1);
+                else if (_piecesThisMove == 4)
+                    AddAchievement(16, -1);
+            }
+            ShowPiecesText();
+        }
+        _piecesThisMove = 0;
         if (_movesSinceChain[2] >= _chainThresholds[2]) {
             _luckyRefills = 12;
             _movesSinceChain = {0, 0, 0};
@@ -344,18 +362,27 @@ void GameField::EndStreaks(bool streakHeld, bool bigGroup, int firstKind)
 void GameField::SettleBoard()
 {
     _isBlocked = false;
+    const bool relax = g_GameInfo.getActivePlayer().relax;
+    if (!_noGrowth && (!_stopTime || relax || (_challengeMode == 2 && _movesMade > 0)))
+        GrowSand();
     _noGrowth = false;
-    if (_artInFly == 0)
+    if (_artInFly == 0) {
+        CheckCompleteLevel();
         AfterMove();
+    }
+    CheckBonusOrArtefactDown(true);
+    if (g_FieldObserverHooks.tutorial)
+        for (int trigger : {9, 2, 1, 4})
+            g_FieldObserverHooks.tutorial(*this, trigger);
 }
 
 void GameField::AfterMove()
 {
     if (!g_GameInfo.getActivePlayer().levelNotComp)
         return;
-    _verdict = _board.CheckStuck(_sunReady, _bombCount);
+    _verdict = _board.CheckStuck(_sunReady, _bonusButtons[3].count);
     if (_verdict == StuckVerdict::Reshuffle) {
-        CheckNoMoves();
+        CheckNoMoves(_noMovesText, 0, 0);
     } else if (_verdict == StuckVerdict::Lost) {
         _isBlocked = false;
         _forcedLoss = true;
@@ -491,9 +518,11 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
     // The destroyer.
     if (kind >= 16 && kind <= 47) {
         s->_kind = 21;
-        if (destroyerMode)
+        if (destroyerMode) {
             _effects->Crack(_board.TakeSquare(s), 0, -1);
-        return;
+            return;
+        }
+        // Hit by a bonus or flying to the sun, the broken lock's chip goes on like any chip.
     }
     if (kind == KIND_DEBRIS && mode == 3)
         s->_kind = 14;

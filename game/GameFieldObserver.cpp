@@ -1,7 +1,15 @@
 #include "game/GameFieldObserver.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Random.h"
 #include "game/GameField.h"
+#include "game/SquareKinds.h"
+#include "gui/GuiHost.h"
 #include "profile/GameInfo.h"
+#include "render/FrameAnimation.h"
+#include "render/ResourceManagerImpl.h"
 
 FieldObserverHooks g_FieldObserverHooks;
 
@@ -10,7 +18,28 @@ constexpr float WARNING_SHARE = 0.1f;     // the warning comes with a tenth of t
 constexpr float CHECK_INTERVAL = 1.0f;    // the completion check runs at least this often
 constexpr float SCORE_STEP = 0.05f;       // the shown score counts up in these steps
 constexpr float TUTORIAL_IDLE = 3.0f;
+constexpr float HOVER_RELIGHT = 2.5f;
+constexpr float ICE_INTERVAL = 1.0f;
+constexpr float SAND_GROWTH = 1.5f;       // sand covers its cell in 2/3 of a second
+constexpr float PI = 3.1415927f;
+// Seconds per frame of a chip animation whose resource gives no rate.
+constexpr float CHIP_FRAME_TIME = 1.0f / 30.0f;
+
+float ChipFrameTime(const Square& square)
+{
+    if (square._anim.name.empty())
+        return CHIP_FRAME_TIME;
+    const FrameAnimation* animation = g_ResourceManager._animations.Get(square._anim.name);
+    return animation && animation->_frameTime > 0.0f ? animation->_frameTime : CHIP_FRAME_TIME;
 }
+
+// Moves v towards 0 by step.
+float Towards0(float v, float step)
+{
+    return v > 0.0f ? std::max(0.0f, v - step) : std::min(0.0f, v + step);
+}
+
+} // namespace
 
 GameFieldObserver::GameFieldObserver(GameField& field) : FieldController(field, "GameFieldObserver") {}
 
@@ -21,29 +50,130 @@ void GameFieldObserver::Update(float dt)
         return;
     if (g_FieldObserverHooks.tutorial)
         g_FieldObserverHooks.tutorial(*field, 6);
+    GameField::s_chipKnockTimer = std::min(GameField::s_chipKnockTimer + dt, 1.0f);
+    UpdateOrnaments(*field, dt);
+    UpdateSquares(*field, dt);
     if (!field->_isActive)
         return;
+
+    const float d = field->_sunEnergy - field->_sunEnergyShown;
+    field->_sunEnergyDelta = d;
+    field->_sunEnergyShown += d > 0.1f ? d * dt : d * 2.0f * dt;
     _progress += dt;
+    if (field->_sunReady && field->_levelClock > field->_nextSunRing) {
+        const unsigned green = unsigned(RandomInt(50, 255));
+        const unsigned blue = unsigned(RandomInt(50, 255));
+        field->Effects().SunRing(0.2f, 0xFF000000u | (green << 8) | blue, RandomFloat(0.5f, 1.5f));
+        field->_nextSunRing = field->_levelClock + RandomFloat(1.5f, 2.5f);
+    }
+
     if (field->_helpView) {
         field->_levelClock += dt;
+        field->_canAcceptMouse = true;
+        if (g_FieldObserverHooks.helpStep)
+            g_FieldObserverHooks.helpStep(*field, dt);
+        field->_canAcceptMouse = false;
+        return;
+    }
+    if (field->_screensaverMode) {
+        Screensaver(*field, dt);
         return;
     }
     NormalPlay(*field, dt);
 }
 
+void GameFieldObserver::UpdateOrnaments(GameField& field, float dt)
+{
+    for (Ornament& ornament : field._ornaments) {
+        ornament.angle += ornament.angularSpeed * dt * 20.0f;
+        if (ornament.angularSpeed > 0.01f)
+            ornament.angularSpeed -= 2.0f * dt;
+        else if (ornament.angularSpeed < -0.01f)
+            ornament.angularSpeed += 2.0f * dt;
+        ornament.angularSpeed -= ornament.angle * dt;
+        if (ornament.angle > 50.0f || ornament.angle < -50.0f) {
+            ornament.angle = 0.0f;
+            ornament.angularSpeed = 0.0f;
+        }
+    }
+}
+
+void GameFieldObserver::UpdateSquares(GameField& field, float dt)
+{
+    const Square* hovered = field.HoveredSquare();
+    const int hoveredKind = hovered ? hovered->_kind : KIND_NONE;
+    const int hoveredColour = IsMovableKind(hoveredKind) ? hoveredKind % 16 : -1;
+    for (const auto& square : field.Board().Squares()) {
+        Square& s = *square;
+        if (s._kind >= 0 && s._kind <= 47)
+            s.Update(dt, ChipFrameTime(s));
+        if (s._kind >= 0 && s._kind <= 15) {
+            bool shake = false;
+            if (hovered) {
+                if (field._armedBonus == 0 && hoveredColour >= 0 && s._kind == hoveredColour)
+                    shake = true;
+                else if (field._armedBonus == 3 &&
+                         std::abs(s._x - hovered->_x) + std::abs(s._y - hovered->_y) < 3)
+                    shake = true;
+            }
+            if (shake) {
+                GameField::WobbleSquare(s, 7.0f, dt);
+            } else {
+                const int step = std::max(1, int(7.0f * dt));
+                s._wobble.x = Towards0(s._wobble.x, float(step));
+                s._wobble.y = Towards0(s._wobble.y, float(step));
+            }
+        }
+        s._phase += s._period * dt;
+        if (s._phase >= 1.0f)
+            s._phase -= std::floor(s._phase);
+        field.UpdateTimeBomb(s, dt);
+        if (s._sandGrowing) {
+            s._sandLevel += SAND_GROWTH * dt;
+            if (s._sandLevel >= 1.0f) {
+                s._sandLevel = 1.0f;
+                s._sandGrowing = false;
+                s._kind = KIND_SAND;
+            }
+        }
+    }
+}
+
 void GameFieldObserver::NormalPlay(GameField& field, float dt)
 {
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+
+    // The sun pulses; ready, it swells; just charged, it shrinks a little for half a second.
+    field._sunPulsePhase += 2.5f / PI * dt;
+    if (field._sunReady)
+        field._sunScale = 1.0f + 0.1f * std::fabs(std::sin(PI * field._sunPulsePhase));
+    else if (field._sunPulsePhase - field._sunChargeTime < 0.5f)
+        field._sunScale = 1.0f - 0.04f * std::fabs(std::sin(2.0f * PI * field._sunPulsePhase));
+    else
+        field._sunScale = 1.0f;
+    SunHover(field, dt);
+
     if (field._recheckMoves && !field._isBlocked) {
         field._recheckMoves = false;
         field.AfterMove();
     }
+    if (Square* hovered = field.HoveredSquare()) {
+        field._hoverTimer += dt;
+        if (field._hoverTimer > HOVER_RELIGHT) {
+            field._hoverTimer = 0.0f;
+            hovered->StartLight();
+        }
+    }
 
     const float left = field._levelTime - field._timeUsed;
     if (left < WARNING_SHARE * field._levelTime && field._challengeMode != 2 && !field._timeWarningGiven &&
-        !field._stopTime && field.TimeRuns())
+        !field._stopTime && !field._timeBonusRunning && field.TimeRuns())
         GiveTimeWarning(field);
 
-    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    field._artefactFlashTimer -= dt;
+    if (field._artefactFlashTimer < 0.0f)
+        field.CreateArtefactFlash();
+
     if (!field._isShowMessage) {
         if (field._timeUsed < player.timeToLevel && !field._stopTime)
             field._timeUsed += dt;
@@ -58,6 +188,17 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
         field.CheckCompleteLevel();
     }
     field._levelClock += dt;
+
+    // A spread that cannot run now (busy board, open message) waits, and so does the next one.
+    const bool waiting = _icePending && !field.SpreadIce();
+    if (!waiting) {
+        _icePending = false;
+        field._iceSpreadTimer += dt;
+        if (field._iceSpreadTimer >= ICE_INTERVAL) {
+            field._iceSpreadTimer = 0.0f;
+            _icePending = true;
+        }
+    }
 
     _scoreTimer += dt;
     if (_scoreTimer >= SCORE_STEP) {
@@ -75,12 +216,111 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
         g_FieldObserverHooks.tutorial(field, 7);
     if (field._idleTime > field._tipTime && !field._isBlocked && !field._isShowMessage && g_FieldObserverHooks.showHint)
         g_FieldObserverHooks.showHint(field);
+
+    PeriodicTimers(field);
+}
+
+void GameFieldObserver::SunHover(GameField& field, float dt)
+{
+    const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
+    const float dx = float(mouse.x - field._sunX);
+    const float dy = float(mouse.y - field._sunY);
+    if (std::sqrt(dx * dx + dy * dy) < 70.0f && field._armedBonus == -1 && field._canAcceptMouse) {
+        field._sunHoverTime += dt;
+        if (field._sunHoverTime > 0.3f || field._sunTooltipAlpha > 0.0f) {
+            field._sunTooltipAlpha = std::min(255.0f, field._sunTooltipAlpha + 1024.0f * dt);
+            field._sunTooltip = true;
+        }
+    } else {
+        field._sunTooltip = false;
+        field._sunHoverTime = 0.0f;
+        field._sunTooltipAlpha = std::max(0.0f, field._sunTooltipAlpha - 1024.0f * dt);
+    }
+}
+
+void GameFieldObserver::PeriodicTimers(GameField& field)
+{
+    const PlayerInfo& player = g_GameInfo.getActivePlayer();
+    for (std::size_t i = 0; i < field._periodicTimers.size(); ++i) {
+        float& due = field._periodicTimers[i];
+        if (due >= _progress)
+            continue;
+        float step = 1.0f;
+        if (i == 3) {
+            if (!player.relax || field._challengeMode == 1) {
+                if (field._levelTime - field._timeUsed > 0.0f)
+                    field._timeBarGlint = true;
+                step = float(GameRand() % 10 + 10);
+            }
+        } else if (i == 4) {
+            field.Effects().ContourLighting(0.1f);
+            step = float(GameRand() % 10 + 10);
+        }
+        due += step;
+    }
 }
 
 void GameFieldObserver::GiveTimeWarning(GameField& field)
 {
     field._timeWarningGiven = true;
+    field.SpellCentred(field._timeWarningText, "Kabel22", 533, 300, 0.2f);
     field.Effects().PlaySample("TimeUp");
+    field.Effects().FadeInTrack("TimeOut", 2.0f);
     if (g_FieldObserverHooks.timeWarning)
         g_FieldObserverHooks.timeWarning(field, field._timeWarningText);
+}
+
+// The field plays by itself: the pointer follows planned paths and clicks.
+void GameFieldObserver::Screensaver(GameField& field, float dt)
+{
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    if (field._screensaverCover) {
+        field._screensaverCoverAlpha = std::max(0.0f, field._screensaverCoverAlpha - 128.0f * dt);
+        if (!field._isBlocked) {
+            player.levelTime = 0.0f;
+            field._timeUsed = 0.0f;
+            player.timeToLevel = 100.0f;
+            field._canAcceptMouse = true;
+            if (field._demoPlanIndex >= field._demoPlan.size()) {
+                field._demoPlan.clear();
+                field.PlanDemoMove();
+                field._demoPlanIndex = 0;
+            } else {
+                GameField::DemoAction& action = field._demoPlan[field._demoPlanIndex];
+                action.progress += action.speed * dt;
+                if (action.progress >= 0.0f && action.progress <= 1.0f) {
+                    float t = action.progress;
+                    t = t < 0.4f ? t * t / 0.4f : t;  // a gentle start
+                    const float x = action.from.x + (action.to.x - action.from.x) * t;
+                    const float y = action.from.y + (action.to.y - action.from.y) * t +
+                                    action.bend * std::sin(t * PI);
+                    field._demoPointer = FloatPoint(x, y);
+                    field.MouseMove(GamePoint(int(x), int(y)));
+                } else if (action.progress > 1.0f) {
+                    field._demoPointer = action.to;
+                    const GamePoint at(int(action.to.x), int(action.to.y));
+                    field.MouseDown(at);
+                    field.MouseUp(at);
+                    action.progress = -0.3f;
+                    ++field._demoPlanIndex;
+                }
+            }
+            field._canAcceptMouse = false;
+        }
+    } else {
+        field._screensaverCoverAlpha += 128.0f * dt;
+        if (field._screensaverCoverAlpha > 255.0f && g_FieldObserverHooks.nextDemoLevel)
+            g_FieldObserverHooks.nextDemoLevel(field);
+    }
+    if (Square* hovered = field.HoveredSquare()) {
+        field._hoverTimer += dt;
+        if (field._hoverTimer > HOVER_RELIGHT) {
+            field._hoverTimer = 0.0f;
+            hovered->StartLight();
+        }
+    }
+    field._artefactFlashTimer -= dt;
+    if (field._artefactFlashTimer < 0.0f)
+        field.CreateArtefactFlash();
+    field._levelClock += dt;
 }

@@ -5,6 +5,7 @@
 #include "game/FieldController.h"
 
 class GameField;
+class Square;
 
 // Hooks for what the end of a level and the field's clock hand on to pieces that are not part of the
 // field itself. Every hook may be left empty: the field then simply goes on without it.
@@ -18,6 +19,21 @@ struct FieldObserverHooks {
     void (*tutorial)(GameField& field, int trigger) = nullptr;
     // A failed challenge, beyond what the completion check already does.
     void (*failChallenge)(GameField& field) = nullptr;
+    // One frame of the help demonstration (pointer moves, clicks and fades).
+    void (*helpStep)(GameField& field, float dt) = nullptr;
+    // The developer's dump of the field's flags and trace ("WriteDebugInfo").
+    void (*debugDump)(GameField& field) = nullptr;
+    // A developer key in tutorial test mode shows its tutorial message.
+    void (*tutorialKey)(GameField& field, int key) = nullptr;
+    // The bonuses applied on the board: flash and bomb at a cell, the swap bonus's flight of two squares,
+    // the sun's strike and the added time. Without them the press is only booked.
+    void (*flashBonus)(GameField& field, int x, int y) = nullptr;
+    void (*bombBonus)(GameField& field, int x, int y) = nullptr;
+    void (*swapBonus)(GameField& field, Square& a, Square& b) = nullptr;
+    void (*sunBonus)(GameField& field) = nullptr;
+    void (*timeBonus)(GameField& field) = nullptr;
+    // The screensaver switches to its next demo level.
+    void (*nextDemoLevel)(GameField& field) = nullptr;
 };
 
 extern FieldObserverHooks g_FieldObserverHooks;
@@ -35,8 +51,14 @@ public:
     float Clock() const { return _progress; }
 
 private:
+    void UpdateOrnaments(GameField& field, float dt);
+    void UpdateSquares(GameField& field, float dt);
     void NormalPlay(GameField& field, float dt);
+    void SunHover(GameField& field, float dt);
+    void PeriodicTimers(GameField& field);
     void GiveTimeWarning(GameField& field);
+    void Screensaver(GameField& field, float dt);
 
     float _scoreTimer = 0.0f;
+    bool _icePending = false;
 };

@@ -1,10 +1,9 @@
 #include "game/Reshuffle.h"
 
-#include "game/FieldLook.h"
 #include "game/GameField.h"
 
-Reshuffle::Reshuffle(GameField& field)
-    : FieldController(field, "Reshuffle"), _wave(field.Board(), field.Board()._cols / 2, field.Board()._rows / 2)
+Reshuffle::Reshuffle(GameField& field, int waveX, int waveY)
+    : FieldController(field, "Reshuffle"), _wave(field.Board(), waveX, waveY)
 {
     field._isBlocked = true;
     field._reshuffling = true;
@@ -19,8 +18,8 @@ void Reshuffle::Update(float dt)
 {
     if (!Field() || _wave.IsFinished())
         return;
-    // The cells turn with their squares.
-    if (_wave.Update(dt, &Field()->Look().cellFade, nullptr))
+    // The cells and the artefact pieces turn and flash with their squares.
+    if (_wave.Update(dt, &Field()->_cellFade, Field()->_pieceFlash.data()))
         Release();
 }
 

@@ -3,11 +3,11 @@
 #include "game/FieldController.h"
 #include "game/ReshuffleWave.h"
 
-// Turns a board without moves into a new one: holds the field blocked while the reshuffle wave runs,
-// then asks the field to test the new board for moves again.
+// Turns a board without moves into a new one: holds the field blocked while the reshuffle wave runs
+// from cell (waveX, waveY), then asks the field to test the new board for moves again.
 class Reshuffle : public FieldController {
 public:
-    explicit Reshuffle(GameField& field);
+    explicit Reshuffle(GameField& field, int waveX = 0, int waveY = 0);
     ~Reshuffle() override;
 
     void Update(float dt) override;

@@ -1,5 +1,7 @@
 #include "game/Square.h"
 
+#include <algorithm>
+
 #include "foundation/Random.h"
 #include "game/SquareKinds.h"
 
@@ -124,4 +126,29 @@ void Square::ReleaseEffects()
 bool CellLess::operator()(const GamePoint& a, const GamePoint& b) const
 {
     return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+void Square::Update(float seconds, float frameTime)
+{
+    if (!_anim.playing || !(frameTime > 0.0f) || !(seconds > 0.0f))
+        return;
+    _anim.elapsed += seconds;
+    // A long pause (a dragged window) must not spin through thousands of frames.
+    _anim.elapsed = std::min(_anim.elapsed, frameTime * float(_anim.last - _anim.first + 2));
+    while (_anim.elapsed >= frameTime) {
+        _anim.elapsed -= frameTime;
+        if (_anim.frame < _anim.last) {
+            ++_anim.frame;
+        } else if (_anim.loop) {
+            _anim.frame = _anim.first;
+        } else {
+            _anim.playing = false;
+            _anim.elapsed = 0.0f;
+            if (_lit) {
+                _lit = false;
+                _anim.first = _anim.last = _anim.frame = 0;
+            }
+            break;
+        }
+    }
 }

@@ -18,6 +18,7 @@ struct SquareAnim {
     bool playing = false;
     int playbackMode = 0;
     int flags = 0;
+    float elapsed = 0.0f;  // seconds into the current frame
 };
 
 // One square standing on a board cell. A plain record owned by the board's square list.
@@ -37,6 +38,11 @@ public:
     void ReleaseEffects();
     // Shakes the square: the offset moves by factor * dt along its wobble speeds and bounces off -1 and 1.
     void Wobble(float factor, float dt);
+    // Binds the texture of the chip animation for drawing (nothing for squares without one).
+    void BindTexture() const;
+    // Advances the chip animation by `seconds` at `frameTime` seconds a frame; a light that has played
+    // through ends.
+    void Update(float seconds, float frameTime);
 
     // How attached particle effects are let go; the field installs the particle system's release. Without
     // one the pointers are only forgotten (the model never owns effects itself).

@@ -143,12 +143,15 @@ void SquareFall::Update(float seconds)
             _square->_posY = _target.y;
             _square->_alpha = _targetAlpha;
             field->_isBlocked = true;
-            field->Effects().ReachedBottom(_square->_kind, _targetX, _targetY);
             if (g_GameInfo.getActivePlayer().levelNotComp || field->_helpView)
                 field->_needFalling = true;
+            const int kind = _square->_kind;
             _square = nullptr;
-            field->RemoveSquare(_targetX, _targetY);
+            const int size = board._cellSize;
+            field->CollectAtBottom(kind, _targetX, _targetY, _targetX * size + board._originX,
+                                   _targetY * size + board._originY);
             _progress = 2.0f;
+            field->CheckCompleteLevel();
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "foundation/FloatPoint.h"
 #include "foundation/GamePoint.h"
 #include "foundation/KeyTrack.h"
+#include "widgets/WidgetTexture.h"
 
 #include <map>
 #include <string>
@@ -28,8 +29,8 @@ struct ChallengeTicket {
     int _textX = 0;
     int _textY = 0;
     int _denominator = 0;
-    RectangleTexture* _texture = nullptr;
-    RectangleTexture* _star = nullptr;
+    GUI::WidgetTexture _texture;
+    GUI::WidgetTexture _star;
     GamePoint _pos{0, 0};
     GamePoint _hidePos{0, 0};
     float _hideAngle = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "widgets/WidgetTexture.h"
 
 #include <map>
 #include <memory>
@@ -29,7 +30,7 @@ struct CountryTicket {
     void Update(float dt);
     void Draw() const;
 
-    RectangleTexture* texture = nullptr;
+    GUI::WidgetTexture texture;
     int state = 0; // 0 hidden, 1 appearing, 2 shown
     GamePoint position{0, 0};
     GamePoint hole{0, 0};

@@ -38,7 +38,7 @@ MapClock::MapClock(int x, int y) : _x(x), _y(y), _time(g_TimeSource())
 void MapClock::Load(const TiXmlElement& item, const TiXmlElement& attributes)
 {
     const std::string tag = ItemString(&attributes, "tag");
-    RectangleTexture** slot = tag == "hour" ? &_hourHand
+    GUI::WidgetTexture* slot = tag == "hour" ? &_hourHand
                               : tag == "minute" ? &_minuteHand
                               : tag == "second" ? &_secondHand
                               : tag == "shaft" ? &_shaft

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WidgetTexture.h"
+
 #include <ctime>
 
 class RectangleTexture;
@@ -36,10 +38,10 @@ private:
     bool _soundOn = true;
     int _x;
     int _y;
-    RectangleTexture* _hourHand = nullptr;
-    RectangleTexture* _minuteHand = nullptr;
-    RectangleTexture* _secondHand = nullptr;
-    RectangleTexture* _shaft = nullptr;
+    GUI::WidgetTexture _hourHand;
+    GUI::WidgetTexture _minuteHand;
+    GUI::WidgetTexture _secondHand;
+    GUI::WidgetTexture _shaft;
     int _shaftX = 0;
     int _shaftY = 0;
     std::tm _time{};

@@ -100,12 +100,12 @@ GamePoint ItemPoint(const TiXmlElement& item, const char* child)
     return GamePoint{ItemInt(element, "x"), ItemInt(element, "y")};
 }
 
-RectangleTexture* TextureById(const std::string& id)
+GUI::WidgetTexture TextureById(const std::string& id)
 {
-    return GUI::GetSharedWidgetTexture("Map", id);
+    return GUI::GetWidgetTexture("Map", id);
 }
 
-RectangleTexture* ItemTexture(const TiXmlElement* element, const char* attribute)
+GUI::WidgetTexture ItemTexture(const TiXmlElement* element, const char* attribute)
 {
     if (!HasAttribute(element, attribute))
         return nullptr;

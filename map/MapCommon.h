@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <string>
@@ -38,10 +39,10 @@ std::string ItemString(const TiXmlElement* element, const char* name);
 bool HasAttribute(const TiXmlElement* element, const char* name);
 // The child `x` and `y` of a child element as decimal integers; (0, 0) when the child is absent.
 GamePoint ItemPoint(const TiXmlElement& item, const char* child);
-// The shared texture named by an attribute of the element; null without error when the attribute is
-// absent, null with an error line when the id names no picture.
-RectangleTexture* ItemTexture(const TiXmlElement* element, const char* attribute = "textureId");
-RectangleTexture* TextureById(const std::string& id);
+// The texture named by an attribute of the element (a shared one, or one that goes with its holder); none
+// without error when the attribute is absent, none with an error line when the id names no picture.
+GUI::WidgetTexture ItemTexture(const TiXmlElement* element, const char* attribute = "textureId");
+GUI::WidgetTexture TextureById(const std::string& id);
 
 // The picture at its own size with its lower-left corner at (x, y); nothing without texture.
 void DrawPicture(RectangleTexture* texture, int x, int y);

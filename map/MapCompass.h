@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "widgets/WidgetTexture.h"
 
 class RectangleTexture;
 class TiXmlElement;
@@ -37,8 +38,8 @@ private:
     int _x;
     int _y;
     float _angle = 0.0f;
-    RectangleTexture* _arrow = nullptr;
-    RectangleTexture* _shaft = nullptr;
+    GUI::WidgetTexture _arrow;
+    GUI::WidgetTexture _shaft;
 };
 
 } // namespace Map

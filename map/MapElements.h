@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <string>
@@ -32,12 +33,12 @@ public:
     virtual void Draw();
     virtual std::string GetType() const;
 
-    RectangleTexture* GetTexture() const { return _texture; }
+    RectangleTexture* GetTexture() const { return _texture.get(); }
     const GamePoint& GetPosition() const { return _position; }
     const std::string& GetTag() const { return _tag; }
 
 protected:
-    RectangleTexture* _texture = nullptr;
+    GUI::WidgetTexture _texture;
     GamePoint _position{0, 0};
     std::string _tag;
 };

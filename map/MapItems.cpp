@@ -16,7 +16,8 @@ MapItems::MapItems()
       _challengeHint(GamePoint{298, 185}, GamePoint{300, 85}, 0, "ChallengeTutorial1", 7.0f, GamePoint{0, 0}),
       _bonusLevelsHint(GamePoint{350, 505}, GamePoint{127, 545}, 225, "bonusLvlsHint", 20.0f, GamePoint{10, -10}),
       _burstEffects(EffectList::Create()),
-      _bonusRestoring(_burstEffects, TextureById("#BIG_BONUS"))
+      _bigBonusTexture(TextureById("#BIG_BONUS")),
+      _bonusRestoring(_burstEffects, _bigBonusTexture.get())
 {
 }
 

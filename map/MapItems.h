@@ -23,7 +23,7 @@ namespace Map {
 
 // A border piece of the map's frame: a picture at a point used as the layer file gives it.
 struct BorderPiece {
-    RectangleTexture* texture = nullptr;
+    GUI::WidgetTexture texture;
     int x = 0;
     int y = 0;
 };
@@ -71,6 +71,7 @@ public:
     MapHint _challengeHint;
     MapHint _bonusLevelsHint;
     std::shared_ptr<EffectList> _burstEffects;
+    GUI::WidgetTexture _bigBonusTexture;
     BonusRestoring _bonusRestoring;
     std::vector<BorderPiece> _borders;
     std::vector<std::unique_ptr<ElementBasic>> _elements;

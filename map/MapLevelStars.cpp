@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <utility>
 
 namespace Map {
 
@@ -59,7 +60,7 @@ void MapLevelStars::Load(const TiXmlElement& item)
         star.halfWidth = float(star.texture->GetWidth()) / 2.0f;
         star.halfHeight = float(star.texture->GetHeight()) / 2.0f;
     }
-    _stars[std::size_t(number - 1)] = star;
+    _stars[std::size_t(number - 1)] = std::move(star);
 }
 
 void MapLevelStars::Refresh()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WidgetTexture.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -17,7 +19,7 @@ struct LevelStar {
     LevelStar();
 
     int state = 0; // 0 hidden, 1 appearing, 2 shown
-    RectangleTexture* texture = nullptr;
+    GUI::WidgetTexture texture;
     int x = 0;
     int y = 0;
     float halfWidth = 0.0f;

@@ -131,16 +131,25 @@ void MapLightPath::PickStretch()
     unsigned first = std::min(ua, ub), last = std::max(ua, ub);
     const unsigned size = unsigned(_route.size());
     if (first >= size) {
-        LogError("Map light path: points " + std::to_string(a) + " and " + std::to_string(b) +
-                 " lie outside the route of " + std::to_string(size) + " points");
+        ReportStretch("points " + std::to_string(a) + " and " + std::to_string(b) + " lie outside the route of " +
+                      std::to_string(size) + " points");
         return;
     }
     if (last >= size) {
-        LogError("Map light path: point " + std::to_string(std::max(a, b)) + " lies outside the route of " +
-                 std::to_string(size) + " points; the run ends at its last point");
+        ReportStretch("point " + std::to_string(std::max(a, b)) + " lies outside the route of " +
+                      std::to_string(size) + " points; the run ends at its last point");
         last = size - 1;
     }
     StartRun(int(first), int(last));
+}
+
+// Runs are picked every few seconds: a bad stretch is reported once, not at every pick.
+void MapLightPath::ReportStretch(const std::string& problem)
+{
+    if (_stretchReported)
+        return;
+    _stretchReported = true;
+    LogError("Map light path: " + problem);
 }
 
 void MapLightPath::StartRun(int first, int last)

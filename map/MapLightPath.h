@@ -64,6 +64,7 @@ public:
 private:
     void Read(const std::string& file);
     void PickStretch();
+    void ReportStretch(const std::string& problem);
     void Advance(float dt);
     void EndRun();
     void Burst(int index);
@@ -91,6 +92,7 @@ private:
     GamePoint _start{0, 0};
     GamePoint _target{0, 0};
     std::shared_ptr<EffectList> _effects;
+    bool _stretchReported = false;
 };
 
 } // namespace Map

@@ -63,7 +63,9 @@ void MapPieces::AcceptMessage(const Message& message)
         _videoExpanded = false;
         _items._challengeTickets.Refresh();
     } else if (message.is("prepareMap")) {
+        // The stars of challenges done since the last look spin in, as they do once the flag arrives.
         _items.ShowProgress();
+        _items._levelStars.Refresh();
     } else if (message.is("RenewStates")) {
         _items._videoButtons.Renew(player.maxStage);
     } else if (message.is("HideButton")) {

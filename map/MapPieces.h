@@ -13,7 +13,8 @@ namespace Map {
 // points, stars, clock, compass, light path, video buttons and hints) read from the element's "Items",
 // shown at the active player's progress and driven every frame, without the flag and the level
 // points of the full map screen. It answers the video widget's "videoExpanded", "videoCollapsed" and
-// "prepareMap" and the map's button commands "RenewStates", "HideButton" and "audioFocus".
+// "prepareMap" (which also brings in the stars of newly done challenges) and the map's button commands
+// "RenewStates", "HideButton" and "audioFocus".
 class MapPieces : public Widget {
 public:
     MapPieces(const std::string& name, const TiXmlElement& element);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "widgets/WidgetTexture.h"
 
 #include <map>
 #include <vector>
@@ -14,7 +15,7 @@ namespace Map {
 class MapRoutePoints {
 public:
     struct RoutePoint {
-        RectangleTexture* texture = nullptr;
+        GUI::WidgetTexture texture;
         int x = 0;
         int y = 0;
         int state = 0; // 0 hidden, 2 shown

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ public:
 
 private:
     GamePoint _corner{92, 42};
-    RectangleTexture* _texture = nullptr;
+    GUI::WidgetTexture _texture;
     int _textAlpha = 0;
     int _pictureAlpha = 0;
     int _count = 0;

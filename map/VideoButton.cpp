@@ -42,14 +42,14 @@ VideoButton::VideoButton(const TiXmlElement& item) : Widget("")
     _message = ItemString(attributes, "publisher");
     if (HasAttribute(attributes, "tip"))
         _tip = FindFormattedText(attributes->Attribute("tip"));
-    RectangleTexture* picture = _textures[1] ? _textures[1] : _textures[0];
+    RectangleTexture* picture = _textures[1] ? _textures[1].get() : _textures[0].get();
     SetRect(_x, _y, picture ? picture->GetWidth() : 0, picture ? picture->GetHeight() : 0);
 }
 
 RectangleTexture* VideoButton::StateTexture() const
 {
     const auto found = _textures.find(_state);
-    return found == _textures.end() ? nullptr : found->second;
+    return found == _textures.end() ? nullptr : found->second.get();
 }
 
 bool VideoButton::Contains(const GamePoint& point) const

@@ -2,6 +2,7 @@
 
 #include "foundation/KeyTrack.h"
 #include "gui/Widget.h"
+#include "widgets/WidgetTexture.h"
 
 #include <map>
 #include <string>
@@ -48,7 +49,7 @@ private:
     int _x = 0;
     int _y = 0;
     int _state = 0; // 0 inactive, 1 released, 2 over, 3 pressed
-    std::map<int, RectangleTexture*> _textures;
+    std::map<int, GUI::WidgetTexture> _textures;
     std::string _message;
     FormattedText* _tip = nullptr;
     float _hoverTime = 0.0f;

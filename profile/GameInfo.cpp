@@ -1,5 +1,7 @@
 #include "profile/GameInfo.h"
 
+#include <algorithm>
+
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "gui/GUIManager.h"
@@ -167,6 +169,36 @@ void GameInfo::IncreaseDifficultyLevel()
     player.difficultyLevel = player.difficultyLevel > -6 ? player.difficultyLevel - 1 : -7;
     g_Log.WriteLine("Increase difficulty", "DarkBlue",
                     "Current difficulty level: " + IntToString(player.difficultyLevel));
+}
+
+void GameInfo::DecreaseDifficultyLevel()
+{
+    PlayerInfo& player = getActivePlayer();
+    player.difficultyLevel = std::min(player.difficultyLevel + 1, 20);
+    g_Log.WriteLine("Decrease difficulty", "DarkBlue",
+                    "Current difficulty level: " + IntToString(player.difficultyLevel));
+}
+
+void GameInfo::CountEasyLevel()
+{
+    PlayerInfo& player = getActivePlayer();
+    if (player.stage < 2)
+        return;
+    if (++player.completeLevelFactor == 5) {
+        player.completeLevelFactor = 0;
+        IncreaseDifficultyLevel();
+    }
+}
+
+void GameInfo::CountHardLevel()
+{
+    PlayerInfo& player = getActivePlayer();
+    if (player.stage < 2)
+        return;
+    if (--player.completeLevelFactor == -5) {
+        player.completeLevelFactor = 0;
+        DecreaseDifficultyLevel();
+    }
 }
 
 void GameInfo::setFullscreen(bool fullscreen)

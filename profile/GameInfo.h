@@ -179,6 +179,12 @@ public:
     void setBonusCount(int i, int count);
     float GetTotalTimeBeforeSession() { return getActivePlayer().totalTimeAtLoad; }
     void IncreaseDifficultyLevel();
+    // One step easier (at most 20); a lost newest level calls it.
+    void DecreaseDifficultyLevel();
+    // From stage 2 on, easy and hard finishes move the player's factor; five of one kind more than of the
+    // other move the difficulty one step.
+    void CountEasyLevel();
+    void CountHardLevel();
     bool getNeedCollectArtefact() const { return needCollectArtefact; }
     bool IsArtefactSwapped() { return getActivePlayer().isArtefactSwapped; }
     void ArtefactSwapped() { getActivePlayer().isArtefactSwapped = true; }

@@ -3,6 +3,7 @@
 
 #include "Movie/MovieHost.h"
 #include "Movie/VideoPlayer.h"
+#include "foundation/ShellGlobals.h"
 #include "game/BoardEffects.h"
 #include "game/GameField.h"
 #include "gui/ControllerManager.h"
@@ -158,6 +159,8 @@ void RegisterEngineServices()
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
     GameField::SetRightButtonQuery([] { return g_Input._pressed && g_Input._rightButton; });
+    GameField::SetButtonHeldQuery([] { return g_Input._pressed; });
+    GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
 
     // Loading's log lines are for developers.

@@ -278,6 +278,8 @@ protected:
                 board.SetCellCode(x, y, 1);
         board._originX = 300;
         board._originY = 100;
+        _field.BuildField();
+        _field.SetAllFades(255, 255.0f);
     }
     void TearDown() override { ResetRenderDevice(); }
 
@@ -287,24 +289,24 @@ protected:
 TEST_F(BoardLightTest, AppearanceFromTheMiddleReachesEveryCellByItsEnd)
 {
     FieldLook& look = _field.Look();
-    ASSERT_FALSE(look.framePieces.empty());
+    ASSERT_FALSE(_field._framePieces.empty());
     {
         FieldAppearance appearance(0.5f, 0.0f, 0.0f, 4, &_field, 0, 0.25f);
         EXPECT_TRUE(look.fadeInRunning);
         EXPECT_TRUE(_field._isBlocked);
-        EXPECT_EQ(look.cellFade[3][4], 0) << "hidden until the delay is over";
+        EXPECT_EQ(_field._cellFade[3][4], 0) << "hidden until the delay is over";
         appearance.Update(0.25f);
-        EXPECT_EQ(look.cellFade[3][4], 0) << "the delay";
+        EXPECT_EQ(_field._cellFade[3][4], 0) << "the delay";
         appearance.Update(1.0f);  // progress 0.5: base 255
-        EXPECT_EQ(look.cellFade[3][4], 255) << "the middle first";
-        EXPECT_LT(look.cellFade[0][0], 255) << "the corners last";
+        EXPECT_EQ(_field._cellFade[3][4], 255) << "the middle first";
+        EXPECT_LT(_field._cellFade[0][0], 255) << "the corners last";
         EXPECT_FALSE(appearance.IsFinished());
         appearance.Update(1.0f);
         EXPECT_TRUE(appearance.IsFinished());
         for (int x = 0; x < 7; ++x)
             for (int y = 0; y < 8; ++y)
-                EXPECT_EQ(look.cellFade[x][y], 255) << x << "," << y;
-        for (const FramePiece& piece : look.framePieces)
+                EXPECT_EQ(_field._cellFade[x][y], 255) << x << "," << y;
+        for (const FramePiece& piece : _field._framePieces)
             EXPECT_EQ(piece.alpha, 255.0f);
     }
     EXPECT_FALSE(look.fadeInRunning);
@@ -334,7 +336,7 @@ TEST_F(BoardLightTest, AFadeOutEndsWithEveryCellGone)
     appearance.Update(1.0f);
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 8; ++y)
-            EXPECT_EQ(look.cellFade[x][y], 0);
+            EXPECT_EQ(_field._cellFade[x][y], 0);
 }
 
 TEST_F(BoardLightTest, ContourLightStandsStillWhileTheFieldIsInvisibleAndLightsChipsItPasses)

@@ -69,6 +69,14 @@ inline void BuildField(GameField& field, const std::vector<std::string>& rows, i
     }
     field._stage = stage;
     board.SetOrigin(stage);
+    // What loading a level sets up for the look: the frame, the stage's pictures, every cell shown.
+    field.BuildField();
+    field.SetAllFades(255, 255.0f);
+    const StagePictures pictures = StagePicturesFor(stage, false, StagePictures{});
+    field._slotTexture = pictures.slotTexture;
+    field._slotX = pictures.slotX;
+    field._slotY = pictures.slotY;
+    field._artefactIndex = pictures.artefactIndex;
     for (const auto& square : board.Squares()) {
         square->_posX = float(square->_x * board._cellSize);
         square->_posY = float(square->_y * board._cellSize);
@@ -109,9 +117,9 @@ protected:
         g_ResourceManager.UploadResourceGroup("GameField");
         g_GUIManager.LoadText("texts/fieldTexts.xml");
         g_GameInfo.setRelaxMode(false);
-        for (int i = 0; i < 4; ++i)
-            g_GameInfo.setBonusCount(i, 2 + i);
         _field = std::make_unique<GameField>("Field");
+        for (int i = 0; i < 4; ++i)
+            _field->_bonusButtons[std::size_t(i)].count = 2 + i;
     }
 
     void TearDown() override

@@ -151,7 +151,7 @@ TEST_F(FieldDrawTest, HelpViewFadesCellsRoundedAndChipsTruncated)
 {
     Build({"1"});
     _field->_helpView = true;
-    _field->Look().helpFade = 0.5f;
+    _field->_helpFade = 0.5f;
     _recording->draws.clear();
     _field->DrawCellBackground();
     _field->DrawBoard(1);
@@ -166,9 +166,8 @@ TEST_F(FieldDrawTest, HelpViewFadesCellsRoundedAndChipsTruncated)
 TEST_F(FieldDrawTest, CellsTileTheStagePictureAndGrowInWhileAppearing)
 {
     Build({". . . . . . . . . . . ."});
-    FieldLook& look = _field->Look();
-    look.cellFade[0][0] = 0;
-    look.cellFade[1][0] = 25;
+    _field->_cellFade[0][0] = 0;
+    _field->_cellFade[1][0] = 25;
     _recording->draws.clear();
     _field->DrawCellBackground();
     const auto quads = Quads();
@@ -227,7 +226,7 @@ TEST_F(FieldDrawTest, ScreensaverCoversTheScreenAndFramesItsCaption)
 {
     Build({"1 2", "3 4"});
     _field->_screensaverMode = true;
-    _field->Look().coverAlpha = 200.0f;
+    _field->_screensaverCoverAlpha = 200.0f;
     _recording->draws.clear();
     _field->Draw();
     int tiles = 0, covers = 0, bands = 0;
@@ -267,7 +266,7 @@ TEST_F(FieldDrawTest, AmuletRaysFollowTheShownEnergy)
     };
     const Case cases[] = {{0.5f, 50, 11, 127}, {0.99f, 99, 23, -1}, {0.996f, 100, 0, -1}};
     for (const Case& c : cases) {
-        look.sunEnergyShown = shownFor(c.e);
+        _field->_sunEnergyShown = shownFor(c.e);
         _recording->draws.clear();
         _field->Draw();
         EXPECT_EQ(look.sunPercent, c.percent) << c.e;

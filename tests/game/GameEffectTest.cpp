@@ -55,6 +55,8 @@ protected:
         _field->Board()._originX = 100;
         _field->Board()._originY = 100;
         _field->_isActive = true;
+        // The observer's ambient effects (the contour light every 10 to 19 s) stay out of these tests.
+        _field->_periodicTimers.fill(1.0e9f);
     }
 
     void TearDown() override
@@ -154,7 +156,7 @@ TEST_F(GameEffectTest, BoardLightsJoinTheFieldAndEndByTheirNames)
 {
     FieldEffects& effects = _field->Effects();
     effects.Lightning(100, 100, 300, 200, 1.0f);
-    effects.ContourLight(0.1f);
+    effects.ContourLighting(0.1f);
     effects.FieldAppearance(0.5f, 0.0f, 4);
     effects.FlyAwayGlowing(std::make_unique<Square>(0, 0, 0.0f, 0.0f, 2), 50.0f, 100.0f, 90.0f);
     std::vector<std::pair<std::string, int>> seen;

@@ -46,6 +46,8 @@ protected:
         _field->_levelTime = 100.0f;
         _field->_timeUsed = 0.0f;
         _field->_stopTime = false;
+        // A level is ready once the field has been reset.
+        _field->_levelLoaded = true;
         _field->_isActive = true;
         // A 5 x 5 board where no swap makes a line: equal colours are never closer than 5 cells.
         Build([](int x, int y) { return (x + 3 * y) % 5; });

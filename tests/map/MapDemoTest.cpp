@@ -1,6 +1,6 @@
 // The demo's map layer in the real game: opened from the menu, its video button asks for the country's
 // story and the video widget plays it. With ORVANTHE_TEST_SCREENSHOTS set to a folder the map's frame is
-// saved there as "map-demo.png".
+// saved there as "map-demo*.png".
 #include "support/DemoSession.h"
 #include "support/ScreenPixels.h"
 
@@ -51,6 +51,8 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
     constexpr int kButtonX = 64, kButtonY = 352;
     DemoTest::DemoSession session("map");
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Wait(1.0)
+        .Do("picture of the menu", [](DemoTest::Driver&) { SaveScreenshot("map-demo-menu.png"); })
         .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
         .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
         .Do("the first country is open", [](DemoTest::Driver& d) {
@@ -86,6 +88,40 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         }, 15)
         .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
+{
+    DemoTest::DemoSession session("map-progress");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("a player who has reached Italy and done two challenges", [](DemoTest::Driver&) {
+            ASSERT_TRUE(g_GameInfo.AddNewPlayer("Traveller"));
+            g_GameInfo.setActivePlayer("Traveller");
+            PlayerInfo& player = g_GameInfo.getActivePlayer();
+            player.maxStage = 2;
+            player.maxLevel = 2;
+            for (int level : {0, 2})
+                player.challenges.at(std::size_t(level)) = 2;
+            player.challenges.at(1) = 1;
+            player.completedChallenges = 2;
+        })
+        .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
+        .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
+        .Wait(0.5)
+        .Do("both countries are open, with their stars and the Wild West challenge ticket", [](DemoTest::Driver& d) {
+            Map::MapItems& items = Pieces(d)->Items();
+            EXPECT_EQ(items._levelMap.Tickets().at(1).state, 2);
+            EXPECT_TRUE(items._videoButtons.Button(1).IsEnabled());
+            EXPECT_EQ(items._levelStars.Stars().at(0).state, 2);
+            EXPECT_EQ(items._levelStars.Stars().at(1).state, 0);
+            EXPECT_EQ(items._levelStars.Stars().at(2).state, 2);
+            EXPECT_EQ(items._challengeTickets.Tickets().at(0)._state, 2);
+            EXPECT_EQ(items._challengeTickets.Tickets().at(0)._done, 2);
+            EXPECT_EQ(items._routePoints.Country(1).points[1].state, 2);
+            SaveScreenshot("map-demo-progress.png");
+        });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

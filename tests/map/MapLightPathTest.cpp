@@ -152,10 +152,18 @@ TEST_F(MapLightPathTest, StretchesOutsideTheRouteAreCutOrSkippedWithAnErrorLine)
             EXPECT_LE(path.GetLast(), 4);
             EXPECT_LE(path.GetFirst(), path.GetLast());
         }
-        for (int frame = 0; frame < 200; ++frame)
+        ClearLogFile();
+        for (int frame = 0; frame < 400; ++frame)
             path.Update(0.05f);
+        EXPECT_LE(LogCount("Map light path"), 1) << "reported once a path, not at every pick";
     }
-    EXPECT_GT(LogCount("Map light path"), 0);
+    Map::MapLightPath path;
+    path.Stage(3) = Map::MapLightPath::StageEntry{0, 0};
+    path.Stage(4).first = 0;
+    ClearLogFile();
+    for (int frame = 0; frame < 400; ++frame)
+        path.Update(0.05f);
+    EXPECT_EQ(LogCount("Map light path"), 1) << "20 s of picks over a stretch outside the route";
 
     ClearLogFile();
     WriteFile("MapLightPath.xml", "<broken");

@@ -14,6 +14,47 @@ std::tm Clock()
 
 class MapPiecesTest : public MapTest {};
 
+// Serves "#" ids from the fixture's textures and makes a new texture for a file name, which its holder frees.
+class MakingHost : public buttontest::TextureHost {
+public:
+    RectangleTexture* GetTexture(const std::string& name) override
+    {
+        if (!name.empty() && name[0] == '#')
+            return TextureHost::GetTexture(name);
+        auto* texture = new RectangleTexture(16, 8, uint8_t(255));
+        texture->Upload(true);
+        return texture;
+    }
+    bool CallerOwnsTexture(const std::string& name) override { return name.empty() || name[0] != '#'; }
+};
+
+TEST_F(MapPiecesTest, PicturesMadeForTheItemsGoWithTheMapAndSharedOnesStay)
+{
+    RectangleTexture* shared = AddTexture("#Shared", 16, 8);
+    MakingHost making;
+    making.textures = textureHost.textures;
+    Core::SetGuiHost(&making);
+    const int before = RectangleTexture::LiveCount();
+    {
+        Items items(R"(<item textureId="land.png"><attributes type="texture"/></item>
+                       <item textureId="#Shared"><attributes type="texture"/></item>
+                       <item textureId="dot.png"><attributes type="routepoint" country="Italy" lvl="1"/><pos x="1" y="1"/></item>
+                       <item textureId="star.png"><attributes type="star" absLvl="3"/><pos x="1" y="1"/></item>
+                       <item textureId="ticket.png"><attributes type="ticket" tag="italy" effect="" sound=""/>
+                         <pos x="1" y="1"/><hole x="0" y="0"/></item>
+                       <item textureId="hand.png"><attributes type="clockwork" tag="hour"/></item>
+                       <item textureId="frame.png"><attributes type="border"/><pos x="0" y="0"/></item>
+                       <item><attributes type="videobutton" inactive="a.png" released="b.png" over="c.png" pressed="d.png"
+                         publisher="P" name="videobtn_Italy" tip="T"/><position x="0" y="0"/></item>)");
+        Map::MapItems map;
+        map.Load(items.Root());
+        EXPECT_EQ(RectangleTexture::LiveCount(), before + 10);
+    }
+    EXPECT_EQ(RectangleTexture::LiveCount(), before);
+    EXPECT_NE(shared->GetD3DTexture(), nullptr);
+    Core::SetGuiHost(&textureHost);
+}
+
 TEST_F(MapPiecesTest, ItemsGoToTheirPartsInFileOrderAndLightsAreDrawnLast)
 {
     RectangleTexture* ground = AddTexture("#Ground", 50, 50);

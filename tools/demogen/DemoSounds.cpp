@@ -134,5 +134,23 @@ int main(int argc, char** argv)
     save("sun.wav", EncodeWav(8, 1, 22050, To8(Render(Chord(0, 0.4, {79, 84}, 0.35), 22050, 0.4, 8.0))));
     save("tick.wav", EncodeWav(16, 1, 44100, To16(Render({{0, 0.25, Midi(96), 0.2}}, 44100, 0.25, 0.0), 1)));
     save("menu.ogg", EncodeVorbis(2, 44100, MenuLoop(44100)));
+    // The field's own: the end of a level, the time warning, an explosion and the no-moves sweep.
+    save("fanfare.wav", EncodeWav(16, 1, 22050,
+                                  To16(Render({{0.0, 0.12, Midi(67), 0.4}, {0.1, 0.12, Midi(72), 0.4},
+                                               {0.2, 0.45, Midi(76), 0.4}, {0.2, 0.45, Midi(79), 0.3}},
+                                              22050, 0.7, 4.0),
+                                       1)));
+    save("alarm.wav", EncodeWav(16, 1, 22050,
+                                To16(Render({{0.0, 0.15, Midi(88), 0.5}, {0.2, 0.15, Midi(88), 0.5},
+                                             {0.4, 0.15, Midi(88), 0.5}},
+                                            22050, 0.6, 2.0),
+                                     1)));
+    save("boom.wav", EncodeWav(8, 1, 11025, To8(Render(Chord(0, 0.6, {28, 31, 35}, 0.5), 11025, 0.6, 6.0))));
+    save("sweep.wav", EncodeWav(16, 1, 22050,
+                                To16(Render({{0.0, 0.1, Midi(60), 0.3}, {0.08, 0.1, Midi(64), 0.3},
+                                             {0.16, 0.1, Midi(67), 0.3}, {0.24, 0.2, Midi(72), 0.3}},
+                                            22050, 0.45, 6.0),
+                                     1)));
+    save("burn.wav", EncodeWav(8, 1, 11025, To8(Render(Chord(0, 1.0, {40, 47}, 0.15), 11025, 1.0, 0.5))));
     return ok ? 0 : 1;
 }

@@ -1,16 +1,25 @@
--- The field screen of the demo: one level of "Level.xml" on a board of its own.
-function OpenField(levelName)
+-- The field screen of the demo: the level the profile names on a board of its own.
+-- The player's stage and level select it; "RunStart" loads, fills and starts it.
+function OpenField()
     UploadResourceGroup("GameField")
     local field = GUI:getLayer("Field"):getWidget("Field")
     Screen:pushLayer(GUI:getLayer("Field"))
-    field:AcceptMessage(Message("LoadLevel", levelName))
-    field:AcceptMessage(Message("Start"))
-    field:AcceptMessage(Message("SetActive", 1))
+    field:AcceptMessage(Message("Reset"))
+    field:AcceptMessage(Message("RunStart"))
+end
+
+-- Back to the menu: the field stops, and the given number of layers (the field and what lies over it)
+-- leave the screen.
+function CloseField(layers)
+    GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StopDemo"))
+    for i = 1, layers do
+        Screen:popLayer()
+    end
 end
 
 -- Escape leaves the level for the menu.
 function FieldHandler(message)
     if message:is("Escape") then
-        Screen:popLayer()
+        CloseField(1)
     end
 end

@@ -1,0 +1,506 @@
+#include "game/EndLevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/Random.h"
+#include "foundation/TextEncoding.h"
+#include "game/GameField.h"
+#include "game/LetterText.h"
+#include "gui/ControllerManager.h"
+#include "gui/GUIManager.h"
+#include "gui/GuiHost.h"
+#include "gui/Layer.h"
+#include "gui/ScreenImpl.h"
+#include "gui/TextBlock.h"
+#include "platform/system/Folders.h"
+#include "profile/GameInfo.h"
+#include "render/RenderDevice.h"
+#include "foundation/log/HtmlLog.h"
+#include "sound/SoundSystemImpl.h"
+
+namespace {
+
+const char* const kCountries[] = {"WildWest", "Italy",       "England", "China",
+                                  "Scandinavia", "Japan", "Greece",  "Africa"};
+
+// A player's name as part of a file name: no folder separators, control characters or leading dot.
+std::string FileNamePart(const std::string& name)
+{
+    std::string part = name.substr(0, 64);
+    for (char& c : part)
+        if (c == '/' || c == '\\' || c == ':' || (static_cast<unsigned char>(c) < 32))
+            c = '_';
+    if (!part.empty() && part[0] == '.')
+        part[0] = '_';
+    return part;
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+Widget* FindWidget(const std::string& layerName, const std::string& widgetName)
+{
+    Layer* layer = g_GUIManager.getLayer(layerName);
+    return layer ? layer->getWidget(widgetName) : nullptr;
+}
+
+void SendTo(const std::string& layerName, const std::string& widgetName, const Message& message)
+{
+    if (Widget* widget = FindWidget(layerName, widgetName))
+        widget->AcceptMessage(message);
+    else
+        LogError("No widget \"" + widgetName + "\" in layer \"" + layerName + "\" for \"" +
+                 message.getPublisher() + "\"");
+}
+
+bool PushLayer(const std::string& name)
+{
+    Layer* layer = g_GUIManager.getLayer(name);
+    if (!layer) {
+        LogError("The end of the level has no layer \"" + name + "\"");
+        return false;
+    }
+    g_Screen.pushLayer(layer);
+    return true;
+}
+
+// The level just played is the newest one the player has reached.
+bool IsNewestLevel(const GameField& field)
+{
+    const PlayerInfo& player = g_GameInfo.getActivePlayer();
+    if (player.bonusLevel != 0)
+        return player.maxBonusLevel == field._level;
+    return field._stage == field._maxStage && field._level == field._maxLevel;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+std::string StatisticsHeader()
+{
+    return "WinOrLose;Stage;Level;TimeToLevelXml;TimeWithDifficult;Difficult;ElapsedTime;Score;ScoreWithTime;"
+           "NumberOfMoves;ChallengeMode";
+}
+
+std::string StatisticsRow(bool won, int stage, int level, float timeInFile, float timeToLevel, int difficulty,
+                          float levelTime, int score, int moves, int challengeMode)
+{
+    const int withTime = score + 5 * int(timeToLevel - levelTime);
+    return Format("%d;%d;%d;%f;%f;%d;%f;%d;%d;%d;%d", won ? 1 : 0, stage, level, double(timeInFile),
+                  double(timeToLevel), difficulty, double(levelTime), score, withTime, moves, challengeMode);
+}
+
+bool AppendStatisticsRow(const std::string& folder, const std::string& player, const std::string& row)
+{
+    if (folder.empty())
+        return false;
+    const std::string path = folder + "/" + FileNamePart(player) + ".csv";
+    std::string contents;
+    if (System::IsRegularFile(path)) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            LogError("The statistics file \"" + path + "\" cannot be read");
+            return false;
+        }
+        std::ostringstream all;
+        all << in.rdbuf();
+        contents = all.str();
+    } else {
+        contents = StatisticsHeader() + "\r\n";
+    }
+    contents += row + "\r\n";
+    if (!System::ReplaceFileContents(path, contents)) {
+        LogError("The statistics file \"" + path + "\" cannot be written");
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(field, "EndLevelManager"), _lost(lost)
+{
+    _startUsedTime = field._timeUsed;
+    field._bonusHover = {};
+    field._tooltipTimer = 0.0f;
+    field._infoPanelHover = false;
+    field._tooltipSquare = false;
+    g_GameInfo.ResetAchievementsForType(2);
+    field.Effects().FadeOutAllTracks(4.0f);
+
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    g_TextVariables["MaxCountry"] = GetTextResource("CountryUpper" + std::to_string(player.maxStage));
+    UpdateTextVariables();
+
+    field._hasSelection = false;
+    field._pressPending = false;
+    field._tipsAllowed = false;
+    if (field._isShowMessage)
+        field._messageClosed = true;
+    field._canAcceptMouse = false;
+    Render::g_RenderDevice.SetFont("Kabel36");
+
+    if (!lost) {
+        if (field._levelTime - field._timeUsed < 10.0f)
+            GameField::AddAchievement(11, -1);
+        const bool newest = IsNewestLevel(field);
+        std::string label = " [NORMAL]";
+        if (player.timeToLevel != 0.0f) {
+            const float fraction = (player.timeToLevel - player.levelTime) / player.timeToLevel;
+            if (field._challengeMode == 0 && !player.relax) {
+                if (fraction >= 0.6f) {
+                    label = " [EASY]";
+                    if (field._stage > 1 && newest)
+                        g_GameInfo.CountEasyLevel();
+                } else if (fraction <= 0.2f) {
+                    label = " [HARD]";
+                    if (field._stage > 1 && newest)
+                        g_GameInfo.CountHardLevel();
+                }
+            }
+            std::ostringstream text;
+            text << "Stage: " << field._stage << ", Level: " << field._level << ", Time last: " << fraction * 100.0f
+                 << "%" << label;
+            g_Log.WriteLine("Level complete", "DarkGreen", text.str());
+        } else {
+            g_Log.WriteLine("Level complete", "DarkGreen",
+                            "Stage: " + std::to_string(field._stage) + ", Level: " + std::to_string(field._level) +
+                                ", Time last: 0%" + label);
+        }
+        WriteStatistics();
+        if (field._challengeMode != 2 && !player.relax)
+            field.Effects().PlayTrack("ScoreTick");
+        SpellLevelComplete(field);
+    } else {
+        player.sunEnergy = 0.0f;
+        field._sunEnergy = 0.0f;
+        field._sunReady = false;
+        player.levelNotComp = false;
+    }
+
+    for (const char* base : {"SquareTipper", "LevelLighting", "SunBurner", "SimpleFrame"})
+        field.KillController(base);
+    if (field._armedBonus >= 0 && field._armedBonus < 4) {
+        GameField::BonusButton& button = field._bonusButtons[size_t(field._armedBonus)];
+        if (button.state == 2)
+            button.state = 0;
+        field.Effects().ArmedBonusIcon("");
+    }
+    field._armedBonus = -1;
+    field._sunPressed = false;
+
+    _scoreFrom = _scoreTo = field._levelScore;
+    _bonusSeconds = 0.0f;
+    if (field._challengeMode == 2) {
+        const float limit = field._movesLimit;
+        const float moves = float(field._movesMade);
+        const float timeToLevel = player.timeToLevel;
+        // A moves challenge without a limit has nothing to count.
+        if (limit > 0.0f) {
+            _scoreTo = _scoreFrom + int(std::round((limit - moves) * (timeToLevel / limit) * 5.0f));
+            _bonusSeconds = limit - moves;
+        }
+        player.levelTime = moves;
+        player.timeToLevel = limit;
+        field._timeUsed = moves;
+    } else if ((!player.relax || field._challengeMode == 1) && player.timeToLevel > player.levelTime) {
+        _scoreTo = _scoreFrom + 5 * int(player.timeToLevel - player.levelTime);
+        _bonusSeconds = player.timeToLevel - player.levelTime;
+    }
+    player.levelTimeBonus = _scoreTo - _scoreFrom;
+}
+
+EndLevelManager::~EndLevelManager()
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    field->Effects().StopTrack("ScoreTick");
+    field->Board().ClearSquares();
+    field->_hoverSquare = nullptr;
+    field->_mouseSquare = nullptr;
+    field->_canAcceptMouse = true;
+}
+
+void EndLevelManager::SpellLevelComplete(GameField& field)
+{
+    const std::string text = field._levelCompleteText;
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const int length = Utf8Length(text);
+    const int whole = device.GetTextWidthCurrent(text);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> order;
+        for (int i = length / 2 - 1; i >= 0; --i)
+            order.push_back(i);
+        for (int i = length / 2; i < length; ++i)
+            order.push_back(i);
+        for (int i : order) {
+            const std::string letter = Utf8Substr(text, i, 1);
+            const int upTo = device.GetTextWidthCurrent(Utf8Substr(text, 0, i + 1));
+            const int own = device.GetTextWidthCurrent(letter);
+            const int dx = upTo - own / 2 - whole / 2 + i;
+            auto* effect = new LetterText(letter, 537, 300, dx, 0, &field, -0.08f * float(i), 0.2f, 2, pass == 0,
+                                          pass == 1);
+            effect->SetFont("Kabel36");
+            effect->SetStartSound("LevelComplete");
+            effect->SetPreset(5);
+            g_ControllerManager.addController(effect);
+        }
+    }
+}
+
+void EndLevelManager::Update(float dt)
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    _progress += dt;
+    field->_isBlocked = true;
+    field->_sunHoverTime = 0.0f;
+    field->_sunTooltipAlpha = 0.0f;
+    for (float& flash : field->_pieceFlash)
+        flash -= 3.0f * dt;
+    field->_shownScore = field->_levelScore;
+    field->_isActive = false;
+
+    if (!_fadeStarted && _progress > 0.0f) {
+        g_GameInfo.setScore(_scoreTo);
+        field->_needMatchCheck = false;
+        field->_needFalling = false;
+        _fadeStarted = true;
+        field->Effects().FieldDisappearance(0.38f);
+    }
+    if (!_countDone && _progress > 0.1f) {
+        _stepTime = _progress;
+        field->_timeUsed = _startUsedTime + (field->_levelTime - _startUsedTime) * _progress / COUNT_SECONDS;
+        field->_levelScore = _scoreFrom + int(float(_scoreTo - _scoreFrom) * _progress / COUNT_SECONDS);
+        if (field->_timeUsed >= field->_levelTime &&
+            (_progress > COUNT_SECONDS || (_progress > LOST_COUNT && _lost))) {
+            field->_timeUsed = field->_levelTime;
+            _countDone = true;
+            field->_levelScore = _scoreTo;
+            field->_shownScore = _scoreTo;
+            _countEndTime = _progress;
+        }
+    }
+    if (!_resultShown && _countDone) {
+        _stepTime = _progress;
+        _resultShown = true;
+        ShowResult(*field);
+    }
+    if (!_lost || (!_settled && _stepTime < _progress && _resultShown))
+        _settled = true;
+    _updated = true;
+}
+
+bool EndLevelManager::IsFinished()
+{
+    return _dead || (_created && _fadeStarted && _resultShown && _settled && _updated && _countDone);
+}
+
+void EndLevelManager::Stop()
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    field->_timeUsed = field->_levelTime;
+    _countDone = true;
+    field->_levelScore = _scoreTo;
+    _countEndTime = _progress;
+}
+
+void EndLevelManager::ShowResult(GameField& field)
+{
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    if (_lost) {
+        const bool newest = IsNewestLevel(field);
+        for (int k = 0; k < 4; ++k)
+            player.bonusCounts[k] = field._bonusCountsAtStart[size_t(k)];
+        const LevelProgress stored = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
+        field._levelProgress.taken[4] = stored.taken[4];
+        g_GameInfo.setLevelProgress(field._stage - 1, field._level - 1, field._levelProgress);
+        if (newest)
+            g_GameInfo.DecreaseDifficultyLevel();
+        if (field._bombExploded) {
+            field.KillController("SquareMover");
+            field.KillController("SquareFall");
+        }
+        if (PushLayer("OutOfTime"))
+            SendTo("OutOfTime", "OutOfTime", Message("Open"));
+        WriteStatistics();
+        return;
+    }
+    field.KillController("LetterText");
+    g_GameInfo.needCollectArtefact = false;
+    if (g_GameInfo.GetPlayBonusLevel())
+        g_GameInfo.needCollectArtefact = player.bonusLevel == 59;
+    else
+        g_GameInfo.needCollectArtefact = player.level == 1 && !field._challengePlay;
+    if (field._challengeMet) {
+        field._challengeStarShown = false;
+        SendTo("Statistics", "Z_EffectsWidget", Message("DrawStar", 1));
+    }
+    SendTo("Statistics", "GameStatistics", Message("Challenge", field._challengeMode));
+    if (PushLayer("Statistics")) {
+        SendTo("Statistics", "Ok", Message("Visible", 0));
+        SendTo("Statistics", "Statistics", Message("Open"));
+        SendTo("Statistics", "GameStatistics", Message("SetVisible", 0));
+    }
+}
+
+void EndLevelManager::WriteStatistics()
+{
+    GameField* field = Field();
+    if (!field)
+        return;
+    const PlayerInfo& player = g_GameInfo.getActivePlayer();
+    const std::string row =
+        StatisticsRow(!_lost, field->_stage, field->_level, field->_levelTimeInFile, player.timeToLevel,
+                      player.difficultyLevel, player.levelTime, player.score, field->_movesMade, field->_challengeMode);
+    AppendStatisticsRow(GameField::StatisticsFolder(), player.name, row);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+ArtefactFlash::ArtefactFlash(GameField& field, float* target) : FieldController(field, "ArtefactFlash"), _target(target)
+{
+    const float r1 = float(GameRand()) / 32767.0f;
+    const float r2 = float(GameRand()) / 32767.0f;
+    _progress = r1 * 0.899f - 1.7f;
+    _flashSpeed = r2 * 0.299f + 0.5f;
+    _track.addKey(2.0f);
+    _track.addKey(7.0f);
+    _track.addKey(2.0f);
+    _track.CalculateGradient(false);
+}
+
+ArtefactFlash::~ArtefactFlash()
+{
+    if (Field() && _target)
+        *_target = _track.getGlobalFrame(1.0f);
+}
+
+void ArtefactFlash::Update(float dt)
+{
+    _progress += _progress < 0.0f ? dt : _flashSpeed * dt;
+    if (_progress >= 0.0f && Field() && _target)
+        *_target = _track.getGlobalFrame(std::min(_progress, 1.0f));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+ArtefactCollecting* ArtefactCollecting::s_current = nullptr;
+
+ArtefactCollecting::ArtefactCollecting(GameField& field) : FieldController(field, "ArtefactCollecting")
+{
+    field.Effects().FadeOutAllTracks(1.0f);
+    field.Effects().PlaySample("ArtefactCollect");
+    field._collecting = true;
+    field._collectingDim = 0;
+}
+
+ArtefactCollecting::~ArtefactCollecting()
+{
+    if (s_current == this)
+        s_current = nullptr;
+    if (GameField* field = Field()) {
+        field->_collectingProgress = 1.0f;
+        field->_collectingRunning = false;
+    }
+}
+
+void ArtefactCollecting::Tint(GameField& field, int dim)
+{
+    field._collectingDim = dim;
+    const int shade = 255 - dim;
+    const auto byte = std::uint8_t(std::clamp(shade, 0, 255));
+    for (const char* name : {"Z_Menu", "Z_PauseButton"})
+        if (Layer* layer = g_GUIManager.getLayer(field.GetLayerName()))
+            if (Widget* widget = layer->getWidget(name))
+                widget->SetColorBytes(byte, byte, byte, 255);
+}
+
+void ArtefactCollecting::Update(float dt)
+{
+    GameField* field = Field();
+    if (!field || _done)
+        return;
+    field->_collectingRunning = true;
+    _progress += _phaseSpeed * dt;
+    if (_phase == 1) {
+        field->_collectingProgress = std::min(_progress, 1.0f);
+        Tint(*field, int(std::min(_progress, 1.0f) * 192.0f));
+    } else if (_phase == 2) {
+        Tint(*field, 192 + int(std::min(_progress, 1.0f) * 63.0f));
+    }
+    if (_progress < 1.0f)
+        return;
+    _progress = 0.0f;
+    if (_phase == 0) {
+        _phase = 1;
+        _phaseSpeed = g_GameInfo.GetPlayBonusLevel() ? 0.06f : 0.15f;
+    } else if (_phase == 1) {
+        _phase = 2;
+        _phaseSpeed = 2.0f;
+        field->_collectingProgress = 1.0f;
+    } else {
+        Finish(*field);
+    }
+}
+
+void ArtefactCollecting::Finish(GameField& field)
+{
+    Tint(field, 255);
+    _done = true;
+    field.Effects().FadeOutAllTracks(3.0f);
+    field.Effects().FadeInTrack("Menu", 3.0f);
+    Core::GuiHost& host = Core::GetGuiHost();
+    if (field._stage >= 1 && field._stage <= 8)
+        host.ReleaseResourceGroup(kCountries[field._stage - 1]);
+    host.ReleaseResourceGroup("GameField");
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    if (g_GameInfo.GetPlayBonusLevel()) {
+        g_Screen.popLayer();
+        if (Layer* first = g_GUIManager.getLayer("FirstMovie")) {
+            g_Screen.SetCurrent(first);
+            g_Screen.OnLayerChanged();
+        }
+        if (PushLayer("CongratulationBonusLevels")) {
+            host.CallScriptFunction("BonusLevelsCongratulation");
+            Message fly("StartCalendarFly");
+            fly.getVariables().setInt("posX", field._calendarX);
+            fly.getVariables().setInt("posY", field._calendarY);
+            SendTo("CongratulationBonusLevels", "z_EffectsWidget", fly);
+        }
+    } else {
+        SendTo("Artifact", "4_artifact", Message("stageEnded"));
+        if (player.cycle > 1 &&
+            !(player.maxStage == 9 && player.stage == 1 && player.maxLevel == player.level))
+            SendTo("Artifact", "4_artifact", Message("showBackButton"));
+        host.UploadResourceGroup("Artifact");
+        host.UploadResourceGroup("Menu");
+        if (Layer* artifact = g_GUIManager.getLayer("Artifact")) {
+            g_Screen.SetCurrent(artifact);
+            g_Screen.OnLayerChanged();
+        } else {
+            LogError("The collection of the artefact has no layer \"Artifact\"");
+        }
+    }
+    if (s_current == this)
+        s_current = nullptr;
+}

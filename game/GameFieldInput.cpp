@@ -1,0 +1,515 @@
+// The player's mouse on the field: selection, swaps, the bonus buttons, the sun and the hovers.
+#include "game/GameField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/CheckMatch_Runner.h"
+#include "game/GameFieldObserver.h"
+#include "game/SquareKinds.h"
+#include "game/SquareLight.h"
+#include "game/SquareMover.h"
+#include "gui/ControllerManager.h"
+#include "gui/GuiHost.h"
+#include "profile/AchievementPopups.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+const char* const kArmedTips[4] = {"FlashBonusTip", "", "SwapBonusTip", "BombBonusTip"};
+
+bool Inside(const GameField::BonusButton& button, const GamePoint& point)
+{
+    return button.x <= float(point.x) && float(point.x) < button.x + float(button.size) && button.y <= float(point.y) &&
+           float(point.y) < button.y + float(button.size);
+}
+
+} // namespace
+
+bool GameField::CellAt(const GamePoint& point, int& x, int& y) const
+{
+    // Off-board values first: the cell search leaves them untouched left of or below the board.
+    x = -100;
+    y = -100;
+    return _board.CellFromPoint(int(point.x), int(point.y), x, y) && _board.OnBoard(x, y);
+}
+
+bool GameField::CanSwapSquare(const Square& square)
+{
+    const int kind = square._kind;
+    if (kind >= KIND_ARTEFACT)
+        return true;
+    if ((kind >= 16 && kind <= 63) || (kind >= 160 && kind <= 207) || IsBoxKind(kind))
+        return false;
+    return !square._isSand;
+}
+
+void GameField::PlaySelectionSound(const Square& square, bool& selectable)
+{
+    const int kind = square._kind;
+    selectable = false;
+    if (kind >= 16 && kind <= 47) {
+        PlaySample("ChipLockSelect");
+    } else if (kind >= 48 && kind <= 63) {
+        PlaySample("ChipStoneSelect");
+    } else if (kind >= 176 && kind <= 207) {
+        PlaySample("ChipFreezeSelect");
+    } else if (IsBoxKind(kind)) {
+        PlaySample("ChipBoxSelect");
+    } else if (square._isSand || square._sandGrowing) {
+        PlaySample("ChipSandSelect");
+    } else if (square._isSandstorm) {
+        PlaySample("ChipSandSelect");
+        selectable = true;
+    } else if (kind == KIND_GARBAGE) {
+        PlaySample("ChipGarbageSelect");
+        selectable = true;
+    } else if (kind >= 160 && kind <= 175) {
+        // an ice chip is silent and stays where it is
+    } else {
+        PlaySample("ChipSelect");
+        selectable = true;
+    }
+}
+
+void GameField::ClearSelection()
+{
+    _effects->ArmedBonusIcon("");
+    if (_armedBonus >= 0 && _armedBonus < 4 && _bonusButtons[size_t(_armedBonus)].count > 0)
+        _bonusButtons[size_t(_armedBonus)].state = 0;
+    _armedBonus = -1;
+    _sunPressed = false;
+}
+
+void GameField::ShowMoveHint(int x1, int y1, int x2, int y2, float duration)
+{
+    const int size = _board._cellSize;
+    const int X1 = _board._originX + x1 * size, Y1 = _board._originY + y1 * size;
+    const int X2 = _board._originX + x2 * size, Y2 = _board._originY + y2 * size;
+    _effects->HintFrame(std::min(X1, X2) - 4, std::min(Y1, Y2) - 4, size + std::abs(X1 - X2) + 8,
+                        size + std::abs(Y1 - Y2) + 8, duration);
+    g_ControllerManager.addController(new SquareLight(_board.GetSquare(x1, y1), duration, *this));
+    g_ControllerManager.addController(new SquareLight(_board.GetSquare(x2, y2), duration, *this));
+}
+
+bool GameField::BonusButtonUsable(int i) const
+{
+    return !(i == 1 && (_challengeMode == 2 || g_GameInfo.getActivePlayer().relax));
+}
+
+bool GameField::MouseDown(const GamePoint& point)
+{
+    if (!NoControllerRunning("EndLevelManager"))
+        StopController("EndLevelManager");
+    if (g_AchievementPopups.MouseDown(point))
+        return true;
+    if (g_GameInfo.devMode && point.x >= 0 && point.x <= 50 && point.y >= 0 && point.y <= 50)
+        _sunEnergy = 0.9f;
+    if (point.x > 700 && point.y > 560)
+        return false;
+    if (_isShowMessage && _messageTime > 1.0f) {
+        _messageClosed = true;
+        _highlightA = false;
+        _highlightB = false;
+    }
+    if (!_canAcceptMouse)
+        return false;
+    const bool open = !_isShowMessage || _messageClosed;
+    if (!_isBlocked && open) {
+        g_GameInfo.ResetAchievementsForType(3);
+        _bonusUsed = false;
+    }
+    if (s_rightButton && s_rightButton()) {
+        ClearSelection();
+        Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr;
+        if (selected) {
+            _pressPending = false;
+            selected->Unselect();
+            _hoverSquare = nullptr;
+            _hasSelection = false;
+        }
+        MouseMove(point);
+        return true;
+    }
+
+    if (open && _bonusesEnabled) {
+        for (int i = 0; i < 4; ++i) {
+            BonusButton& button = _bonusButtons[size_t(i)];
+            if (!BonusButtonUsable(i) || !Inside(button, point) || button.count < 1)
+                continue;
+            button.state = 2;
+            if (i == _armedBonus) {
+                ClearSelection();
+                _armedBonus = -1;
+                MouseMove(point);
+                continue;
+            }
+            ClearSelection();
+            _armTime = _levelClock;
+            if ((i == 1 || i == 2) && _isBlocked) {
+                if (i == 1)
+                    _armedBonus = 1;
+                continue;
+            }
+            _armedBonus = i;
+            if (i != 1 && !g_GameInfo.IsHintShow(kArmedTips[i]))
+                _effects->ArmedBonusIcon(kArmedTips[i]);
+            if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
+                selected->Unselect();
+            _hasSelection = false;
+            return true;
+        }
+    }
+
+    const float sunDx = float(point.x - _sunX);
+    const float sunDy = float(point.y - _sunY);
+    if (!_isBlocked && open && _armedBonus == -1 && _sunReady && _bonusesEnabled &&
+        std::sqrt(sunDx * sunDx + sunDy * sunDy) < 45.0f) {
+        if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
+            selected->Unselect();
+        _hasSelection = false;
+        _sunPressed = true;
+        return true;
+    }
+
+    int cx = -100, cy = -100;
+    Square* target = nullptr;
+    if ((_armedBonus != -1 || _sunPressed) && !_isBlocked && open && CellAt(point, cx, cy))
+        target = _board.GetSquare(cx, cy);
+    if (target) {
+        KillController("SquareLight");
+        _hoverSquare = nullptr;
+        Square* square = target;
+        // The swap bonus's first click selects a square like any click (below).
+        if (_armedBonus == 0 || (_armedBonus == 2 && _hasSelection) || _armedBonus == 3) {
+            const int used = _armedBonus;
+            if (used == 0) {
+                if (!IsMovableKind(square->_kind))
+                    return true;
+                g_GameInfo.ShowHint("FlashBonusTip");
+                KillController("SquareLight");
+                KillController("SimpleFrame");
+                AddAchievement(18, 1);
+                _bonusUsed = true;
+                if (g_FieldObserverHooks.flashBonus)
+                    g_FieldObserverHooks.flashBonus(*this, cx, cy);
+            } else if (used == 2) {
+                if (!SwapBonus(square, _board.GetSquare(_selX, _selY)))
+                    return true;
+                _hasSelection = false;
+            } else if (g_FieldObserverHooks.bombBonus) {
+                g_FieldObserverHooks.bombBonus(*this, cx, cy);
+            }
+            BookBonusUse(used);
+            return true;
+        }
+    }
+
+    if (MoveLimitReached() || _isBlocked || !open)
+        return true;
+    KillController("SquareTipper");
+    if (!_hasSelection)
+        SelectPress(point);
+    else
+        PressWithSelection(point);
+    return true;
+}
+
+// A used bonus goes into the level's record and the player's counts.
+void GameField::BookBonusUse(int i)
+{
+    BonusButton& button = _bonusButtons[size_t(i)];
+    _levelProgress.used[i] += 1;
+    if (_stage >= 1 && _level >= 1) {
+        LevelProgress stored = g_GameInfo.getLevelProgress(_stage - 1, _level - 1);
+        stored.used[i] += 1;
+        g_GameInfo.setLevelProgress(_stage - 1, _level - 1, stored);
+    }
+    if (button.count == _bonusCountsAtStart[size_t(i)])
+        AddAchievement(1, 1);
+    button.state = 0;
+    if (button.count > 0)
+        --button.count;
+    g_GameInfo.setBonusCount(i, button.count);
+    _noGrowth = true;
+    ClearSelection();
+    _idleTime = 0.0f;
+}
+
+// The swap bonus: two different plain chips anywhere on the board change places.
+bool GameField::SwapBonus(Square* a, Square* b)
+{
+    _bonusUsed = true;
+    if (!a || !b)
+        return false;
+    if (a->_kind == b->_kind || a->_kind < 0 || a->_kind > 15 || b->_kind < 0 || b->_kind > 15) {
+        PlaySample("ChipWrongMove");
+        return false;
+    }
+    a->Unselect();
+    b->Unselect();
+    AddAchievement(19, 1);
+    PlaySample("FlyChipSwap");
+    KillController("SquareLight");
+    KillController("SimpleFrame");
+    g_GameInfo.ShowHint("SwapBonusTip");
+    if (g_FieldObserverHooks.swapBonus) {
+        g_FieldObserverHooks.swapBonus(*this, *a, *b);
+        return true;
+    }
+    // Without the flying movers the two chips change cells at once and the board is checked.
+    std::swap(a->_x, b->_x);
+    std::swap(a->_y, b->_y);
+    std::swap(a->_posX, b->_posX);
+    std::swap(a->_posY, b->_posY);
+    if (!CheckMatch3(false, false, true))
+        AfterMove();
+    return true;
+}
+
+void GameField::SelectPress(const GamePoint& point)
+{
+    int x = 0, y = 0;
+    _pressPending = CellAt(point, x, y);
+    if (!_pressPending)
+        return;
+    _selX = x;
+    _selY = y;
+    Square* square = _board.GetSquare(x, y);
+    if (!square) {
+        _pressPending = false;
+        return;
+    }
+    bool selectable = false;
+    PlaySelectionSound(*square, selectable);
+    if (!selectable) {
+        _pressPending = false;
+        square->Unselect();
+        const int size = _board._cellSize;
+        const int cx = x * size + size / 2 + _board._originX;
+        const int cy = y * size + size / 2 + _board._originY;
+        if (square->_kind >= 16 && square->_kind <= 47)
+            _effects->LockSway(x, y);
+        else if (square->_kind >= 176 && square->_kind <= 191)
+            _effects->Particle("match3_ice_touch_half", cx, cy);
+        else if (square->_kind >= 192 && square->_kind <= 207)
+            _effects->Particle("match3_ice_touch", cx, cy);
+        return;
+    }
+    square->Select();
+    if (_armedBonus == 2 && !g_GameInfo.IsHintShow("SwapBonusTip"))
+        _effects->ArmedBonusIcon("SwapBonusTip2");
+    if (_armedBonus == 2 && square->_kind >= 16)
+        ClearSelection();
+}
+
+void GameField::PressWithSelection(const GamePoint& point)
+{
+    int x = 0, y = 0;
+    bool refused = false;
+    bool otherCell = false;
+    const bool onCell = CellAt(point, x, y);
+    if (!onCell) {
+        if (Square* selected = _board.GetSquare(_selX, _selY))
+            selected->Unselect();
+    } else if (!_board.GetSquare(_selX, _selY)) {
+        _pressPending = false;
+    } else {
+        refused = !TrySwap(_selX, _selY, x, y);
+        otherCell = x != _selX || y != _selY;
+    }
+    if (_armedBonus == 2 && (!onCell || refused))
+        ClearSelection();
+    _hasSelection = false;
+    // A click on a square that is no neighbour selects that square instead.
+    if (refused && otherCell)
+        MouseDown(point);
+}
+
+void GameField::MouseUp(const GamePoint& point)
+{
+    if (!_canAcceptMouse)
+        return;
+    if (_paused && _fieldAlpha == 0.0f) {
+        AcceptMessage(Message("Continue"));
+        _isBlocked = false;
+    }
+    g_AchievementPopups.MouseUp(point);
+    const bool open = !_isShowMessage || _messageClosed;
+    if (_sunPressed && !_isBlocked && open && _bonusesEnabled) {
+        AddAchievement(4, 1);
+        if (g_FieldObserverHooks.sunBonus)
+            g_FieldObserverHooks.sunBonus(*this);
+        _sunPressed = false;
+        g_GameInfo.getActivePlayer().sunEnergy = 0.0f;
+        KillController("SunBurner");
+    }
+    if (_armedBonus == 1 && _challengeMode != 2) {
+        if (g_FieldObserverHooks.timeBonus)
+            g_FieldObserverHooks.timeBonus(*this);
+        if (_bonusButtons[1].count > 0)
+            _bonusButtons[1].state = 0;
+        _armedBonus = -1;
+        _effects->ArmedBonusIcon("");
+    }
+    if (_pressPending) {
+        int x = 0, y = 0;
+        if (CellAt(point, x, y))
+            _hasSelection = true;
+        else if (Square* square = _board.GetSquare(_selX, _selY))
+            square->Unselect();
+    }
+    _pressPending = false;
+}
+
+void GameField::MouseMove(const GamePoint& point)
+{
+    if (!_canAcceptMouse)
+        return;
+    SetBombSoundDistance(point);
+    _infoPanelHover = point.x >= 20 && point.x <= 250 && point.y >= 300 && point.y <= 500;
+    const bool held = s_buttonHeld && s_buttonHeld();
+    if (_bonusesEnabled) {
+        for (int i = 0; i < 4; ++i) {
+            BonusButton& button = _bonusButtons[size_t(i)];
+            if (!BonusButtonUsable(i)) {
+                _bonusHover[size_t(i)] = false;
+                continue;
+            }
+            const bool over = Inside(button, point) && button.count >= 1;
+            _bonusHover[size_t(i)] = over;
+            if (over)
+                Core::GetGuiHost().ShowCursorActive();
+            if (i == 1 && _armedBonus == 1) {
+                if (button.count > 0)
+                    button.state = 0;
+                _armedBonus = -1;
+                if (over && held) {
+                    button.state = 2;
+                    _armedBonus = 1;
+                }
+            }
+            if (button.count >= 1 && button.state != 2)
+                button.state = over ? 1 : 0;
+        }
+    }
+    if ((_isBlocked || _isShowMessage) && _armedBonus == 1) {
+        _effects->ArmedBonusIcon("");
+        if (_bonusButtons[1].count > 0)
+            _bonusButtons[1].state = 0;
+        _armedBonus = -1;
+        _sunPressed = false;
+    }
+    const bool open = !_isShowMessage || _messageClosed;
+    if (!_isBlocked && open && _sunReady) {
+        const float r = float(_sunPictureSize) / 2.0f;
+        const float dx = float(point.x - _sunX);
+        const float dy = float(point.y - _sunY);
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (d >= r && held) {
+            _sunPressed = false;
+        } else if (d < r) {
+            Core::GetGuiHost().ShowCursorActive();
+            if (held)
+                _sunPressed = true;
+        }
+    }
+    const int moved = std::abs(point.x - _lastMouseX);
+    for (Ornament& ornament : _ornaments) {
+        const float d = float(std::abs(point.x - ornament.anchorX));
+        const int reach = ornament.type == 1 ? 45 : 60;
+        const float limit = ornament.type == 1 ? 5.0f : 10.0f;
+        if (d < 20.0f && point.y < ornament.anchorY && point.y > ornament.anchorY - reach &&
+            std::fabs(ornament.angle) < 30.0f && std::fabs(ornament.angularSpeed) < 5.0f) {
+            const float push = ((40.0f - d) / 40.0f * std::min(float(moved), limit)) / 10.0f;
+            ornament.angularSpeed += point.x < _lastMouseX ? -push : push;
+        }
+    }
+    _lastMouseX = point.x;
+    _lastMouseY = point.y;
+
+    HoverSquare(point);
+
+    int tx = -100, ty = -100;
+    Square* under = CellAt(point, tx, ty) ? _board.GetSquare(tx, ty) : nullptr;
+    bool tip = false;
+    if (under && under == _mouseSquare && !_pressPending && !_isBlocked) {
+        const int k = under->_kind;
+        tip = (k >= 16 && k <= 63) || (k >= 64 && k <= 67) || (k >= 176 && k <= 207) || IsBoxKind(k) ||
+              k >= KIND_ARTEFACT || k == KIND_GARBAGE || under->_isSand || under->_isSandstorm ||
+              under->_hasTimeBomb;
+    }
+    _tooltipSquare = tip;
+    _mouseSquare = under;
+
+    if (!_pressPending || _armedBonus != -1 || !_board.GetSquare(_selX, _selY))
+        return;
+    if (!open)
+        return;
+    int x = 0, y = 0;
+    const bool onCell = CellAt(point, x, y);
+    if (onCell && x == _selX && y == _selY)
+        return;
+    if (onCell)
+        TrySwap(_selX, _selY, x, y);
+    else if (Square* square = _board.GetSquare(_selX, _selY))
+        square->Unselect();
+    _pressPending = false;
+}
+
+bool GameField::TrySwap(int x1, int y1, int x2, int y2)
+{
+    Square* s1 = _board.GetSquare(x1, y1);
+    Square* s2 = _board.GetSquare(x2, y2);
+    const auto refuse = [&]() {
+        if (s1)
+            s1->Unselect();
+        if (s2)
+            s2->Unselect();
+        _hasSelection = false;
+        return false;
+    };
+    if (std::abs(x1 - x2) + std::abs(y1 - y2) != 1)
+        return refuse();
+    if (!_board.OnBoard(x1, y1) || !_board.OnBoard(x2, y2))
+        return refuse();
+    // Either square may be missing, as long as its cell exists.
+    if ((!s1 && _board.CellCode(x1, y1) <= 0) || (!s2 && _board.CellCode(x2, y2) <= 0))
+        return refuse();
+    if ((s1 && !CanSwapSquare(*s1)) || (s2 && !CanSwapSquare(*s2)))
+        return refuse();
+
+    _pressPending = false;
+    _playerMove = true;
+    const Move move{x1, y1, x2, y2};
+    const Move back{x2, y2, x1, y1};
+    for (const Move& listed : _board.FindMoves(false)) {
+        if (listed == move || listed == back) {
+            KillController("SquareLight");
+            KillController("SimpleFrame");
+            break;
+        }
+    }
+    _lastSwap = {x1, y1, x2, y2};
+    const float speed = _helpView ? 3.0f : 5.0f;
+    const float size = float(_board._cellSize);
+    if (s1)
+        g_ControllerManager.addController(new SquareMover(s1, x2, y2, FloatPoint(s1->_posX, s1->_posY),
+                                                          FloatPoint(float(x2) * size, float(y2) * size), *this,
+                                                          speed, 255.0f, 255.0f));
+    if (s2)
+        g_ControllerManager.addController(new SquareMover(s2, x1, y1, FloatPoint(s2->_posX, s2->_posY),
+                                                          FloatPoint(float(x1) * size, float(y1) * size), *this,
+                                                          speed, 255.0f, 255.0f));
+    g_ControllerManager.addController(new CheckMatch_Runner(*this, speed));
+    for (Square* square : {s1, s2}) {
+        if (!square)
+            continue;
+        square->Unselect();
+        if (square->_kind < 48)
+            square->ResetAnim();
+        if (square->_kind >= KIND_ARTEFACT)
+            g_GameInfo.getActivePlayer().isArtefactSwapped = true;
+    }
+    return true;
+}

@@ -1,0 +1,173 @@
+// The field's own frame step: the challenge panel and the bonus shutter, its buttons, the frame's
+// animations, the pause caption, the tooltips and the fades.
+#include "game/GameField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/KeyTrack.h"
+#include "gui/GUIManager.h"
+#include "gui/GuiHost.h"
+#include "gui/Layer.h"
+#include "profile/AchievementPopups.h"
+#include "render/ParticleEffect.h"
+#include "widgets/GameButton.h"
+#include "widgets/ToolTips.h"
+
+namespace {
+
+// The square tooltip's pop: 15 pixels at the start, settled by a third of the way.
+const KeyTrack& TipPopCurve()
+{
+    static const KeyTrack curve = [] {
+        KeyTrack track;
+        track.AddKey(0.0f, 15.0f);
+        track.AddKey(0.15f, 5.0f);
+        track.AddKey(0.3f, 0.0f);
+        track.AddKey(0.75f, 0.0f);
+        track.AddKey(1.0f, 0.0f);
+        return track;
+    }();
+    return curve;
+}
+
+Widget* LayerWidget(const std::string& layerName, const char* name)
+{
+    Layer* layer = layerName.empty() ? nullptr : g_GUIManager.getLayer(layerName);
+    return layer ? layer->getWidget(name) : nullptr;
+}
+
+} // namespace
+
+void GameField::Update(float seconds)
+{
+    s_chipKnockTimer += seconds;
+    g_AchievementPopups.Update(seconds);
+
+    if (_challengePlay) {
+        if (_shutterBounces >= 0) {
+            _shutterPosition += _shutterSpeed * seconds;
+            _shutterSpeed -= 5.0f * seconds;
+            if (_shutterPosition < 0.0f) {
+                if (_shutterBounces > 0) {
+                    --_shutterBounces;
+                    _shutterPosition = -_shutterPosition;
+                    _shutterSpeed *= -0.3f;
+                }
+                if (_shutterBounces == 0) {
+                    _shutterPosition = 0.0f;
+                    _shutterBounces = -1;
+                }
+            }
+        }
+        // The challenge panel slides in while the board is free, and out as the field disappears.
+        if (!_isBlocked || _challengeTooltip) {
+            _challengeTooltip = true;
+            _challengePanelY -= 50.0f * seconds;
+            if (_challengePanelY < 560.0f) {
+                _challengePanelY = 560.0f;
+                if (_noBonusChallenge) {
+                    _shutterSpeed = 0.0f;
+                    _shutterBounces = 3;
+                    _noBonusChallenge = false;
+                    PlaySample("CloseBonus");
+                }
+            }
+        } else if (_fieldDisappearing) {
+            _challengePanelY = std::min(600.0f, _challengePanelY + 50.0f * seconds);
+        }
+    }
+
+    // The menu and pause buttons fade with the field (the artefact collection tints them itself).
+    const std::string layer = GetLayerName();
+    const auto alpha = std::uint8_t(std::lround(_fieldAlpha * 255.0f));
+    for (const char* name : {"Z_Menu", "Z_PauseButton"}) {
+        Widget* widget = LayerWidget(layer, name);
+        if (!widget)
+            continue;
+        if (!_collecting)
+            widget->SetColorBytes(255, 255, 255, alpha);
+        if (auto* button = dynamic_cast<GUI::GameButton*>(widget)) {
+            bool enabled = _fieldAlpha == 1.0f;
+            if (std::string(name) == "Z_PauseButton" && (!_canAcceptMouse || _isBlocked))
+                enabled = false;
+            button->SetEnabled(enabled);
+        }
+    }
+    if (Widget* border = LayerWidget(layer, "Y_border"))
+        border->SetColorBytes(255, 255, 255, alpha);
+
+    for (FramePiece& piece : _framePieces) {
+        if (!piece.animating)
+            continue;
+        piece.animTimer += seconds;
+        piece.animValue = std::clamp(piece.animTimer / 3.7f, 0.0f, 1.0f);
+        if (piece.animTimer > 3.7f) {
+            piece.animating = false;
+            piece.animTimer = 0.0f;
+        }
+    }
+
+    if (_fieldAlpha < 1.0f) {
+        _pauseTimer += seconds;
+        _pauseScale = 0.9f + 0.1f * std::sin(_pauseTimer * 3.1415927f / 2.0f);
+        if (_pauseTimer >= 2.0f)
+            _pauseTimer = 0.0f;
+    }
+
+    const bool anyBonusHover = std::any_of(_bonusHover.begin(), _bonusHover.end(), [](bool b) { return b; });
+    if ((anyBonusHover || _tooltipTimer != 0.0f || _infoPanelHover || _sunTooltip) && !_isShowMessage) {
+        float delay = 1.25f;
+        int owner = 3;
+        if (_sunTooltip) {
+            delay = 0.3f;
+            owner = 0;
+        } else if (anyBonusHover) {
+            owner = 1;
+        } else if (_tooltipTimer != 0.0f) {
+            owner = 2;
+        }
+        UpdateToolTipFade(seconds, true, -1.0f, delay, 3.0f, owner);
+    } else {
+        UpdateToolTipFade(seconds, false, -1.0f, 1.25f, 3.0f, 0);
+    }
+
+    _fieldAlpha = std::clamp(_fieldAlpha + (_paused ? -seconds : seconds), 0.0f, 1.0f);
+
+    if (_timeBarGlint) {
+        _glintPosition += seconds;
+        if (_glintPosition > 1.0f) {
+            _timeBarGlint = false;
+            _glintPosition = 0.0f;
+        }
+    } else {
+        _glintPosition = 0.0f;
+    }
+
+    if (_tooltipSquare) {
+        const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
+        if (mouse.x == _tipMouse.x && mouse.y == _tipMouse.y)
+            _tooltipTimer += seconds;
+        else
+            _tooltipTimer = 0.0f;
+        _tipMouse = mouse;
+    } else {
+        _tooltipTimer = 0.0f;
+    }
+    if (_tooltipTimer > 1.25f && !_isBlocked) {
+        _squareTipShown = true;
+        _squareTipProgress = std::min(1.0f, _squareTipProgress + 2.0f * seconds);
+        _squareTipPop = _squareTipProgress <= 0.5f ? TipPopCurve().GetValue(_squareTipProgress) : 0.0f;
+    } else {
+        _squareTipShown = false;
+        _squareTipProgress = 0.0f;
+    }
+
+    for (const auto& square : _board.Squares()) {
+        if (square->_stormEffect)
+            square->_stormEffect->Update(seconds);
+        if (square->_effect)
+            square->_effect->Update(seconds);
+    }
+    UpdateSquareJumps(seconds);
+}

@@ -1,0 +1,240 @@
+#include "game/EndLevelManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/GameField.h"
+#include "game/GameFieldObserver.h"
+#include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class QuietEffects : public FieldEffects {
+public:
+    explicit QuietEffects(std::vector<std::string>& tracks) : _tracks(tracks) {}
+    void PlaySample(const std::string&) override {}
+    void PlayTrack(const std::string& id) override { _tracks.push_back("+" + id); }
+    void StopTrack(const std::string& id) override { _tracks.push_back("-" + id); }
+    void FadeInTrack(const std::string&, float) override {}
+    void FadeOutAllTracks(float) override {}
+
+private:
+    std::vector<std::string>& _tracks;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+class EndLevelManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_FieldObserverHooks = FieldObserverHooks{};
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player = PlayerInfo();
+        player.name = "Ada";
+        player.stage = 2;
+        _folder = std::filesystem::temp_directory_path() /
+                  ("orv_endlevel_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder);
+        s_folder = _folder.string();
+        GameField::SetStatisticsFolder([] { return s_folder; });
+        _field = std::make_unique<GameField>("End");
+        _field->SetEffects(std::make_unique<QuietEffects>(_tracks));
+        g_ControllerManager.AcceptNew();
+    }
+
+    void TearDown() override
+    {
+        _field.reset();
+        Run(3);
+        GameField::SetStatisticsFolder(nullptr);
+        std::filesystem::remove_all(_folder);
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+    }
+
+    static void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            g_ControllerManager.AcceptIfDirty();
+            g_ControllerManager.Update(kFrame);
+        }
+    }
+
+    // A level of `limit` seconds with `left` of them unused and `score` points, ready to end.
+    void Level(float limit, float left, int score)
+    {
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player.timeToLevel = limit;
+        player.levelTime = limit - left;
+        _field->_levelTime = limit;
+        _field->_levelTimeInFile = limit;
+        _field->_timeUsed = limit - left;
+        _field->_levelScore = score;
+        _field->_stage = 2;
+        _field->_level = 5;
+    }
+
+    static std::string s_folder;
+    std::filesystem::path _folder;
+    std::vector<std::string> _tracks;
+    std::unique_ptr<GameField> _field;
+};
+
+std::string EndLevelManagerTest::s_folder;
+
+TEST_F(EndLevelManagerTest, DifficultyMovesWithinItsBounds)
+{
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    struct Case {
+        const char* name;
+        int stage, factor, difficulty;
+        void (*call)();
+        int expectFactor, expectDifficulty;
+    };
+    const Case cases[] = {
+        {"easy counts up", 2, 3, 0, [] { g_GameInfo.CountEasyLevel(); }, 4, 0},
+        {"the fifth easy finish makes the game harder", 2, 4, 0, [] { g_GameInfo.CountEasyLevel(); }, 0, -1},
+        {"the fifth hard finish makes the game easier", 3, -4, 0, [] { g_GameInfo.CountHardLevel(); }, 0, 1},
+        {"stage 1 does not count", 1, 4, 0, [] { g_GameInfo.CountEasyLevel(); }, 4, 0},
+        {"easier stops at 20", 2, 0, 20, [] { g_GameInfo.DecreaseDifficultyLevel(); }, 0, 20},
+        {"harder stops at -7", 2, 0, -7, [] { g_GameInfo.IncreaseDifficultyLevel(); }, 0, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.stage = c.stage;
+        player.completeLevelFactor = c.factor;
+        player.difficultyLevel = c.difficulty;
+        c.call();
+        EXPECT_EQ(player.completeLevelFactor, c.expectFactor);
+        EXPECT_EQ(player.difficultyLevel, c.expectDifficulty);
+    }
+}
+
+TEST_F(EndLevelManagerTest, StatisticsGetOneHeaderAndCrLfRows)
+{
+    ASSERT_TRUE(AppendStatisticsRow(s_folder, "Ada", "1;2"));
+    ASSERT_TRUE(AppendStatisticsRow(s_folder, "Ada", "0;3"));
+    EXPECT_EQ(ReadAll(s_folder + "/Ada.csv"), StatisticsHeader() + "\r\n1;2\r\n0;3\r\n");
+    // A name that would leave the folder stays in it.
+    ASSERT_TRUE(AppendStatisticsRow(s_folder, "../x", "1;1"));
+    EXPECT_TRUE(std::filesystem::exists(_folder / "_._x.csv"));
+    // Without a folder, or into one that does not exist, nothing is written and nothing fails.
+    EXPECT_FALSE(AppendStatisticsRow("", "Ada", "1;2"));
+    EXPECT_FALSE(AppendStatisticsRow(s_folder + "/missing", "Ada", "1;2"));
+    EXPECT_EQ(StatisticsRow(true, 2, 5, 100.0f, 112.0f, 2, 40.5f, 300, 17, 0),
+              "1;2;5;100.000000;112.000000;2;40.500000;300;655;17;0");
+}
+
+TEST_F(EndLevelManagerTest, TimeLeftBecomesWholeSecondsOfScore)
+{
+    struct Case {
+        const char* name;
+        float left;
+        bool relax;
+        int challengeMode;
+        float movesLimit;
+        int moves;
+        int bonus;
+    };
+    const Case cases[] = {
+        {"12.7 s left give 12 whole seconds", 12.7f, false, 0, 0.0f, 0, 60},
+        {"relax mode counts nothing", 12.7f, true, 0, 0.0f, 0, 0},
+        {"a moves challenge counts the moves left", 30.0f, false, 2, 20.0f, 15, 125},
+        {"a moves challenge without a limit counts nothing", 30.0f, false, 2, 0.0f, 15, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level(100.0f, c.left, 500);
+        g_GameInfo.getActivePlayer().relax = c.relax;
+        _field->_challengeMode = c.challengeMode;
+        _field->_movesLimit = c.movesLimit;
+        _field->_movesMade = c.moves;
+        EndLevelManager manager(*_field, false);
+        EXPECT_EQ(manager.ScoreTo() - manager.ScoreFrom(), c.bonus);
+        EXPECT_EQ(g_GameInfo.getActivePlayer().levelTimeBonus, c.bonus);
+    }
+}
+
+TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsTheCount)
+{
+    Level(100.0f, 70.0f, 500);
+    g_GameInfo.getActivePlayer().maxStage = 2;
+    _field->_maxStage = 2;
+    _field->_maxLevel = 5;
+    auto* manager = new EndLevelManager(*_field, false);
+    g_ControllerManager.addController(manager);
+    EXPECT_FALSE(_field->_canAcceptMouse);
+    EXPECT_EQ(_tracks, std::vector<std::string>{"+ScoreTick"});
+    // 70 % left on the newest level of stage 2 counts as easy.
+    EXPECT_EQ(g_GameInfo.getActivePlayer().completeLevelFactor, 1);
+    const std::string rows = ReadAll(s_folder + "/Ada.csv");
+    EXPECT_NE(rows.find("\r\n1;2;5;100.000000;100.000000;0;30.000000;"), std::string::npos) << rows;
+
+    Run(60);
+    EXPECT_GT(_field->_levelScore, 500);
+    EXPECT_LT(_field->_levelScore, 850);
+    _field->MouseDown(GamePoint(400, 300));
+    EXPECT_EQ(_field->_levelScore, 850);
+    EXPECT_FLOAT_EQ(_field->_timeUsed, 100.0f);
+    Run(3);
+    EXPECT_TRUE(g_ControllerManager.IsExist(_field->ControllerName("EndLevelManager"))) << "finished";
+    EXPECT_TRUE(_field->_canAcceptMouse);
+    EXPECT_EQ(g_GameInfo.getScore(), 850);
+    EXPECT_EQ(_tracks.back(), "-ScoreTick");
+}
+
+TEST_F(EndLevelManagerTest, ALostLevelGivesTheBonusesBackMakesTheGameEasierAndEndsAfterThreeSeconds)
+{
+    Level(100.0f, 0.0f, 200);
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    player.maxStage = 1;
+    player.difficultyLevel = 0;
+    player.bonusCounts[2] = 0;
+    _field->_stage = 1;
+    _field->_level = 1;
+    _field->_maxStage = 1;
+    _field->_maxLevel = 1;
+    _field->_bonusCountsAtStart = {1, 2, 3, 4};
+    player.levelNotComp = true;
+    g_ControllerManager.addController(new EndLevelManager(*_field, true));
+    EXPECT_FALSE(player.levelNotComp);
+    Run(int(2.9f / kFrame));
+    EXPECT_FALSE(g_ControllerManager.IsExist(_field->ControllerName("EndLevelManager")));
+    Run(int(0.3f / kFrame));
+    EXPECT_TRUE(g_ControllerManager.IsExist(_field->ControllerName("EndLevelManager")));
+    EXPECT_EQ(player.difficultyLevel, 1) << "a lost newest level makes the game easier, even in stage 1";
+    EXPECT_EQ(player.bonusCounts[2], 3);
+    EXPECT_EQ(ReadAll(s_folder + "/Ada.csv").substr(StatisticsHeader().size() + 2, 2), "0;");
+}
+
+TEST_F(EndLevelManagerTest, ArtefactFlashRisesAndComesBackToRest)
+{
+    float flash = 2.0f;
+    g_ControllerManager.addController(new ArtefactFlash(*_field, &flash));
+    float highest = flash;
+    for (int i = 0; i < 60 * 4; ++i) {
+        Run(1);
+        highest = std::max(highest, flash);
+    }
+    EXPECT_GT(highest, 5.0f);
+    EXPECT_FLOAT_EQ(flash, 2.0f);
+}
+
+} // namespace

@@ -1,0 +1,545 @@
+// The rules the field runs by itself (sand, ice, time bombs, the collection at the bottom, the no-moves
+// reaction) and the level's end as the field decides it, each on a small board.
+#include "game/GameField.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Random.h"
+#include "game/GameFieldObserver.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "gui/MessageQueue.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Log {
+    std::vector<std::string> samples;
+    std::vector<std::string> tracks;
+    std::vector<int> buttons;  // bonus flights started, by button
+    int cracked = 0;
+};
+
+class LogEffects : public FieldEffects {
+public:
+    explicit LogEffects(Log& log) : _log(log) {}
+    void PlaySample(const std::string& id) override { _log.samples.push_back(id); }
+    void PlayTrack(const std::string& id) override { _log.tracks.push_back("+" + id); }
+    void StopTrack(const std::string& id) override { _log.tracks.push_back("-" + id); }
+    void FadeInTrack(const std::string& id, float) override { _log.tracks.push_back("+" + id); }
+    void FadeOutAllTracks(float) override {}
+    void SetTrackVolume(const std::string&, int) override {}
+    void Crack(std::unique_ptr<Square>, int, int) override { ++_log.cracked; }
+    void BonusToButton(GameField& field, int kind, int x, int y, int button) override
+    {
+        _log.buttons.push_back(button);
+        FieldEffects::BonusToButton(field, kind, x, y, button);
+    }
+
+private:
+    Log& _log;
+};
+
+std::vector<bool> g_ends;
+
+class GameFieldRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameSrand(3);
+        g_ends.clear();
+        g_FieldObserverHooks = FieldObserverHooks{};
+        g_FieldObserverHooks.endLevel = [](GameField&, bool lost) { g_ends.push_back(lost); };
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player = PlayerInfo();
+        player.levelNotComp = true;
+        player.timeToLevel = 100.0f;
+        _field = std::make_unique<GameField>("Rules");
+        _field->SetEffects(std::make_unique<LogEffects>(_log));
+        _field->_levelLoaded = true;
+        _field->_levelEnded = false;
+        _field->_levelTime = 100.0f;
+        _field->_stopTime = false;
+        g_ControllerManager.AcceptNew();
+    }
+
+    void TearDown() override
+    {
+        _field.reset();
+        Run(3);
+        g_FieldObserverHooks = FieldObserverHooks{};
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+    }
+
+    // Rows from the top. Digits: plain chips; "S" sand, "I" ice chip of colour 0, "L" locked chip of colour
+    // 0, "A" artefact piece 0, "b" bonus square of button 1 (time), "t" chip 0 with a time bomb, "." an
+    // empty cell, " " no cell.
+    void Build(const std::vector<std::string>& rows)
+    {
+        GameBoard& board = _field->Board();
+        board.ClearSquares();
+        board._cols = int(rows.front().size());
+        board._rows = int(rows.size());
+        board._chipCount = 5;
+        for (int c = 0; c < 5; ++c)
+            board._chips[size_t(c)] = c;
+        board._originX = 100;
+        board._originY = 100;
+        for (int r = 0; r < board._rows; ++r) {
+            const int y = board._rows - 1 - r;
+            for (int x = 0; x < board._cols; ++x) {
+                const char c = rows[size_t(r)][size_t(x)];
+                board.SetCellCode(x, y, c == ' ' ? CELL_NONE : CELL_CHIP);
+                int kind = KIND_NONE;
+                if (c >= '0' && c <= '9')
+                    kind = c - '0';
+                else if (c == 'S')
+                    kind = KIND_SAND;
+                else if (c == 'I')
+                    kind = KIND_ICE;
+                else if (c == 'L')
+                    kind = KIND_LOCKED;
+                else if (c == 'A')
+                    kind = KIND_ARTEFACT;
+                else if (c == 'b')
+                    kind = KIND_BONUS_T;
+                else if (c == 't')
+                    kind = 0;
+                if (kind == KIND_NONE)
+                    continue;
+                Square* square = board.AddSquare(x, y, kind);
+                square->_alpha = 255.0f;
+                square->_isSand = kind == KIND_SAND;
+                square->_sandLevel = kind == KIND_SAND ? 1.0f : 0.0f;
+                if (c == 't') {
+                    square->_hasTimeBomb = true;
+                    square->_timeBombTime = 5.0f;
+                }
+            }
+        }
+        board.RebuildKindGrid();
+    }
+
+    static void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            g_ControllerManager.AcceptIfDirty();
+            g_ControllerManager.Update(kFrame);
+        }
+    }
+
+    int KindAt(int x, int y) const
+    {
+        const Square* square = _field->Board().GetSquare(x, y);
+        return square ? square->_kind : KIND_NONE;
+    }
+
+    int Count(const std::string& sample) const
+    {
+        return int(std::count(_log.samples.begin(), _log.samples.end(), sample));
+    }
+
+    Log _log;
+    std::unique_ptr<GameField> _field;
+};
+
+TEST_F(GameFieldRulesTest, SandGrowsOntoOneNeighbourOfSand)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int grown;  // sand squares added
+    };
+    const Case cases[] = {
+        {"a plain chip beside sand", {"123", "4S1", "213"}, 1},
+        {"an empty cell beside sand", {"...", ".S.", "..."}, 1},
+        {"no sand at all", {"123", "412", "213"}, 0},
+        {"sand walled in by locks and holes", {"LL ", "LSL", " LL"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _log.samples.clear();
+        Build(c.rows);
+        const auto sandCount = [this]() {
+            int n = 0;
+            for (const auto& square : _field->Board().Squares())
+                n += square->_isSand ? 1 : 0;
+            return n;
+        };
+        const int before = sandCount();
+        _field->GrowSand();
+        EXPECT_EQ(sandCount() - before, c.grown);
+        EXPECT_EQ(Count("SandInc"), c.grown);
+    }
+}
+
+TEST_F(GameFieldRulesTest, GrowingSandCoversItsCellAndTakesATimeBombAway)
+{
+    Build({"S", "t"});
+    _field->_isActive = true;
+    _field->GrowSand();
+    Square* covered = _field->Board().GetSquare(0, 0);
+    ASSERT_NE(covered, nullptr);
+    EXPECT_TRUE(covered->_isSand);
+    EXPECT_TRUE(covered->_sandGrowing);
+    EXPECT_FALSE(covered->_hasTimeBomb);
+    EXPECT_EQ(_field->Board().CellCode(0, 0), KIND_SAND);
+    // 1.5 per second: covered after 2/3 of a second of the observer's frames.
+    Run(45);
+    EXPECT_FALSE(covered->_sandGrowing);
+    EXPECT_EQ(covered->_kind, KIND_SAND);
+}
+
+TEST_F(GameFieldRulesTest, IceFreezesOnePlainNeighbourPerStepAndWaitsWhileTheBoardIsBusy)
+{
+    Build({"22", "I3"});
+    _field->_isBlocked = true;
+    EXPECT_FALSE(_field->SpreadIce());
+    EXPECT_EQ(KindAt(1, 0), 3);
+    _field->_isBlocked = false;
+    EXPECT_TRUE(_field->SpreadIce());
+    const int frozen = (KindAt(1, 0) == KIND_ICE + 3 ? 1 : 0) + (KindAt(0, 1) == KIND_ICE + 2 ? 1 : 0);
+    EXPECT_EQ(frozen, 1);
+    EXPECT_EQ(KindAt(1, 1), 2) << "the diagonal chip is no neighbour";
+}
+
+TEST_F(GameFieldRulesTest, TimeBombWaitsForTheFirstMoveThenExplodesAndLosesTheLevel)
+{
+    // The piece keeps the level open.
+    Build({"1A", "t3"});
+    _field->_isActive = true;
+    Square* bomb = _field->Board().GetSquare(0, 0);
+    Run(60 * 6);
+    EXPECT_FLOAT_EQ(bomb->_timeBombTime, 5.0f) << "no countdown before the player's first move";
+    EXPECT_TRUE(g_ends.empty());
+    _field->_movesMade = 1;
+    Run(60 * 7);
+    EXPECT_TRUE(bomb->_timeBombExpired);
+    EXPECT_TRUE(_field->_bombExploded);
+    EXPECT_EQ(Count("TimeBombExplosion"), 1);
+    ASSERT_EQ(g_ends.size(), 1u);
+    EXPECT_TRUE(g_ends.front()) << "lost";
+    EXPECT_FALSE(bomb->_hasTimeBomb) << "defused at the end";
+}
+
+TEST_F(GameFieldRulesTest, BurningSoundFollowsTheBombsOnTheBoard)
+{
+    Build({"12", "t3"});
+    _field->UpdateBombSound();
+    _field->UpdateBombSound();
+    _field->Board().GetSquare(0, 0)->_hasTimeBomb = false;
+    _field->UpdateBombSound();
+    EXPECT_EQ(_log.tracks, (std::vector<std::string>{"+TimeBombBurn", "-TimeBombBurn"}));
+}
+
+TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLastPieceWins)
+{
+    Build({"12A", "b3A", "421"});
+    // Only what stands in the lowest cell of its column is taken.
+    _field->CheckBonusOrArtefactDown(false);
+    EXPECT_EQ(int(_field->Board().Squares().size()), 9);
+    Build({"12A", "b3A"});
+    _field->_bonusButtons[1].count = 2;
+    _field->CheckBonusOrArtefactDown(false);
+    EXPECT_EQ(_log.buttons, std::vector<int>{1});
+    EXPECT_EQ(_field->_bonusButtons[1].count, 3);
+    EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 3);
+    EXPECT_EQ(_field->_artefactIds, std::vector<int>{0});
+    EXPECT_EQ(KindAt(2, 0), KIND_NONE);
+    EXPECT_TRUE(g_ends.empty()) << "one piece is still on the board";
+
+    // The settled board after the next fall: the last piece reaches the bottom and the level is won.
+    _field->Board().GetSquare(2, 1)->_y = 0;
+    _field->_isBlocked = false;
+    _field->CheckBonusOrArtefactDown(false);
+    _field->_isBlocked = false;
+    _field->CheckCompleteLevel();
+    ASSERT_EQ(g_ends.size(), 1u);
+    EXPECT_FALSE(g_ends.front()) << "won";
+    EXPECT_TRUE(_field->_stopTime);
+    EXPECT_FALSE(_field->_canAcceptMouse);
+    _field->CheckCompleteLevel();
+    EXPECT_EQ(g_ends.size(), 1u) << "a level ends once";
+}
+
+TEST_F(GameFieldRulesTest, NoMovesShowsTheTextPlaysOnceAndReshufflesFromTheFirstCell)
+{
+    // No swap makes a line here; the regeneration draws a board with a move.
+    Build({"01234", "23401", "40123", "12340", "34012"});
+    _field->CheckNoMoves("No moves", 0, 0);
+    _field->CheckNoMoves("No moves", 0, 0);
+    Run(1);
+    EXPECT_TRUE(_field->_reshuffling);
+    EXPECT_TRUE(_field->_isBlocked);
+    EXPECT_TRUE(_field->_bonusUsed);
+    // The wave starts at (0, 0): the cell there turns before the far corner.
+    EXPECT_GT(_field->Board().GetSquare(0, 0)->_spin, _field->Board().GetSquare(4, 4)->_spin);
+    for (int i = 0; i < 60 * 6 && _field->_reshuffling; ++i)
+        Run(1);
+    Run(1);
+    EXPECT_EQ(Count("NoMoves"), 1);
+    EXPECT_FALSE(_field->_reshuffling);
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Board().FindMoves(false).empty());
+}
+
+TEST_F(GameFieldRulesTest, LockedChipsHitByBonusesStillCrack)
+{
+    // Modes 3 and -1 have no destroyer of their own for the lock: the chip goes on to the colour rule.
+    Build({"L1", "23"});
+    _field->DestroySquare(0, 1, 0.0f, 3, 0, 0, true);
+    EXPECT_EQ(_log.cracked, 1) << "the broken lock's chip cracks in mode 3";
+    EXPECT_EQ(KindAt(0, 1), 0) << "a plain chip is left in the cell";
+}
+
+TEST_F(GameFieldRulesTest, ASwapOfTwoEmptyCellsIsAcceptedAndSettles)
+{
+    Build({"12", ".."});
+    EXPECT_TRUE(_field->TrySwap(0, 0, 1, 0));
+    for (int i = 0; i < 120 && _field->_isBlocked; ++i)
+        Run(1);
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->TrySwap(0, 0, 1, 1)) << "diagonal cells never swap";
+}
+
+TEST_F(GameFieldRulesTest, ADoubleClickIsAPress)
+{
+    Build({"12", "34"});
+    _field->DoubleClick(GamePoint(100 + 20, 100 + 20));
+    EXPECT_TRUE(_field->_pressPending);
+    EXPECT_EQ(Count("ChipSelect"), 1);
+}
+
+TEST_F(GameFieldRulesTest, AHoveredSquareLightsAndNeverOutlivesItsBoard)
+{
+    Build({"12", "34"});
+    _field->HoverSquare(GamePoint(100 + 20, 100 + 20));
+    Square* hovered = _field->Board().GetSquare(0, 0);
+    EXPECT_EQ(_field->HoveredSquare(), hovered);
+    EXPECT_TRUE(hovered->_lit);
+    _field->Board().FillBoard(5u);
+    // Never a square the board has let go (a new one may take the old one's place in memory).
+    const Square* after = _field->HoveredSquare();
+    EXPECT_TRUE(after == nullptr || _field->Board().HoldsSquare(after));
+    _field->_isActive = true;
+    _field->_armedBonus = 3;
+    Run(200);  // the observer's hover steps run on no square
+}
+
+TEST_F(GameFieldRulesTest, ChipAnimationsAdvanceWithTheObserver)
+{
+    Build({"12", "34"});
+    Square* selected = _field->Board().GetSquare(0, 0);
+    Square* lit = _field->Board().GetSquare(1, 0);
+    selected->Select();
+    lit->StartLight();
+    Run(10);
+    EXPECT_GT(selected->_anim.frame, 0);
+    EXPECT_GT(lit->_anim.frame, 36);
+    Run(120);
+    EXPECT_LE(selected->_anim.frame, 35) << "the selection loops";
+    EXPECT_FALSE(lit->_lit) << "a light plays once";
+}
+
+TEST_F(GameFieldRulesTest, StartMarksTheLevelNotCompleteAndCheckStartLevelAsksByMoves)
+{
+    g_GameInfo.getActivePlayer().levelNotComp = false;
+    Build({"12", "34"});
+    _field->AcceptMessage(Message("Start"));
+    EXPECT_TRUE(g_GameInfo.getActivePlayer().levelNotComp);
+
+    g_MessageQueue.Clear();
+    _field->_movesMade = 0;
+    _field->AcceptMessage(Message("CheckStartLevel"));
+    _field->_movesMade = 2;
+    _field->AcceptMessage(Message("CheckStartLevel"));
+    std::vector<std::string> posted;
+    Message message;
+    while (g_MessageQueue.PopFront(message))
+        posted.push_back(message.getPublisher());
+    EXPECT_EQ(posted, (std::vector<std::string>{"ExitGame", "ExitGameMenuOpen"}));
+}
+
+TEST_F(GameFieldRulesTest, PauseHoldsTheBoardAndContinueWaitsForAShownMessage)
+{
+    Build({"12", "34"});
+    _field->_fieldAlpha = 0.5f;
+    _field->AcceptMessage(Message("PausePress"));
+    EXPECT_FALSE(_field->_paused) << "nothing while the field still fades";
+
+    _field->_fieldAlpha = 1.0f;
+    _field->AcceptMessage(Message("PausePress"));
+    EXPECT_TRUE(_field->_paused);
+    EXPECT_TRUE(_field->_isBlocked);
+    auto* fall = new IController(_field->ControllerName("SquareFall"));
+    g_ControllerManager.addController(fall);
+    g_ControllerManager.AcceptNew();
+    _field->AcceptMessage(Message("Pause"));
+    EXPECT_TRUE(fall->IsPaused());
+    _field->_isShowMessage = true;
+    _field->AcceptMessage(Message("Continue"));
+    EXPECT_FALSE(_field->_paused);
+    EXPECT_TRUE(fall->IsPaused()) << "a shown message holds the falls";
+    _field->_isShowMessage = false;
+    _field->AcceptMessage(Message("Continue"));
+    EXPECT_FALSE(fall->IsPaused());
+    _field->KillController("SquareFall");
+}
+
+TEST_F(GameFieldRulesTest, WinningAtOnceWaitsForFlyingPieces)
+{
+    Build({"12", "A4"});
+    _field->_artInFly = 1;
+    _field->AcceptMessage(Message("FastCompleteLevel"));
+    EXPECT_TRUE(g_ends.empty());
+    _field->_artInFly = 0;
+    _field->AcceptMessage(Message("FastCompleteLevel"));
+    ASSERT_EQ(g_ends.size(), 1u);
+    EXPECT_FALSE(g_ends.front());
+}
+
+TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
+{
+    static std::vector<GamePoint> bombs;
+    bombs.clear();
+    g_FieldObserverHooks.bombBonus = [](GameField&, int x, int y) { bombs.push_back(GamePoint(x, y)); };
+    Build({"123", "312", "231"});
+    _field->_stage = 1;
+    _field->_level = 1;
+    auto& buttons = _field->_bonusButtons;
+    buttons[3].count = 1;
+    buttons[2].count = 0;
+    _field->_bonusCountsAtStart = {0, 0, 0, 1};
+    const auto press = [this](const GameField::BonusButton& button) {
+        _field->MouseDown(GamePoint(int(button.x) + 5, int(button.y) + 5));
+        _field->MouseUp(GamePoint(int(button.x) + 5, int(button.y) + 5));
+    };
+    press(buttons[2]);
+    EXPECT_EQ(_field->_armedBonus, -1) << "an empty button does not arm";
+    press(buttons[3]);
+    EXPECT_EQ(_field->_armedBonus, 3);
+    press(buttons[3]);
+    EXPECT_EQ(_field->_armedBonus, -1) << "a second press disarms";
+    press(buttons[3]);
+    _field->MouseDown(GamePoint(100 + 40 + 20, 100 + 20));
+    EXPECT_EQ(bombs, std::vector<GamePoint>{GamePoint(1, 0)});
+    EXPECT_EQ(buttons[3].count, 0);
+    EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
+    EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
+    EXPECT_EQ(_field->_armedBonus, -1);
+    EXPECT_TRUE(_field->_noGrowth);
+}
+
+TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
+{
+    Build({"123", "312", "231"});
+    _field->_stage = 1;
+    _field->_level = 1;
+    _field->_bonusButtons[2].count = 2;
+    const GameField::BonusButton swap = _field->_bonusButtons[2];
+    _field->MouseDown(GamePoint(int(swap.x) + 5, int(swap.y) + 5));
+    EXPECT_EQ(_field->_armedBonus, 2);
+    const auto click = [this](int x, int y) {
+        _field->MouseDown(GamePoint(100 + x * 40 + 20, 100 + y * 40 + 20));
+        _field->MouseUp(GamePoint(100 + x * 40 + 20, 100 + y * 40 + 20));
+    };
+    click(0, 0);
+    EXPECT_TRUE(_field->_hasSelection) << "the first click selects";
+    click(2, 2);
+    EXPECT_EQ(KindAt(0, 0), 3);
+    EXPECT_EQ(KindAt(2, 2), 2);
+    EXPECT_EQ(_field->_bonusButtons[2].count, 1);
+    EXPECT_EQ(Count("FlyChipSwap"), 1);
+}
+
+TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)
+{
+    struct Case {
+        bool devMode;
+        int key;
+        int ends;
+        float timeUsed;
+    };
+    // F wins at once; E halves the time left.
+    const Case cases[] = {{false, 'F', 0, 20.0f}, {true, 'F', 1, 20.0f}, {false, 'E', 0, 20.0f}, {true, 'E', 0, 60.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.key)) + (c.devMode ? " in developer mode" : ""));
+        g_ends.clear();
+        Build({"1A", "23"});
+        _field->_levelEnded = false;
+        _field->_timeUsed = 20.0f;
+        g_GameInfo.devMode = c.devMode;
+        _field->AcceptMessage(Message("KeyPress", c.key));
+        g_GameInfo.devMode = false;
+        EXPECT_EQ(int(g_ends.size()), c.ends);
+        EXPECT_FLOAT_EQ(_field->_timeUsed, c.timeUsed);
+    }
+}
+
+// Nothing in the game switches the screensaver mode on; it is driven here directly.
+TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
+{
+    g_GameInfo.getActivePlayer().bonusCounts[3] = 5;
+    g_GameInfo.getActivePlayer().bonusCounts[0] = 5;
+    for (const std::vector<std::string>& rows : {std::vector<std::string>{"0", "1", "2"},
+                                                  std::vector<std::string>{"012"}}) {
+        Build(rows);
+        for (int i = 0; i < 200; ++i)
+            _field->PlanDemoMove();  // one column, one row: small boards plan nothing or a plain move
+        _field->_demoPlan.clear();
+    }
+    Build({"21342", "34213", "12031", "00122"});
+    _field->_demoPlan.clear();
+    _field->_screensaverMode = true;
+    _field->_screensaverCover = true;
+    _field->_isActive = true;
+    _field->_canAcceptMouse = false;
+    for (int i = 0; i < 60 * 20 && _field->_movesMade == 0; ++i)
+        Run(1);
+    EXPECT_GT(_field->_movesMade, 0) << "the pointer made a move";
+    EXPECT_FALSE(_field->_canAcceptMouse) << "the player's own mouse stays off";
+    EXPECT_TRUE(g_ends.empty()) << "the screensaver never ends a level";
+}
+
+// "LoadLevel" takes the level the profile names, resets the level's state and lets the filled board drop in.
+TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(ORVANTHE_DEMO_DIR);
+    g_GameInfo.LoadLevelMap();
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    struct Case {
+        int level;
+        float tipTime;
+        std::vector<int> artefactIds;  // pieces of the stage's earlier levels
+    };
+    for (const Case& c : {Case{1, 8.0f, {}}, Case{2, 8.0f, {0}}}) {
+        SCOPED_TRACE(c.level);
+        player.stage = 1;
+        player.level = c.level;
+        _field->_stage = 1;
+        _field->_timeWarningGiven = true;
+        _field->_artefactIds = {7, 8};
+        _field->AcceptMessage(Message("LoadLevel"));
+        EXPECT_EQ(_field->Board()._cols, 8);
+        EXPECT_EQ(int(_field->Board().Squares().size()), 64);
+        EXPECT_FLOAT_EQ(_field->_tipTime, c.tipTime);
+        EXPECT_EQ(_field->_artefactIds, c.artefactIds);
+        EXPECT_FALSE(_field->_timeWarningGiven);
+        EXPECT_FALSE(_field->Board().FindMoves(false).empty());
+        Run(2);
+        EXPECT_TRUE(_field->_isBlocked) << "the squares drop in";
+        _field->Reset();
+    }
+    std::filesystem::current_path(previous);
+}
+
+} // namespace
