@@ -42,6 +42,7 @@ public:
     bool fadeOutRunning = false;
     DecoleSet decoles;
     CellFloatList lockSway;
+    float swayClock = -1.0f;  // the level clock the sway last advanced to
     SplinePath pulseCurve;
     std::string levelTitle;
     std::string countryTitle;

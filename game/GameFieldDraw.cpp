@@ -126,6 +126,11 @@ void GameField::Draw()
     Render::RenderDevice& device = Device();
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int full = Round(fa * 255.0f);
+    // The chains sway with the level's clock.
+    const float swayStep = _levelClock - look.swayClock;
+    if (look.swayClock >= 0.0f && swayStep > 0.0f && swayStep < 1.0f)
+        look.lockSway.Update(swayStep);
+    look.swayClock = _levelClock;
     // The frame images of the layer fade with the field (their widget may draw before it: a frame late).
     if (GamefieldBorder* border = FindGamefieldBorder(GetLayerName()))
         border->SetAlphaClamped(full);

@@ -310,4 +310,21 @@ TEST_F(FieldDrawTest, ArmedBonusIconFollowsTheMouseWithinTheScreen)
     Core::SetGuiHost(nullptr);
 }
 
+// A clicked lock's chains sway with the level's clock and come to rest after 0.7 s.
+TEST_F(FieldDrawTest, ChainsSwayWithTheLevelClockAndComeToRest)
+{
+    Build({"16 1"});
+    CellFloatList& sway = _field->Look().lockSway;
+    sway.Add(0, 0);
+    _field->Draw();  // the first frame only notes the clock
+    _field->_levelClock += 0.175f;
+    _field->Draw();
+    EXPECT_NEAR(sway.GetValueA(0, 0), 2.25f, 1e-3f);
+    for (int i = 0; i < 10; ++i) {
+        _field->_levelClock += 0.1f;
+        _field->Draw();
+    }
+    EXPECT_TRUE(sway.Empty());
+}
+
 } // namespace
