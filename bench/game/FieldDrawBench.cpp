@@ -56,6 +56,9 @@ void Fill(GameField& field, int cols, int rows, int (*kind)(int x, int y))
             square->_posY = float(y * 40);
         }
     board.SetOrigin(1);
+    field.BuildField();
+    field.SetAllFades(255, 255.0f);
+    field._slotTexture = "#SlotStage0";
     field._levelTime = 100.0f;
     field._timeUsed = 40.0f;
 }
