@@ -144,6 +144,12 @@ float GameField::SunEnergyShown() const
 void GameField::DrawBackdrop()
 {
     if (_helpView) {
+        // The help window's own backdrop behind its field, in the window's fade.
+        if (RectangleTexture* back = Texture(_backTexture)) {
+            SetAlpha(int(_helpFade * 255.0f));
+            DrawPicture(back, _backX, _backY);
+            SetAlpha(255);
+        }
         DrawHelpBonusRow();
         return;
     }
