@@ -92,14 +92,6 @@ void BoardEffects::FieldDisappearance(float speed)
     AddController(new ::FieldAppearance(speed, 0.0f, 0.0f, 4, &_field, 1, 0.0f));
 }
 
-void BoardEffects::ArmedBonusIcon(const std::string& tip)
-{
-    FieldLook& look = _field.Look();
-    look.armedTip = tip;
-    look.armedTipShown = !tip.empty();
-    look.armedTipAlpha = tip.empty() ? 0.0f : 255.0f;
-}
-
 void BoardEffects::GoText(float delay)
 {
     constexpr float kSpeed = 0.8f;

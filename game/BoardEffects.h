@@ -30,8 +30,7 @@ public:
     // Garbage that reached the bottom drops out of the screen from its screen point.
     void DebrisAway(int x, int y) override;
     void FieldDisappearance(float speed) override;
-    // The armed bonus's tip that follows the mouse: a text id, or empty for none.
-    void ArmedBonusIcon(const std::string& tip) override;
+
     // The board fades in after `start` seconds, in the given mode.
     void FieldAppearance(float speed, float start, int mode) override;
 

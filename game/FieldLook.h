@@ -54,10 +54,6 @@ public:
     GamePoint pointerA;
     GamePoint pointerB{-1, -1};
     int tipDropStep = 0;
-    // The armed bonus's tip that follows the mouse.
-    bool armedTipShown = false;
-    std::string armedTip;
-    float armedTipAlpha = 0.0f;
     // The help window's demonstration pointer and the screensaver's pointer and caption.
     bool demoPointerShown = false;
     GamePoint demoPointer;

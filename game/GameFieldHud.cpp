@@ -667,7 +667,7 @@ void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)
 void GameField::DrawAmuletTip()
 {
     const FieldLook& look = Look();
-    if (_helpView || _screensaverMode || look.armedTipShown || !_sunTooltip || !_bonusesEnabled)
+    if (_helpView || _screensaverMode || !_armedIcon.empty() || !_sunTooltip || !_bonusesEnabled)
         return;
     FormattedText* text = FindFormattedText("TipAmulet");
     if (!text)
@@ -731,17 +731,16 @@ void GameField::DrawChallengePanel()
 
 void GameField::DrawArmedBonus()
 {
-    FieldLook& look = Look();
     const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
     const bool custom = g_GameInfo.getCustomCursor();
-    if (!_screensaverMode && look.armedTipShown) {
-        if (FormattedText* tip = FindFormattedText(look.armedTip)) {
+    if (!_screensaverMode && !_armedIcon.empty()) {
+        if (FormattedText* tip = FindFormattedText(_armedIcon)) {
             Device().SetFont("Europe13");
             int x = mouse.x + 40 - (custom ? 0 : 32);
             x = std::clamp(std::min(x, 795 - tip->GetWidth()), 0, 800);
             int y = mouse.y - 35 + (custom ? 0 : 11);
             y = std::clamp(std::max(y, tip->GetHeight() / 2), 0, 550);
-            SetAlpha(int(look.armedTipAlpha));
+            SetAlpha(int(_armedIconAlpha));
             tip->Draw(x, y, 0);
             SetAlpha(255);
         }
