@@ -17,6 +17,7 @@
 #include "tools/demogen/DemoArtefacts.h"
 #include "tools/demogen/DemoStoryArt.h"
 #include "tools/demogen/DemoBackgrounds.h"
+#include "tools/demogen/DemoFieldArt.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
 #include "tools/demogen/DemoMap.h"
@@ -303,6 +304,7 @@ void Fonts()
         {"Europe14", "DejaVuSans.ttf", 14},
         {"Europe15", "DejaVuSans.ttf", 15},
         {"Europe18", "DejaVuSans.ttf", 18},
+        {"Kabel15", "DejaVuSans-Bold.ttf", 15},
         {"Kabel18", "DejaVuSans-Bold.ttf", 18},
         {"Kabel22", "DejaVuSans-Bold.ttf", 22},
         {"Kabel24", "DejaVuSans-Bold.ttf", 24},
@@ -383,6 +385,7 @@ int main(int argc, char** argv)
     Check(DrawDemoArtefacts(g_Root + "/game"), "the artefact pictures");
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
+    Check(DrawDemoFieldArt(g_Root + "/game"), "the field pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
     Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
     Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
