@@ -1,6 +1,7 @@
 // The game's field effects show the bonus flights and the sun.
 #include "game/BoardEffects.h"
 
+#include "game/BoardLightEffects.h"
 #include "game/BonusMover.h"
 #include "game/GameField.h"
 #include "game/SunEffects.h"
@@ -25,4 +26,15 @@ void BoardEffects::ChipsToSun(GameField& field, const std::vector<GamePoint>& ce
 void BoardEffects::SunRing(float speed, unsigned colour, float step)
 {
     AddController(new ::SunRing(_field, speed, colour, step));
+}
+
+void BoardEffects::StopOldestLightning()
+{
+    for (GameEffect* effect : RunningEffects()) {
+        auto* bolt = dynamic_cast<Flash*>(effect);
+        if (bolt && !bolt->IsFinished()) {
+            bolt->Stop();
+            return;
+        }
+    }
 }

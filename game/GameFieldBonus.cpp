@@ -234,7 +234,7 @@ void WonderBonus::Update(float dt)
         _interval = RandomFloat(0.05f, 0.15f);
         const GamePoint from = CellCentre(board, _struck[_struck.size() / 2]);
         const GamePoint to = CellCentre(board, _targets.front());
-        field->Effects().FlashBolt(from.x, from.y, to.x, to.y);
+        field->Effects().Lightning(from.x, from.y, to.x, to.y, 1.0f);
         _struck.push_back(_targets.front());
         _targets.erase(_targets.begin());
     } else if (!_struck.empty()) {
@@ -248,7 +248,7 @@ void WonderBonus::Update(float dt)
         }
         _struck.erase(_struck.begin());
         if (!_struck.empty())
-            field->Effects().StopOldestFlashBolt();
+            field->Effects().StopOldestLightning();
         field->Effects().PlaySample("Boom");
     }
 }

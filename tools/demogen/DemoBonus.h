@@ -2,6 +2,6 @@
 
 #include <string>
 
-// Draws the pictures of the bonuses and the sun into "textures/effects/": the glowing ball, the two
-// lightning bands and the 24 rays of the sun's ring. False when a file could not be written.
+// Draws the bonuses' and the sun's pictures beyond the field's own into "textures/effects/": the
+// flickering band of the sun's rays. False when a file could not be written.
 bool DrawDemoBonus(const std::string& gameFolder);
