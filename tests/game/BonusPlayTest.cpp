@@ -1,5 +1,5 @@
 // The real game on the demo: the bonus squares in the first level's bottom row fly to their buttons, and
-// the bomb and the swap bonus are used with clicks.
+// the bomb, the swap, the sun and the time bonus are used with clicks.
 #include "support/DemoSession.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +115,37 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
                 EXPECT_EQ(field->_swapBonusMovers, 2);
                 EXPECT_EQ(field->_bonusButtons[2].count, 0);
             })
-        .WaitFor("the board settles again", Ready, 20);
+        .WaitFor("the board settles again", Ready, 20)
+        .Do("a time bonus is at hand",
+            [](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                // As when the time bonus square reaches the bottom.
+                field->BonusArrived(1);
+                field->_artInFly = 0;
+                ClickButton(d, *field, 1);
+            })
+        .WaitFor("the time runs back and the bonus is used",
+                 [](DemoTest::Driver& d) {
+                     GameField* field = Field(d);
+                     return !field->_timeBonusRunning && g_GameInfo.getLevelProgress(0, 0).used[1] == 1;
+                 },
+                 8)
+        .WaitFor("the board takes moves", Ready, 10)
+        .Do("long lines fill the sun; it is fired with a click",
+            [](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                field->ApplySunEnergy(6);
+                EXPECT_TRUE(field->_sunReady);
+                d.ClickGamePoint(GamePoint(field->_sunX, field->_sunY));
+            })
+        .WaitFor("the sun fires", [](DemoTest::Driver& d) { return Field(d)->_sunFiring; }, 2)
+        // Its rays may free the artefact piece and so win the level.
+        .WaitFor("its rays have struck and drained the sun",
+                 [](DemoTest::Driver& d) {
+                     GameField* field = Field(d);
+                     return field && !field->_sunFiring && field->_sunEnergy == 0.0f && !field->_sunReady;
+                 },
+                 10);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
