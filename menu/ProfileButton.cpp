@@ -49,7 +49,7 @@ ProfileButton::ProfileButton(const std::string& name, const TiXmlElement& elemen
     _welcome = GUI::GetSharedWidgetTexture(name, "#Welcome");
     _changeUser = GUI::GetSharedWidgetTexture(name, "#ChangeUser");
     _changeUserGlow = GUI::GetSharedWidgetTexture(name, "#ChangeUserGlow");
-    SetStatic(true);
+    SetFreeze(true);
     _profileOffsetX = IntAttribute(element, "profileOffsetX", 0);
     _profileOffsetY = IntAttribute(element, "profileOffsetY", 0);
     _changeUserOffset = IntAttribute(element, "changeUserOffset", 0);
