@@ -277,7 +277,8 @@ MainMenuEffect::MainMenuEffect(const std::string& name, const TiXmlElement& elem
     c->_colonnade = g_ResourceManager._chunked.Get("COLONADA");
     if (!c->_lightMask || !c->_colonnade)
         LogError("MenuEffect: the chunked textures \"MENU_MASK\" and \"COLONADA\" are not declared");
-    c->_fishTexture = GUI::GetWidgetTexture(name, "FISH");
+    // Registered by id like every shared picture of the resource files.
+    c->_fishTexture = GUI::GetWidgetTexture(name, "#FISH");
     c->_hiscorePanel = GUI::GetSharedWidgetTexture(name, "#HISCORE_PANEL");
     c->_rayTexture = GUI::GetWidgetTexture(name, "textures/ray.jpg");
     c->_rayTexture1 = GUI::GetWidgetTexture(name, "textures/ray1.jpg");
