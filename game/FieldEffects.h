@@ -56,8 +56,6 @@ public:
     virtual void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button);
     virtual void ArtefactToSlot(GameField& field, int kind, int fromX, int fromY, int toX, int toY);
     virtual void DebrisAway(int /*x*/, int /*y*/) {}
-    // The armed-bonus icon: a texture name to show, or empty to fade the shown one out.
-    virtual void ArmedBonusIcon(const std::string& /*texture*/) {}
     // Ambient board effects of the observer.
     virtual void ContourLighting(float /*speed*/) {}
     virtual void SunRing(float /*speed*/, unsigned /*colour*/, float /*scale*/) {}

@@ -117,6 +117,9 @@ void GameField::Construct()
     _artefactIndex = 0;
     _slotX = 24;
     _slotY = 350;
+    for (float key : {1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 1.0f, 1.0f})
+        _pulseCurve.addKey(key);
+    _pulseCurve.CalculateGradient(false);
     // The middle of the sun picture as the field draws it; every sun hit test measures from here.
     _sunX = 134;
     _sunY = 99;

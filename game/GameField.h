@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/FloatPoint.h"
+#include "foundation/SplinePath.h"
 #include "game/BoardFrame.h"
 #include "game/FieldEffects.h"
 #include "game/GameBoard.h"
@@ -213,6 +214,11 @@ public:
     void BonusArrived(int button);
     void ArtefactArrived(int piece);
     void CreateArtefactFlash();
+    // The tip picture of an armed bonus: a new one waits until the shown one has faded out.
+    void SetArmedBonusIcon(const std::string& texture);
+    void ClearArmedBonusIcon();
+    // The observer's cross-fade of the icon, 1024 alpha a second.
+    void FadeArmedBonusIcon(float dt);
     // The no-moves reaction: text, "NoMoves" and a reshuffle whose wave starts at cell (x, y).
     void CheckNoMoves(const std::string& text, int x, int y);
     // Letters of a text, each its own effect, centred on x.
@@ -239,6 +245,15 @@ public:
     std::size_t _demoPlanIndex = 0;
     FloatPoint _demoPointer;
 
+    // Where the drawing shows each stage's picture, stages 1..8.
+    static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
+                                               {183, 431}, {203, 413}, {226, 397}, {205, 420}};
+    // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
+    SplinePath _pulseCurve;
+    std::string _armedIcon;
+    std::string _armedIconQueued;
+    float _armedIconAlpha = 0.0f;
+    bool _armedIconFadingOut = false;
     std::array<BonusButton, 4> _bonusButtons{};
     std::array<int, 4> _bonusCountsAtStart{};
     LevelProgress _levelProgress;

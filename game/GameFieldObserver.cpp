@@ -51,6 +51,7 @@ void GameFieldObserver::Update(float dt)
     if (g_FieldObserverHooks.tutorial)
         g_FieldObserverHooks.tutorial(*field, 6);
     GameField::s_chipKnockTimer = std::min(GameField::s_chipKnockTimer + dt, 1.0f);
+    field->FadeArmedBonusIcon(dt);
     UpdateOrnaments(*field, dt);
     UpdateSquares(*field, dt);
     if (!field->_isActive)

@@ -15,6 +15,8 @@ function CloseField(layers)
     for i = 1, layers do
         Screen:popLayer()
     end
+    -- The end of a level fades every track out; the menu's music comes back with the menu.
+    Sound:FadeInTrack("menu", 2, true)
 end
 
 -- Escape leaves the level for the menu.
