@@ -615,7 +615,8 @@ void SaverTooltip::Draw()
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.PushMatrix();
     GUI::TranslateBy(495.0f, 100.0f);
-    if (scale != 1.0f || t < 1.5f || t > 10.5f)
+    // Scaled only while popping in and out.
+    if (t < 1.5f || t > 10.5f)
         device.Scale(scale, scale, 1.0f);
     GUI::SetDrawColor(Color(255, 255, 255, Byte(alpha)));
     DrawToolTipFrame(-80, -45, 165, 60);
