@@ -71,7 +71,6 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
             const auto& parts = Artefacts(d)->Parts();
             return parts.current == 1 && parts.parts.at(1).State() == MainMenu::ArtPart::kShown;
         }, 5)
-        .Do("look", [](DemoTest::Driver& d) { d.Screenshot("/tmp/menu2-artefacts.png"); })
         .Do("celebrate the stage with the C key", [](DemoTest::Driver& d) { d.Key(SDLK_c); })
         .WaitFor("the veil stops the ring", [](DemoTest::Driver& d) {
             auto* ring = dynamic_cast<MainMenu::MainMenu*>(d.FindWidget("Artifact", "1_MainMenu"));
@@ -82,8 +81,13 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
         }, 5)
         .Do("back", [](DemoTest::Driver& d) { d.ClickWidget("Artifact", "Back"); })
         .WaitFor("the menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; }, 5)
-        .Wait(0.5)
-        .Do("look", [](DemoTest::Driver& d) { d.Screenshot("/tmp/menu2-menu.png"); });
+        .Do("the hi-score panel is due", [](DemoTest::Driver&) {
+            MainMenuController::Active()->_panelTime = MainMenuController::kPanelWait;
+        })
+        .WaitFor("it slides in with the table", [](DemoTest::Driver&) {
+            return MainMenuController::Active()->_panelState == MainMenuController::kPanelShown;
+        }, 5)
+        .Wait(1.0);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
