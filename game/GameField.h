@@ -16,6 +16,9 @@
 #include "profile/Achievement.h"
 #include "profile/GameTables.h"
 
+class FieldLook;
+class FrameAnimation;
+class RectangleTexture;
 class TiXmlElement;
 
 
@@ -399,4 +402,59 @@ private:
     GameBoard _board;
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
+
+    // ---- What the field shows each frame (GameFieldDraw.cpp, GameFieldHud.cpp) ----
+public:
+    // The drawing state, brought up to date with the board first: a new level gets its frame,
+    // ornaments and decorations on the first call after it was built.
+    FieldLook& Look() const;
+    void DrawCellBackground();
+    void DrawCellHighlights();
+    // Pass 1: chips and obstacles; pass 2: bonuses and artefact pieces.
+    void DrawBoard(int pass);
+    void DrawObstacleHighlights();
+    void DrawTimeBomb(Square& square, int x0, int y0);
+    void DrawHintArrows(int px, int py);
+    void DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle);
+    // The fade of a board cell (0 .. 255; 255 outside the grid), and every cell's and frame piece's at once.
+    int CellFadeAt(int x, int y) const;
+    void SetAllFades(int cellFade, float pieceAlpha);
+    // What the display reads of the level and the player.
+    int BonusCount(int button) const;
+    int MovesLeft() const;
+    float TimeLeftShare() const;
+    float SunEnergy() const;
+    float SunEnergyShown() const;
+    // The amulet picture's lower-left corner: the sun point is its centre.
+    GamePoint SunCorner() const;
+    // The level's title as the level view set it, or as the look made it before.
+    std::string LevelTitle() const;
+
+private:
+    void DrawChip(const Square& square, const FrameAnimation* frame) const;
+    void DrawChipOverlay(Square& square, int x0, int y0);
+    void DrawBonusSquare(const Square& square);
+    void DrawArtefactPiece(const Square& square);
+    void DrawBackdrop();
+    void DrawTitles();
+    void DrawAmulet();
+    void DrawAmuletLens();
+    void DrawBonusButtons();
+    void DrawBonusCounts();
+    void DrawHelpBonusRow();
+    void DrawOrnaments();
+    void DrawMovesCounter();
+    void DrawCollectedPieces();
+    void DrawPointers();
+    RectangleTexture* PointerTexture();
+    void DrawAmuletLight();
+    void DrawLightBolt(float x0, float y0, float x1, float y1);
+    void DrawAmuletTip();
+    void DrawEditorText();
+    void DrawChallengePanel();
+    void DrawArmedBonus();
+    void DrawToolTips();
+
+    mutable std::shared_ptr<FieldLook> _look;
 };
+

@@ -376,14 +376,7 @@ namespace {
 // One wobble step: each coordinate moves by amplitude * dt * its speed and turns back at -1 and 1.
 void Wobble(Square& square, float amplitude, float dt)
 {
-    const auto axis = [&](int& value, int& speed) {
-        const int next = value + int(std::lround(amplitude * dt * float(speed)));
-        if (next < -1 || next > 1)
-            speed = -speed;
-        value = std::clamp(next, -1, 1);
-    };
-    axis(square._wobble.x, square._wobbleDirX);
-    axis(square._wobble.y, square._wobbleDirY);
+    square.Wobble(amplitude, dt);
 }
 
 } // namespace
@@ -484,9 +477,9 @@ void GameField::UpdateTimeBomb(Square& square, float dt)
         }
     }
     if (!shaking) {
-        const auto back = [dt](int& value) {
-            const int step = std::max(1, int(5.0f * dt));
-            value = value > 0 ? std::max(0, value - step) : std::min(0, value + step);
+        const auto back = [dt](float& value) {
+            const float step = std::max(1.0f, float(int(5.0f * dt)));
+            value = value > 0.0f ? std::max(0.0f, value - step) : std::min(0.0f, value + step);
         };
         back(square._wobble.x);
         back(square._wobble.y);
