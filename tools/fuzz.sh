@@ -44,10 +44,10 @@ run_one() {
   local inputs=()
   for d in "$seeds" "$repro"; do [ -d "$d" ] && inputs+=("$d"); done
   if [ "$replay" = 1 ]; then
-    ORVANTHE_FUZZ_TARGET=$target "$fuzzer" -runs=0 -timeout=60 -rss_limit_mb=4096 \
+    ORVANTHE_FUZZ_TARGET=$target "$fuzzer" -runs=0 -timeout=60 -rss_limit_mb=2560 \
       -artifact_prefix="$out/" "${inputs[@]}" >"$out/replay.log" 2>&1
   else
-    ORVANTHE_FUZZ_TARGET=$target "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+    ORVANTHE_FUZZ_TARGET=$target "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
       -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" "${inputs[@]}" >"$out/fuzz.log" 2>&1
   fi
 }
