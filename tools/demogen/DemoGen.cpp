@@ -22,6 +22,7 @@
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
 #include "tools/demogen/DemoMap.h"
+#include "tools/demogen/DemoMenuEffects.h"
 #include "tools/demogen/DemoMenuScene.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
@@ -392,5 +393,6 @@ int main(int argc, char** argv)
     Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
     Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
     Check(DrawDemoMenuScene(g_Root + "/game"), "the menu scene pictures and effect files");
+    Check(DrawDemoMenuEffects(g_Root + "/game"), "the menu effects, profile button and artifact screen pictures");
     return g_Ok ? 0 : 1;
 }
