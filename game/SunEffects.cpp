@@ -213,6 +213,7 @@ KillerSun::KillerSun(const std::vector<GamePoint>& targets, GameField& field)
     _ball = FindEffectTexture("#flash_ball");
     _energy = FindEffectTexture("#Energy");
     _energy2 = FindEffectTexture("#Energy2");
+    _chargedSun = FindEffectTexture("#amulet_face_active");
 }
 
 KillerSun::~KillerSun()
@@ -269,6 +270,15 @@ void KillerSun::Draw()
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
     constexpr int k = 1;
+    // The charged sun fades as its energy drains.
+    if (GameField* field = Field(); field && _chargedSun) {
+        const auto alpha = D3DCOLOR(std::clamp(field->_sunEnergy, 0.0f, 1.0f) * 255.0f);
+        device._vertexColor = (alpha << 24) | 0x00FFFFFFu;
+        _chargedSun->Bind();
+        const int w = _chargedSun->GetWidth();
+        const int h = _chargedSun->GetHeight();
+        device.DrawTexture(field->_sunX - w / 2, field->_sunY - h / 2, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
+    }
     device._vertexColor = 0xFFFFFFFF;
     for (int pass = 0; pass < 2; ++pass) {
         RectangleTexture* texture = pass == 0 ? _energy : _energy2;

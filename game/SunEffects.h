@@ -85,4 +85,5 @@ private:
     RectangleTexture* _ball = nullptr;
     RectangleTexture* _energy = nullptr;
     RectangleTexture* _energy2 = nullptr;
+    RectangleTexture* _chargedSun = nullptr;
 };
