@@ -16,9 +16,9 @@ class WidgetFactoryTest : public GuiTest {};
 // Tags whose classes are not built yet: a GUI file's element of one is skipped with an error line. A tag
 // leaves this list when its folder registers it.
 const std::set<std::string> kNotBuiltYet = {
-    "BonusLevels", "Map", "Help", "GameStatistics", "MenuEffect", "ProfileButton", "SSView", "SaverTooltip",
-    "StonesOverlay", "ArtifactScreen", "ArtButton", "BonusButton", "RetButton",
-    "ArtTooltip", "ChallengeTutArrow", "PickModeDynamicPanel", "LittleBonusDrawer", "CeRibbon",
+    "BonusLevels", "Help", "GameStatistics", "MenuEffect", "ProfileButton", "SSView", "SaverTooltip",
+    "StonesOverlay", "ArtifactScreen", "BonusButton",
+    "ChallengeTutArrow", "PickModeDynamicPanel", "LittleBonusDrawer", "CeRibbon",
 };
 
 std::string ClassName(const Widget& widget)

@@ -6,7 +6,7 @@
 
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
-#include "map/MapPieces.h"
+#include "map/Map.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "profile/GameInfo.h"
 #include "render/Image.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-Map::MapPieces* Pieces(DemoTest::Driver& d)
+Map::Map* Pieces(DemoTest::Driver& d)
 {
-    return dynamic_cast<Map::MapPieces*>(d.FindWidget("Map", "Map"));
+    return dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map"));
 }
 
 // The layer stack drawn once more into the back buffer and saved as a picture.
@@ -56,7 +56,7 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
         .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
         .Do("the first country is open", [](DemoTest::Driver& d) {
-            Map::MapItems& items = Pieces(d)->Items();
+            Map::MapItems& items = Pieces(d)->_items;
             EXPECT_EQ(items._levelMap.Tickets().at(0).state, 1) << "a new player's first ticket unfolds";
             EXPECT_TRUE(items._videoButtons.Button(0).IsEnabled());
             EXPECT_FALSE(items._videoButtons.Button(1).IsEnabled()) << "Italy is not reached yet";
@@ -64,16 +64,16 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
             EXPECT_EQ(items._routePoints.Country(0).points[1].state, 0);
         })
         .WaitFor("the light runs along the road", [](DemoTest::Driver& d) {
-            return Pieces(d)->Items()._lightPath.GetLight() != nullptr;
+            return Pieces(d)->_items._lightPath.GetLight() != nullptr;
         }, 10)
         .Do("picture of the map", [](DemoTest::Driver&) { SaveScreenshot("map-demo.png"); })
         .Do("hover the Wild West video button", [=](DemoTest::Driver& d) { d.MoveTo(kButtonX, kButtonY); })
         .WaitFor("its tip shows", [](DemoTest::Driver& d) {
-            return Pieces(d)->Items()._videoButtons.Button(0).IsTipShown();
+            return Pieces(d)->_items._videoButtons.Button(0).IsTipShown();
         }, 5)
         .Do("picture of the tip", [](DemoTest::Driver&) { SaveScreenshot("map-demo-tip.png"); })
         .Do("click it", [=](DemoTest::Driver& d) { d.Click(kButtonX, kButtonY); })
-        .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->IsVideoExpanded(); }, 10)
+        .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->_videoExpanded; }, 10)
         .Wait(1.0)
         .Do("picture of the story", [](DemoTest::Driver&) { SaveScreenshot("map-demo-video.png"); })
         .Do("the story counts as seen", [](DemoTest::Driver&) {
@@ -84,7 +84,7 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
             d.Click(775, 33);
         })
         .WaitFor("the story folds back into its button", [](DemoTest::Driver& d) {
-            return !Pieces(d)->IsVideoExpanded();
+            return !Pieces(d)->_videoExpanded;
         }, 15)
         .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; });
@@ -111,7 +111,7 @@ TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
         .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
         .Wait(0.5)
         .Do("both countries are open, with their stars and the Wild West challenge ticket", [](DemoTest::Driver& d) {
-            Map::MapItems& items = Pieces(d)->Items();
+            Map::MapItems& items = Pieces(d)->_items;
             EXPECT_EQ(items._levelMap.Tickets().at(1).state, 2);
             EXPECT_TRUE(items._videoButtons.Button(1).IsEnabled());
             EXPECT_EQ(items._levelStars.Stars().at(0).state, 2);
