@@ -3,6 +3,7 @@
 // saved there as "map-demo*.png".
 #include "support/DemoSession.h"
 #include "support/ScreenPixels.h"
+#include "support/FieldMoves.h"
 
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
@@ -121,6 +122,67 @@ TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
             EXPECT_EQ(items._challengeTickets.Tickets().at(0)._done, 2);
             EXPECT_EQ(items._routePoints.Country(1).points[1].state, 2);
             SaveScreenshot("map-demo-progress.png");
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// The demo's first two level points: "LevelMap.xml" places them at (140, 360) and (180, 380).
+const GamePoint kFirstPoint{140, 360};
+const GamePoint kSecondPoint{180, 380};
+
+bool MapIsUp(DemoTest::Driver& d)
+{
+    return d.TopLayer() == "Map" && Pieces(d) != nullptr;
+}
+
+TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
+{
+    DemoTest::DemoSession session("map-loop");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("the flag stands on the first level, the only one open", [](DemoTest::Driver& d) {
+            Map::Map* map = Pieces(d);
+            EXPECT_EQ(map->_flagPos, kFirstPoint);
+            EXPECT_EQ(map->_items._routePoints.Country(0).points[1].state, 0);
+        })
+        .Do("a click on the second point, not reached yet", [](DemoTest::Driver& d) { d.ClickGamePoint(kSecondPoint); })
+        .Wait(0.2)
+        .Do("selects nothing", [](DemoTest::Driver&) {
+            EXPECT_EQ(g_GameInfo.getActivePlayer().level, 1);
+        })
+        .Do("click the first point", [](DemoTest::Driver& d) { d.ClickGamePoint(kFirstPoint); })
+        .Wait(0.2)
+        .Do("press Play on the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the first level takes moves", DemoTest::Ready, 20)
+        .WaitFor("the level is won",
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }), 240)
+        .Wait(0.5)
+        .Do("leave the result", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
+        .WaitFor("back on the map", MapIsUp)
+        .WaitFor("the flag walks to the next level", [](DemoTest::Driver& d) {
+            Map::Map* map = Pieces(d);
+            return !map->_flagMoving && map->_flagPos == kSecondPoint;
+        }, 10)
+        .Do("the next point is open", [](DemoTest::Driver& d) {
+            const PlayerInfo& player = g_GameInfo.getActivePlayer();
+            EXPECT_EQ(player.maxStage, 1);
+            EXPECT_EQ(player.maxLevel, 2);
+            EXPECT_EQ(Pieces(d)->_items._routePoints.Country(0).points[1].state, 2);
+            SaveScreenshot("map-demo-loop.png");
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+
+    session.WaitFor("menu is up again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("the progress is kept", [](DemoTest::Driver& d) {
+            const PlayerInfo& player = g_GameInfo.getActivePlayer();
+            EXPECT_EQ(player.maxLevel, 2);
+            EXPECT_EQ(Pieces(d)->_flagPos, kSecondPoint);
+            EXPECT_EQ(Pieces(d)->_items._routePoints.Country(0).points[1].state, 2);
         });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();

@@ -10,6 +10,12 @@ local function MapWidget()
 end
 
 function OpenMap()
+    -- The demo has no profile screen: the first visit makes the player's profile, so that the progress
+    -- is saved with it.
+    if gameInfo:NoPlayers() then
+        gameInfo:AddNewPlayer("Player")
+        gameInfo:setActivePlayer("Player")
+    end
     local layer = GUI:getLayer("Map")
     local map = layer:getWidget("Map")
     map:AcceptMessage(Message("InitAboutText"))
@@ -33,6 +39,7 @@ function ReturnToMap()
     local map = MapWidget()
     map:AcceptMessage(Message("InitAboutText", "noTickets"))
     map:AcceptMessage(Message("NeedUpdateTickets"))
+    map:AcceptMessage(Message("EnableFlagMover"))
     map:AcceptMessage(Message("MoveFlag"))
     map:AcceptMessage(Message("ShowArtefactTip"))
 end
