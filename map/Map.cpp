@@ -1,5 +1,6 @@
 #include "map/Map.h"
 
+#include "foundation/Random.h"
 #include "foundation/UniFile.h"
 #include "foundation/XmlReaders.h"
 #include "gui/ControllerManager.h"
@@ -336,7 +337,7 @@ void Map::InitAboutText(const std::string& data)
     AcceptMessage(Message("allowMouseProcessed"));
     _items._challengeHint.Show(false);
     _items._bonusLevelsHint.Show(false);
-    _items._compass.SetMode(std::rand() % 3);
+    _items._compass.SetMode(GameRand() % 3);
     if (player.newcomer)
         player.newcomer = false;
     AcceptMessage(Message("audioFocus", 1));

@@ -1,5 +1,6 @@
 #include "map/MapTags.h"
 
+#include "map/BonusLevels.h"
 #include "map/Map.h"
 #include "map/MapButtons.h"
 #include "map/NewAchBtn.h"
@@ -11,4 +12,5 @@ void RegisterMapTags(WidgetFactory& widgets, ControllerFactory&)
     widgets.Register("ArtButton", &CreateWidget<Map::ArtButton>);
     widgets.Register("RetButton", &CreateWidget<RetButton>);
     widgets.Register("ArtTooltip", &CreateWidget<Map::ArtTooltip>);
+    widgets.Register("BonusLevels", &CreateWidget<GUI::BonusLevels>);
 }
