@@ -1,5 +1,6 @@
 #include "map/MapTags.h"
 
+#include "map/BonusButton.h"
 #include "map/BonusLevels.h"
 #include "map/Map.h"
 #include "map/MapButtons.h"
@@ -13,4 +14,5 @@ void RegisterMapTags(WidgetFactory& widgets, ControllerFactory&)
     widgets.Register("RetButton", &CreateWidget<RetButton>);
     widgets.Register("ArtTooltip", &CreateWidget<Map::ArtTooltip>);
     widgets.Register("BonusLevels", &CreateWidget<GUI::BonusLevels>);
+    widgets.Register("BonusButton", &CreateWidget<Map::BonusButton>);
 }

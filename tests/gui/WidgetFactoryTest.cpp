@@ -17,7 +17,7 @@ class WidgetFactoryTest : public GuiTest {};
 // leaves this list when its folder registers it.
 const std::set<std::string> kNotBuiltYet = {
     "Help", "GameStatistics", "MenuEffect", "ProfileButton", "SSView", "SaverTooltip",
-    "StonesOverlay", "ArtifactScreen", "BonusButton",
+    "StonesOverlay", "ArtifactScreen",
     "ChallengeTutArrow", "PickModeDynamicPanel", "LittleBonusDrawer", "CeRibbon",
 };
 
