@@ -163,7 +163,9 @@ void BonusButton::AcceptMessage(const Message& message)
         return;
     if (debug)
         _lockFall.Start(false);
-    if (message.is("lockAnim")) {
+    // The lock falls once: a later "lockAnim" (the scripts send it whenever the map opens) replays nothing
+    // unless it is the developer's.
+    if (message.is("lockAnim") && (debug || !ActivePlayer().isLockRemoved)) {
         _lockFall.Start(true);
         ActivePlayer().isLockRemoved = true;
     }

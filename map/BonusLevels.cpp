@@ -445,6 +445,9 @@ void BonusLevels::UpdateAnimation(float dt)
         if (star->IsFinished())
             _starLanded = true;
     }
+    // An idol that asks for no challenge has no star to wait for; without this its opening would never end.
+    if (_stars.empty())
+        _starLanded = true;
     if (!_starLanded)
         return;
     if (_firstStarTime == 0.0f)

@@ -129,6 +129,17 @@ TEST_F(BonusLevelsTest, AnIdolOpensInItsTimeAndUnlocksItsFirstLevel)
     EXPECT_EQ(States(screen)[2], 2) << "the idol's first level is unlocked";
 }
 
+TEST_F(BonusLevelsTest, AnIdolAskingForNoChallengeStillOpens)
+{
+    Player().idols[0] = Idol{1, 0, 2, 0};
+    GUI::BonusLevels& screen = Make();
+    screen.AcceptMessage(Message("CheckCondition"));
+    ASSERT_EQ(Player().idols[0].state, 1);
+    EXPECT_TRUE(screen.Stars().empty());
+    Run(screen, 8.0f);
+    EXPECT_EQ(Player().idols[0].state, 2);
+}
+
 TEST_F(BonusLevelsTest, TheHintsShowOnceAndAClosedIdolTellsItsCondition)
 {
     GUI::BonusLevels& screen = Make();

@@ -188,4 +188,48 @@ TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
     session.ExpectNoErrorLines();
 }
 
+// The first idol's first level item, once the idol is open: its jaw hangs from (98, 154) and the item's
+// caption is centred 88 to the right, 222 up.
+const GamePoint kFirstBonusItem{98 + 88, 154 + 222 + 5};
+
+TEST(MapDemo, TheBonusButtonLeadsToTheIdolsAndABonusLevelIsPlayed)
+{
+    DemoTest::DemoSession session("map-bonus");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("the bonus levels are locked on the first level", [](DemoTest::Driver& d) {
+            EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus"));
+        })
+        .Wait(0.3)
+        .Do("the map stays", [](DemoTest::Driver& d) { EXPECT_EQ(d.TopLayer(), "Map"); })
+        .Do("a player past the first level", [](DemoTest::Driver&) { g_GameInfo.getActivePlayer().maxLevel = 2; })
+        .Do("press the bonus button", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
+        .WaitFor("the idols are up", [](DemoTest::Driver& d) { return d.TopLayer() == "BonusLevels"; })
+        .WaitFor("the first idol, asking for nothing, opens", [](DemoTest::Driver&) {
+            return g_GameInfo.getActivePlayer().idols.at(0).state == 2;
+        }, 15)
+        .Wait(0.5)
+        .Do("picture of the idols", [](DemoTest::Driver&) { SaveScreenshot("map-demo-bonus.png"); })
+        .Do("click its first level", [](DemoTest::Driver& d) { d.ClickGamePoint(kFirstBonusItem); })
+        .WaitFor("the bonus level takes moves", DemoTest::Ready, 20)
+        .Do("it is the bonus level", [](DemoTest::Driver&) {
+            EXPECT_TRUE(g_GameInfo.GetPlayBonusLevel());
+            EXPECT_EQ(g_GameInfo.getBonusLevel(), 0);
+        })
+        .WaitFor("the bonus level is won",
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }), 240)
+        .Wait(0.5)
+        .Do("leave the result", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
+        .WaitFor("back at the idols", [](DemoTest::Driver& d) { return d.TopLayer() == "BonusLevels"; })
+        .Do("the next bonus level is open", [](DemoTest::Driver&) {
+            EXPECT_FALSE(g_GameInfo.GetPlayBonusLevel());
+            EXPECT_EQ(g_GameInfo.getMaxBonusLevel(), 1);
+        })
+        .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("BonusLevels", "Exit")); })
+        .WaitFor("the map again", MapIsUp);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
 } // namespace

@@ -3,5 +3,7 @@
 #include <string>
 
 // Draws the pictures of the demo's world-map screen below "textures/map/": the player's flag pole and
-// cloth, and the small bonus icons of the level tooltip. False when a file could not be written.
+// cloth, the small bonus icons of the level tooltip, the bonus-levels button with its chains and padlock,
+// and the bonus-levels screen (jungle, stone heads, jaws, vines, stars and frame). False when a file could
+// not be written.
 bool DrawDemoWorldMap(const std::string& gameFolder);

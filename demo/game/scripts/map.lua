@@ -1,5 +1,6 @@
 -- The demo's world map: the map screen at the player's progress, a level started from it, the way back
--- to it when the level ends, and a country's video played from its button through the video widget.
+-- to it when the level ends, the bonus levels behind their button, and a country's video played from its
+-- button through the video widget.
 local countryVideos = {
     WildWestVideo = {path = "Movies/WildWest/WildWest_Video.ogv", button = "40;230"},
     ItalyVideo = {path = "Movies/Italy/Italy_Video.ogv", button = "600;250"},
@@ -30,7 +31,7 @@ local function PlayLevel()
     local map = MapWidget()
     map:AcceptMessage(Message("HideArtefactTip"))
     map:AcceptMessage(Message("audioFocus", 0))
-    OpenField(true)
+    OpenField("map")
 end
 
 -- Back from a level: the progress is kept, and the flag walks to the level now to be played.
@@ -42,6 +43,9 @@ function ReturnToMap()
     map:AcceptMessage(Message("EnableFlagMover"))
     map:AcceptMessage(Message("MoveFlag"))
     map:AcceptMessage(Message("ShowArtefactTip"))
+    -- Once the player is far enough the lock of the bonus levels falls (the button itself refuses it
+    -- before then, and it falls only once).
+    GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
 end
 
 function MapHandler(message)
@@ -56,6 +60,9 @@ function MapHandler(message)
         GUI:getLayer("Map"):getWidget("zz_Video"):AcceptMessage(Message("Minimize"))
     elseif message:is("startDoneLvl") or message:is("z_Play", "press") then
         PlayLevel()
+    elseif message:is("z_Bonus", "press") then
+        MapWidget():AcceptMessage(Message("HideArtefactTip"))
+        OpenBonusLevels()
     elseif message:is("z_Back", "press") or message:is("Escape") then
         MapWidget():AcceptMessage(Message("HideArtefactTip"))
         Screen:popLayer()
