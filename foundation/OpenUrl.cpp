@@ -32,6 +32,17 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
     return text.size() >= prefix.size() && EndsWithNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+// The desktop opener would start a program: Windows programs, link files and scripts by their names, and
+// any file with the executable bit, are never handed to it. The name asked for and the file it resolves
+// to (through links) are both checked.
+bool IsProgram(const std::string& name, const std::string& file)
+{
+    for (const char* suffix : {".exe", ".bat", ".com", ".lnk", ".sh"})
+        if (EndsWithNoCase(name, suffix) || EndsWithNoCase(file, suffix))
+            return true;
+    return System::IsExecutableFile(file);
+}
+
 // The opener gets one argument: an absolute path or a web address, never something it could take for
 // an option.
 bool StartOpener(const std::string& target)
@@ -71,6 +82,8 @@ void OpenUrl(const std::string& path)
         target = ReadUrlFileAddress(target);
         if (!IsWebAddress(target))
             return;
+    } else if (!target.empty() && IsProgram(path, target)) {
+        target.clear();
     }
     if (target.empty() || !StartOpener(target))
         g_Log.Error(path + " ShellExecuteEx failed!");
@@ -81,5 +94,9 @@ bool OpenLink(const std::string& link)
     if (IsWebAddress(link))
         return StartOpener(link);
     const std::string file = DiskFile(link);
+    if (!file.empty() && IsProgram(link, file)) {
+        g_Log.Error(link + " ShellExecuteEx failed!");
+        return false;
+    }
     return !file.empty() && StartOpener(file);
 }

@@ -164,6 +164,19 @@ std::uint32_t Utf8NextChar(const char*& cursor, const char* end)
     return c;
 }
 
+std::size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
+
 int Utf8Length(const std::string& text)
 {
     int count = 0;

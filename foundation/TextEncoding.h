@@ -14,6 +14,8 @@ std::uint32_t Utf8NextChar(const std::string& text, std::size_t& position);
 std::uint32_t Utf8NextChar(const char*& cursor, const char* end);
 
 int Utf8Length(const std::string& text);
+// Bytes of the character a lead byte starts (1 to 4); 0 for a continuation byte or an invalid lead.
+std::size_t Utf8SequenceLength(unsigned char lead);
 // count characters from character index start; a start past the end gives the whole text.
 std::string Utf8Substr(const std::string& text, int start, int count);
 // Up to six bytes for values beyond the Unicode range.

@@ -1,11 +1,15 @@
 #include "game/BoardEffects.h"
 
 #include "game/GameField.h"
+#include "game/BoardLightEffects.h"
+#include "game/FieldLook.h"
 #include "game/LetterText.h"
 #include "game/ScoreText.h"
 #include "game/SimpleFrame.h"
+#include "render/RectangleTexture.h"
 #include "render/ResourceManagerImpl.h"
 #include "game/SquareDestroyer.h"
+#include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
 
 void BoardEffects::FlyAway(std::unique_ptr<Square> square, float vx, float vy, float spin)
@@ -59,6 +63,55 @@ void BoardEffects::LevelTitle(const std::string& first, const std::string& secon
 void BoardEffects::HintFrame(int x, int y, int width, int height, float duration)
 {
     AddController(new SimpleFrame(x, y, width, height, &_field, duration));
+}
+
+void BoardEffects::FlyAwayGlowing(std::unique_ptr<Square> square, float vx, float vy, float spin)
+{
+    if (!square)
+        return;
+    AddController(new SquareDestroyerC(std::move(square), vx, vy, kThrowGravity, spin, &_field));
+}
+
+void BoardEffects::Lightning(int x1, int y1, int x2, int y2, float speed)
+{
+    AddController(new Flash(x1, y1, x2, y2, speed, &_field));
+}
+
+void BoardEffects::ContourLighting(float speed)
+{
+    AddController(new LevelContourLighting(speed, &_field));
+}
+
+void BoardEffects::LockSway(int x, int y)
+{
+    _field.Look().lockSway.Add(x, y);
+}
+
+void BoardEffects::FieldDisappearance(float speed)
+{
+    AddController(new ::FieldAppearance(speed, 0.0f, 0.0f, 4, &_field, 1, 0.0f));
+}
+
+void BoardEffects::GoText(float delay)
+{
+    constexpr float kSpeed = 0.8f;
+    RectangleTexture* picture =
+        g_ResourceManager._textures.Find("GoText") ? g_ResourceManager.GetTexture("#GoText") : nullptr;
+    const int w = picture ? picture->GetWidth() : 0, h = picture ? picture->GetHeight() : 0;
+    auto* text = new LetterText("Go", 537, 300, 0, 0, &_field, -delay, kSpeed, picture, w, h, 0.0f, 1.0f,
+                                0.0f, 1.0f, 2, picture != nullptr, false);
+    text->SetPreset(3);
+    AddController(text);
+}
+
+void BoardEffects::DebrisAway(int x, int y)
+{
+    AddController(new MusorDestroyer(float(x), float(y), 0.0f, &_field));
+}
+
+void BoardEffects::FieldAppearance(float speed, float start, int mode)
+{
+    AddController(new ::FieldAppearance(speed, 0.0f, 0.0f, mode, &_field, 0, start));
 }
 
 std::unique_ptr<FieldEffects> BoardEffects::Make(GameField& field)

@@ -21,6 +21,18 @@ public:
     // Two announcement lines over the board's middle, the stage name a little after the level.
     void LevelTitle(const std::string& first, const std::string& second) override;
     void HintFrame(int x, int y, int width, int height, float duration) override;
+    void FlyAwayGlowing(std::unique_ptr<Square> square, float vx, float vy, float spin) override;
+    void Lightning(int x1, int y1, int x2, int y2, float speed) override;
+    void ContourLighting(float speed) override;
+    void LockSway(int x, int y) override;
+    // The picture "#GoText" (or the word itself without it) turning in at the board's middle, after `delay`.
+    void GoText(float delay) override;
+    // Garbage that reached the bottom drops out of the screen from its screen point.
+    void DebrisAway(int x, int y) override;
+    void FieldDisappearance(float speed) override;
+
+    // The board fades in after `start` seconds, in the given mode.
+    void FieldAppearance(float speed, float start, int mode) override;
 
     // For FieldEffects::SetMaker: every field made from now on gets these effects.
     static std::unique_ptr<FieldEffects> Make(GameField& field);

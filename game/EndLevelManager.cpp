@@ -199,7 +199,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
         GameField::BonusButton& button = field._bonusButtons[size_t(field._armedBonus)];
         if (button.state == 2)
             button.state = 0;
-        field.Effects().ArmedBonusIcon("");
+        field.ClearArmedBonusIcon();
     }
     field._armedBonus = -1;
     field._sunPressed = false;

@@ -56,8 +56,6 @@ public:
     virtual void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button);
     virtual void ArtefactToSlot(GameField& field, int kind, int fromX, int fromY, int toX, int toY);
     virtual void DebrisAway(int /*x*/, int /*y*/) {}
-    // The armed-bonus icon: a texture name to show, or empty to fade the shown one out.
-    virtual void ArmedBonusIcon(const std::string& /*texture*/) {}
     // Ambient board effects of the observer.
     virtual void ContourLighting(float /*speed*/) {}
     virtual void SunRing(float /*speed*/, unsigned /*colour*/, float /*scale*/) {}
@@ -69,6 +67,14 @@ public:
     virtual void GoText(float /*delay*/) {}
     // The level title: the line with the level number and the stage name.
     virtual void LevelTitle(const std::string& /*first*/, const std::string& /*second*/) {}
+    // A matched chip thrown off while it shrinks in a glow.
+    virtual void FlyAwayGlowing(std::unique_ptr<Square> square, float vx, float vy, float spin)
+    {
+        FlyAway(std::move(square), vx, vy, spin);
+    }
+    // A lightning bolt between two screen points until the field stops its "Flash" effects.
+    virtual void Lightning(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, float /*speed*/) {}
+
     // The move hint frame around two cells (screen rectangle), gone after `duration` seconds.
     virtual void HintFrame(int /*x*/, int /*y*/, int /*width*/, int /*height*/, float /*duration*/) {}
 

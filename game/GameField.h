@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/FloatPoint.h"
+#include "foundation/SplinePath.h"
 #include "game/BoardFrame.h"
 #include "game/FieldEffects.h"
 #include "game/GameBoard.h"
@@ -15,6 +16,9 @@
 #include "profile/Achievement.h"
 #include "profile/GameTables.h"
 
+class FieldLook;
+class FrameAnimation;
+class RectangleTexture;
 class TiXmlElement;
 
 
@@ -213,6 +217,11 @@ public:
     void BonusArrived(int button);
     void ArtefactArrived(int piece);
     void CreateArtefactFlash();
+    // The tip picture of an armed bonus: a new one waits until the shown one has faded out.
+    void SetArmedBonusIcon(const std::string& texture);
+    void ClearArmedBonusIcon();
+    // The observer's cross-fade of the icon, 1024 alpha a second.
+    void FadeArmedBonusIcon(float dt);
     // The no-moves reaction: text, "NoMoves" and a reshuffle whose wave starts at cell (x, y).
     void CheckNoMoves(const std::string& text, int x, int y);
     // Letters of a text, each its own effect, centred on x.
@@ -239,6 +248,15 @@ public:
     std::size_t _demoPlanIndex = 0;
     FloatPoint _demoPointer;
 
+    // Where the drawing shows each stage's picture, stages 1..8.
+    static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
+                                               {183, 431}, {203, 413}, {226, 397}, {205, 420}};
+    // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
+    SplinePath _pulseCurve;
+    std::string _armedIcon;
+    std::string _armedIconQueued;
+    float _armedIconAlpha = 0.0f;
+    bool _armedIconFadingOut = false;
     std::array<BonusButton, 4> _bonusButtons{};
     std::array<int, 4> _bonusCountsAtStart{};
     LevelProgress _levelProgress;
@@ -384,4 +402,59 @@ private:
     GameBoard _board;
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
+
+    // ---- What the field shows each frame (GameFieldDraw.cpp, GameFieldHud.cpp) ----
+public:
+    // The drawing state, brought up to date with the board first: a new level gets its frame,
+    // ornaments and decorations on the first call after it was built.
+    FieldLook& Look() const;
+    void DrawCellBackground();
+    void DrawCellHighlights();
+    // Pass 1: chips and obstacles; pass 2: bonuses and artefact pieces.
+    void DrawBoard(int pass);
+    void DrawObstacleHighlights();
+    void DrawTimeBomb(Square& square, int x0, int y0);
+    void DrawHintArrows(int px, int py);
+    void DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle);
+    // The fade of a board cell (0 .. 255; 255 outside the grid), and every cell's and frame piece's at once.
+    int CellFadeAt(int x, int y) const;
+    void SetAllFades(int cellFade, float pieceAlpha);
+    // What the display reads of the level and the player.
+    int BonusCount(int button) const;
+    int MovesLeft() const;
+    float TimeLeftShare() const;
+    float SunEnergy() const;
+    float SunEnergyShown() const;
+    // The amulet picture's lower-left corner: the sun point is its centre.
+    GamePoint SunCorner() const;
+    // The level's title as the level view set it, or as the look made it before.
+    std::string LevelTitle() const;
+
+private:
+    void DrawChip(const Square& square, const FrameAnimation* frame) const;
+    void DrawChipOverlay(Square& square, int x0, int y0);
+    void DrawBonusSquare(const Square& square);
+    void DrawArtefactPiece(const Square& square);
+    void DrawBackdrop();
+    void DrawTitles();
+    void DrawAmulet();
+    void DrawAmuletLens();
+    void DrawBonusButtons();
+    void DrawBonusCounts();
+    void DrawHelpBonusRow();
+    void DrawOrnaments();
+    void DrawMovesCounter();
+    void DrawCollectedPieces();
+    void DrawPointers();
+    RectangleTexture* PointerTexture();
+    void DrawAmuletLight();
+    void DrawLightBolt(float x0, float y0, float x1, float y1);
+    void DrawAmuletTip();
+    void DrawEditorText();
+    void DrawChallengePanel();
+    void DrawArmedBonus();
+    void DrawToolTips();
+
+    mutable std::shared_ptr<FieldLook> _look;
 };
+

@@ -96,7 +96,7 @@ void GameField::DefuseTimeBombs()
         if (!square->_hasTimeBomb)
             continue;
         square->_hasTimeBomb = false;
-        square->_wobble = GamePoint(0, 0);
+        square->_wobble = FloatPoint();
         square->_wobbleDirX = 0;
         square->_wobbleDirY = 0;
         Square::ReleaseEffect(square->_effect, true);

@@ -74,7 +74,7 @@ void GameField::PlaySelectionSound(const Square& square, bool& selectable)
 
 void GameField::ClearSelection()
 {
-    _effects->ArmedBonusIcon("");
+    ClearArmedBonusIcon();
     if (_armedBonus >= 0 && _armedBonus < 4 && _bonusButtons[size_t(_armedBonus)].count > 0)
         _bonusButtons[size_t(_armedBonus)].state = 0;
     _armedBonus = -1;
@@ -153,7 +153,7 @@ bool GameField::MouseDown(const GamePoint& point)
             }
             _armedBonus = i;
             if (i != 1 && !g_GameInfo.IsHintShow(kArmedTips[i]))
-                _effects->ArmedBonusIcon(kArmedTips[i]);
+                SetArmedBonusIcon(kArmedTips[i]);
             if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
                 selected->Unselect();
             _hasSelection = false;
@@ -298,7 +298,7 @@ void GameField::SelectPress(const GamePoint& point)
     }
     square->Select();
     if (_armedBonus == 2 && !g_GameInfo.IsHintShow("SwapBonusTip"))
-        _effects->ArmedBonusIcon("SwapBonusTip2");
+        SetArmedBonusIcon("SwapBonusTip2");
     if (_armedBonus == 2 && square->_kind >= 16)
         ClearSelection();
 }
@@ -350,7 +350,7 @@ void GameField::MouseUp(const GamePoint& point)
         if (_bonusButtons[1].count > 0)
             _bonusButtons[1].state = 0;
         _armedBonus = -1;
-        _effects->ArmedBonusIcon("");
+        ClearArmedBonusIcon();
     }
     if (_pressPending) {
         int x = 0, y = 0;
@@ -394,7 +394,7 @@ void GameField::MouseMove(const GamePoint& point)
         }
     }
     if ((_isBlocked || _isShowMessage) && _armedBonus == 1) {
-        _effects->ArmedBonusIcon("");
+        ClearArmedBonusIcon();
         if (_bonusButtons[1].count > 0)
             _bonusButtons[1].state = 0;
         _armedBonus = -1;

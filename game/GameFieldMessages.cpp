@@ -25,13 +25,13 @@ namespace {
 
 // The controllers "Pause" holds, in order.
 const char* const kPaused[] = {
-    "GameFieldObserver", "WonderBonus", "TimeBonus", "SquareTipper", "LevelLighting", "SunBurner", "SquareMover",
+    "GameFieldObserver", "WonderBonus", "TimeBonus", "SquareTipper", "LevelContourLighting", "SunBurner", "SquareMover",
     "SquareFall", "BonusMover", "MusorDestroyer", "BonusDownMover", "SquareDestroyer", "SquareDestroyerB",
     "SquareDestroyerC", "CheckMatchRunner", "FallingRunner", "FieldAppearance", "RunStart", "FillTimer",
     "SquareLight", "EndLevelManager", "ArtefactMover", "ChipSunEnergy", "SunRing", "LetterText", "KillerSun",
     "SimpleFrame", "ArtefactCollecting"};
 // What "Continue" resumes at once; the rest waits for a shown message to end.
-const char* const kResumedFirst[] = {"GameFieldObserver", "SquareTipper", "LevelLighting", "SunBurner",
+const char* const kResumedFirst[] = {"GameFieldObserver", "SquareTipper", "LevelContourLighting", "SunBurner",
                                      "SquareDestroyer", "SquareDestroyerB", "SquareDestroyerC", "FieldAppearance",
                                      "RunStart", "FillTimer", "SquareLight", "SunRing", "LetterText", "SimpleFrame"};
 const char* const kResumedLater[] = {"WonderBonus", "TimeBonus", "EndLevelManager", "SquareFall", "SquareMover",

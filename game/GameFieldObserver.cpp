@@ -51,6 +51,7 @@ void GameFieldObserver::Update(float dt)
     if (g_FieldObserverHooks.tutorial)
         g_FieldObserverHooks.tutorial(*field, 6);
     GameField::s_chipKnockTimer = std::min(GameField::s_chipKnockTimer + dt, 1.0f);
+    field->FadeArmedBonusIcon(dt);
     UpdateOrnaments(*field, dt);
     UpdateSquares(*field, dt);
     if (!field->_isActive)
@@ -120,8 +121,8 @@ void GameFieldObserver::UpdateSquares(GameField& field, float dt)
                 GameField::WobbleSquare(s, 7.0f, dt);
             } else {
                 const int step = std::max(1, int(7.0f * dt));
-                s._wobble.x = int(Towards0(float(s._wobble.x), float(step)));
-                s._wobble.y = int(Towards0(float(s._wobble.y), float(step)));
+                s._wobble.x = Towards0(s._wobble.x, float(step));
+                s._wobble.y = Towards0(s._wobble.y, float(step));
             }
         }
         s._phase += s._period * dt;

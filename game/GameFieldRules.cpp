@@ -129,6 +129,44 @@ void GameField::BuildField()
     _ornaments = BuildOrnaments(_board, _stage, _framePieces);
 }
 
+void GameField::SetArmedBonusIcon(const std::string& texture)
+{
+    if (_armedIcon.empty()) {
+        _armedIcon = texture;
+        _armedIconAlpha = 0.0f;
+        _armedIconFadingOut = false;
+        _armedIconQueued.clear();
+    } else {
+        _armedIconFadingOut = true;
+        _armedIconQueued = texture;
+    }
+}
+
+void GameField::ClearArmedBonusIcon()
+{
+    if (_armedIcon.empty())
+        return;
+    _armedIconFadingOut = true;
+    _armedIconQueued.clear();
+}
+
+void GameField::FadeArmedBonusIcon(float dt)
+{
+    if (_armedIcon.empty())
+        return;
+    if (!_armedIconFadingOut) {
+        _armedIconAlpha = std::min(255.0f, _armedIconAlpha + 1024.0f * dt);
+        return;
+    }
+    _armedIconAlpha -= 1024.0f * dt;
+    if (_armedIconAlpha > 0.0f)
+        return;
+    _armedIconAlpha = 0.0f;
+    _armedIcon = _armedIconQueued;
+    _armedIconQueued.clear();
+    _armedIconFadingOut = false;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Letters
 
@@ -338,14 +376,7 @@ namespace {
 // One wobble step: each coordinate moves by amplitude * dt * its speed and turns back at -1 and 1.
 void Wobble(Square& square, float amplitude, float dt)
 {
-    const auto axis = [&](int& value, int& speed) {
-        const int next = value + int(std::lround(amplitude * dt * float(speed)));
-        if (next < -1 || next > 1)
-            speed = -speed;
-        value = std::clamp(next, -1, 1);
-    };
-    axis(square._wobble.x, square._wobbleDirX);
-    axis(square._wobble.y, square._wobbleDirY);
+    square.Wobble(amplitude, dt);
 }
 
 } // namespace
@@ -446,9 +477,9 @@ void GameField::UpdateTimeBomb(Square& square, float dt)
         }
     }
     if (!shaking) {
-        const auto back = [dt](int& value) {
-            const int step = std::max(1, int(5.0f * dt));
-            value = value > 0 ? std::max(0, value - step) : std::min(0, value + step);
+        const auto back = [dt](float& value) {
+            const float step = std::max(1.0f, float(int(5.0f * dt)));
+            value = value > 0.0f ? std::max(0.0f, value - step) : std::min(0.0f, value + step);
         };
         back(square._wobble.x);
         back(square._wobble.y);

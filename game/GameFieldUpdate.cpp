@@ -41,7 +41,6 @@ Widget* LayerWidget(const std::string& layerName, const char* name)
 
 void GameField::Update(float seconds)
 {
-    s_chipKnockTimer += seconds;
     g_AchievementPopups.Update(seconds);
 
     if (_challengePlay) {

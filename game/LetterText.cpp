@@ -1,5 +1,7 @@
 #include "game/LetterText.h"
 
+#include "render/RectangleTexture.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -31,6 +33,19 @@ LetterText::LetterText(const std::string& text, int anchorX, int anchorY, int te
         _progress = startTime * speed;
     }
     SetPreset(1);
+}
+
+LetterText::LetterText(const std::string& text, int anchorX, int anchorY, int textX, int textY, GameField* field,
+                       float startTime, float speed, RectangleTexture* picture, int pictureWidth, int pictureHeight,
+                       float uMin, float uMax, float vMin, float vMax, int align, bool noText, bool noShadow)
+    : LetterText(text, anchorX, anchorY, textX, textY, field, startTime, speed, align, noText, noShadow)
+{
+    _picture = picture;
+    _pictureWidth = pictureWidth;
+    _pictureHeight = pictureHeight;
+    _uMin = uMin, _uMax = uMax, _vMin = vMin, _vMax = vMax;
+    if (_picture)
+        _picture->_linearFilter = 1;
 }
 
 void LetterText::SetPreset(int preset)
@@ -110,9 +125,19 @@ void LetterText::DrawLine(unsigned colour, float scale, float drop, bool alphaOn
     device.DrawText(_textX, _textY - int(drop), _text, scale, _align, true);
 }
 
+void LetterText::DrawPicture(unsigned colour, float scale, float drop) const
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    device._vertexColor = colour;
+    _picture->Bind();
+    const float w = float(_pictureWidth) * scale, h = float(_pictureHeight) * scale;
+    const float x = float(_textX) - w / 2.0f, y = float(_textY) - drop - h / 2.0f;
+    device.DrawTextureRect({x, x + w, y, y + h}, {_uMin, _uMax, _vMin, _vMax});
+}
+
 void LetterText::Draw()
 {
-    if (_progress > 1.0f || _progress < 0.0f || !Field() || _noText)
+    if (_progress > 1.0f || _progress < 0.0f || !Field() || (_noText && !_picture))
         return;
     const int alpha = Alpha();
     const float s = Scale();
@@ -122,11 +147,17 @@ void LetterText::Draw()
         TranslateBy(float(_anchorX) + _offsetX.getGlobalFrame(_progress), float(_anchorY) + OffsetY());
         Render::g_RenderDevice.Scale(s * stretch, s / stretch, 1.0f);
         RotateBy(Rotation());
-        if (!_noShadow) {
-            const int shadow = std::clamp(int(float(alpha) / (1.5f * s + 0.7f)), 0, 255);
-            DrawLine(D3DCOLOR(shadow) << 24, 1.2f, 2.0f * (s + 5.0f), true);
+        const int shadow = std::clamp(int(float(alpha) / (1.5f * s + 0.7f)), 0, 255);
+        if (_picture) {
+            if (!_noShadow)
+                DrawPicture(D3DCOLOR(shadow) << 24, 1.2f, 2.0f * (s + 5.0f));
+            DrawPicture(D3DCOLOR(alpha) << 24 | 0x00FFFFFF, 1.0f, 0.0f);
         }
-        DrawLine(D3DCOLOR(alpha) << 24 | 0x00FFFFFF, 1.0f, 0.0f, false);
+        if (!_noText) {
+            if (!_noShadow)
+                DrawLine(D3DCOLOR(shadow) << 24, 1.2f, 2.0f * (s + 5.0f), true);
+            DrawLine(D3DCOLOR(alpha) << 24 | 0x00FFFFFF, 1.0f, 0.0f, false);
+        }
     }
     Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
 }

@@ -12,6 +12,11 @@ class LetterText : public GameEffect {
 public:
     LetterText(const std::string& text, int anchorX, int anchorY, int textX, int textY, GameField* field,
                float startTime, float speed, int align, bool noText, bool noShadow);
+    // The picture form: the picture (shared, not owned; null for none) of size w x h centred on the text
+    // position, with its texture rectangle; noText then hides the text only.
+    LetterText(const std::string& text, int anchorX, int anchorY, int textX, int textY, GameField* field,
+               float startTime, float speed, RectangleTexture* picture, int pictureWidth, int pictureHeight,
+               float uMin, float uMax, float vMin, float vMax, int align, bool noText, bool noShadow);
 
     void Update(float seconds) override;
     bool IsFinished() override;
@@ -33,6 +38,7 @@ public:
 
 private:
     void DrawLine(unsigned colour, float scale, float drop, bool alphaOnly) const;
+    void DrawPicture(unsigned colour, float scale, float drop) const;
 
     std::string _text;
     int _anchorX;
@@ -52,4 +58,8 @@ private:
     int _align;
     bool _noText;
     bool _noShadow;
+    RectangleTexture* _picture = nullptr;
+    int _pictureWidth = 0;
+    int _pictureHeight = 0;
+    float _uMin = 0.0f, _uMax = 1.0f, _vMin = 0.0f, _vMax = 1.0f;
 };

@@ -18,6 +18,7 @@ void Reshuffle::Update(float dt)
 {
     if (!Field() || _wave.IsFinished())
         return;
+    // The cells and the artefact pieces turn and flash with their squares.
     if (_wave.Update(dt, &Field()->_cellFade, Field()->_pieceFlash.data()))
         Release();
 }

@@ -30,6 +30,19 @@ Square::Square(int x, int y, float posX, float posY, int kind)
     _wobbleDirY = RandomWobbleSpeed();
 }
 
+void Square::Wobble(float factor, float dt)
+{
+    const auto move = [&](float& offset, int& speed) {
+        offset += factor * dt * float(speed);
+        if (offset < -1.0f || offset > 1.0f) {
+            offset = offset < -1.0f ? -1.0f : 1.0f;
+            speed = -speed;
+        }
+    };
+    move(_wobble.x, _wobbleDirX);
+    move(_wobble.y, _wobbleDirY);
+}
+
 void Square::SetEffectRelease(EffectRelease release)
 {
     g_EffectRelease = release;

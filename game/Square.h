@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/FloatPoint.h"
 #include "foundation/GamePoint.h"
 
 class ParticleEffect;
@@ -35,6 +36,8 @@ public:
     void ResetAnim();
     void FinishJump();
     void ReleaseEffects();
+    // Shakes the square: the offset moves by factor * dt along its wobble speeds and bounces off -1 and 1.
+    void Wobble(float factor, float dt);
     // Binds the texture of the chip animation for drawing (nothing for squares without one).
     void BindTexture() const;
     // Advances the chip animation by `seconds` at `frameTime` seconds a frame; a light that has played
@@ -72,7 +75,7 @@ public:
     float _restY = 0.0f;
     bool _hasTimeBomb = false;
     float _timeBombTime = 0.0f;
-    GamePoint _wobble;
+    FloatPoint _wobble;  // the shake offset, each coordinate within -1 .. 1
     int _wobbleDirX = 0;
     int _wobbleDirY = 0;
     bool _timeBombExpired = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <tinyxml.h>
 
 std::vector<Artefact> g_Artefacts;
@@ -60,6 +61,38 @@ void ForArtefact(int i, void (Artefact::*operation)())
 }
 
 } // namespace
+
+Artefact::Artefact(Artefact&& other) noexcept
+    : _elements(std::move(other._elements)), _full(std::exchange(other._full, nullptr)), _path(std::move(other._path)),
+      _uploaded(std::exchange(other._uploaded, false))
+{
+    other._elements.clear();
+}
+
+Artefact& Artefact::operator=(Artefact&& other) noexcept
+{
+    if (this != &other) {
+        FreeTextures();
+        _elements = std::move(other._elements);
+        other._elements.clear();
+        _full = std::exchange(other._full, nullptr);
+        _path = std::move(other._path);
+        _uploaded = std::exchange(other._uploaded, false);
+    }
+    return *this;
+}
+
+Artefact::~Artefact()
+{
+    FreeTextures();
+}
+
+void Artefact::FreeTextures()
+{
+    for (ArtefactElement& element : _elements)
+        delete std::exchange(element.texture, nullptr);
+    delete std::exchange(_full, nullptr);
+}
 
 void Artefact::Load(const TiXmlElement* element)
 {

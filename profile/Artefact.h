@@ -18,8 +18,16 @@ struct ArtefactElement {
 };
 
 // The artefact of a stage: a full picture ("full.png") cut into pieces ("1.png", "2.png", ...).
+// It owns its pictures (asked for by path, they are made for it): they go with it.
 class Artefact {
 public:
+    Artefact() = default;
+    Artefact(Artefact&& other) noexcept;
+    Artefact& operator=(Artefact&& other) noexcept;
+    Artefact(const Artefact&) = delete;
+    Artefact& operator=(const Artefact&) = delete;
+    ~Artefact();
+
     void Load(const TiXmlElement* element);
     void UploadTexture();
     void ReleaseTexture();
@@ -49,6 +57,7 @@ private:
     };
     // Binds piece i's texture and gives its box; false (nothing bound) without a piece or texture.
     bool BindPiece(int i, PieceBox& box) const;
+    void FreeTextures();
 
     std::vector<ArtefactElement> _elements;
     RectangleTexture* _full = nullptr;

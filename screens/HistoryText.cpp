@@ -1,6 +1,7 @@
 #include "screens/HistoryText.h"
 
 #include "foundation/Random.h"
+#include "foundation/TextEncoding.h"
 #include "render/RenderDevice.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetServices.h"
@@ -17,18 +18,6 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // The bytes of the UTF-8 character that starts at the byte, or 0 for a continuation or broken byte.
-std::size_t CharacterLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 0;
-}
 
 float Clamp(float value, float low, float high)
 {
@@ -84,7 +73,7 @@ void HistoryText::Layout(const std::string& textName)
         for (std::size_t i = 0; i < line.text.size(); ++i) {
             HistoryGlyph glyph;
             glyph.byte = static_cast<signed char>(line.text[i]);
-            const std::size_t length = CharacterLength(static_cast<unsigned char>(line.text[i]));
+            const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(line.text[i]));
             if (length > 0 && i + length <= line.text.size())
                 glyph.character = line.text.substr(i, length);
             glyph.targetX = float(g_RenderDevice.GetTextWidth(line.text.substr(0, i), _font)) + x0;

@@ -1,6 +1,7 @@
 #include "screens/MyHistory.h"
 
 #include "foundation/Random.h"
+#include "foundation/TextEncoding.h"
 #include "gui/GUIManager.h"
 #include "gui/MessageQueue.h"
 #include "gui/TextBlock.h"
@@ -26,17 +27,6 @@ const char* const kFont = "Kabel26";
 int RandomBelow(int m)
 {
     return int(float(GameRand()) / 32767.0f * (float(m) - 0.001f));
-}
-
-std::size_t CharacterLength(unsigned char lead)
-{
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
 }
 
 // The texts "<prefix>1", "<prefix>2", ... up to the first one missing.
@@ -210,7 +200,7 @@ void MyHistory::LayoutPage(StoryPage& page, const FormattedText* text)
             const std::string& s = line._text;
             const int lineWidth = g_RenderDevice.GetTextWidth(s, kFont);
             for (std::size_t i = 0; i < s.size();) {
-                const std::size_t length = std::min(CharacterLength(static_cast<unsigned char>(s[i])), s.size() - i);
+                const std::size_t length = std::min(std::max<std::size_t>(1, Utf8SequenceLength(static_cast<unsigned char>(s[i]))), s.size() - i);
                 const std::string character = s.substr(i, length);
                 if (character != " ") {
                     StoryItem item;

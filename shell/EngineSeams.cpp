@@ -269,10 +269,8 @@ void ReleaseAllTextures()
     ReleaseVideoManager();
     // The effect prototypes hold textures too; all must go while the device still exists.
     g_ParticleEffectLibrary.Clear();
-    for (int i = 0; i < int(g_Artefacts.size()); ++i) {
-        ReleaseArtefactElements(i);
-        ReleaseArtefactTexture(i);
-    }
+    // The artefacts own their pictures: they go now, not at the exit after the device.
+    g_Artefacts.clear();
     g_ResourceManager.ReleaseAllTextures();
 }
 

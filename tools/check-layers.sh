@@ -5,41 +5,40 @@
 # The script core (the Lua state and its runners) sits on the GUI; the bindings sit above every class they
 # bind. Folders of one layer may include each other; tests, benchmarks and tools are outside the layers.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$(dirname "$0")/.."
 
-layer_of() {
-  case "$1" in
-    foundation/log/*) echo 0 ;;
-    platform/*) echo 1 ;;
-    foundation/*) echo 2 ;;
-    render/* | sound/*) echo 3 ;;
-    gui/*) echo 4 ;;
-    script/wrap/*) echo 9 ;;
-    script/*) echo 5 ;;
-    widgets/* | profile/* | Movie/*) echo 6 ;;
-    game/*) echo 7 ;;
-    map/* | menu/* | screens/*) echo 8 ;;
-    shell/*) echo 10 ;;
-    *) echo "" ;;
-  esac
-}
+folders=()
+for dir in platform foundation render sound gui script widgets profile Movie game map menu screens shell; do
+  [ -d "$dir" ] && folders+=("$dir")
+done
 
-status=0
-while IFS= read -r file; do
-  own=$(layer_of "$file")
-  [ -n "$own" ] || continue
-  while IFS=: read -r line target; do
-    theirs=$(layer_of "$target")
-    [ -n "$theirs" ] || continue
-    if [ "$theirs" -gt "$own" ]; then
-      echo "$file:$line: includes \"$target\", a layer above its own"
-      status=1
-    fi
-  done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' "$file" | sed -E 's/^([0-9]+):.*"([^"]+)"/\1:\2/')
-done < <(for dir in platform foundation render sound gui script widgets profile Movie game map menu screens shell; do
-           [ -d "$dir" ] && find "$dir" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \)
-         done | sort)
-
-[ "$status" -eq 0 ] && echo "Every include points down."
-exit "$status"
+find "${folders[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \) -print0 | sort -z |
+  xargs -0 awk '
+    function layer(path) {
+      if (path ~ /^foundation\/log\//) return 0
+      if (path ~ /^platform\//) return 1
+      if (path ~ /^foundation\//) return 2
+      if (path ~ /^(render|sound)\//) return 3
+      if (path ~ /^gui\//) return 4
+      if (path ~ /^script\/wrap\//) return 9
+      if (path ~ /^script\//) return 5
+      if (path ~ /^(widgets|profile|Movie)\//) return 6
+      if (path ~ /^game\//) return 7
+      if (path ~ /^(map|menu|screens)\//) return 8
+      if (path ~ /^shell\//) return 10
+      return -1
+    }
+    /^[ \t]*#[ \t]*include[ \t]+"/ {
+      target = $0
+      sub(/^[^"]*"/, "", target)
+      sub(/".*$/, "", target)
+      theirs = layer(target)
+      if (theirs > layer(FILENAME)) {
+        printf "%s:%d: includes \"%s\", a layer above its own\n", FILENAME, FNR, target
+        bad = 1
+      }
+    }
+    END {
+      if (bad) exit 1
+      print "Every include points down."
+    }'

@@ -161,3 +161,13 @@ TEST(TextEncodingTest, ArbitraryBytesAreSteppedWithinTheText)
 }
 
 } // namespace
+
+TEST(TextEncodingTest, SequenceLengthFromTheLeadByte)
+{
+    const struct {
+        unsigned char lead;
+        std::size_t length;
+    } cases[] = {{'A', 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC3, 2}, {0xE2, 3}, {0xF0, 4}, {0xF8, 0}, {0xFF, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8SequenceLength(c.lead), c.length) << int(c.lead);
+}

@@ -204,12 +204,7 @@ FUZZ_TARGET(artefacts)
         ReleaseArtefactTexture(i);
     }
     UploadArtefactTexture(count);
-    // The artefacts live as long as the game; these go with their textures before the next input.
-    for (Artefact& artefact : g_Artefacts) {
-        for (int piece = 0; piece < artefact.getElementCount(); ++piece)
-            delete artefact.getElementTexture(piece);
-        delete artefact.getFullTexture();
-    }
+    // The artefacts take their textures with them before the next input.
     g_Artefacts.clear();
 }
 

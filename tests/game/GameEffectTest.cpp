@@ -55,6 +55,8 @@ protected:
         _field->Board()._originX = 100;
         _field->Board()._originY = 100;
         _field->_isActive = true;
+        // The observer's ambient effects (the contour light every 10 to 19 s) stay out of these tests.
+        _field->_periodicTimers.fill(1.0e9f);
     }
 
     void TearDown() override
@@ -147,6 +149,28 @@ TEST_F(GameEffectTest, TextsAndFramesBecomeEffectsOnTheField)
     EXPECT_EQ(seen, expected);
     RunFrames(4 * 60);
     EXPECT_TRUE(effects.RunningEffects().empty());
+}
+
+// The board's light effects register under their own names, which the field's kills reach.
+TEST_F(GameEffectTest, BoardLightsJoinTheFieldAndEndByTheirNames)
+{
+    FieldEffects& effects = _field->Effects();
+    effects.Lightning(100, 100, 300, 200, 1.0f);
+    effects.ContourLighting(0.1f);
+    effects.FieldAppearance(0.5f, 0.0f, 4);
+    effects.FlyAwayGlowing(std::make_unique<Square>(0, 0, 0.0f, 0.0f, 2), 50.0f, 100.0f, 90.0f);
+    std::vector<std::pair<std::string, int>> seen;
+    for (GameEffect* effect : effects.RunningEffects())
+        seen.emplace_back(effect->GetName(), effect->Layer());
+    const std::vector<std::pair<std::string, int>> expected = {{"Field_Flash", 2},
+        {"Field_LevelContourLighting", 2}, {"Field_FieldAppearance", 2}, {"Field_SquareDestroyer", 1}};
+    EXPECT_EQ(seen, expected);
+    RunFrames(1);
+    for (const char* name : {"Flash", "LevelContourLighting", "FieldAppearance", "SquareDestroyer"})
+        _field->KillController(name);
+    RunFrames(2);
+    EXPECT_TRUE(effects.RunningEffects().empty());
+    EXPECT_FALSE(_field->_isBlocked) << "a killed appearance gives the board back";
 }
 
 TEST_F(GameEffectTest, WithoutAMakerAFieldKeepsTheQuietEffects)

@@ -211,6 +211,31 @@ TEST_F(GameFieldRulesTest, IceFreezesOnePlainNeighbourPerStepAndWaitsWhileTheBoa
     EXPECT_EQ(KindAt(1, 1), 2) << "the diagonal chip is no neighbour";
 }
 
+TEST_F(GameFieldRulesTest, IceSpreadsOncePerSecondAndCatchesUpAfterABusySpell)
+{
+    // A piece keeps the level open; the stone keeps it from the ice.
+    Build({"A1234", "I1234", "01234"});
+    _field->_isActive = true;
+    const auto iced = [this]() {
+        int n = 0;
+        for (const auto& square : _field->Board().Squares())
+            n += square->_kind >= KIND_ICE && square->_kind < KIND_ICE + 16 ? 1 : 0;
+        return n;
+    };
+    Run(50);
+    EXPECT_EQ(iced(), 1) << "before the first second";
+    Run(15);
+    EXPECT_EQ(iced(), 2);
+    _field->_isBlocked = true;
+    Run(60 * 3);
+    EXPECT_EQ(iced(), 2) << "the board is busy";
+    _field->_isBlocked = false;
+    Run(1);
+    EXPECT_EQ(iced(), 3) << "the waiting spread runs at once";
+    Run(50);
+    EXPECT_EQ(iced(), 3) << "and the next one a second later";
+}
+
 TEST_F(GameFieldRulesTest, TimeBombWaitsForTheFirstMoveThenExplodesAndLosesTheLevel)
 {
     // The piece keeps the level open.
@@ -458,6 +483,24 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
     EXPECT_EQ(KindAt(2, 2), 2);
     EXPECT_EQ(_field->_bonusButtons[2].count, 1);
     EXPECT_EQ(Count("FlyChipSwap"), 1);
+}
+
+TEST_F(GameFieldRulesTest, ArmedBonusIconsCrossFade)
+{
+    Build({"12", "34"});
+    _field->SetArmedBonusIcon("BombBonusTip");
+    Run(20);
+    EXPECT_EQ(_field->_armedIcon, "BombBonusTip");
+    EXPECT_FLOAT_EQ(_field->_armedIconAlpha, 255.0f);
+    _field->SetArmedBonusIcon("SwapBonusTip");
+    Run(5);
+    EXPECT_EQ(_field->_armedIcon, "BombBonusTip") << "the shown one fades out first";
+    Run(15);
+    EXPECT_EQ(_field->_armedIcon, "SwapBonusTip");
+    EXPECT_GT(_field->_armedIconAlpha, 0.0f);
+    _field->ClearArmedBonusIcon();
+    Run(20);
+    EXPECT_EQ(_field->_armedIcon, "");
 }
 
 TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)

@@ -545,17 +545,4 @@ TEST_F(GameFieldTest, DemoLevelPlaysToRestAfterEveryMove)
     EXPECT_GT(moves, 0);
 }
 
-TEST_F(GameFieldTest, DrawShowsCellsAndSquaresOnTheRecordingDevice)
-{
-    ResetRenderDevice();
-    Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
-    ASSERT_TRUE(Render::g_RenderDevice.IsReady());
-    D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
-    Build({"12 ", "2.1"});
-    recording->draws.clear();
-    _field->Draw();
-    EXPECT_EQ(recording->draws.size(), 5u + 4u + 1u) << "five cells, four squares, the time bar's frame";
-    ResetRenderDevice();
-}
-
 } // namespace

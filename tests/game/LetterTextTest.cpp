@@ -10,6 +10,7 @@
 #include "foundation/Random.h"
 #include "game/GameField.h"
 #include "platform/d3d8/D3D8Recording.h"
+#include "render/RectangleTexture.h"
 
 namespace {
 
@@ -120,6 +121,42 @@ TEST_F(LetterTextTest, BadSpeedOrMissingFontIsHarmless)
     text.Draw();
     EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
     EXPECT_TRUE(Render::g_RenderDevice._worldStack.empty());
+}
+
+// The picture form: the picture and its shadow centred on the text position; noText hides the text only.
+TEST_F(LetterTextTest, PictureFormDrawsThePictureAndItsShadowWithoutTheText)
+{
+    Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
+    D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
+    RectangleTexture picture(64, 32, uint8_t(255));
+    picture._linearFilter = 0;
+    struct Case {
+        bool noShadow;
+        std::size_t draws;
+    };
+    for (const Case& c : {Case{false, 2}, Case{true, 1}}) {
+        LetterText text("Go", 400, 300, 10, 20, &_field, 0.0f, 1.0f, &picture, 64, 32, 0.0f, 1.0f, 0.0f, 1.0f, 2, true,
+                        c.noShadow);
+        text.Update(0.5f);  // preset 1 halfway: scale 1, no stretch, alpha 255
+        EXPECT_EQ(picture._linearFilter, 1);
+        recording->draws.clear();
+        text.Draw();
+        ASSERT_EQ(recording->draws.size(), c.draws) << (c.noShadow ? "no shadow" : "shadow");
+        // The picture itself, last, is centred on the anchor plus the text position.
+        float cx = 0.0f, cy = 0.0f, w = 0.0f;
+        const auto& vertices = recording->draws.back().vertices;
+        float minX = 1e9f, maxX = -1e9f;
+        for (const auto& v : vertices) {
+            cx += v.eyeX / float(vertices.size());
+            cy += v.eyeY / float(vertices.size());
+            minX = std::min(minX, v.eyeX), maxX = std::max(maxX, v.eyeX);
+        }
+        w = maxX - minX;
+        EXPECT_NEAR(cx, 410.0f, 0.5f);
+        EXPECT_NEAR(cy, 320.0f, 0.5f);
+        EXPECT_NEAR(w, 64.0f, 0.5f);
+        EXPECT_EQ(vertices.front().color >> 24, 255u);
+    }
 }
 
 } // namespace

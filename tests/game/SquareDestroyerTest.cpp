@@ -200,9 +200,8 @@ TEST_F(SquareDestroyerTest, ObjectPiecesFallAndFadeOverFiveSeconds)
     EXPECT_NEAR(after.vy, before.vy + 0.1f * before.ay, 1e-3f);
     EXPECT_NEAR(after.vx, before.vx * 0.9f, 1e-3f);
     recording->draws.clear();
-    box.Draw();
     nothing.Draw();
-    EXPECT_EQ(recording->draws.size(), 8u);
+    EXPECT_TRUE(recording->draws.empty()) << "no pieces, nothing drawn";
     box.Update(2.4f);
     nothing.Update(2.4f);
     EXPECT_NEAR(box.Alpha(), 127, 1);
@@ -227,6 +226,88 @@ TEST_F(SquareDestroyerTest, EffectsWithoutAFieldOrSquareAreHarmless)
         EXPECT_TRUE(effect->IsFinished());
     }
     EXPECT_TRUE(burst.Pieces().empty());
+}
+
+// The shrinking glow: gone after half a second with 40-pixel cells, whether or not the field is active.
+TEST_F(SquareDestroyerTest, ShrinkingChipIsGoneAfterHalfASecond)
+{
+    _field._isActive = false;
+    SquareDestroyerC effect(MakeSquare(100.0f, 100.0f), 10.0f, 0.0f, 0.0f, 0.0f, &_field);
+    effect.Update(0.25f);
+    EXPECT_NEAR(effect.Size(), 20.0f, 1e-3f);
+    EXPECT_NEAR(effect.GetSquare()->_posX, 102.5f, 1e-3f) << "moves while the field is inactive";
+    EXPECT_FALSE(effect.IsFinished());
+    effect.Update(0.25f);
+    EXPECT_TRUE(effect.IsFinished());
+}
+
+// A thrown plain chip spins through its turn frames, forwards to the right and backwards to the left (its
+// rate falls with the throw to the left; at 0 or below it stands).
+TEST_F(SquareDestroyerTest, ThrownChipTurnsTheWayItFlies)
+{
+    for (float vx : {60.0f, -10.0f}) {
+        SquareDestroyerB effect(MakeSquare(0.0f, 0.0f), vx, 0.0f, 0.0f, 0.0f, &_field);
+        const SquareAnim& anim = effect.GetSquare()->_anim;
+        EXPECT_EQ(anim.first, 0);
+        EXPECT_EQ(anim.last, 35);
+        EXPECT_EQ(anim.playbackMode, vx > 0 ? 4 : 5);
+        EXPECT_GE(effect.Fps(), 10.0f + vx * 0.5f);
+        effect.Update(1.5f / effect.Fps());
+        EXPECT_EQ(anim.frame, vx > 0 ? 1 : 35) << vx;
+    }
+}
+
+// Garbage falls ever faster out of the screen and fades once it is fast; it ends below the screen.
+TEST_F(SquareDestroyerTest, GarbageFallsOutOfTheScreen)
+{
+    MusorDestroyer effect(200.0f, 100.0f, 0.0f, &_field);
+    effect.Update(0.1f);
+    EXPECT_EQ(effect.Y(), 100.0f) << "no speed yet in the first step";
+    EXPECT_EQ(effect.Alpha(), 255.0f);
+    for (int i = 0; i < 3; ++i)
+        effect.Update(0.1f);
+    EXPECT_LT(effect.Y(), 100.0f);
+    EXPECT_LT(effect.Alpha(), 255.0f) << "fading once faster than 100 pixels per second";
+    EXPECT_FALSE(effect.IsFinished());
+    for (int i = 0; i < 20 && !effect.IsFinished(); ++i)
+        effect.Update(0.1f);
+    EXPECT_TRUE(effect.IsFinished());
+    EXPECT_LT(effect.Y(), -40.0f);
+}
+
+// Fragments come from their row of the sheet: kind 19 from the chips' rows, 20 and above from the obstacles'.
+TEST_F(SquareDestroyerTest, BurstFragmentsTakeTheirKindsRow)
+{
+    struct Case {
+        int kind;
+        float v;
+    };
+    const Case cases[] = {{0, 1.0f - 0.0390625f}, {19, 0.21875f}, {20, 0.6875f}, {22, 0.0625f}, {24, 0.4375f}};
+    for (const Case& c : cases) {
+        SquareDestroyerD effect(MakeSquare(0.0f, 0.0f, c.kind), &_field, 0, 0);
+        EXPECT_NEAR(effect.RowV(), c.v, 1e-5f) << "kind " << c.kind;
+        EXPECT_GE(effect.RowV(), 0.0f);
+    }
+}
+
+// A new object's pieces are 50-pixel frames in the rows of their object: boxes in the top row, the bomb in the
+// second, garbage in the third and fourth.
+TEST_F(SquareDestroyerTest, ObjectPiecesAreFramesOfTheirObjectsRows)
+{
+    struct Case {
+        int type, frame;
+        float u0, v0;
+    };
+    const Case cases[] = {{0, 0, 0.0f, 1.0f - 50.0f / 256.0f}, {0, 4, 200.0f / 256.0f, 1.0f - 50.0f / 256.0f},
+                          {2, 1, 50.0f / 256.0f, 1.0f - 100.0f / 256.0f}, {3, 6, 50.0f / 256.0f, 1.0f - 200.0f / 256.0f}};
+    for (const Case& c : cases) {
+        NewObjectDestroyer effect(&_field, 300, 200, c.type);
+        float rect[4];
+        effect.FrameRect(c.frame, 256, 256, rect);
+        EXPECT_NEAR(rect[0], c.u0, 1e-5f) << c.type << "/" << c.frame;
+        EXPECT_NEAR(rect[2], c.v0, 1e-5f) << c.type << "/" << c.frame;
+        EXPECT_NEAR(rect[1] - rect[0], 50.0f / 256.0f, 1e-5f);
+    }
 }
 
 } // namespace

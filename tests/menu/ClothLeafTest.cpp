@@ -2,6 +2,7 @@
 
 #include "menu/MenuLeaf.h"
 #include "menu/WavingCloth.h"
+#include "render/TrapezoidWeight.h"
 
 #include <cmath>
 
@@ -34,6 +35,21 @@ std::vector<std::vector<Motion>> Moves(WavingCloth cloth)
         }
     }
     return moves;
+}
+
+TEST_F(ClothLeafTest, TrapezoidWeightTakesTheFirstEdgeThatApplies)
+{
+    const struct {
+        float x, y, weight;
+    } cases[] = {
+        {0.0f, 50.0f, 0.0f},    // the lower limits are outside
+        {100.0f, 50.0f, 1.0f},  // the upper ones inside, past the falling edge
+        {50.0f, 5.0f, 0.5f},   {95.0f, 50.0f, 0.5f}, {50.0f, 50.0f, 1.0f},
+        {5.0f, 95.0f, 0.5f},    // x decides before y
+        {101.0f, 50.0f, 0.0f},  {50.0f, -1.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(TrapezoidWeight(c.x, c.y, 0, 10, 90, 100, 0, 10, 90, 100), c.weight) << c.x << "," << c.y;
 }
 
 TEST_F(ClothLeafTest, VeilAndSailsMoveOnlyTheirInnerVertexRows)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 MainMenu::MainMenu* Scene(DemoTest::Driver& d)
@@ -34,6 +36,19 @@ TEST(MenuSceneDemo, TheMenuShowsTheAnimatedSceneAndItsPartsReact)
             EXPECT_EQ(parts.tower.Under().Size(), 1u);
             for (const auto& [key, stone] : parts.calendar.Stones())
                 EXPECT_EQ(stone.state, MainMenu::Hidden) << "a new player has no stone yet";
+        })
+        .Wait(0.5)
+        .Do("the parts show behind the buttons", [](DemoTest::Driver& d) {
+            const struct {
+                const char* part;
+                int x, y;  // from the top
+            } woods[] = {{"totem", 190, 350}, {"sandglass frame", 600, 505}, {"boat", 70, 520}};
+            for (const auto& wood : woods) {
+                const unsigned rgb = d.Pixel(wood.x, wood.y);
+                EXPECT_GT(int(rgb >> 16 & 0xFF), int(rgb & 0xFF) + 40) << wood.part << ": " << std::hex << rgb;
+            }
+            const unsigned ring = d.Pixel(670, 245);  // the calendar's stone ring, grey
+            EXPECT_LT(std::abs(int(ring >> 16 & 0xFF) - int(ring & 0xFF)), 40) << std::hex << ring;
         })
         // A quick sweep across the upper spear (x 154 to 282, y 168 to 180 from the top).
         .Do("mouse left of the spears", [](DemoTest::Driver& d) { d.MoveTo(160, 175); })

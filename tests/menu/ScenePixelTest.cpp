@@ -148,7 +148,7 @@ TEST_F(ScenePixelTest, TheDemoSceneShowsEveryPart)
         const char* part;
         int x, y;
     } places[] = {
-        {"totem", 190, 250}, {"waterfall rocks", 20, 300}, {"boat", 70, 60},    {"sandglass frame", 600, 95},
+        {"totem", 190, 250}, {"waterfall rocks", 20, 300}, {"boat", 70, 80},    {"sandglass frame", 600, 95},
         {"easel", 696, 130}, {"tower", 760, 150},          {"calendar", 670, 355}, {"liana", 269, 560},
     };
     for (const auto& place : places) {

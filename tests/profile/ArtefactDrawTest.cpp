@@ -132,6 +132,23 @@ TEST_F(ArtefactDrawTest, UploadsHappenOnceUntilReleased)
     EXPECT_NE(artefact.getFullTexture()->GetD3DTexture(), nullptr);
 }
 
+TEST_F(ArtefactDrawTest, TheTableFreesThePicturesItMade)
+{
+    const int loaded = RectangleTexture::LiveCount();
+    g_Artefacts.clear();
+    EXPECT_EQ(RectangleTexture::LiveCount(), loaded - 4) << "the full picture and three pieces";
+    LoadArtefacts();
+    LoadArtefacts();  // a second table after the first: both kept, each with its own pictures
+    ASSERT_EQ(g_Artefacts.size(), 2u);
+    g_Artefacts[1].UploadElements();
+    EXPECT_EQ(RectangleTexture::LiveCount(), loaded + 1);
+    g_Artefacts.erase(g_Artefacts.begin());
+    EXPECT_EQ(RectangleTexture::LiveCount(), loaded);
+    ASSERT_NE(g_Artefacts[0].getElementTexture(2), nullptr);
+    g_Artefacts.clear();
+    EXPECT_EQ(RectangleTexture::LiveCount(), loaded - 4);
+}
+
 TEST_F(ArtefactDrawTest, SaturatedNumbersNeitherWrapNorOverflow)
 {
     // The largest numbers a file can hold, drawn at far offsets: pieces stay far to the right, never wrap

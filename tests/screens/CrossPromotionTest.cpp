@@ -176,6 +176,25 @@ TEST_F(CrossPromotionTest, BannerRotatesPausesUnderThePointerAndHides)
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 0, 1})) << "a change every 10 s of showing";
     EXPECT_FLOAT_EQ(banner->GetAlpha(), 255.0f);
 
+    // The banner's alpha is the side-art fade level AND its own, bit by bit; the hover glow takes 220 off.
+    const struct {
+        float fade;
+        bool over;
+        std::vector<int> alphas;
+    } fades[] = {{255.0f, false, {255}}, {0.0f, false, {0}}, {128.0f, false, {128}}, {255.0f, true, {255, 35}}};
+    for (const auto& f : fades) {
+        host.SetScreenFadeAlpha(f.fade);
+        banner->MouseMove(f.over ? GamePoint{337 + 30, 5 + 20} : GamePoint{0, 599});
+        recording->Forget();
+        banner->Draw();
+        const auto draws = DrawsWith(g_ResourceManager.GetTexture(banner->GetCurrent() == 0 ? "#BannerA" : "#BannerB"));
+        std::vector<int> alphas;
+        for (const auto* draw : draws)
+            alphas.push_back(widgetstest::Alpha(draw->vertices[0].color));
+        EXPECT_EQ(alphas, f.alphas) << f.fade << " " << f.over;
+    }
+    host.SetScreenFadeAlpha(255.0f);
+
     // The pointer over the banner holds the change back.
     banner->Draw();
     const GamePoint over{337 + 30, 5 + 20};

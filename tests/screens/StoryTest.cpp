@@ -228,7 +228,8 @@ void MakeArtefact(int pieces)
     xml += "</Artefact>";
     TiXmlDocument document;
     document.Parse(xml.c_str());
-    g_Artefacts.assign(1, Artefact());
+    g_Artefacts.clear();
+    g_Artefacts.emplace_back();
     g_Artefacts[0].Load(document.RootElement());
 }
 

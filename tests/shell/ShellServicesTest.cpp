@@ -4,6 +4,7 @@
 #include "shell/GameRun.h"
 #include "foundation/OpenUrl.h"
 #include "foundation/XmlDocumentFile.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,51 @@ TEST(ShellOpenUrl, OnlyWebAddressesAndExistingFilesReachTheOpener)
     EXPECT_EQ(all.find("passwd"), std::string::npos);
     EXPECT_EQ(all.find("wrong"), std::string::npos);
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4);
+}
+
+TEST(ShellOpenUrl, ProgramsAreNeverHandedToTheOpener)
+{
+    GameRun run;
+    const std::string bin = run.Root() + "/bin";
+    const std::string opened = run.Root() + "/opened";
+    ASSERT_TRUE(System::MakeFolders(bin));
+    WriteFile(bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\" >> '" + opened + "'; done\n", true);
+    EnvScope path("PATH", (bin + ":/usr/bin:/bin").c_str());
+    const std::string log = run.Root() + "/log.htm";
+    g_Log.Open(log, true);
+    const struct {
+        const char* name;
+        bool executable;
+        bool opened;
+    } cases[] = {
+        {"Pellorn.exe", false, false}, {"SETUP.BAT", false, false}, {"x.com", false, false},
+        {"desk.lnk", false, false},    {"run.sh", false, false},    {"tool", true, false},
+        {"notes.txt", true, false},    {"readme.txt", false, true},
+    };
+    for (const auto& c : cases)
+        WriteFile(run.Root() + "/" + c.name, "x", c.executable);
+    ASSERT_EQ(symlink((run.Root() + "/Pellorn.exe").c_str(), (run.Root() + "/harmless.txt").c_str()), 0);
+    const std::string startedIn = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(run.Root().c_str()), 0);
+    for (const auto& c : cases) {
+        OpenUrl(c.name);
+        EXPECT_EQ(OpenLink(c.name), c.opened) << c.name;
+    }
+    OpenUrl("harmless.txt");
+    EXPECT_FALSE(OpenLink("harmless.txt")) << "a link to a program is the program";
+    ASSERT_EQ(chdir(startedIn.c_str()), 0);
+
+    ASSERT_TRUE(WaitForText(opened, "[" + run.Root() + "/readme.txt]"));
+    usleep(200 * 1000);
+    const std::string all = ReadFile(opened);
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 2) << all;
+    const std::string logged = ReadFile(log);
+    g_Log.Open("", false);
+    for (const auto& c : cases) {
+        const std::string line = std::string(c.name) + " ShellExecuteEx failed!";
+        EXPECT_EQ(logged.find(line) == std::string::npos, c.opened) << c.name;
+    }
+    EXPECT_NE(logged.find("harmless.txt ShellExecuteEx failed!"), std::string::npos);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <regex>
 
+#include <unistd.h>
+
 namespace {
 
 const std::string kAsterisks(55, '*');
@@ -285,7 +287,7 @@ TEST(Startup, CrashLeavesTheFatalErrorReportAtTheEndOfTheLog)
     }
 }
 
-TEST(Startup, ExitLinksOpenThroughTheDesktopOpenerOnlyAfterThePassedCheck)
+TEST(Startup, ExitLinksOpenThroughTheDesktopOpenerOnlyAfterThePassedCheckAndNeverStartPrograms)
 {
     struct Case {
         const char* name;
@@ -310,12 +312,17 @@ TEST(Startup, ExitLinksOpenThroughTheDesktopOpenerOnlyAfterThePassedCheck)
 
         const ParsedLog log = ParseLog(ReadFile(run.DataLog()));
         ASSERT_TRUE(log.wellFormed) << log.problem;
-        // Without graphics nothing follows the start line: no window, no main loop.
-        EXPECT_EQ(log.records.back().text, c.opened ? "Application shutdown!" : "Application start!");
+        // Without graphics nothing follows the start line: no window, no main loop. With them the web link
+        // opens and the program named by the second link is refused: the opener never starts a program.
+        ASSERT_GE(log.records.size(), 2u);
         if (c.opened) {
+            EXPECT_EQ(log.records.back().text, "..\\fscommand\\Pellorn.exe ShellExecuteEx failed!");
+            EXPECT_EQ(log.records[log.records.size() - 2].text, "Application shutdown!");
             EXPECT_TRUE(WaitForText(run.Root() + "/opened", "https://example.com/play\n"));
-            EXPECT_TRUE(WaitForText(run.Root() + "/opened", run.Start() + "/fscommand/Pellorn.exe\n"));
+            usleep(200 * 1000);
+            EXPECT_EQ(ReadFile(run.Root() + "/opened").find("Pellorn"), std::string::npos);
         } else {
+            EXPECT_EQ(log.records.back().text, "Application start!");
             EXPECT_FALSE(Exists(run.Root() + "/opened"));
         }
     }

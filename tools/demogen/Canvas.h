@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "render/Image.h"
@@ -57,3 +58,5 @@ private:
 };
 
 Rgba Mix(Rgba a, Rgba b, float t);
+// Whether the point lies inside the polygon (even-odd rule).
+bool InPolygon(const std::vector<std::pair<float, float>>& points, float x, float y);

@@ -17,6 +17,7 @@
 #include "tools/demogen/DemoArtefacts.h"
 #include "tools/demogen/DemoStoryArt.h"
 #include "tools/demogen/DemoBackgrounds.h"
+#include "tools/demogen/DemoFieldArt.h"
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
 #include "tools/demogen/DemoMap.h"
@@ -55,18 +56,6 @@ void SavePng(const Canvas& canvas, const std::string& path)
 void SaveJpeg(const Canvas& canvas, const std::string& path)
 {
     Check(SaveJpegImage(canvas.ToImage(), g_Root + "/" + path, 90), path);
-}
-
-bool InPolygon(const std::vector<std::pair<float, float>>& points, float x, float y)
-{
-    bool inside = false;
-    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        const auto& [xi, yi] = points[i];
-        const auto& [xj, yj] = points[j];
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
-            inside = !inside;
-    }
-    return inside;
 }
 
 auto Circle(float cx, float cy, float r)
@@ -316,6 +305,7 @@ void Fonts()
         {"Europe14", "DejaVuSans.ttf", 14},
         {"Europe15", "DejaVuSans.ttf", 15},
         {"Europe18", "DejaVuSans.ttf", 18},
+        {"Kabel15", "DejaVuSans-Bold.ttf", 15},
         {"Kabel18", "DejaVuSans-Bold.ttf", 18},
         {"Kabel22", "DejaVuSans-Bold.ttf", 22},
         {"Kabel24", "DejaVuSans-Bold.ttf", 24},
@@ -396,6 +386,7 @@ int main(int argc, char** argv)
     Check(DrawDemoArtefacts(g_Root + "/game"), "the artefact pictures");
     Check(DrawDemoBackgrounds(g_Root + "/game"), "the stage background pictures");
     Check(DrawDemoFieldEffects(g_Root + "/game"), "the field effect pictures");
+    Check(DrawDemoFieldArt(g_Root + "/game"), "the field pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
     Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
     Check(DrawDemoWorldMap(g_Root + "/game"), "the world map screen pictures");

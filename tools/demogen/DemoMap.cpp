@@ -16,18 +16,6 @@ constexpr float kPi = 3.14159265f;
 
 using Polygon = std::vector<std::pair<float, float>>;
 
-bool Inside(const Polygon& points, float x, float y)
-{
-    bool inside = false;
-    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        const auto& [xi, yi] = points[i];
-        const auto& [xj, yj] = points[j];
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
-            inside = !inside;
-    }
-    return inside;
-}
-
 // Map points are given as the game counts them (y up from the bottom of 600).
 Polygon Flip(Polygon points, float height = 600.0f)
 {
@@ -83,8 +71,8 @@ Canvas Background()
     });
     const Polygon wildWest = Flip({{20, 130}, {300, 110}, {330, 250}, {290, 470}, {170, 520}, {30, 470}});
     const Polygon italy = Flip({{360, 200}, {640, 210}, {700, 330}, {620, 400}, {560, 430}, {420, 420}, {380, 300}});
-    canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return Inside(wildWest, x, y); }, Rgba{214, 170, 104, 255});
-    canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return Inside(italy, x, y); }, Rgba{128, 176, 92, 255});
+    canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return InPolygon(wildWest, x, y); }, Rgba{214, 170, 104, 255});
+    canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return InPolygon(italy, x, y); }, Rgba{128, 176, 92, 255});
     // Texture of the land.
     canvas.Shade([&](int x, int y) {
         Rgba pixel = canvas.At(x, y);
@@ -117,7 +105,7 @@ Canvas Background()
     }
     canvas.Fill(0, 0, 800, 600, Disc(compassX, compassY, 60), Rgba{230, 222, 200, 255});
     canvas.Fill(0, 0, 800, 600, Ring(compassX, compassY, 60, 6), Rgba{150, 110, 40, 255});
-    canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return Inside(StarShape(compassX, compassY, 52, 12), x, y); },
+    canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return InPolygon(StarShape(compassX, compassY, 52, 12), x, y); },
                 Rgba{190, 170, 130, 255});
     return canvas;
 }
@@ -152,9 +140,9 @@ Canvas GoldStar(int size)
 {
     Canvas canvas(size, size);
     const float c = size / 2.0f;
-    canvas.Fill(0, 0, size, size, [&](float x, float y) { return Inside(StarShape(c, c, c - 1, c * 0.45f), x, y); },
+    canvas.Fill(0, 0, size, size, [&](float x, float y) { return InPolygon(StarShape(c, c, c - 1, c * 0.45f), x, y); },
                 Rgba{120, 70, 10, 255});
-    canvas.Fill(0, 0, size, size, [&](float x, float y) { return Inside(StarShape(c, c, c - 3, c * 0.35f), x, y); },
+    canvas.Fill(0, 0, size, size, [&](float x, float y) { return InPolygon(StarShape(c, c, c - 3, c * 0.35f), x, y); },
                 Rgba{255, 214, 40, 255});
     return canvas;
 }
@@ -219,7 +207,7 @@ Canvas VideoButton(Rgba face, Rgba frame)
                     Rgba{20, 20, 20, 255});
     }
     const Polygon play = {{20, 11}, {20, 25}, {31, 18}};
-    canvas.Fill(0, 0, 48, 36, [&](float x, float y) { return Inside(play, x, y); }, Rgba{255, 255, 255, 230});
+    canvas.Fill(0, 0, 48, 36, [&](float x, float y) { return InPolygon(play, x, y); }, Rgba{255, 255, 255, 230});
     return canvas;
 }
 

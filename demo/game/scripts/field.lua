@@ -27,6 +27,8 @@ function CloseField(layers)
     for i = 1, layers do
         Screen:popLayer()
     end
+    -- The end of a level fades every track out; the menu's music comes back with the screen below.
+    Sound:FadeInTrack("menu", 2, true)
     local from = startedFrom
     startedFrom = nil
     if from == "map" then

@@ -1,0 +1,791 @@
+#include "game/GameField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/MathHelpers.h"
+#include "foundation/Random.h"
+#include "game/FieldLook.h"
+#include "game/FieldSheets.h"
+#include "game/ShadedStrip.h"
+#include "gui/EffectObserver.h"
+#include "gui/GUIManager.h"
+#include "gui/GuiHost.h"
+#include "gui/ParticleEffectRunner.h"
+#include "gui/TextBlock.h"
+#include "profile/Artefact.h"
+#include "profile/GameInfo.h"
+#include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManagerImpl.h"
+#include "widgets/FormattedText.h"
+#include "widgets/ToolTips.h"
+
+using namespace FieldSheets;
+
+namespace {
+
+constexpr float kPi = 3.14159f;
+
+Render::RenderDevice& Device()
+{
+    return Render::g_RenderDevice;
+}
+
+// The whole picture at its own size, lower-left corner at (x, y).
+void DrawPicture(RectangleTexture* texture, int x, int y)
+{
+    if (!Bind(texture))
+        return;
+    Device().DrawTexture(x, y, texture->GetWidth(), texture->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
+}
+
+// The tooltips' anchor boxes, per stage: where the artefact slot's tooltip points.
+constexpr int kArtefactTipAnchors[10][2] = {{230, 200}, {224, 462}, {225, 455}, {148, 449}, {226, 454},
+                                            {183, 431}, {203, 413}, {226, 397}, {205, 420}, {240, 417}};
+
+// The frame picture of each stage, whose middle the full amulet magnifies.
+const char* const kLensPictures[8] = {"BGWildWestInterfejs", "BGItalyRamka", "BGEnglandRamka", "BGChinaRamka",
+                                      "BGVikingiRamka", "BGJapanRamka", "BGOldGreeceInterfejs",
+                                      "BGPrehistoricBorder"};
+
+// A framed tooltip of a text resource at an anchor, within bounds; nothing for an empty key or text.
+void FramedTip(const std::string& key, int x, int y, float first, int left, int bottom, int right, int top,
+               float last)
+{
+    if (key.empty())
+        return;
+    FormattedText* text = FindFormattedText(key);
+    if (!text)
+        return;
+    DrawFramedToolTip(x, y, text->GetWidth() + 60, text->GetHeight() + 40, first, text, left, bottom, right, top, 0,
+                      last);
+}
+
+// The tooltip of the square kinds, tested in this order.
+std::string SquareTipKey(const Square& square)
+{
+    const int k = square._kind;
+    if (k >= 16 && k <= 31)
+        return "locked_chip_tip";
+    if (k >= 32 && k <= 47)
+        return "double_locked_chip_tip";
+    if (k >= 48 && k <= 63)
+        return "stone_tip";
+    if (k >= 64 && k <= 67)
+        return "bonus_" + std::to_string(k - 63) + "_tip1";
+    if (k >= 256)
+        return "artefact_tip";
+    if (k >= 176 && k <= 191)
+        return "not_falling_locked_chip_tip";
+    if (k >= 192 && k <= 207)
+        return "not_falling_double_locked_chip_tip";
+    if (k >= 224 && k <= 227)
+        return "Box_tip";
+    if (k >= 228 && k <= 231)
+        return "DoubleBox_tip";
+    if (square._isSandstorm)
+        return "Sandstorm_tip";
+    if (square._isSand)
+        return "Sand_tip";
+    if (square._hasTimeBomb)
+        return "TimeBomb_tip";
+    if (k == KIND_GARBAGE)
+        return "Rollingstone_tip";
+    return {};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Values the display reads
+
+int GameField::BonusCount(int button) const
+{
+    return button >= 0 && button < 4 ? _bonusButtons[std::size_t(button)].count : 0;
+}
+
+std::string GameField::LevelTitle() const
+{
+    return _levelTitle.empty() ? Look().levelTitle : _levelTitle;
+}
+
+GamePoint GameField::SunCorner() const
+{
+    RectangleTexture* base = FieldSheets::Texture("amulet_base");
+    const int w = base ? base->GetWidth() : 0, h = base ? base->GetHeight() : 0;
+    return GamePoint(_sunX - w / 2, _sunY - h / 2);
+}
+
+int GameField::MovesLeft() const
+{
+    return int(_movesLimit) - _movesMade;
+}
+
+float GameField::TimeLeftShare() const
+{
+    return _levelTime > 0.0f ? (_levelTime - _timeUsed) / _levelTime : 0.0f;
+}
+
+float GameField::SunEnergy() const
+{
+    return std::clamp(_sunEnergy, 0.0f, 1.0f);
+}
+
+float GameField::SunEnergyShown() const
+{
+    return std::clamp(_sunEnergyShown, 0.0f, 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Left panel: slot, titles, amulet and bonus buttons
+
+void GameField::DrawBackdrop()
+{
+    if (_helpView) {
+        // The help window's own backdrop behind its field, in the window's fade.
+        if (RectangleTexture* back = Texture(_backTexture)) {
+            SetAlpha(int(_helpFade * 255.0f));
+            DrawPicture(back, _backX, _backY);
+            SetAlpha(255);
+        }
+        DrawHelpBonusRow();
+        return;
+    }
+    DrawPicture(Texture(_slotTexture), _slotX - 7, _slotY - 5);
+}
+
+void GameField::DrawTitles()
+{
+    const FieldLook& look = Look();
+    Device().SetFont("Kabel24");
+    Device().DrawText(130, 234, std::to_string(_shownScore), 1.0f, 2, true);
+    if (!_screensaverMode) {
+        Device().SetFont("Kabel27");
+        Device().DrawText(134, 559, LevelTitle(), 1.0f, 2, true);
+        Device().SetFont("Kabel18");
+        Device().DrawText(134, 525, _countryTitle.empty() && _levelTitle.empty() ? look.countryTitle : _countryTitle,
+                          1.0f, 2, true);
+    } else {
+        Device().SetFont("Kabel18");
+        const std::string title = LevelTitle();
+        Device().DrawText(140, 559, title.substr(0, title.find(' ')), 1.0f, 2, true);
+    }
+}
+
+void GameField::DrawAmulet()
+{
+    FieldLook& look = Look();
+    RectangleTexture* base = Texture("amulet_base");
+    const GamePoint sun = SunCorner();
+    DrawPicture(base, sun.x, sun.y);
+    const float energy = SunEnergy();
+    float e = ease(SunEnergyShown(), 0.0f, 0.2f);
+    if (_sunEnergyDelta > 0.0f)
+        e = std::clamp(e, 0.0f, energy);
+    look.sunPercent = Round(100.0f * e);
+    if (look.sunPercent >= 100) {
+        DrawAmuletLens();
+    } else if (look.sunPercent == 99) {
+        for (int i = 0; i < 23; ++i)
+            DrawPicture(Texture("amulet_ray_" + std::to_string(i)), 65, 40);
+    } else {
+        const int n = std::clamp(int(23.0f * e), 0, 23);
+        const D3DCOLOR saved = Device()._vertexColor;
+        for (int i = 0; i < n; ++i)
+            DrawPicture(Texture("amulet_ray_" + std::to_string(i)), sun.x, sun.y);
+        if (n < 23) {
+            const float f = 23.0f * e - float(int(23.0f * e));
+            SetAlpha(_helpView ? Round(_helpFade * f * 255.0f) : int(f * 255.0f));
+            DrawPicture(Texture("amulet_ray_" + std::to_string(n)), sun.x, sun.y);
+        }
+        Device()._vertexColor = saved;
+    }
+    DrawPicture(Texture(energy >= 1.0f ? "amulet_face_active" : "amulet_face_inactive"), sun.x, sun.y);
+}
+
+void GameField::DrawAmuletLens()
+{
+    RectangleTexture* base = Texture("amulet_base");
+    const int stage = std::clamp(_stage, 1, 8);
+    RectangleTexture* frame = Texture(kLensPictures[stage - 1]);
+    if (!base || !Bind(frame))
+        return;
+    const float cx = float(base->GetWidth()) / 2.0f + 64.0f;
+    const float cy = float(base->GetHeight()) / 2.0f + 40.0f;
+    const float k = (Look().amuletGlow - 1.0f) * 20.0f;
+    const auto moved = [&](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float fall = d - 35.0f < 70.0f ? std::cos((d - 35.0f) / 70.0f * 1.5707950f) : 0.0f;
+        const float push = k * fall;
+        return d > 0.0f ? D3DXVECTOR3{x + dx / d * push, y + dy / d * push, 0.0f} : D3DXVECTOR3{x, y, 0.0f};
+    };
+    constexpr int kCells = 8;
+    const float x0 = cx - 70.0f, y0 = cy - 70.0f, step = 140.0f / kCells;
+    for (int i = 0; i < kCells; ++i) {
+        for (int j = 0; j < kCells; ++j) {
+            const float xa = x0 + step * float(i), xb = xa + step;
+            const float ya = y0 + step * float(j), yb = ya + step;
+            const D3DXVECTOR3 corners[4] = {moved(xa, ya), moved(xb, ya), moved(xa, yb), moved(xb, yb)};
+            Device().DrawTextureQuad(corners, xa / 302.0f, xb / 302.0f, ya / 600.0f, yb / 600.0f);
+        }
+    }
+}
+
+void GameField::DrawBonusButtons()
+{
+    RectangleTexture* sheet = Texture("accumBonuses");
+    if (!Bind(sheet))
+        return;
+    const int c = _board._cellSize;
+    const float t = _levelClock;
+    for (int i = 0; i < 4; ++i) {
+        const BonusButton& button = _bonusButtons[std::size_t(i)];
+        if (BonusCount(i) <= 0)
+            continue;
+        const int x = int(button.x), y = int(button.y);
+        const float u = float(button.number) * 0.25f;
+        const D3DCOLOR saved = Device()._vertexColor;
+        if (button.state == 1) {
+            Additive(true);
+            Device().DrawTexture(x - 13, y - 15, 64, 64, u, u + 0.25f, 0.75f, 1.0f);
+        } else if (button.state == 2) {
+            Additive(true);
+            Device().PushMatrix();
+            const int p = int(127.0f * std::cos(5.0f * (t - _armTime) + kPi) + 128.0f);
+            Translate(button.x + 19.0f, button.y + 17.0f);
+            const float s = 1.0f + 0.3f * float(p) / 256.0f;
+            Device().Scale(s, s, 1.0f);
+            Device().DrawTexture(-32, -32, 64, 64, u, u + 0.25f, 0.75f, 1.0f);
+            Device().PopMatrix();
+        }
+        Additive(false);
+        Device()._vertexColor = saved;
+        const Corner corner = ChipFrame(12 + button.number);
+        Device().DrawTexture(x - 2, y - 2, 40, 40, corner.u, corner.u + float(c) / 256.0f, corner.v,
+                             corner.v + float(c) / 256.0f);
+    }
+}
+
+void GameField::DrawBonusCounts()
+{
+    static constexpr int kDrop[4] = {-35, -35, -32, -33};
+    const int c = _board._cellSize;
+    Device().SetFont("Kabel15");
+    for (int i = 0; i < 4; ++i) {
+        const int n = BonusCount(i);
+        if (n <= 0)
+            continue;
+        const BonusButton& button = _bonusButtons[std::size_t(i)];
+        Device().DrawText(int(button.x) - 22 + c, int(button.y) + kDrop[i] + c / 2, "x" + std::to_string(n), 1.0f,
+                          2, true);
+    }
+}
+
+void GameField::DrawHelpBonusRow()
+{
+    static constexpr float kPlaces[4] = {1.2f, 2.0f, 0.2f, 3.0f};
+    SetAlpha(int(_helpFade * 255.0f));
+    if (!Bind(Texture("squares_texture")))
+        return;
+    const float t = _levelClock;
+    for (int i = 0; i < 4; ++i) {
+        const int k = _bonusButtons[std::size_t(i)].number;
+        Device().PushMatrix();
+        Translate(530.0f + 50.0f * kPlaces[i], 540.0f);
+        Device().PushMatrix();
+        const float s = 1.0f + 0.15f * std::sin(2.0f * float(i) + 2.0f + 0.1f * t) * std::sin(3.0f * t + float(i));
+        Device().Scale(s, s, 1.0f);
+        Additive(true);
+        Device().DrawTexture(-32, -32, 64, 64, float(k) * 0.25f, float(k) * 0.25f + 0.25f, 0.75f, 1.0f);
+        Additive(false);
+        Device().PopMatrix();
+        DrawFrame(ChipFrame(12 + k), _board._cellSize);
+        Device().PopMatrix();
+    }
+    SetAlpha(255);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The frame around the board
+
+void GameField::DrawOrnaments()
+{
+    const int stage = _stage;
+    if (stage != 1 && stage != 4 && stage != 6 && stage != 8)
+        return;
+    RectangleTexture* sheet = Texture("scope_tex" + std::to_string(stage));
+    if (!Bind(sheet))
+        return;
+    const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
+    for (const Ornament& ornament : _ornaments) {
+        float source = 255.0f;
+        if (ornament.alphaPiece >= 0 && ornament.alphaPiece < int(_framePieces.size())) {
+            source = _framePieces[std::size_t(ornament.alphaPiece)].alpha;
+            SetAlpha(Round(source * fa));
+        }
+        const bool variant = ornament.variant;
+        const float a = ornament.angle;
+        const float rad = a * kPi / 180.0f;
+        const float v = ornament.angularSpeed;
+        Device().PushMatrix();
+        Translate(float(ornament.anchorX), float(ornament.anchorY));
+        if (stage == 4)
+            Translate(variant ? 5.0f : -5.0f, -3.0f);
+        Translate(20.0f - 20.0f * std::cos(rad) + 20.0f * std::sin(rad), 20.0f - 20.0f * std::cos(rad) - 20.0f * std::sin(rad));
+        if (stage != 8)
+            Rotate(a);
+        struct Rect {
+            int x, y, w, h;
+        };
+        float u0 = 0, u1 = 0;
+        Rect stiff{}, upper{}, lower{};
+        float sv0 = 0, sv1 = 0, uv0 = 0, uv1 = 0, lv0 = 0, lv1 = 0, bend = 0;
+        switch (stage) {
+        case 1:
+            stiff = {0, -40, 40, 80}, upper = {0, 0, 40, 40}, lower = {0, -40, 40, 40};
+            sv0 = 0.53125f, sv1 = 0.84375f, uv0 = 0.6875f, uv1 = 0.84375f, lv0 = 0.53125f, lv1 = 0.6875f;
+            bend = v < 0.0f ? (variant ? v : 1.2f * v) : 0.0f;
+            break;
+        case 4:
+            stiff = {variant ? 5 : -3, -40, 45, 80}, upper = {-3, 3, 45, 37}, lower = {-3, -37, 45, 43};
+            u0 = 0.380859f, u1 = 0.46875f;
+            sv0 = 0.0625f, sv1 = 0.375f, uv0 = 0.23046875f, uv1 = 0.375f, lv0 = 0.0625f, lv1 = 0.23046875f;
+            bend = -1.3f * v;
+            break;
+        case 6:
+            stiff = {0, -40, 40, 80}, upper = {0, -10, 40, 50}, lower = {0, -40, 40, 30};
+            u0 = variant ? 0.390625f : 0.46875f, u1 = variant ? 0.46875f : 0.546875f;
+            sv0 = 0.21875f, sv1 = 0.53125f, uv0 = 0.3359375f, uv1 = 0.53125f, lv0 = 0.21875f, lv1 = 0.3359375f;
+            bend = -1.5f * v;
+            break;
+        default:
+            stiff = {0, -40, 40, 80}, upper = {0, 11, 40, 29}, lower = {0, -40, 40, 51};
+            u0 = variant ? 0.78125f : 0.703125f, u1 = variant ? 0.859375f : 0.78125f;
+            sv0 = 0.21875f, sv1 = 0.53125f, uv0 = 0.41796875f, uv1 = 0.53125f, lv0 = 0.21875f, lv1 = 0.41796875f;
+            bend = a;
+            break;
+        }
+        if (ornament.type == 1) {
+            float su0 = u0, su1 = u1;
+            if (stage == 1)
+                su0 = variant ? 0.78125f : 0.703125f, su1 = variant ? 0.859375f : 0.78125f;
+            Device().DrawTextureOriented(stiff.x, stiff.y, stiff.w, stiff.h, su0, su1, sv0, sv1, 0);
+        } else {
+            float ru0 = u0, ru1 = u1;
+            if (stage == 1)
+                ru0 = variant ? 0.625f : 0.546875f, ru1 = variant ? 0.703125f : 0.625f;
+            const float alpha = source * fa / 255.0f;
+            ShadedStrip top;
+            top.Setup(sheet, ru0, ru1, uv0, uv1, upper.x, upper.y, upper.w, upper.h, 1, false);
+            top.SetAlpha(alpha);
+            ShadedStrip rope;
+            rope.Setup(sheet, ru0, ru1, lv0, lv1, lower.x, lower.y, lower.w, lower.h, 5, false);
+            rope.SetAlpha(alpha);
+            rope.SetHeight(bend);
+            if (stage == 8) {
+                Device().PushMatrix();
+                Rotate(a);
+                top.Draw();
+                Device().PopMatrix();
+                const float chord = 13.0f * std::sqrt(2.0f * (1.0f - std::cos(rad)));
+                Device().PushMatrix();
+                Translate(chord * std::sin(rad / 2.0f), chord * std::cos(rad / 2.0f));
+                Rotate(a);
+                rope.Draw();
+                Device().PopMatrix();
+            } else {
+                top.Draw();
+                rope.Draw();
+            }
+        }
+        Device().PopMatrix();
+    }
+    SetAlpha(Round(fa * 255.0f));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Bottom bar: moves counter, time bar and pause caption
+
+void GameField::DrawMovesCounter()
+{
+    RectangleTexture* substrate = Texture("MovesSubstrate");
+    DrawPicture(substrate, 395, 0);
+    Device().SetFont("Europe15");
+    const int y = _movesTextOffset;
+    Device().DrawText(395 + _movesTextX, y, GetTextResource("MoviesLeft") + ":", 1.0f, 0, false);
+    const int width = substrate ? substrate->GetWidth() : 0;
+    Device().DrawText(395 + width - _movesTextX, y, std::to_string(MovesLeft()), 1.0f, 1, false);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Over the board: arrows, pieces, pointers, the amulet's light
+
+void GameField::DrawHintArrows(int px, int py)
+{
+    const FieldLook& look = Look();
+    if (!Bind(Texture("ARROW_SMALL")))
+        return;
+    const float t = _levelClock;
+    const D3DCOLOR saved = Device()._vertexColor;
+    const int n = look.tipDropStep / 2 + 1;
+    for (int i = 0; i < n; ++i) {
+        Device().PushMatrix();
+        const float p = 5.0f * t + 0.7853975f;
+        const float fi = float(i);
+        const float e = std::fabs(0.08f * std::sin(p - fi / 5.0f));
+        Translate(float(px), float(py) - 40.0f * fi + std::fabs(2.5f * std::sin(5.0f * t - fi / 5.0f)) + 22.0f);
+        Device().Scale(1.1f + e, 1.0f - 0.9f * e, 1.0f);
+        Device()._vertexColor = saved;
+        Device().DrawTexture(-20, -4, 40, 40, 0.0f, 0.625f, 0.375f, 1.0f);
+        Additive(true);
+        const int glow = 192 - int(std::fabs(192.0f * std::sin(p - fi / 2.0f)));
+        SetAlpha(glow > 127 ? glow : 0);
+        Device().DrawTexture(-20, -4, 40, 40, 0.0f, 0.625f, 0.375f, 1.0f);
+        Additive(false);
+        SetAlpha(255);
+        Device().PopMatrix();
+    }
+}
+
+void GameField::DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle)
+{
+    SetAlpha(255);
+    if (!Bind(texture))
+        return;
+    const float t = _levelClock;
+    const float b = std::fabs(0.1f * std::sin(7.5f * t + 0.7853975f));
+    Device().PushMatrix();
+    Translate(float(x), float(y));
+    Rotate(angle);
+    Translate(0.0f, std::fabs(8.0f * std::sin(7.5f * t)) - 10.0f);
+    Device().Scale(1.1f + b, 1.0f - 0.9f * b, 1.0f);
+    const int w = texture->GetWidth(), h = texture->GetHeight();
+    Device().DrawTexture(-w / 2, 0, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
+    Device().PopMatrix();
+}
+
+void GameField::DrawCollectedPieces()
+{
+    if (_collecting)
+        return;
+    const int index = _artefactIndex;
+    if (index < 0 || index >= int(g_Artefacts.size()))
+        return;
+    Artefact& artefact = g_Artefacts[std::size_t(index)];
+    if (g_GameInfo.GetPlayBonusLevel() && g_Artefacts.size() > 8 && g_Artefacts[8].getFullTexture()) {
+        RectangleTexture* picture = g_Artefacts[8].getFullTexture();
+        const int w = picture->GetWidth(), h = picture->GetHeight();
+        Device().PushMatrix();
+        Translate(float(_slotX + w / 4), float(_slotY + h / 4));
+        Device().ScaleUniform(0.5f);
+        for (int id : _artefactIds)
+            artefact.DrawElement(id, GamePoint(-(w / 2), -(h / 2)));
+        Device().PopMatrix();
+        return;
+    }
+    for (int id : _artefactIds)
+        artefact.DrawElement(id, GamePoint(_slotX, _slotY));
+}
+
+void GameField::DrawPointers()
+{
+    const FieldLook& look = Look();
+    if (_helpView && look.demoPointerShown) {
+        if (Bind(PointerTexture()))
+            Device().DrawTexture(look.demoPointer.x + _board._originX, look.demoPointer.y + _board._originY - 64, 64,
+                                 64, 0.0f, 1.0f, 0.0f, 1.0f);
+        SetAlpha(255);
+    }
+    if (_screensaverMode) {
+        if (Bind(PointerTexture()))
+            Device().DrawTexture(look.screensaverPointer.x, look.screensaverPointer.y - 45, 45, 45, 0.0f, 0.703125f,
+                                 0.0f, 0.703125f);
+        SetAlpha(255);
+    }
+    if (!_helpView && look.pointerShown && !look.pointerArrows)
+        DrawTutorialArrow(Texture("ARROW"), look.pointerA.x, look.pointerA.y, 0.0f);
+    if (_screensaverMode) {
+        Device().BindTexture(nullptr, 0, 0);
+        SetColour(0, 0, 0, int(_screensaverCoverAlpha));
+        Device().DrawQuad(0, 0, 800, 600);
+        SetAlpha(255);
+        // The caption's frame: 18 x 2 tiles of 40 pixels from a 3 x 3 tile picture.
+        if (RectangleTexture* frame = Texture("CaptionFrame"); Bind(frame)) {
+            const float w = float(frame->GetWidth()), h = float(frame->GetHeight());
+            for (int k = 0; k < 18; ++k)
+                for (int l = 0; l < 2; ++l) {
+                    const float u = k == 0 ? 0.0f : (k == 17 ? 80.0f / w : 40.0f / w);
+                    const float v = l == 0 ? 0.0f : 80.0f / h;
+                    Device().DrawTextureOriented(40 + 40 * k, 10 + 40 * l, 40, 40, u, u + 40.0f / w, v, v + 40.0f / h, 0);
+                }
+        }
+        Device().BindTexture(nullptr, 0, 0);
+        SetColour(0, 0, 0, 128);
+        Device().DrawQuad(10, 20, 780, 110);
+        SetAlpha(255);
+        if (FormattedText* caption = FindFormattedText(look.screensaverCaption))
+            caption->Draw(400, 110, 2);
+    }
+}
+
+RectangleTexture* GameField::PointerTexture()
+{
+    FieldLook& look = Look();
+    if (!look.pointerPicture)
+        look.pointerPicture.reset(g_ResourceManager.GetTexture("textures/cur_normal.png"));
+    return look.pointerPicture.get();
+}
+
+void GameField::DrawAmuletLight()
+{
+    FieldLook& look = Look();
+    const auto drop = [](IEffect*& effect) {
+        if (effect && g_EffectObserver.IsRunning(effect)) {
+            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(effect))
+                runner->Effect().Stop();
+        }
+        effect = nullptr;
+    };
+    if (!_sunReady || !g_GameInfo.getActivePlayer().levelNotComp) {
+        drop(look.mapLight);
+        return;
+    }
+    if (look.mapLight && !g_EffectObserver.IsRunning(look.mapLight))
+        look.mapLight = nullptr;
+    if (!look.mapLight)
+        look.mapLight = AddEffect("MapLight");
+    RectangleTexture* face = Texture("amulet_face_active");
+    RectangleTexture* base = Texture("amulet_base");
+    if (face) {
+        const float a = std::clamp(look.amuletAppear / 0.3f, 0.0f, 1.0f);
+        const float s = 10.0f - 9.0f * a;
+        SetAlpha(int(255.0f * a));
+        Device().PushMatrix();
+        Translate(65.0f - (s - 1.0f) * float(face->GetWidth()) / 2.0f,
+                  40.0f - (s - 1.0f) * float(face->GetHeight()) / 2.0f);
+        Device().ScaleUniform(s);
+        DrawPicture(face, 0, 0);
+        Device().PopMatrix();
+        SetAlpha(255);
+    }
+    const float t = _levelClock;
+    const float m = t - 180.0f * float(int(t / 180.0f));
+    const float wb = base ? float(base->GetWidth()) : 100.0f;
+    const float hb = base ? float(base->GetHeight()) : 100.0f;
+    const float radius = hb / 2.0f;
+    float px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        const float fi = float(i);
+        const float theta = (std::sin(5.0f * fi + 2.0f + 0.003f * m) + std::sin(3.0f * fi + 0.022f * m)) * m + 2.0f * fi;
+        px[i] = float(SunCorner().x) + radius + (radius - 5.0f) * std::cos(theta);
+        py[i] = float(SunCorner().y) + radius + (radius - 5.0f) * std::sin(theta);
+    }
+    const int r = int(float(GameRand()) / 32767.0f * 9.999f);
+    if (look.mapLight)
+        look.mapLight->SetPosition(px[r], py[r]);
+    Additive(true);
+    if (Bind(Texture("light")))
+        Device().DrawTexture(int(px[r]) - 16, int(py[r]) - 16, 32, 32, 0.0f, 1.0f, 0.0f, 1.0f);
+    const float reach = std::sin(1.5f * m + 2.0f) * 25.0f * std::sin(m) + 40.0f;
+    float ax = wb / 2.0f + 65.0f, ay = hb / 2.0f + 34.0f;
+    int within = 0, chain = 0;
+    for (int i = 0; i < 10; ++i) {
+        const float dx = px[i] - ax, dy = py[i] - ay;
+        if (std::sqrt(dx * dx + dy * dy) >= reach)
+            continue;
+        ++within;
+        if (int(float(GameRand()) / 32767.0f * 99.999f) < 90 && chain < 3) {
+            DrawLightBolt(ax, ay, px[i], py[i]);
+            ax = px[i], ay = py[i];
+            ++chain;
+        }
+    }
+    Additive(false);
+    if (within > 0 && !look.boltSoundOne) {
+        _effects->PlaySample("SunWonder");
+        look.boltSoundOne = true;
+    }
+    if (within >= 3 && !look.boltSoundThree) {
+        _effects->PlaySample("SunWonder");
+        look.boltSoundThree = true;
+    } else if (within == 1 || within == 2) {
+        look.boltSoundThree = false;
+    } else if (within == 0) {
+        look.boltSoundOne = look.boltSoundThree = false;
+    }
+    if (look.amuletEyes && !g_EffectObserver.IsRunning(look.amuletEyes))
+        look.amuletEyes = nullptr;
+    if (!look.amuletEyes) {
+        look.amuletEyes = AddEffect("match3_amulet_eyes");
+        if (look.amuletEyes)
+            look.amuletEyes->SetPosition(134.0f, 114.0f);
+    }
+    SetAlpha(255);
+}
+
+void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)
+{
+    if (!Bind(Texture("flash")))
+        return;
+    const float t = _levelClock;
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    float angle = dx != 0.0f ? std::atan(dy / dx) : (dy >= 0.0f ? kPi / 2.0f : -kPi / 2.0f);
+    if (dx < 0.0f)
+        angle += kPi;
+    Additive(true);
+    Device().PushMatrix();
+    Translate(x0, y0);
+    Rotate(angle * 180.0f / kPi);
+    SetColour(int(64.0f * std::sin(2.0f * t) + 191.0f), int(64.0f * std::sin(1.5f * t + 1.0f) + 128.0f),
+              int(64.0f * std::sin(2.3f * t + 3.0f) + 128.0f), 255);
+    float u = 45.0f * t - float(int(45.0f * t));
+    float pos = 0.0f;
+    while (pos < length) {
+        const float span = std::min((1.0f - u) * 128.0f, length - pos);
+        const bool last = pos + span >= length;
+        const float h0 = last ? 16.0f : 16.0f, h1 = last ? 16.0f : 44.0f;
+        const D3DXVECTOR3 corners[4] = {
+            {pos, -h0 / 2.0f, 0.0f}, {pos + span, -h1 / 2.0f, 0.0f}, {pos, h0 / 2.0f, 0.0f}, {pos + span, h1 / 2.0f, 0.0f}};
+        Device().DrawTextureQuad(corners, u, u + span / 128.0f, 0.0f, 1.0f);
+        pos += span;
+        u = 0.0f;
+        if (span <= 0.0f)
+            break;
+    }
+    Device().PopMatrix();
+    Additive(false);
+    SetAlpha(255);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Texts and panels over everything
+
+void GameField::DrawAmuletTip()
+{
+    const FieldLook& look = Look();
+    if (_helpView || _screensaverMode || !_armedIcon.empty() || !_sunTooltip || !_bonusesEnabled)
+        return;
+    FormattedText* text = FindFormattedText("TipAmulet");
+    if (!text)
+        return;
+    g_TextVariables["sun"] = std::to_string(look.sunPercent) + "% " + GetTextResource("charged");
+    text->SubstituteVariables();
+    DrawFramedToolTip(134, 150, text->GetWidth() + 50, 60, 0.0f, text, 0, 0, 800, 600, 0, 0.3f);
+}
+
+void GameField::DrawEditorText()
+{
+    if (!g_GameInfo.editor)
+        return;
+    char text[64];
+    std::snprintf(text, sizeof(text), "Stage: %i, level: %i", g_GameInfo.getLastEditedStage() + 1,
+                  g_GameInfo.getLastEditedLevel() + 1);
+    Device().SetFont("arial");
+    Device().DrawText(30, 500, text, 1.0f, 0, false);
+}
+
+void GameField::DrawChallengePanel()
+{
+    FieldLook& look = Look();
+    // The panel slides in from above the screen into a strip at the top.
+    Device().PushClipRect(286, 560, 325, 38);
+    DrawToolTipFrame(286, int(_challengePanelY), 300, 40);
+    const bool beatTime = _challengeMode == 1;
+    const std::string caption = beatTime ? (_bonusesEnabled ? "BeatTimeBonus" : "BeatTimeNoBonus")
+                                         : (_bonusesEnabled ? "BeatMovesBonus" : "BeatMovesNoBonus");
+    Device().SetFont("Europe13");
+    Device().DrawText(442, int(_challengePanelY) + 16, GetTextResource(caption), 1.0f, 2, true);
+    Device().PopClipRect();
+    SetAlpha(255);
+    // The score star flies off when the challenge is lost.
+    if (look.starTimer > -1.0f) {
+        if (RectangleTexture* star = Texture("score_star")) {
+            const float a = look.starTimer * 1.5707964f / 1.5f;
+            const int x = 280 + int(-20.0f * std::sin(a));
+            const int y = 558 - (int(-600.0f * std::cos(a)) + 600);
+            const int w = star->GetWidth(), h = star->GetHeight();
+            Device().PushMatrix();
+            Translate(float(x + w / 2), float(y + h / 2));
+            Rotate(-500.0f * std::cos(a));
+            DrawPicture(star, -w / 2, -h / 2);
+            Device().PopMatrix();
+        }
+    }
+    if (!_bonusesEnabled) {
+        const float f = std::clamp(_shutterPosition, 0.0f, 1.0f);
+        if (RectangleTexture* up = Texture("CloseBonusUp"); Bind(up)) {
+            const int h = up->GetHeight();
+            Device().DrawTexture(6, int(212.0f - (1.0f - f) * float(h)), up->GetWidth(), int((1.0f - f) * float(h)),
+                                 0.0f, 1.0f, 0.0f, 1.0f - f);
+        }
+        if (RectangleTexture* down = Texture("CloseBonusDown"); Bind(down))
+            Device().DrawTexture(6, int(-float(down->GetHeight()) * f), down->GetWidth(), down->GetHeight(), 0.0f,
+                                 1.0f, 0.0f, 1.0f);
+        DrawPicture(Texture("CloseBonusCap"), 0, 0);
+    }
+}
+
+void GameField::DrawArmedBonus()
+{
+    const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
+    const bool custom = g_GameInfo.getCustomCursor();
+    if (!_screensaverMode && !_armedIcon.empty()) {
+        if (FormattedText* tip = FindFormattedText(_armedIcon)) {
+            Device().SetFont("Europe13");
+            int x = mouse.x + 40 - (custom ? 0 : 32);
+            x = std::clamp(std::min(x, 795 - tip->GetWidth()), 0, 800);
+            int y = mouse.y - 35 + (custom ? 0 : 11);
+            y = std::clamp(std::max(y, tip->GetHeight() / 2), 0, 550);
+            SetAlpha(int(_armedIconAlpha));
+            tip->Draw(x, y, 0);
+            SetAlpha(255);
+        }
+    }
+    SetAlpha(Round(std::clamp(_fieldAlpha, 0.0f, 1.0f) * 255.0f));
+    if (_armedBonus < 0 || _armedBonus > 3)
+        return;
+    const int off = custom ? 15 : 10;
+    const int x = std::clamp(mouse.x + off, off, 780 - off);
+    const int y = std::min(mouse.y - (custom ? 0 : 10), 530);
+    static constexpr int kIcons[4] = {12, 15, 14, 13};
+    if (!Bind(Texture("squares_texture")))
+        return;
+    const Corner corner = ChipFrame(kIcons[_armedBonus]);
+    Device().DrawTexture(x, y, 20, 20, corner.u, corner.u + 0.15625f, corner.v, corner.v + 0.15625f);
+}
+
+void GameField::DrawToolTips()
+{
+    if (_isShowMessage)
+        return;
+    if (_squareTipShown) {
+        const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
+        int x = -1, y = -1;
+        if (_board.CellFromPoint(mouse.x, mouse.y, x, y)) {
+            if (const Square* square = _board.GetSquare(x, y)) {
+                FramedTip(SquareTipKey(*square), int(float(_board._originX) + square->_posX + 20.0f),
+                          int(float(_board._originY) + square->_posY + 20.0f), _squareTipPop, 280, 40, 780, 540,
+                          1.25f);
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!_bonusHover[std::size_t(i)])
+            continue;
+        const BonusButton& button = _bonusButtons[std::size_t(i)];
+        FramedTip("bonus_" + std::to_string(i + 1) + "_tip2", int(button.x + 20.0f), int(button.y + 20.0f), 0.0f, 0,
+                  i == 2 ? int(button.y) : 0, 800, 600, 1.25f);
+    }
+    if (_infoPanelHover) {
+        const int stage = std::clamp(_stage, 0, 9);
+        const int playerStage = std::clamp(g_GameInfo.getActivePlayer().stage, 0, 9);
+        const std::string key =
+            g_GameInfo.GetPlayBonusLevel() ? "TipArtefactBonus" : "TipArtefact" + std::to_string(_stage);
+        FramedTip(key, kArtefactTipAnchors[stage][0], kArtefactTipAnchors[playerStage][1], 0.0f,
+                  kArtefactTipAnchors[playerStage][0] - 50, 0, 800, 600, 1.25f);
+    }
+}
