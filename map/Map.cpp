@@ -9,6 +9,7 @@
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
 #include "gui/MessageQueue.h"
+#include "gui/ParticleEffectRunner.h"
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "map/MapCommon.h"
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace Map {
@@ -662,7 +662,8 @@ void Map::Draw()
         _maxLevelEffects->DrawAll();
         // Only the first frame shows it where its definition puts it.
         for (IEffect* effect : _maxLevelEffects->Effects())
-            effect->SetPosition(-500.0f, 0.0f);
+            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(effect))
+                runner->Effect().posX = -500.0f;
     }
     SetAdditive(false);
     ResetColor();
