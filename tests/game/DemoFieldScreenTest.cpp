@@ -1,5 +1,5 @@
-// The level screen in the real game: the demo's "Play" opens the map, whose "Play" opens a field, and its frame shows the board with
-// its frame, the head-up display and no error line in the log.
+// The level screen in the real game: the demo's "Play" opens the map, whose "Play" opens a field, and its
+// frame shows the board with its frame, the head-up display and no error line in the log.
 #include "support/DemoSession.h"
 
 #include <gtest/gtest.h>
