@@ -1,7 +1,7 @@
 -- The demo's bonus levels: opened from the map's bonus button, a level item starts its bonus level on the
 -- field, and the end of it brings the idols back with the next level open.
 local function Idols()
-    return GUI:getLayer("BonusLevels"):getWidget("Idols")
+    return GUI:getLayer("BonusLevels"):getWidget("BonusLevels")
 end
 
 function OpenBonusLevels()
