@@ -45,17 +45,41 @@ public:
     MenuEasel easel;
 };
 
-// The scene widget of the layer files' "MainMenu": the parts behind the menu's buttons.
+// The scene widget of the layer files' "MainMenu": the pictures and parts behind the menu's buttons, and the
+// menu's answers to script commands (stones on the calendar, music volume, the cross-promotion tip).
 class MainMenu : public Widget {
 public:
     MainMenu(const std::string& name, const TiXmlElement& element);
 
     void Draw() override;
     void Update(float dt) override;
+    void AcceptMessage(const Message& message) override;
 
     MenuScene& Scene() { return _scene; }
+    bool IsProcessing() const { return _processing; }
+    int TipState() const { return _tipState; }
+    float TipTime() const { return _tipTime; }
+
+    // Seconds the cross-promotion tip stays after the first return from the map.
+    static constexpr float kTipSeconds = 11.0f;
 
 private:
+    // The item to the sprite its type names; false for a type of a part.
+    bool LoadSprite(const TiXmlElement& item);
+    void ShowPlayerStones();
+    void Command(const Message& message);
+    void FadeMusicDown(float seconds);
+
+    bool _processing = true;
+    int _tipState = 0;
+    float _tipTime = 0.0f;
+    Sprite _background;
+    Sprite _borderLeft;
+    Sprite _borderTop;
+    Sprite _borderBottom;
+    Sprite _root;
+    Sprite _calendarBacking;
+    Sprite _collectorsRibbon;
     MenuScene _scene;
 };
 

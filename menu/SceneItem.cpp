@@ -4,6 +4,10 @@
 #include "render/RectangleTexture.h"
 #include "foundation/log/HtmlLog.h"
 #include "widgets/WidgetServices.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/Message.h"
+#include "gui/Widget.h"
 
 #include <tinyxml.h>
 
@@ -122,6 +126,20 @@ void StopEffect(IEffect* effect)
         return;
     if (auto* runner = dynamic_cast<ParticleEffectRunner*>(effect))
         runner->Effect().Stop();
+}
+
+} // namespace MainMenu
+
+namespace MainMenu {
+
+bool SendIfPresent(const std::string& layer, const std::string& widget, const Message& message)
+{
+    Layer* target = g_GUIManager.getLayer(layer);
+    Widget* receiver = target ? target->getWidget(widget) : nullptr;
+    if (!receiver)
+        return false;
+    receiver->AcceptMessage(message);
+    return true;
 }
 
 } // namespace MainMenu

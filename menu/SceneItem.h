@@ -39,6 +39,7 @@ struct Sprite {
 
 class EffectList;
 class IEffect;
+class Message;
 
 namespace MainMenu {
 
@@ -46,5 +47,8 @@ namespace MainMenu {
 IEffect* StartEffect(EffectList& list, const std::string& name, float x, float y);
 // Ends the effect's emission when it still runs (the effect observer may have deleted a finished one).
 void StopEffect(IEffect* effect);
+
+// Hands the message to the widget of the GUI manager's layer; nothing when either is missing.
+bool SendIfPresent(const std::string& layer, const std::string& widget, const Message& message);
 
 } // namespace MainMenu

@@ -37,6 +37,10 @@ else
   mapfile -t targets < <(ORVANTHE_FUZZ_TARGET=list "$fuzzer")
 fi
 
+# Readers of XML get the demo's element and attribute names as a dictionary.
+xml_targets="artefacts backgrounds datatables frames gameinfo gfxfileinfo gui help keymap levels particles_xml
+  resources settings subtitles texteffects texts"
+
 run_one() {
   local target=$1 out="$build/fuzz/$1"
   local seeds="$root/tests/fuzz/corpus/$target" repro="$root/tests/fuzz/repro/$target"
@@ -44,10 +48,12 @@ run_one() {
   local inputs=()
   for d in "$seeds" "$repro"; do [ -d "$d" ] && inputs+=("$d"); done
   if [ "$replay" = 1 ]; then
-    ORVANTHE_FUZZ_TARGET=$target "$fuzzer" -runs=0 -timeout=60 -rss_limit_mb=4096 \
+    ORVANTHE_FUZZ_TARGET=$target "$fuzzer" -runs=0 -timeout=60 -rss_limit_mb=2560 \
       -artifact_prefix="$out/" "${inputs[@]}" >"$out/replay.log" 2>&1
   else
-    ORVANTHE_FUZZ_TARGET=$target "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+    local dict=()
+    case " $xml_targets " in *" $target "*) dict=(-dict="$root/tests/fuzz/xml.dict") ;; esac
+    ORVANTHE_FUZZ_TARGET=$target "$fuzzer" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
       -print_final_stats=1 -artifact_prefix="$out/" "$out/corpus" "${inputs[@]}" >"$out/fuzz.log" 2>&1
   fi
 }

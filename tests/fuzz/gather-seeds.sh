@@ -67,3 +67,11 @@ seed settings "$demo/settings.xml"
 seed keymap "$game/KeyMap.xml"
 ls "$corpus" | sed 's/^/seeded: /' | tr '\n' ' '
 echo
+
+# The element and attribute names of the demo's XML files, as a libFuzzer dictionary for the XML readers.
+{
+  echo '# Element and attribute names of the demo data (written by gather-seeds.sh).'
+  grep -rhoE '<[A-Za-z_][A-Za-z0-9_]*' "$root/demo" --include='*.xml' | sort -u
+  grep -rhoE ' [A-Za-z_][A-Za-z0-9_]*="' "$root/demo" --include='*.xml' | sort -u
+  printf '%s\n' '="-1"' '="2147483647"' '="-2147483648"' '="1e30"' '="nan"' '/>' '</' '<?xml version="1.0" encoding="UTF-8"?>'
+} | sed -e 's/\\/\\\\/g' -e 's/"/\\"/g' -e '2,$s/.*/"&"/' >"$root/tests/fuzz/xml.dict"

@@ -21,6 +21,7 @@
 #include "tools/demogen/DemoFieldEffects.h"
 #include "tools/demogen/DemoLogo.h"
 #include "tools/demogen/DemoMap.h"
+#include "tools/demogen/DemoMenuEffects.h"
 #include "tools/demogen/DemoWorldMap.h"
 #include "tools/demogen/DemoMenuScene.h"
 #include "tools/demogen/DemoAtlas.h"
@@ -392,5 +393,6 @@ int main(int argc, char** argv)
     Check(DrawDemoWorldMap(g_Root + "/game"), "the world map screen pictures");
     Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
     Check(DrawDemoMenuScene(g_Root + "/game"), "the menu scene pictures and effect files");
+    Check(DrawDemoMenuEffects(g_Root + "/game"), "the menu effects, profile button and artifact screen pictures");
     return g_Ok ? 0 : 1;
 }

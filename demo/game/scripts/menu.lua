@@ -17,6 +17,10 @@ function MenuHandler(message)
         OpenCredits()
     elseif message:is("Settings", "press") then
         Open("Options")
+    elseif message:is("ProfileButton", "press") then
+        Open("Profiles")
+    elseif message:is("Artefacts", "press") then
+        OpenArtefacts()
     elseif message:is("Exit", "press") or message:is("Escape") then
         CloseApplication()
     end
@@ -33,5 +37,54 @@ function OptionsHandler(message)
         end
     elseif message:is("Close", "press") or message:is("Escape") then
         Screen:popLayer()
+    end
+end
+
+local function MenuWidget(name)
+    return GUI:getLayer("Menu"):getWidget(name)
+end
+
+-- The greeting shows the active player; the scene and the gems follow the player's progress.
+function ShowActivePlayer()
+    local name = gameInfo:getName()
+    if name == "" then
+        name = "Player"
+    end
+    MenuWidget("ProfileButton"):AcceptMessage(Message("SetProfile", name))
+end
+
+function ChoosePlayer(name)
+    if not gameInfo:isPlayerExist(name) then
+        gameInfo:AddNewPlayer(name)
+    end
+    gameInfo:setActivePlayer(name)
+    ShowActivePlayer()
+    MenuWidget("1_MainMenu"):AcceptMessage(Message("ProfileChanged"))
+    MenuWidget("0_Underwater"):AcceptMessage(Message("SyncGems"))
+end
+
+function ProfilesHandler(message)
+    for _, name in ipairs({"Amber", "Basil", "Cedar"}) do
+        if message:is("Player" .. name, "press") then
+            ChoosePlayer(name)
+            Screen:popLayer()
+            return
+        end
+    end
+    if message:is("Close", "press") or message:is("Escape") then
+        Screen:popLayer()
+    end
+end
+
+function OpenArtefacts()
+    local layer = GUI:getLayer("Artifact")
+    Screen:pushLayer(layer)
+    layer:getWidget("4_artifact"):AcceptMessage(Message("fromMap"))
+end
+
+function ArtifactHandler(message)
+    if message:is("Back", "press") or message:is("Escape") then
+        Screen:popLayer()
+        MenuWidget("1_MainMenu"):AcceptMessage(Message("ReturnFromMap"))
     end
 end
