@@ -4,6 +4,7 @@
 #include "gui/GUIManager.h"
 #include "gui/TextBlock.h"
 #include "map/MapCommon.h"
+#include "menu/ArtifactScreen.h"
 #include "profile/PlayerInfo.h"
 #include "render/RenderDevice.h"
 #include "widgets/FormattedText.h"
@@ -62,12 +63,6 @@ void ArtButton::AcceptMessage(const Message& message)
 {
     if (!IsHidden())
         GUI::GameButton::AcceptMessage(message);
-}
-
-bool& ArtifactScreenAppearing()
-{
-    static bool appearing = false;
-    return appearing;
 }
 
 ArtTooltip::ArtTooltip(const std::string& name, const TiXmlElement&) : Widget(name)
@@ -142,7 +137,7 @@ RetButton::RetButton(const std::string& name, const TiXmlElement& element) : GUI
 
 bool RetButton::IsActive() const
 {
-    return Map::ArtifactScreenAppearing() == _activation;
+    return MainMenu::ArtifactScreen::IsAppearing() == _activation;
 }
 
 bool RetButton::MouseDown(const GamePoint& point)

@@ -32,10 +32,6 @@ private:
     int _backgroundY = 0;
 };
 
-// Whether the artefact screen's stones are appearing; the return buttons follow it. Nothing sets it
-// until the artefact screen exists.
-bool& ArtifactScreenAppearing();
-
 } // namespace Map
 
 // A return button that works only while the artefact screen's stones are appearing (activation 1) or

@@ -3,6 +3,7 @@
 
 #include "gui/MessageQueue.h"
 #include "map/MapButtons.h"
+#include "menu/ArtifactScreen.h"
 
 namespace maptest {
 namespace {
@@ -18,7 +19,6 @@ protected:
     }
     void TearDown() override
     {
-        Map::ArtifactScreenAppearing() = false;
         g_MessageQueue.Clear();
         MapTest::TearDown();
     }
@@ -68,13 +68,18 @@ TEST_F(MapButtons, TheArtefactButtonWaitsForTheSecondStageOfTheFirstCycle)
 
 TEST_F(MapButtons, AReturnButtonFollowsTheArtefactScreensStones)
 {
+    TiXmlDocument document;
+    document.Parse("<ArtifactScreen name=\"Artifacts\"/>");
+    MainMenu::ArtifactScreen screen("Artifacts", *document.RootElement());
     for (int activation : {0, 1}) {
         auto button = Make<RetButton>("<activation value=\"" + std::to_string(activation) + "\"/>");
         for (bool appearing : {false, true}) {
-            Map::ArtifactScreenAppearing() = appearing;
+            screen.AcceptMessage(Message(appearing ? "stageEnded" : "showBackButton"));
+            ASSERT_EQ(MainMenu::ArtifactScreen::IsAppearing(), appearing);
             EXPECT_EQ(Click(*button), appearing == (activation == 1)) << activation << " " << appearing;
         }
     }
+    screen.AcceptMessage(Message("showBackButton"));
 }
 
 TEST_F(MapButtons, TheArtefactTipDrawsOnlyInFramesThatAskAndSoundsOncePerShowing)
