@@ -1,11 +1,18 @@
 #include "map/MapTags.h"
 
-#include "map/MapPieces.h"
+#include "map/BonusButton.h"
+#include "map/BonusLevels.h"
+#include "map/Map.h"
+#include "map/MapButtons.h"
 #include "map/NewAchBtn.h"
 
 void RegisterMapTags(WidgetFactory& widgets, ControllerFactory&)
 {
+    widgets.Register("Map", &CreateWidget<Map::Map>);
     widgets.Register("NewAchievementButton", &CreateWidget<Map::NewAchBtn>);
-    // The demo's map layer shows the map's parts through this until the map screen itself is registered.
-    widgets.Register("MapPieces", &CreateWidget<Map::MapPieces>);
+    widgets.Register("ArtButton", &CreateWidget<Map::ArtButton>);
+    widgets.Register("RetButton", &CreateWidget<RetButton>);
+    widgets.Register("ArtTooltip", &CreateWidget<Map::ArtTooltip>);
+    widgets.Register("BonusLevels", &CreateWidget<GUI::BonusLevels>);
+    widgets.Register("BonusButton", &CreateWidget<Map::BonusButton>);
 }

@@ -35,6 +35,7 @@ GUI:LoadLayers("gui/buttons.xml")
 GUI:LoadLayers("gui/menu.xml")
 GUI:LoadLayers("gui/credits.xml")
 GUI:LoadLayers("gui/map.xml")
+GUI:LoadLayers("gui/bonuslevels.xml")
 GUI:LoadLayers("gui/story.xml")
 -- A field sets the mixer for play when it is made; the player's volumes come back here.
 Sound:SetMusicVolume(gameInfo:getMusicVolume())

@@ -1,5 +1,5 @@
-// The level screen in the real game: the demo's "Play" opens a field, and its frame shows the board with
-// its frame, the head-up display and no error line in the log.
+// The level screen in the real game: the demo's "Play" opens the map, whose "Play" opens a field, and its
+// frame shows the board with its frame, the head-up display and no error line in the log.
 #include "support/DemoSession.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,8 @@ TEST(DemoFieldScreen, PlayShowsTheBoardWithItsFrameAndDisplay)
     DemoTest::DemoSession session("field_screen");
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map"; })
+        .Do("play the selected level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("field is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Field"; })
         .Wait(5.0)
         .Do("look at the screen", [](DemoTest::Driver& d) {

@@ -1,6 +1,7 @@
-// The real game on the demo: a level is played to a win with moves the move finder offers, the next one
-// is lost on time, and the game still plays after both.
+// The real game on the demo: a level started from the map is played to a win with moves the move finder
+// offers, the next one is lost on time, and the game still plays after both.
 #include "support/DemoSession.h"
+#include "support/FieldMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -17,77 +18,18 @@
 
 namespace {
 
-GameField* Field(DemoTest::Driver& d)
+using DemoTest::Field;
+using DemoTest::PlayUntil;
+using DemoTest::Ready;
+
+bool OnMap(DemoTest::Driver& d)
 {
-    return dynamic_cast<GameField*>(d.FindWidget("Field", "Field"));
+    return d.TopLayer() == "Map";
 }
 
-// The board takes a move: the level runs and nothing moves on it.
-bool Ready(DemoTest::Driver& d)
+void PlayFromMap(DemoTest::Driver& d)
 {
-    GameField* field = Field(d);
-    return d.TopLayer() == "Field" && field && field->_isActive && !field->_isBlocked && field->_canAcceptMouse &&
-           !field->_timerFilling && field->_artInFly == 0;
-}
-
-// A move that brings an artefact piece down when there is one, else the lowest move on the board.
-bool PickMove(GameField& field, Move& chosen)
-{
-    GameBoard& board = field.Board();
-    const std::vector<Move> moves = board.FindMoves(false);
-    if (moves.empty())
-        return false;
-    std::vector<GamePoint> pieces;
-    for (const auto& square : board.Squares())
-        if (IsArtefactKind(square->_kind))
-            pieces.push_back(GamePoint(square->_x, square->_y));
-    chosen = moves.front();
-    for (const Move& move : moves) {
-        if (std::min(move.y1, move.y2) < std::min(chosen.y1, chosen.y2))
-            chosen = move;
-    }
-    const bool swap = true;
-    for (const Move& move : moves) {
-        if (!board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap))
-            continue;
-        bool lowers = false;
-        for (const GamePoint& piece : pieces)
-            for (int y = 0; y < piece.y; ++y)
-                lowers = lowers || board.IsInLine(piece.x, y, false);
-        board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap);
-        if (lowers) {
-            chosen = move;
-            break;
-        }
-    }
-    return true;
-}
-
-void ClickCell(DemoTest::Driver& d, const GameField& field, int x, int y)
-{
-    const GameBoard& board = field.Board();
-    d.ClickGamePoint(GamePoint(board._originX + x * board._cellSize + board._cellSize / 2,
-                               board._originY + y * board._cellSize + board._cellSize / 2));
-}
-
-// Plays moves until `done` holds: a ready board gets its first click, the next frame the second.
-DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::Driver&)>& done)
-{
-    auto pending = std::make_shared<Move>();
-    auto half = std::make_shared<bool>(false);
-    return [=](DemoTest::Driver& d) {
-        if (done(d))
-            return true;
-        GameField* field = Field(d);
-        if (*half && field) {
-            ClickCell(d, *field, pending->x2, pending->y2);
-            *half = false;
-        } else if (Ready(d) && PickMove(*field, *pending)) {
-            ClickCell(d, *field, pending->x1, pending->y1);
-            *half = true;
-        }
-        return false;
-    };
+    EXPECT_TRUE(d.ClickWidget("Map", "z_Play"));
 }
 
 TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
@@ -95,6 +37,8 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
     DemoTest::DemoSession session("field");
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", OnMap)
+        .Do("play the selected level", PlayFromMap)
         .WaitFor("the first level takes moves", Ready, 20)
         .WaitFor("the level is won", PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }),
                  240)
@@ -105,9 +49,9 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
             EXPECT_NE(d.Log().find("Level complete"), std::string::npos);
         })
         .Wait(0.5)
-        .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
-        .WaitFor("menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
-        .Do("play the next level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
+        .WaitFor("the map again", OnMap)
+        .Do("play the next level", PlayFromMap)
         .WaitFor("the second level takes moves", Ready, 20)
         // The clock starts with the first move that makes a line.
         .WaitFor("one move starts the clock", PlayUntil([](DemoTest::Driver& d) {
@@ -117,9 +61,9 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
                  30)
         .WaitFor("its clock runs out", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 90)
         .Wait(0.5)
-        .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
-        .WaitFor("menu once more", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
-        .Do("play again", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
+        .WaitFor("the map once more", OnMap)
+        .Do("play again", PlayFromMap)
         .WaitFor("the level takes moves again", Ready, 20)
         .WaitFor("a move scores", PlayUntil([](DemoTest::Driver& d) {
                      GameField* field = Field(d);

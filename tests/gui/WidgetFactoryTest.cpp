@@ -16,8 +16,7 @@ class WidgetFactoryTest : public GuiTest {};
 // Tags whose classes are not built yet: a GUI file's element of one is skipped with an error line. A tag
 // leaves this list when its folder registers it.
 const std::set<std::string> kNotBuiltYet = {
-    "BonusLevels", "Map", "Help", "GameStatistics", "ArtButton", "BonusButton", "RetButton",
-    "ArtTooltip", "ChallengeTutArrow", "PickModeDynamicPanel", "LittleBonusDrawer", "CeRibbon",
+    "Help", "GameStatistics", "ChallengeTutArrow", "PickModeDynamicPanel", "LittleBonusDrawer", "CeRibbon",
 };
 
 std::string ClassName(const Widget& widget)

@@ -3,10 +3,11 @@
 // saved there as "map-demo*.png".
 #include "support/DemoSession.h"
 #include "support/ScreenPixels.h"
+#include "support/FieldMoves.h"
 
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
-#include "map/MapPieces.h"
+#include "map/Map.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "profile/GameInfo.h"
 #include "render/Image.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-Map::MapPieces* Pieces(DemoTest::Driver& d)
+Map::Map* Pieces(DemoTest::Driver& d)
 {
-    return dynamic_cast<Map::MapPieces*>(d.FindWidget("Map", "Map"));
+    return dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map"));
 }
 
 // The layer stack drawn once more into the back buffer and saved as a picture.
@@ -56,7 +57,7 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
         .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
         .Do("the first country is open", [](DemoTest::Driver& d) {
-            Map::MapItems& items = Pieces(d)->Items();
+            Map::MapItems& items = Pieces(d)->_items;
             EXPECT_EQ(items._levelMap.Tickets().at(0).state, 1) << "a new player's first ticket unfolds";
             EXPECT_TRUE(items._videoButtons.Button(0).IsEnabled());
             EXPECT_FALSE(items._videoButtons.Button(1).IsEnabled()) << "Italy is not reached yet";
@@ -64,16 +65,16 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
             EXPECT_EQ(items._routePoints.Country(0).points[1].state, 0);
         })
         .WaitFor("the light runs along the road", [](DemoTest::Driver& d) {
-            return Pieces(d)->Items()._lightPath.GetLight() != nullptr;
+            return Pieces(d)->_items._lightPath.GetLight() != nullptr;
         }, 10)
         .Do("picture of the map", [](DemoTest::Driver&) { SaveScreenshot("map-demo.png"); })
         .Do("hover the Wild West video button", [=](DemoTest::Driver& d) { d.MoveTo(kButtonX, kButtonY); })
         .WaitFor("its tip shows", [](DemoTest::Driver& d) {
-            return Pieces(d)->Items()._videoButtons.Button(0).IsTipShown();
+            return Pieces(d)->_items._videoButtons.Button(0).IsTipShown();
         }, 5)
         .Do("picture of the tip", [](DemoTest::Driver&) { SaveScreenshot("map-demo-tip.png"); })
         .Do("click it", [=](DemoTest::Driver& d) { d.Click(kButtonX, kButtonY); })
-        .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->IsVideoExpanded(); }, 10)
+        .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->_videoExpanded; }, 10)
         .Wait(1.0)
         .Do("picture of the story", [](DemoTest::Driver&) { SaveScreenshot("map-demo-video.png"); })
         .Do("the story counts as seen", [](DemoTest::Driver&) {
@@ -84,7 +85,7 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
             d.Click(775, 33);
         })
         .WaitFor("the story folds back into its button", [](DemoTest::Driver& d) {
-            return !Pieces(d)->IsVideoExpanded();
+            return !Pieces(d)->_videoExpanded;
         }, 15)
         .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; });
@@ -111,7 +112,7 @@ TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
         .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
         .Wait(0.5)
         .Do("both countries are open, with their stars and the Wild West challenge ticket", [](DemoTest::Driver& d) {
-            Map::MapItems& items = Pieces(d)->Items();
+            Map::MapItems& items = Pieces(d)->_items;
             EXPECT_EQ(items._levelMap.Tickets().at(1).state, 2);
             EXPECT_TRUE(items._videoButtons.Button(1).IsEnabled());
             EXPECT_EQ(items._levelStars.Stars().at(0).state, 2);
@@ -122,6 +123,111 @@ TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
             EXPECT_EQ(items._routePoints.Country(1).points[1].state, 2);
             SaveScreenshot("map-demo-progress.png");
         });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// The demo's first two level points: "LevelMap.xml" places them at (140, 360) and (180, 380).
+const GamePoint kFirstPoint{140, 360};
+const GamePoint kSecondPoint{180, 380};
+
+bool MapIsUp(DemoTest::Driver& d)
+{
+    return d.TopLayer() == "Map" && Pieces(d) != nullptr;
+}
+
+TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
+{
+    DemoTest::DemoSession session("map-loop");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("the flag stands on the first level, the only one open", [](DemoTest::Driver& d) {
+            Map::Map* map = Pieces(d);
+            EXPECT_EQ(map->_flagPos, kFirstPoint);
+            EXPECT_EQ(map->_items._routePoints.Country(0).points[1].state, 0);
+        })
+        .Do("a click on the second point, not reached yet", [](DemoTest::Driver& d) { d.ClickGamePoint(kSecondPoint); })
+        .Wait(0.2)
+        .Do("selects nothing", [](DemoTest::Driver&) {
+            EXPECT_EQ(g_GameInfo.getActivePlayer().level, 1);
+        })
+        .Do("click the first point", [](DemoTest::Driver& d) { d.ClickGamePoint(kFirstPoint); })
+        .Wait(0.2)
+        .Do("press Play on the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the first level takes moves", DemoTest::Ready, 20)
+        .WaitFor("the level is won",
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }), 240)
+        .Wait(0.5)
+        .Do("leave the result", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
+        .WaitFor("back on the map", MapIsUp)
+        .WaitFor("the flag walks to the next level", [](DemoTest::Driver& d) {
+            Map::Map* map = Pieces(d);
+            return !map->_flagMoving && map->_flagPos == kSecondPoint;
+        }, 10)
+        .Do("the next point is open", [](DemoTest::Driver& d) {
+            const PlayerInfo& player = g_GameInfo.getActivePlayer();
+            EXPECT_EQ(player.maxStage, 1);
+            EXPECT_EQ(player.maxLevel, 2);
+            EXPECT_EQ(Pieces(d)->_items._routePoints.Country(0).points[1].state, 2);
+            SaveScreenshot("map-demo-loop.png");
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+
+    session.WaitFor("menu is up again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("the progress is kept", [](DemoTest::Driver& d) {
+            const PlayerInfo& player = g_GameInfo.getActivePlayer();
+            EXPECT_EQ(player.maxLevel, 2);
+            EXPECT_EQ(Pieces(d)->_flagPos, kSecondPoint);
+            EXPECT_EQ(Pieces(d)->_items._routePoints.Country(0).points[1].state, 2);
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// The first idol's first level item, once the idol is open: its jaw hangs from (98, 154) and the item's
+// caption is centred 88 to the right, 222 up.
+const GamePoint kFirstBonusItem{98 + 88, 154 + 222 + 5};
+
+TEST(MapDemo, TheBonusButtonLeadsToTheIdolsAndABonusLevelIsPlayed)
+{
+    DemoTest::DemoSession session("map-bonus");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("the bonus levels are locked on the first level", [](DemoTest::Driver& d) {
+            EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus"));
+        })
+        .Wait(0.3)
+        .Do("the map stays", [](DemoTest::Driver& d) { EXPECT_EQ(d.TopLayer(), "Map"); })
+        .Do("a player past the first level", [](DemoTest::Driver&) { g_GameInfo.getActivePlayer().maxLevel = 2; })
+        .Do("press the bonus button", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
+        .WaitFor("the idols are up", [](DemoTest::Driver& d) { return d.TopLayer() == "BonusLevels"; })
+        .WaitFor("the first idol, asking for nothing, opens", [](DemoTest::Driver&) {
+            return g_GameInfo.getActivePlayer().idols.at(0).state == 2;
+        }, 15)
+        .Wait(0.5)
+        .Do("picture of the idols", [](DemoTest::Driver&) { SaveScreenshot("map-demo-bonus.png"); })
+        .Do("click its first level", [](DemoTest::Driver& d) { d.ClickGamePoint(kFirstBonusItem); })
+        .WaitFor("the bonus level takes moves", DemoTest::Ready, 20)
+        .Do("it is the bonus level", [](DemoTest::Driver&) {
+            EXPECT_TRUE(g_GameInfo.GetPlayBonusLevel());
+            EXPECT_EQ(g_GameInfo.getBonusLevel(), 0);
+        })
+        .WaitFor("the bonus level is won",
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }), 240)
+        .Wait(0.5)
+        .Do("leave the result", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
+        .WaitFor("back at the idols", [](DemoTest::Driver& d) { return d.TopLayer() == "BonusLevels"; })
+        .Do("the next bonus level is open", [](DemoTest::Driver&) {
+            EXPECT_FALSE(g_GameInfo.GetPlayBonusLevel());
+            EXPECT_EQ(g_GameInfo.getMaxBonusLevel(), 1);
+        })
+        .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("BonusLevels", "Exit")); })
+        .WaitFor("the map again", MapIsUp);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

@@ -8,7 +8,7 @@
 #include "gui/RenderGuiPainter.h"
 #include "map/MapElements.h"
 #include "map/MapLevelStars.h"
-#include "map/MapPieces.h"
+#include "map/Map.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "profile/GameInfo.h"
 #include "render/Image.h"
@@ -62,6 +62,7 @@ protected:
             <Level name="c" x="400" y="300" size="1"/></Stage></LevelMap>)");
         WriteFile("Level.xml", "<Levels/>");
         WriteFile("MapLightPath.xml", "<MapLightPath><Route/></MapLightPath>");
+        WriteFile("challengeOpening_settings.xml", "<challengeOpening/>");
         g_GameInfo.LoadLevelMap();
         g_GameInfo.DeletePlayer("painter");
         ASSERT_TRUE(g_GameInfo.AddNewPlayer("painter"));
@@ -145,7 +146,7 @@ TEST_F(MapPixelTest, ACountryShowsItsTicketRoutePointsAndTheStarsOfDoneChallenge
     player.challenges[0] = 2;
     player.challenges[1] = 1;
     player.challenges[2] = 2;
-    Layer* layer = LoadLayer(R"(<GUI><Layer name="Map"><Controls><MapPieces name="Map"><Items>
+    Layer* layer = LoadLayer(R"(<GUI><Layer name="Map"><Controls><Map name="Map"><Items>
         <item textureId="#Land"><attributes type="texture"/><pos x="0" y="0"/></item>
         <item textureId="#Ticket"><attributes type="ticket" tag="america" effect="None" sound="none"/>
           <pos x="40" y="450"/><hole x="100" y="25"/></item>
@@ -155,9 +156,13 @@ TEST_F(MapPixelTest, ACountryShowsItsTicketRoutePointsAndTheStarsOfDoneChallenge
         <item textureId="#Star"><attributes type="star" absLvl="1"/><pos x="186" y="310"/></item>
         <item textureId="#Star"><attributes type="star" absLvl="2"/><pos x="286" y="330"/></item>
         <item textureId="#Star"><attributes type="star" absLvl="3"/><pos x="386" y="310"/></item>
-      </Items></MapPieces></Controls></Layer></GUI>)",
+      </Items></Map></Controls></Layer></GUI>)",
                              "Map");
     ASSERT_NE(layer, nullptr);
+    auto* map = dynamic_cast<Map::Map*>(layer->getWidget("Map"));
+    ASSERT_NE(map, nullptr);
+    // The map layer's script brings the map to the player's progress when it opens it.
+    map->AcceptMessage(Message("InitAboutText"));
     g_Screen.pushLayer(layer);
     DrawScreenFrame();
     SaveScreenshot("map-country.png");
@@ -182,11 +187,9 @@ TEST_F(MapPixelTest, ACountryShowsItsTicketRoutePointsAndTheStarsOfDoneChallenge
 
     // A new challenge done: its star spins in after the delay and settles where the others stand.
     player.challenges[1] = 2;
-    auto* pieces = dynamic_cast<Map::MapPieces*>(layer->getWidget("Map"));
-    ASSERT_NE(pieces, nullptr);
-    pieces->Items()._levelStars.Refresh();
+    map->_items._levelStars.Refresh();
     for (int frame = 0; frame < 40; ++frame)
-        pieces->Update(0.1f);
+        map->Update(0.1f);
     DrawScreenFrame();
     EXPECT_EQ(VirtualScreenPixel(300, 344), kYellow) << "level 2's star, shown";
     EXPECT_EQ(VirtualScreenPixel(250, 310), kGreen) << "level 2's route point now left out";

@@ -23,6 +23,7 @@
 #include "tools/demogen/DemoLogo.h"
 #include "tools/demogen/DemoMap.h"
 #include "tools/demogen/DemoMenuEffects.h"
+#include "tools/demogen/DemoWorldMap.h"
 #include "tools/demogen/DemoMenuScene.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
@@ -391,6 +392,7 @@ int main(int argc, char** argv)
     Check(DrawDemoFieldArt(g_Root + "/game"), "the field pictures");
     Check(DrawDemoLogo(g_Root + "/game"), "the logo pictures");
     Check(DrawDemoMap(g_Root + "/game"), "the world map pictures");
+    Check(DrawDemoWorldMap(g_Root + "/game"), "the world map screen pictures");
     Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
     Check(DrawDemoMenuScene(g_Root + "/game"), "the menu scene pictures and effect files");
     Check(DrawDemoMenuEffects(g_Root + "/game"), "the menu effects, profile button and artifact screen pictures");

@@ -1,25 +1,44 @@
 -- The field screen of the demo: the level the profile names on a board of its own.
--- The player's stage and level select it; "RunStart" loads, fills and starts it.
-function OpenField()
+-- The player's stage and level select it (or the bonus level, when one is played); "RunStart" loads,
+-- fills and starts it.
+-- Where the level was started from: "map", "bonus" or nothing (the level goes back to what lies below).
+local startedFrom = nil
+
+function OpenField(from)
+    startedFrom = from
     UploadResourceGroup("GameField")
     local field = GUI:getLayer("Field"):getWidget("Field")
     Screen:pushLayer(GUI:getLayer("Field"))
     field:AcceptMessage(Message("Reset"))
-    field:AcceptMessage(Message("RunStart"))
+    if from == "bonus" then
+        -- A bonus level starts at once, in the first country's look.
+        field:AcceptMessage(Message("InitBonusLevel", 0))
+        field:AcceptMessage(Message("Start"))
+        field:AcceptMessage(Message("SetActive", "", 1))
+    else
+        field:AcceptMessage(Message("RunStart"))
+    end
 end
 
--- Back to the menu: the field stops, and the given number of layers (the field and what lies over it)
--- leave the screen.
+-- The level is left: the field stops, and the given number of layers (the field and what lies over it)
+-- leave the screen, back to the map or the bonus levels the level was started from.
 function CloseField(layers)
     GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StopDemo"))
     for i = 1, layers do
         Screen:popLayer()
     end
-    -- The end of a level fades every track out; the menu's music comes back with the menu.
+    -- The end of a level fades every track out; the menu's music comes back with the screen below.
     Sound:FadeInTrack("menu", 2, true)
+    local from = startedFrom
+    startedFrom = nil
+    if from == "map" then
+        ReturnToMap()
+    elseif from == "bonus" then
+        ReturnToBonusLevels()
+    end
 end
 
--- Escape leaves the level for the menu.
+-- Escape leaves the level.
 function FieldHandler(message)
     if message:is("Escape") then
         CloseField(1)

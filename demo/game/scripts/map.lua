@@ -1,19 +1,51 @@
--- The demo's world map: the map's parts at the player's progress, the new-achievement counter, and a
--- country's video played from its button through the video widget.
+-- The demo's world map: the map screen at the player's progress, a level started from it, the way back
+-- to it when the level ends, the bonus levels behind their button, and a country's video played from its
+-- button through the video widget.
 local countryVideos = {
     WildWestVideo = {path = "Movies/WildWest/WildWest_Video.ogv", button = "40;230"},
     ItalyVideo = {path = "Movies/Italy/Italy_Video.ogv", button = "600;250"},
 }
 
+local function MapWidget()
+    return GUI:getLayer("Map"):getWidget("Map")
+end
+
 function OpenMap()
+    -- The demo has no profile screen: the first visit makes the player's profile, so that the progress
+    -- is saved with it.
+    if gameInfo:NoPlayers() then
+        gameInfo:AddNewPlayer("Player")
+        gameInfo:setActivePlayer("Player")
+    end
     local layer = GUI:getLayer("Map")
-    layer:getWidget("Map"):AcceptMessage(Message("prepareMap"))
-    local counter = layer:getWidget("z_NewAch")
-    counter:AcceptMessage(Message("SetCount", 0))
-    counter:AcceptMessage(Message("SetAlphaTexture", 255))
-    counter:AcceptMessage(Message("SetAlphaString", 255))
-    counter:AcceptMessage(Message("ShowEffect"))
+    local map = layer:getWidget("Map")
+    map:AcceptMessage(Message("InitAboutText"))
+    map:AcceptMessage(Message("InitFlagPos"))
+    map:AcceptMessage(Message("isNewAchFromMenu"))
     Screen:pushLayer(layer)
+    map:AcceptMessage(Message("ShowArtefactTip"))
+end
+
+-- The level the player selected on the map (the map wrote it into the profile) starts on the field.
+local function PlayLevel()
+    local map = MapWidget()
+    map:AcceptMessage(Message("HideArtefactTip"))
+    map:AcceptMessage(Message("audioFocus", 0))
+    OpenField("map")
+end
+
+-- Back from a level: the progress is kept, and the flag walks to the level now to be played.
+function ReturnToMap()
+    gameInfo:SaveGameState()
+    local map = MapWidget()
+    map:AcceptMessage(Message("InitAboutText", "noTickets"))
+    map:AcceptMessage(Message("NeedUpdateTickets"))
+    map:AcceptMessage(Message("EnableFlagMover"))
+    map:AcceptMessage(Message("MoveFlag"))
+    map:AcceptMessage(Message("ShowArtefactTip"))
+    -- Once the player is far enough the lock of the bonus levels falls (the button itself refuses it
+    -- before then, and it falls only once).
+    GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
 end
 
 function MapHandler(message)
@@ -26,7 +58,13 @@ function MapHandler(message)
         movie:AcceptMessage(Message("PlayWithEffect", "1;1"))
     elseif message:is("skip", "zz_Video") then
         GUI:getLayer("Map"):getWidget("zz_Video"):AcceptMessage(Message("Minimize"))
+    elseif message:is("startDoneLvl") or message:is("z_Play", "press") then
+        PlayLevel()
+    elseif message:is("z_Bonus", "press") then
+        MapWidget():AcceptMessage(Message("HideArtefactTip"))
+        OpenBonusLevels()
     elseif message:is("z_Back", "press") or message:is("Escape") then
+        MapWidget():AcceptMessage(Message("HideArtefactTip"))
         Screen:popLayer()
     end
 end

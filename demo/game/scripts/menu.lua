@@ -8,7 +8,7 @@ function MenuHandler(message)
         return
     end
     if message:is("Play", "press") then
-        OpenField()
+        OpenMap()
     elseif message:is("Widgets", "press") then
         Open("Buttons")
     elseif message:is("Map", "press") then

@@ -1,7 +1,7 @@
 #include "MapFixture.h"
 
 #include "map/MapItems.h"
-#include "map/MapPieces.h"
+#include "map/Map.h"
 
 namespace maptest {
 namespace {
@@ -12,7 +12,7 @@ std::tm Clock()
     return g_Clock;
 }
 
-class MapPiecesTest : public MapTest {};
+class MapScreenTest : public MapTest {};
 
 // Serves "#" ids from the fixture's textures and makes a new texture for a file name, which its holder frees.
 class MakingHost : public buttontest::TextureHost {
@@ -28,7 +28,7 @@ public:
     bool CallerOwnsTexture(const std::string& name) override { return name.empty() || name[0] != '#'; }
 };
 
-TEST_F(MapPiecesTest, PicturesMadeForTheItemsGoWithTheMapAndSharedOnesStay)
+TEST_F(MapScreenTest, PicturesMadeForTheItemsGoWithTheMapAndSharedOnesStay)
 {
     RectangleTexture* shared = AddTexture("#Shared", 16, 8);
     MakingHost making;
@@ -55,7 +55,7 @@ TEST_F(MapPiecesTest, PicturesMadeForTheItemsGoWithTheMapAndSharedOnesStay)
     Core::SetGuiHost(&textureHost);
 }
 
-TEST_F(MapPiecesTest, ItemsGoToTheirPartsInFileOrderAndLightsAreDrawnLast)
+TEST_F(MapScreenTest, ItemsGoToTheirPartsInFileOrderAndLightsAreDrawnLast)
 {
     RectangleTexture* ground = AddTexture("#Ground", 50, 50);
     RectangleTexture* glow = AddTexture("#Glow", 10, 10);
@@ -92,7 +92,7 @@ TEST_F(MapPiecesTest, ItemsGoToTheirPartsInFileOrderAndLightsAreDrawnLast)
         << "the hill and the shadow in file order, then the light, then the border";
 }
 
-TEST_F(MapPiecesTest, TheMapLayerFollowsTheVideoAndTheButtonCommands)
+TEST_F(MapScreenTest, TheMapLayerFollowsTheVideoAndTheButtonCommands)
 {
     g_Clock.tm_sec = 1;
     Map::MapClock::SetTimeSource(&Clock);
@@ -106,24 +106,26 @@ TEST_F(MapPiecesTest, TheMapLayerFollowsTheVideoAndTheButtonCommands)
         <effect type="stagepoint" name="Burst"/></Effects></MapLightPath>)");
     RectangleTexture* button = AddTexture("#Vb", 40, 30);
     TiXmlDocument document;
-    document.Parse(R"(<MapPieces name="Map"><Items>
+    document.Parse(R"(<Map name="Map"><Items>
         <item><attributes type="videobutton" inactive="#Vb" released="#Vb" over="#Vb" pressed="#Vb" publisher="PlayWildWest"
           name="videobtn_WildWest" tip="None"/><position x="100" y="100"/></item>
         <item><attributes type="videobutton" inactive="#Vb" released="#Vb" over="#Vb" pressed="#Vb" publisher="PlayItaly"
           name="videobtn_Italy" tip="None"/><position x="200" y="100"/></item>
-      </Items></MapPieces>)");
+      </Items></Map>)");
+    WriteFile("challengeOpening_settings.xml", "<challengeOpening/>");
     Player().maxStage = 2;
     std::unique_ptr<Widget> widget(g_WidgetFactory.Create(*document.RootElement()));
-    auto* pieces = dynamic_cast<Map::MapPieces*>(widget.get());
+    auto* pieces = dynamic_cast<Map::Map*>(widget.get());
     ASSERT_NE(pieces, nullptr);
-    Map::MapItems& items = pieces->Items();
+    Map::MapItems& items = pieces->_items;
+    pieces->AcceptMessage(Message("InitAboutText"));
     EXPECT_TRUE(items._videoButtons.Button(1).IsEnabled()) << "buttons of the countries reached";
     EXPECT_EQ(pieces->GetRect().w, 800);
 
     pieces->Update(0.1f);
     ASSERT_TRUE(items._lightPath.IsRunning());
     pieces->AcceptMessage(Message("videoExpanded"));
-    EXPECT_TRUE(pieces->IsVideoExpanded());
+    EXPECT_TRUE(pieces->_videoExpanded);
     EXPECT_FALSE(items._lightPath.IsRunning()) << "the light path restarts";
     recording->Forget();
     pieces->Draw();

@@ -1,0 +1,166 @@
+// The bonus-levels screen: the level list against the profile, the two sliding screens, an idol's
+// opening over time and the hints.
+#include "MapFixture.h"
+
+#include "gui/Layer.h"
+#include "gui/TextBlock.h"
+#include "map/BonusLevels.h"
+#include "widgets/ListItem.h"
+#include "widgets/ShowMessageHint.h"
+
+namespace maptest {
+namespace {
+
+class BonusLevelsTest : public MapTest {
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        AddTexture("#BonusLevelsJowl", 180, 260);
+        AddTexture("#BonusLevelsHead", 180, 120);
+        AddTexture("#BonusLevelsStar", 20, 20);
+        // Three idols of two levels each; the first is open.
+        Player().idols = {Idol{1, 1, 2, 2}, Idol{2, 3, 2, 0}, Idol{3, 5, 2, 0}};
+        Player().maxBonusLevel = 1;
+        g_GameInfo.getActivePlayer().hints.clear();
+    }
+    GUI::BonusLevels& Make()
+    {
+        Layer* layer = LoadLayer(R"(<GUI><Layer name="BonusLevels"><Controls><BonusLevels name="Idols"/>
+            </Controls></Layer></GUI>)", "BonusLevels");
+        return dynamic_cast<GUI::BonusLevels&>(*layer->getWidget("Idols"));
+    }
+    static std::vector<int> States(const GUI::BonusLevels& screen)
+    {
+        std::vector<int> states;
+        for (const auto& item : screen.Items())
+            states.push_back(item->GetState());
+        return states;
+    }
+    static void Run(GUI::BonusLevels& screen, float seconds, float frame = 0.01f)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += frame)
+            screen.Update(frame);
+    }
+};
+
+TEST_F(BonusLevelsTest, TheLevelListFollowsTheProfileAndOpenIdols)
+{
+    GUI::BonusLevels& screen = Make();
+    EXPECT_EQ(States(screen), (std::vector<int>{0, 2, 3, 3, 3, 3})) << "done, next, locked";
+
+    Player().maxBonusLevel = 2;
+    screen.AcceptMessage(Message("SetLevelNormal"));
+    screen.AcceptMessage(Message("UnlockNext"));
+    EXPECT_EQ(States(screen), (std::vector<int>{0, 0, 3, 3, 3, 3})) << "the guarding idol is closed";
+    Player().idols[1].state = 2;
+    screen.AcceptMessage(Message("UnlockNext"));
+    EXPECT_EQ(States(screen), (std::vector<int>{0, 0, 2, 3, 3, 3}));
+
+    Player().maxBonusLevel = 0;
+    screen.AcceptMessage(Message("SetLevelNormal"));
+    Player().maxBonusLevel = 6;
+    screen.AcceptMessage(Message("UnlockNext"));
+    EXPECT_EQ(States(screen), (std::vector<int>{0, 0, 2, 3, 3, 3})) << "no level 0 to set, no level 6 to unlock";
+
+    Player().idols.assign(6, Idol{1, 0, 10, 2});
+    Player().maxBonusLevel = 60;
+    screen.AcceptMessage(Message("Init"));
+    screen.AcceptMessage(Message("UnlockNext"));
+    EXPECT_EQ(States(screen), std::vector<int>(60, 0));
+}
+
+TEST_F(BonusLevelsTest, ScreensSlideOneAtATimeAndAScrollEndsAnOpening)
+{
+    GUI::BonusLevels& screen = Make();
+    screen.AcceptMessage(Message("PrevScreen"));
+    EXPECT_EQ(screen.Scroll(), 0.0f) << "no screen before the first";
+    screen.AcceptMessage(Message("NextScreen"));
+    EXPECT_EQ(screen.Screen(), 1);
+    EXPECT_EQ(screen.Scroll(), 1.0f);
+    Run(screen, 0.5f);
+    const float halfway = screen.Scroll();
+    screen.AcceptMessage(Message("PrevScreen"));
+    EXPECT_EQ(screen.Scroll(), halfway) << "no new scroll during one";
+    Run(screen, 0.6f);
+    EXPECT_EQ(screen.Scroll(), 0.0f);
+    screen.AcceptMessage(Message("NextScreen"));
+    EXPECT_EQ(screen.Scroll(), 0.0f) << "no screen after the second";
+
+    screen.AcceptMessage(Message("PrevScreen"));
+    Run(screen, 1.05f);
+    EXPECT_EQ(screen.Screen(), 0);
+
+    Player().completedChallenges = 3;
+    screen.AcceptMessage(Message("CheckCondition"));
+    EXPECT_EQ(Player().idols[1].state, 1);
+    Run(screen, 1.0f);
+    screen.AcceptMessage(Message("NextScreen"));
+    EXPECT_EQ(Player().idols[1].state, 2) << "the opening ends at once, the idol open";
+    EXPECT_EQ(screen.Opening(), 1.0f);
+}
+
+TEST_F(BonusLevelsTest, AnIdolOpensInItsTimeAndUnlocksItsFirstLevel)
+{
+    GUI::BonusLevels& screen = Make();
+    Player().maxBonusLevel = 2;
+    Player().completedChallenges = 3;
+    screen.AcceptMessage(Message("Init"));
+    screen.AcceptMessage(Message("CheckCondition"));
+    ASSERT_EQ(Player().idols[1].state, 1);
+    ASSERT_EQ(screen.Stars().size(), 3u) << "one star per challenge the idol asks";
+    EXPECT_EQ(screen.LianaPieces().size(), 11u);
+    EXPECT_EQ(Samples("IdolOpen"), 1);
+    EXPECT_NEAR(screen.Stars()[0]->Delay() + screen.Stars()[0]->Duration(), 1.0f, 1e-5f);
+    EXPECT_TRUE(g_GameInfo.IsHintShow("BonusLevelsHint")) << "recorded, not shown";
+    EXPECT_EQ(screen.Hint(), nullptr);
+
+    Run(screen, 3.15f);
+    EXPECT_EQ(screen.ShakeTime(), 0.0f) << "no star has finished its squash yet";
+    Run(screen, 0.1f);
+    EXPECT_NE(screen.Shake(), 0.0f) << "the first star landed at 3.2 s: the jaw shakes";
+    Run(screen, 2.4f);
+    EXPECT_EQ(screen.Opening(), 0.0f) << "the jaw drops 2.5 s after the first star";
+    Run(screen, 0.35f);
+    EXPECT_GT(screen.Opening(), 0.5f);
+    EXPECT_EQ(Player().idols[1].state, 1);
+    Run(screen, 0.25f);
+    EXPECT_EQ(Player().idols[1].state, 2) << "half a second of real time";
+    EXPECT_EQ(States(screen)[2], 2) << "the idol's first level is unlocked";
+}
+
+TEST_F(BonusLevelsTest, AnIdolAskingForNoChallengeStillOpens)
+{
+    Player().idols[0] = Idol{1, 0, 2, 0};
+    GUI::BonusLevels& screen = Make();
+    screen.AcceptMessage(Message("CheckCondition"));
+    ASSERT_EQ(Player().idols[0].state, 1);
+    EXPECT_TRUE(screen.Stars().empty());
+    Run(screen, 8.0f);
+    EXPECT_EQ(Player().idols[0].state, 2);
+}
+
+TEST_F(BonusLevelsTest, TheHintsShowOnceAndAClosedIdolTellsItsCondition)
+{
+    GUI::BonusLevels& screen = Make();
+    screen.AcceptMessage(Message("CheckCondition"));
+    ASSERT_NE(screen.Hint(), nullptr) << "no idol opens: the screen explains itself";
+    screen.Hint()->setState(1);
+    screen.AcceptMessage(Message("MessageBoxBtn2", "press"));
+    EXPECT_EQ(screen.Hint()->getState(), 2);
+    for (int i = 0; i < 200 && screen.Hint(); ++i)
+        screen.Update(0.05f);
+    ASSERT_EQ(screen.Hint(), nullptr);
+    screen.AcceptMessage(Message("CheckCondition"));
+    EXPECT_EQ(screen.Hint(), nullptr) << "once per player";
+
+    // A click on the second idol's stone head (its jaw corner lies at (311, 375)).
+    screen.MouseDown(GamePoint{320 + 60, 375 - 100});
+    ASSERT_NE(screen.Hint(), nullptr);
+    EXPECT_EQ(g_TextVariables["idolCondition"], "3");
+    screen.MouseDown(GamePoint{110, 300});
+    EXPECT_EQ(g_TextVariables["idolCondition"], "3") << "clicks wait while a hint shows";
+}
+
+} // namespace
+} // namespace maptest

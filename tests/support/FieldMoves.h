@@ -1,0 +1,91 @@
+#pragma once
+
+// Plays the demo's field in the real game with moves the board's move finder offers: a ready board gets a
+// move's first click, the next frame its second. Artefact pieces are brought down first.
+
+#include "support/DemoSession.h"
+
+#include "game/GameField.h"
+#include "game/SquareKinds.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace DemoTest {
+
+inline GameField* Field(DemoTest::Driver& d)
+{
+    return dynamic_cast<GameField*>(d.FindWidget("Field", "Field"));
+}
+
+// The board takes a move: the level runs and nothing moves on it.
+inline bool Ready(DemoTest::Driver& d)
+{
+    GameField* field = Field(d);
+    return d.TopLayer() == "Field" && field && field->_isActive && !field->_isBlocked && field->_canAcceptMouse &&
+           !field->_timerFilling && field->_artInFly == 0;
+}
+
+// A move that brings an artefact piece down when there is one, else the lowest move on the board.
+inline bool PickMove(GameField& field, Move& chosen)
+{
+    GameBoard& board = field.Board();
+    const std::vector<Move> moves = board.FindMoves(false);
+    if (moves.empty())
+        return false;
+    std::vector<GamePoint> pieces;
+    for (const auto& square : board.Squares())
+        if (IsArtefactKind(square->_kind))
+            pieces.push_back(GamePoint(square->_x, square->_y));
+    chosen = moves.front();
+    for (const Move& move : moves) {
+        if (std::min(move.y1, move.y2) < std::min(chosen.y1, chosen.y2))
+            chosen = move;
+    }
+    const bool swap = true;
+    for (const Move& move : moves) {
+        if (!board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap))
+            continue;
+        bool lowers = false;
+        for (const GamePoint& piece : pieces)
+            for (int y = 0; y < piece.y; ++y)
+                lowers = lowers || board.IsInLine(piece.x, y, false);
+        board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap);
+        if (lowers) {
+            chosen = move;
+            break;
+        }
+    }
+    return true;
+}
+
+inline void ClickCell(DemoTest::Driver& d, const GameField& field, int x, int y)
+{
+    const GameBoard& board = field.Board();
+    d.ClickGamePoint(GamePoint(board._originX + x * board._cellSize + board._cellSize / 2,
+                               board._originY + y * board._cellSize + board._cellSize / 2));
+}
+
+// Plays moves until `done` holds: a ready board gets its first click, the next frame the second.
+inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::Driver&)>& done)
+{
+    auto pending = std::make_shared<Move>();
+    auto half = std::make_shared<bool>(false);
+    return [=](DemoTest::Driver& d) {
+        if (done(d))
+            return true;
+        GameField* field = Field(d);
+        if (*half && field) {
+            ClickCell(d, *field, pending->x2, pending->y2);
+            *half = false;
+        } else if (Ready(d) && PickMove(*field, *pending)) {
+            ClickCell(d, *field, pending->x1, pending->y1);
+            *half = true;
+        }
+        return false;
+    };
+}
+
+} // namespace DemoTest
