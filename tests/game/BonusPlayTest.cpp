@@ -1,6 +1,7 @@
 // The real game on the demo: the bonus squares in the first level's bottom row fly to their buttons, and
 // the bomb, the swap, the sun and the time bonus are used with clicks.
 #include "support/DemoSession.h"
+#include "support/FieldMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,8 @@
 
 namespace {
 
-GameField* Field(DemoTest::Driver& d)
-{
-    return dynamic_cast<GameField*>(d.FindWidget("Field", "Field"));
-}
-
-bool Ready(DemoTest::Driver& d)
-{
-    GameField* field = Field(d);
-    return d.TopLayer() == "Field" && field && field->_isActive && !field->_isBlocked && field->_canAcceptMouse &&
-           !field->_timerFilling && field->_artInFly == 0;
-}
+using DemoTest::Field;
+using DemoTest::Ready;
 
 GamePoint CellPoint(const GameField& field, int x, int y)
 {
@@ -46,6 +38,8 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
     auto squares = std::make_shared<int>(0);
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map"; })
+        .Do("play the selected level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("the first level takes moves", Ready, 20)
         // The bottom row's bomb and swap bonus are collected by the first check of the board.
         .WaitFor("the bomb and the swap bonus have flown to their buttons",
