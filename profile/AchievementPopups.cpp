@@ -66,6 +66,8 @@ AchievementPopups::AchievementPopup::AchievementPopup(int id)
     }
 }
 
+AchievementPopups::AchievementPopup::~AchievementPopup() = default;
+
 void AchievementPopups::AchievementPopup::Update(float dt)
 {
     if (_soundPending) {

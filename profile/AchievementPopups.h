@@ -18,6 +18,7 @@ public:
     class AchievementPopup {
     public:
         explicit AchievementPopup(int id);
+        ~AchievementPopup();
         void Update(float dt);
         void Draw();
         bool MouseDown(const GamePoint& point);
