@@ -20,6 +20,9 @@ ResourceManagerImpl::ResourceManagerImpl() = default;
 ResourceManagerImpl::~ResourceManagerImpl()
 {
     _served.clear();
+    // A font file read by name made its texture for us.
+    for (auto& file : _fontFiles)
+        delete std::exchange(file->texture, nullptr);
     for (auto& [name, holder] : _textures)
         delete std::exchange(holder._resource, nullptr);
     for (auto& [name, holder] : _sequences)
@@ -354,6 +357,9 @@ void ResourceManagerImpl::ReleaseAllTextures()
     for (auto& [name, holder] : _animations)
         if (holder._resource && holder._resource->_ownsTexture && holder._resource->_texture)
             holder._resource->_texture->Release();
+    for (auto& file : _fontFiles)
+        if (file->texture)
+            file->texture->Release();
 }
 
 } // namespace Core

@@ -24,6 +24,8 @@ FUZZ_TARGET(font)
     (void)picture;
     Fuzz::WriteInput("font/fz.txt", data, size);
     BitmapFontFile file("fz", 1.0f);
+    // A font file read by name made its texture for the caller.
+    std::unique_ptr<RectangleTexture> texture(file.texture);
     Render::RenderDevice& device = Render::g_RenderDevice;
     Fuzz::UseRecordingDevice();
     device.AddFont(file);
