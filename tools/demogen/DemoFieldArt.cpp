@@ -667,7 +667,7 @@ void Pictures(Output& out)
         return r < 12.0f + 10.0f * std::pow(std::fabs(std::cos(2.5f * a)), 3.0f);
     }, {255, 210, 40, 255});
     out.Save(star, "score_star.png");
-    // The statistics: the challenge star's empty slot and its star, the sign of a new record, the page the
+    // The statistics: the challenge star's empty slot, the sign of a new record, the page the
     // results stand on and the bars and sides of the opening panels (the challenge choice uses them too).
     const auto starShape = [](float size, float inner, float outer) {
         return [=](float x, float y) {
@@ -684,17 +684,6 @@ void Pictures(Output& out)
     emptyStar.Fill(0, 0, 48, 48, starShape(48.0f, 12.0f, 10.0f), {90, 60, 30, 255});
     emptyStar.Fill(0, 0, 48, 48, starShape(48.0f, 9.0f, 8.0f), {40, 28, 18, 255});
     out.Save(emptyStar, "star_empty.png");
-    Sheet halo(64, 64);
-    for (int ring = 0; ring < 16; ++ring) {
-        const float radius = 31.0f - 2.0f * float(ring);
-        halo.Fill(0, 0, 64, 64, [=](float x, float y) { return std::hypot(x - 32.0f, y - 32.0f) < radius; },
-                  {255, 230, 150, std::uint8_t(8 + 10 * ring)});
-    }
-    out.Save(halo, "halo.png");
-    Sheet statStar(64, 64);
-    statStar.Fill(0, 0, 64, 64, starShape(64.0f, 16.0f, 13.0f), {255, 220, 60, 255});
-    statStar.Fill(0, 0, 64, 64, starShape(64.0f, 7.0f, 5.0f), {255, 250, 190, 255});
-    out.Save(statStar, "stat_star.png");
     Sheet hole(24, 24);
     hole.Fill(0, 0, 24, 24, [](float x, float y) { return std::hypot(x - 12.0f, y - 12.0f) < 11.0f; },
               {200, 40, 30, 255});
@@ -702,8 +691,6 @@ void Pictures(Output& out)
               {255, 230, 120, 255});
     out.Save(hole, "statistics_hole.png");
     out.Save(Panel(680, 508, {52, 38, 30, 235}, {150, 110, 50, 255}, 14), "stat_page.png");
-    out.Save(Panel(220, 36, {150, 30, 30, 255}, {240, 200, 90, 255}, 8), "best_score.png");
-    out.Save(Panel(220, 36, {30, 60, 150, 255}, {240, 200, 90, 255}, 8), "best_time.png");
     out.Save(Panel(420, 358, {52, 38, 30, 235}, {150, 110, 50, 255}, 14), "choice_page.png");
     out.Save(Panel(700, 28, {110, 70, 35, 255}, {200, 150, 70, 255}, 10), "panel_bar.png");
     out.Save(Panel(440, 28, {110, 70, 35, 255}, {200, 150, 70, 255}, 10), "choice_bar.png");

@@ -2,7 +2,7 @@
 -- to it when the level ends, the bonus levels behind their button, and a country's video played from its
 -- button through the video widget.
 local countryVideos = {
-    WildWestVideo = {path = "Movies/WildWest/WildWest_Video.ogv", button = "40;230"},
+    WildWestVideo = {path = "Movies/America/America_Video.ogv", button = "40;230"},
     ItalyVideo = {path = "Movies/Italy/Italy_Video.ogv", button = "600;250"},
 }
 
@@ -100,6 +100,9 @@ function MapHandler(message)
         OpenChallengeChoice(message)
     elseif message:is("z_Play", "press") then
         PlayLevel(0)
+    elseif message:is("z_Artefacts", "press") then
+        MapWidget():AcceptMessage(Message("HideArtefactTip"))
+        OpenArtefacts()
     elseif message:is("z_Bonus", "press") then
         MapWidget():AcceptMessage(Message("HideArtefactTip"))
         OpenBonusLevels()
