@@ -3,7 +3,7 @@
 -- button through the video widget, closed by the final scene. A country's last level won brings the story
 -- pages; the last country's brings its video and the scene that ends the journey.
 local countryVideos = {
-    WildWestVideo = {path = "Movies/WildWest/WildWest_Video.ogv", button = "40;230", country = 0},
+    WildWestVideo = {path = "Movies/America/America_Video.ogv", button = "40;230", country = 0},
     ItalyVideo = {path = "Movies/Italy/Italy_Video.ogv", button = "600;250", country = 1},
 }
 
@@ -119,6 +119,9 @@ function MapHandler(message)
         PlayCountryVideo(video, video.country)
     elseif message:is("startDoneLvl") or message:is("z_Play", "press") then
         PlayLevel()
+    elseif message:is("z_Artefacts", "press") then
+        MapWidget():AcceptMessage(Message("HideArtefactTip"))
+        OpenArtefacts()
     elseif message:is("z_Bonus", "press") then
         MapWidget():AcceptMessage(Message("HideArtefactTip"))
         OpenBonusLevels()
