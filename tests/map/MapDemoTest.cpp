@@ -82,7 +82,7 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         .Do("click it", [=](DemoTest::Driver& d) { d.Click(kButtonX, kButtonY); })
         .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->_videoExpanded; }, 10)
         .WaitFor("the Wild West's first subtitle shows under the story", [](DemoTest::Driver& d) {
-            auto* movie = dynamic_cast<Movie*>(d.FindWidget("Map", "zz_Video"));
+            auto* movie = dynamic_cast<Movie*>(d.FindWidget("video", "Movie"));
             if (!movie || movie->_subtitles.GetCountry() != 0)
                 return false;
             for (const SubtitleEntry& entry : movie->_subtitles.GetEntries(0))
