@@ -5,6 +5,7 @@
 
 #include "game/GameBackgrounds.h"
 #include "gui/Layer.h"
+#include "map/MapButtons.h"
 #include "profile/GameInfo.h"
 #include "widgets/DynamicPanel.h"
 #include "widgets/GameButton.h"
@@ -131,8 +132,9 @@ TEST(DemoGallery, OptionsSlidersSetTheVolumesAndTheListChoosesAPlayer)
     session.ExpectNoErrorLines();
 }
 
-// The second stage's levels are played before its own evening background.
-TEST(DemoGallery, TheSecondStagePlaysBeforeItsOwnBackground)
+// Past the first country the map leads to the artefacts, and the second stage's levels are played before
+// its own evening background.
+TEST(DemoGallery, TheSecondStageShowsTheArtefactsAndPlaysBeforeItsOwnBackground)
 {
     DemoTest::DemoSession session("stage2");
     session.WaitFor("menu is up", TopIs("Menu"))
@@ -148,6 +150,14 @@ TEST(DemoGallery, TheSecondStagePlaysBeforeItsOwnBackground)
         .Do("press Map", Press("Menu", "Map"))
         .WaitFor("map is up", TopIs("Map"))
         .Wait(0.5)
+        .Do("past the first country the artefacts button shows", [](DemoTest::Driver& d) {
+            EXPECT_FALSE(Map::ArtButton::IsHidden());
+            EXPECT_TRUE(d.ClickWidget("Map", "z_Artefacts"));
+        })
+        .WaitFor("the artifact screen is up", TopIs("Artifact"), 5)
+        .Wait(1.0)
+        .Do("Escape goes back", [](DemoTest::Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("map again", TopIs("Map"), 5)
         .Do("press Play", Press("Map", "z_Play"))
         .WaitFor("the field is up", TopIs("Field"), 10)
         .Wait(5.0)

@@ -77,6 +77,7 @@ function ChoosePlayer(name)
     gameInfo:setActivePlayer(name)
     ShowActivePlayer()
     MenuWidget("1_MainMenu"):AcceptMessage(Message("ProfileChanged"))
+    MenuWidget("2_Stones"):AcceptMessage(Message("ProfileChanged"))
     MenuWidget("0_Underwater"):AcceptMessage(Message("SyncGems"))
 end
 
