@@ -46,7 +46,6 @@ public:
     SplinePath pulseCurve;
     std::string levelTitle;
     std::string countryTitle;
-    float starTimer = -1.0f;
 
     // The tutorial pointer: shown, drawn as hint arrows (else as the tutorial arrow), its two points.
     bool pointerShown = false;

@@ -70,7 +70,7 @@ void WinLevelFromTheMap(DemoTest::DemoSession& session)
                          DemoTest::Field(d)->AcceptMessage(Message("FastCompleteLevel"));
                      return d.TopLayer() == "Statistics";
                  })
-        .Wait(0.5)
+        .WaitFor("the result page opens", DemoTest::ResultPageOpen, 10)
         .Do("leave the result", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); });
 }
 
