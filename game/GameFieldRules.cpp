@@ -321,6 +321,9 @@ void GameField::CollectAtBottom(int kind, int x, int y, int screenX, int screenY
             }
         }
         ++_piecesThisMove;
+        // The player's total feeds the statistics page (the level's pieces are the rise since its start).
+        if (!_helpView)
+            ++g_GameInfo.getActivePlayer().pieces;
         _piecesTextX = screenX + _board._cellSize / 2;
         _piecesTextY = screenY + _board._cellSize / 2;
         _effects->ArtefactToSlot(*this, kind, fromX, fromY, toX, toY);

@@ -244,7 +244,9 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
     EXPECT_EQ(int(_field->Board().Squares().size()), 9);
     Build({"12A", "b3A"});
     _field->_bonusButtons[1].count = 2;
+    const int pieces = g_GameInfo.getActivePlayer().pieces;
     _field->CheckBonusOrArtefactDown(false);
+    EXPECT_EQ(g_GameInfo.getActivePlayer().pieces, pieces + 1) << "the player's pieces count the collected one";
     EXPECT_EQ(_log.buttons, std::vector<int>{1});
     EXPECT_EQ(_field->_bonusButtons[1].count, 3);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 3);
