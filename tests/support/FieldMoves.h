@@ -1,12 +1,14 @@
 #pragma once
 
 // Plays the demo's field in the real game with moves the board's move finder offers: a ready board gets a
-// move's first click, the next frame its second. Artefact pieces are brought down first.
+// move's first click, the next frame its second. Artefact pieces are brought down first. A tutorial window
+// that opens on the way is closed as a player closes it, with a click on the field.
 
 #include "support/DemoSession.h"
 
 #include "game/GameField.h"
 #include "game/SquareKinds.h"
+#include "profile/GameInfo.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +28,26 @@ inline bool Ready(DemoTest::Driver& d)
     GameField* field = Field(d);
     return d.TopLayer() == "Field" && field && field->_isActive && !field->_isBlocked && field->_canAcceptMouse &&
            !field->_timerFilling && field->_artInFly == 0;
+}
+
+// A tutorial window is open: it is closed with a click beside the board once it has been up a second, as
+// the field takes clicks for that. False when none is open.
+inline bool CloseTutorial(DemoTest::Driver& d)
+{
+    GameField* field = Field(d);
+    if (!field || !field->_isShowMessage)
+        return false;
+    if (field->_messageTime > 1.2f && !field->_messageClosed)
+        d.ClickGamePoint(GamePoint(60, 300));
+    return true;
+}
+
+// The player switches the tutorials off (as the check box of a tutorial window does) and closes the one
+// that is open; true once none is open.
+inline bool TutorialsOff(DemoTest::Driver& d)
+{
+    g_GameInfo.getActivePlayer().hintsEnabled = false;
+    return !CloseTutorial(d);
 }
 
 // A move that brings an artefact piece down when there is one, else the lowest move on the board.
@@ -76,6 +98,10 @@ inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::
     return [=](DemoTest::Driver& d) {
         if (done(d))
             return true;
+        if (CloseTutorial(d)) {
+            *half = false;
+            return false;
+        }
         GameField* field = Field(d);
         if (*half && field) {
             ClickCell(d, *field, pending->x2, pending->y2);

@@ -1,0 +1,116 @@
+// Tutorials, the idle hint and the help screen in the real game: a new player's first level opens its
+// tutorial windows, an idle player is shown a move, and the field's "Help" opens the help screen whose two
+// windows play their demonstrations.
+#include "support/DemoSession.h"
+#include "support/FieldMoves.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/GameField.h"
+#include "gui/ControllerManager.h"
+#include "gui/Layer.h"
+#include "profile/GameInfo.h"
+#include "screens/Help.h"
+#include "widgets/GameButton.h"
+#include "widgets/MessageWindow.h"
+
+namespace {
+
+using DemoTest::Field;
+
+MessageWindow* OpenTutorial(DemoTest::Driver& d)
+{
+    Layer* layer = d.FindLayer("Field");
+    if (!layer)
+        return nullptr;
+    for (const auto& [name, widget] : layer->GetWidgets())
+        if (auto* window = dynamic_cast<MessageWindow*>(widget))
+            return window;
+    return nullptr;
+}
+
+Help::Help* HelpWidget(DemoTest::Driver& d)
+{
+    return dynamic_cast<Help::Help*>(d.FindWidget("HelpScreen", "Help"));
+}
+
+// Both demonstrations have been played: their boards loaded, moves made and the refills taken.
+bool DemonstrationsPlayed(DemoTest::Driver& d)
+{
+    Help::Help* help = HelpWidget(d);
+    if (!help || help->Fields().size() != 2)
+        return false;
+    for (GameField* field : help->Fields())
+        if (!field->_demoActions.IsIdle() || field->_helpRefillIndex == 0)
+            return false;
+    return true;
+}
+
+// The clock runs after the first move; once the player has been idle for the level's tip time the hint
+// lights a move (its square lights run) and the idle time starts again. Tutorials are closed on the way.
+DemoTest::DemoSession::Step IdleHintShown()
+{
+    auto idleSeen = std::make_shared<bool>(false);
+    return [=](DemoTest::Driver& d) {
+        GameField* field = Field(d);
+        if (DemoTest::CloseTutorial(d) || !field)
+            return false;
+        if (field->_idleTime > field->_tipTime - 0.5f)
+            *idleSeen = true;
+        return *idleSeen && field->_idleTime < 1.0f && field->_movesMade == 1 &&
+               !g_ControllerManager.AllFinished(field->ControllerName("SquareLight"));
+    };
+}
+
+TEST(DemoHelp, TutorialsAHintAndTheHelpScreenWithItsDemonstrations)
+{
+    DemoTest::DemoSession session("help");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map"; })
+        .Do("play the first level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("a tutorial window opens on the first level",
+                 [](DemoTest::Driver& d) { return OpenTutorial(d) && Field(d)->_messageTime > 1.0f; }, 30)
+        .Do("its OK button closes it", [](DemoTest::Driver& d) {
+            MessageWindow* window = OpenTutorial(d);
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(g_GameInfo.IsHintShow(window->GetName())) << window->GetName();
+            GUI::GameButton* ok = window->GetButton();
+            ASSERT_NE(ok, nullptr);
+            // The button is hit where it is drawn: raised by 9 pixels and shifted by the pop-in offset.
+            const IntRect& r = ok->GetRect();
+            const int o = int(window->GetPopOffset());
+            d.ClickGamePoint(GamePoint(r.x + r.w / 2 - o, r.y + r.h / 2 + o + 9));
+        })
+        .WaitFor("the window has gone", [](DemoTest::Driver& d) { return !OpenTutorial(d); }, 5)
+        .WaitFor("a first move is played", DemoTest::PlayUntil([](DemoTest::Driver& d) {
+                     return Field(d)->_movesMade > 0;
+                 }),
+                 30)
+        .WaitFor("an idle player is shown a move", IdleHintShown(), 40)
+        .WaitFor("no tutorial is open", [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d); }, 10)
+        .Do("press Help", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Field", "z_FieldHelp")); })
+        .WaitFor("the help screen is up", [](DemoTest::Driver& d) { return d.TopLayer() == "HelpScreen"; })
+        .Do("its script runs", [](DemoTest::Driver& d) {
+            Help::Help* help = HelpWidget(d);
+            ASSERT_NE(help, nullptr);
+            EXPECT_TRUE(help->IsRunning());
+            ASSERT_EQ(help->Fields().size(), 2u);
+            EXPECT_EQ(help->Fields()[0]->GetName(), "pole1");
+            EXPECT_EQ(help->Fields()[1]->GetName(), "pole2");
+        })
+        .WaitFor("both windows have played their demonstrations", DemonstrationsPlayed, 20)
+        .Do("the artefact piece has left the second board", [](DemoTest::Driver& d) {
+            for (const auto& square : HelpWidget(d)->Fields()[1]->Board().Squares())
+                EXPECT_FALSE(IsArtefactKind(square->_kind));
+        })
+        .Do("back to the level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("HelpScreen", "z_HelpBack")); })
+        .WaitFor("the level again", [](DemoTest::Driver& d) { return d.TopLayer() == "Field"; })
+        .WaitFor("it still takes moves", DemoTest::Ready, 10);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+} // namespace
