@@ -22,14 +22,6 @@ inline GameField* Field(DemoTest::Driver& d)
     return dynamic_cast<GameField*>(d.FindWidget("Field", "Field"));
 }
 
-// The board takes a move: the level runs and nothing moves on it.
-inline bool Ready(DemoTest::Driver& d)
-{
-    GameField* field = Field(d);
-    return d.TopLayer() == "Field" && field && field->_isActive && !field->_isBlocked && field->_canAcceptMouse &&
-           !field->_timerFilling && field->_artInFly == 0;
-}
-
 // A tutorial window is open: it is closed with a click beside the board once it has been up a second, as
 // the field takes clicks for that. False when none is open.
 inline bool CloseTutorial(DemoTest::Driver& d)
@@ -40,6 +32,17 @@ inline bool CloseTutorial(DemoTest::Driver& d)
     if (field->_messageTime > 1.2f && !field->_messageClosed)
         d.ClickGamePoint(GamePoint(60, 300));
     return true;
+}
+
+// The board takes a move: the level runs and nothing moves on it. An open tutorial window holds the board
+// (the pieces flying to their places wait for it), so it is closed first.
+inline bool Ready(DemoTest::Driver& d)
+{
+    if (CloseTutorial(d))
+        return false;
+    GameField* field = Field(d);
+    return d.TopLayer() == "Field" && field && field->_isActive && !field->_isBlocked && field->_canAcceptMouse &&
+           !field->_timerFilling && field->_artInFly == 0;
 }
 
 // The player switches the tutorials off (as the check box of a tutorial window does) and closes the one
