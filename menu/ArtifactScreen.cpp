@@ -179,7 +179,8 @@ void ArtifactScreen::AcceptMessage(const Message& message)
     } else if (message.is("showBackButton")) {
         s_isAppearing = false;
     }
-    if (message.is("KeyPress")) {
+    // The keys replay a stage's end, which grants an achievement: developers only, as the scene's keys.
+    if (message.is("KeyPress") && g_GameInfo.devMode) {
         const int key = message.getIntegerParam();
         if (key == kKeyX) {
             SendToScene(Message("ReturnFromMap"));

@@ -18,6 +18,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 Core::Application* g_App = nullptr;
 std::string g_WindowTitle;
 bool g_WidescreenShown = false;
@@ -274,11 +276,23 @@ void Application::LoadWidescreenArt()
 
 namespace {
 std::function<void()> g_FrameObserver;
+float g_MaxFrameStep = 0.0f;
+float g_FrameStep = 0.0f;
 } // namespace
 
 void Application::SetFrameObserver(std::function<void()> observer)
 {
     g_FrameObserver = std::move(observer);
+}
+
+void Application::SetMaxFrameStep(float seconds)
+{
+    g_MaxFrameStep = std::max(seconds, 0.0f);
+}
+
+float Application::FrameStep()
+{
+    return g_FrameStep;
 }
 
 void Application::Run()
@@ -325,7 +339,10 @@ void Application::RunFrame()
     Seam::SpliceControllers();
 
     // The step is clamped before it counts anywhere: a negative one would shrink the play time.
-    const float dt = ClampFrameStep(_timer.GetElapsed());
+    float dt = ClampFrameStep(_timer.GetElapsed());
+    if (g_MaxFrameStep > 0.0f)
+        dt = std::min(dt, g_MaxFrameStep);
+    g_FrameStep = dt;
     Seam::AddActivePlayerTime(dt);
     _fps.AddStep(dt);
     _timer.Reset();

@@ -35,6 +35,11 @@ public:
     // Called after each frame is drawn, before it is presented: the end-to-end tests drive the running
     // game from here.
     static void SetFrameObserver(std::function<void()> observer);
+    // The longest step one frame may count (0: as measured). The end-to-end tests cap it, so that a loaded
+    // machine slows the game down instead of letting it skip time between two injected inputs.
+    static void SetMaxFrameStep(float seconds);
+    // The step the current frame counts.
+    static float FrameStep();
     void Shutdown();
     void DestroyWindow();
     void UpdateSystemCursor();

@@ -48,6 +48,7 @@ protected:
     void TearDown() override
     {
         g_GameInfo.getActivePlayer() = saved;
+        g_GameInfo.devMode = false;
         g_AchievementPopups.Clear();
         SceneTest::TearDown();
     }
@@ -175,11 +176,18 @@ TEST_F(ArtifactScreenTest, ACompletedStageFliesItsPictureInUnderTheVeilThenShows
     EXPECT_FALSE(ArtifactScreen::IsAppearing());
 }
 
-TEST_F(ArtifactScreenTest, KeysStartASequenceOrShowEveryStone)
+TEST_F(ArtifactScreenTest, DeveloperKeysStartASequenceOrShowEveryStone)
 {
     SetProgress(1, 1, 3);
     auto screen = Screen();
     EXPECT_EQ(ArtifactScreen::PictureIndex(), 8) << "the first stage's picture is the last";
+    g_GameInfo.devMode = false;
+    screen->AcceptMessage(Message("KeyPress", 67));
+    screen->AcceptMessage(Message("KeyPress", 88));
+    EXPECT_FALSE(screen->Appearing()) << "a player's key grants nothing";
+    EXPECT_FALSE(screen->AllStones());
+
+    g_GameInfo.devMode = true;
     screen->AcceptMessage(Message("KeyPress", 67));
     EXPECT_TRUE(screen->Appearing());
     screen->Update(0.1f);

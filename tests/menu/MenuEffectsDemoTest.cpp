@@ -58,6 +58,7 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
             PlayerInfo& player = g_GameInfo.getActivePlayer();
             player.maxStage = 4;
             player.stage = 4;
+            g_GameInfo.devMode = true;  // the C key that replays a stage's end is a developer's
             d.ClickWidget("Menu", "Artefacts");
         })
         .WaitFor("the artifact screen is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Artifact"; }, 5)
@@ -71,7 +72,7 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
             const auto& parts = Artefacts(d)->Parts();
             return parts.current == 1 && parts.parts.at(1).State() == MainMenu::ArtPart::kShown;
         }, 5)
-        .Do("celebrate the stage with the C key", [](DemoTest::Driver& d) { d.Key(SDLK_c); })
+        .Do("celebrate the stage with the developer's C key", [](DemoTest::Driver& d) { d.Key(SDLK_c); })
         .WaitFor("the veil stops the ring", [](DemoTest::Driver& d) {
             auto* ring = dynamic_cast<MainMenu::MainMenu*>(d.FindWidget("Artifact", "1_MainMenu"));
             return Artefacts(d)->InFlight() && !ring->IsProcessing();

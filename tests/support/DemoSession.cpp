@@ -72,16 +72,6 @@ constexpr const char* kDataSubfolder = "/Tamberlo Entertainment/Orvanthe";
 
 } // namespace
 
-double Driver::Seconds() const
-{
-    return static_cast<double>(SDL_GetTicks64() - _start) / 1000.0;
-}
-
-double Driver::StepSeconds() const
-{
-    return static_cast<double>(SDL_GetTicks64() - _stepStart) / 1000.0;
-}
-
 std::string Driver::TopLayer() const
 {
     return g_Screen.GetTopLayerName();
@@ -330,10 +320,8 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
     };
 
     Core::Application::SetFrameObserver([&] {
-        if (driver._frame++ == 0) {
-            driver._start = SDL_GetTicks64();
-            driver._stepStart = driver._start;
-        }
+        if (driver._frame++ > 0)
+            driver._seconds += Core::Application::FrameStep();
         if (closing)
             return;
         if (current >= steps.size()) {
@@ -343,7 +331,7 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
         const Entry& entry = steps[current];
         if (entry.step(driver)) {
             ++current;
-            driver._stepStart = SDL_GetTicks64();
+            driver._stepStart = driver._seconds;
         } else if (driver.StepSeconds() > entry.timeout) {
             ADD_FAILURE() << "step \"" << entry.what << "\" did not finish within " << entry.timeout << " s";
             failed = true;
@@ -356,7 +344,9 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
         return false;
     }
     char commandLine[] = "";
+    Core::Application::SetMaxFrameStep(kMaxFrameStep);
     WinMain(nullptr, nullptr, commandLine, 1);
+    Core::Application::SetMaxFrameStep(0.0f);
     Core::Application::SetFrameObserver(nullptr);
 
     if (!failed && current < steps.size()) {

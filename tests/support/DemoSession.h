@@ -24,14 +24,19 @@ class Widget;
 
 namespace DemoTest {
 
+// The longest step one frame of a driven game counts.
+constexpr float kMaxFrameStep = 1.0f / 30.0f;
+
 // What a step sees and does; valid between two frames of the running game.
 class Driver {
 public:
-    // Frames drawn and seconds passed since this run of the game started.
+    // Frames drawn and seconds of game time passed since this run of the game started. Game time is what
+    // the frames counted: each frame counts at most kMaxFrameStep, so a loaded machine slows the game and
+    // its steps alike instead of failing them.
     long Frame() const { return _frame; }
-    double Seconds() const;
-    // Seconds since the current step started.
-    double StepSeconds() const;
+    double Seconds() const { return _seconds; }
+    // Seconds of game time since the current step started.
+    double StepSeconds() const { return _seconds - _stepStart; }
 
     std::string TopLayer() const;
     // Null when the layer is not loaded or has no such widget; neither logs anything.
@@ -63,8 +68,8 @@ private:
     void PushButton(Uint32 type, Uint8 clicks);
 
     long _frame = 0;
-    Uint64 _start = 0;
-    Uint64 _stepStart = 0;
+    double _seconds = 0.0;
+    double _stepStart = 0.0;
     std::string _logPath;
 };
 
