@@ -7,29 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "game/GameField.h"
 #include "gui/ControllerManager.h"
-#include "gui/Layer.h"
 #include "profile/GameInfo.h"
 #include "screens/Help.h"
-#include "widgets/GameButton.h"
 #include "widgets/MessageWindow.h"
 
 namespace {
 
 using DemoTest::Field;
-
-MessageWindow* OpenTutorial(DemoTest::Driver& d)
-{
-    Layer* layer = d.FindLayer("Field");
-    if (!layer)
-        return nullptr;
-    for (const auto& [name, widget] : layer->GetWidgets())
-        if (auto* window = dynamic_cast<MessageWindow*>(widget))
-            return window;
-    return nullptr;
-}
 
 Help::Help* HelpWidget(DemoTest::Driver& d)
 {
@@ -53,13 +41,16 @@ bool DemonstrationsPlayed(DemoTest::Driver& d)
 DemoTest::DemoSession::Step IdleHintShown()
 {
     auto idleSeen = std::make_shared<bool>(false);
+    auto moves = std::make_shared<int>(0);
     return [=](DemoTest::Driver& d) {
         GameField* field = Field(d);
         if (DemoTest::CloseTutorial(d) || !field)
             return false;
-        if (field->_idleTime > field->_tipTime - 0.5f)
+        if (field->_idleTime > field->_tipTime - 0.5f) {
             *idleSeen = true;
-        return *idleSeen && field->_idleTime < 1.0f && field->_movesMade == 1 &&
+            *moves = field->_movesMade;
+        }
+        return *idleSeen && field->_idleTime < 1.0f && field->_movesMade == *moves &&
                !g_ControllerManager.AllFinished(field->ControllerName("SquareLight"));
     };
 }
@@ -67,24 +58,21 @@ DemoTest::DemoSession::Step IdleHintShown()
 TEST(DemoHelp, TutorialsAHintAndTheHelpScreenWithItsDemonstrations)
 {
     DemoTest::DemoSession session("help");
+    auto shown = std::make_shared<std::string>();
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map"; })
         .Do("play the first level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("a tutorial window opens on the first level",
-                 [](DemoTest::Driver& d) { return OpenTutorial(d) && Field(d)->_messageTime > 1.0f; }, 30)
-        .Do("its OK button closes it", [](DemoTest::Driver& d) {
-            MessageWindow* window = OpenTutorial(d);
+                 [](DemoTest::Driver& d) { return DemoTest::OpenTutorialWindow(d) && Field(d)->_messageTime > 1.0f; }, 30)
+        .Do("its OK button closes it", [shown](DemoTest::Driver& d) {
+            MessageWindow* window = DemoTest::OpenTutorialWindow(d);
             ASSERT_NE(window, nullptr);
-            EXPECT_TRUE(g_GameInfo.IsHintShow(window->GetName())) << window->GetName();
-            GUI::GameButton* ok = window->GetButton();
-            ASSERT_NE(ok, nullptr);
-            // The button is hit where it is drawn: raised by 9 pixels and shifted by the pop-in offset.
-            const IntRect& r = ok->GetRect();
-            const int o = int(window->GetPopOffset());
-            d.ClickGamePoint(GamePoint(r.x + r.w / 2 - o, r.y + r.h / 2 + o + 9));
+            *shown = window->GetName();
+            EXPECT_TRUE(g_GameInfo.IsHintShow(*shown)) << *shown;
+            DemoTest::PressOk(d, *window);
         })
-        .WaitFor("the window has gone", [](DemoTest::Driver& d) { return !OpenTutorial(d); }, 5)
+        .WaitFor("the window has gone", [shown](DemoTest::Driver& d) { return !d.FindWidget("Field", *shown); }, 5)
         .WaitFor("a first move is played", DemoTest::PlayUntil([](DemoTest::Driver& d) {
                      return Field(d)->_movesMade > 0;
                  }),

@@ -2,13 +2,16 @@
 
 // Plays the demo's field in the real game with moves the board's move finder offers: a ready board gets a
 // move's first click, the next frame its second. Artefact pieces are brought down first. A tutorial window
-// that opens on the way is closed as a player closes it, with a click on the field.
+// that opens on the way is closed as a player closes it.
 
 #include "support/DemoSession.h"
 
 #include "game/GameField.h"
 #include "game/SquareKinds.h"
+#include "gui/Layer.h"
 #include "profile/GameInfo.h"
+#include "widgets/GameButton.h"
+#include "widgets/MessageWindow.h"
 
 #include <algorithm>
 #include <functional>
@@ -22,15 +25,45 @@ inline GameField* Field(DemoTest::Driver& d)
     return dynamic_cast<GameField*>(d.FindWidget("Field", "Field"));
 }
 
-// A tutorial window is open: it is closed with a click beside the board once it has been up a second, as
-// the field takes clicks for that. False when none is open.
+// The tutorial window open on the field's layer, if any.
+inline MessageWindow* OpenTutorialWindow(DemoTest::Driver& d)
+{
+    Layer* layer = d.FindLayer("Field");
+    if (!layer)
+        return nullptr;
+    for (const auto& entry : layer->GetWidgets())
+        if (auto* window = dynamic_cast<MessageWindow*>(entry.second))
+            return window;
+    return nullptr;
+}
+
+// Presses the window's OK button where it is hit: raised by 9 pixels and shifted by the pop-in offset.
+inline void PressOk(DemoTest::Driver& d, const MessageWindow& window)
+{
+    const GUI::GameButton* ok = window.GetButton();
+    if (!ok)
+        return;
+    const IntRect& r = ok->GetRect();
+    const int o = int(window.GetPopOffset());
+    d.ClickGamePoint(GamePoint(r.x + r.w / 2 - o, r.y + r.h / 2 + o + 9));
+}
+
+// A tutorial window is open: the player closes it with its OK button once it has popped in. False when
+// none is open.
 inline bool CloseTutorial(DemoTest::Driver& d)
 {
     GameField* field = Field(d);
     if (!field || !field->_isShowMessage)
         return false;
-    if (field->_messageTime > 1.2f && !field->_messageClosed)
-        d.ClickGamePoint(GamePoint(60, 300));
+    MessageWindow* window = OpenTutorialWindow(d);
+    // One press per window: a second one, after the close, would reach the board.
+    static const MessageWindow* pressed = nullptr;
+    if (window && window != pressed && !field->_messageClosed && field->_messageTime > 0.5f) {
+        PressOk(d, *window);
+        pressed = window;
+    } else if (!field->_messageClosed && field->_messageTime > 3.0f && d.Frame() % 30 == 0) {
+        d.ClickGamePoint(GamePoint(60, 300));  // the field closes a window that has been up for a while
+    }
     return true;
 }
 
