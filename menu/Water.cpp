@@ -33,6 +33,9 @@ Water::Water(const std::string& name, const TiXmlElement& element) : Widget(name
     std::string texture;
     ReadXmlString(&element, "texture", &texture);
     _texture = GUI::GetWidgetTexture(name, texture);
+    // The layers repeat the picture 3.6 times across the rectangle and drift: it has to wrap.
+    if (_texture)
+        _texture->_clampMode = 0;
 }
 
 void Water::Advance(float seconds)

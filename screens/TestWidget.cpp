@@ -37,6 +37,12 @@ void TestWidget::Draw()
         _media->Draw();
 }
 
+void TestWidget::AcceptMessage(const Message& message)
+{
+    if (message.is("Reset") && _media)
+        _media->SetProgress(0.0f);
+}
+
 void TestWidget::Advance(float seconds)
 {
     if (_media)

@@ -15,6 +15,8 @@ public:
     ~TestWidget() override;
 
     void Draw() override;
+    // "Reset" plays the page again from its start (it runs from the loading of its layer).
+    void AcceptMessage(const Message& message) override;
     // The layer's update: the page runs on its controller alone, so that it takes its 5 s.
     void Update(float /*seconds*/) override {}
 

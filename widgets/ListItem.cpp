@@ -29,8 +29,10 @@ constexpr int kNameSplitWidth = 270;
 
 void DrawTextureAt(RectangleTexture* texture, int x, int y)
 {
-    if (texture)
-        texture->DrawAt(GamePoint(x, y));
+    if (!texture)
+        return;
+    texture->Bind();
+    texture->DrawAt(GamePoint(x, y));
 }
 
 void DrawLine(int x, int y, const std::string& text, float scale = 1.0f)

@@ -474,13 +474,17 @@ void ScrollList::Draw()
         g_RenderDevice.PopMatrix();
     }
     g_RenderDevice.PopClipRect();
-    if (_border)
-        _border->DrawAt(GamePoint(o.x + _viewX - 2, o.y + _viewY - 5));
-    if (_substrate)
-        _substrate->DrawAt(GamePoint(o.x + _scrollerPos.x, o.y + _scrollerPos.y));
-    const auto drawPart = [](const WidgetTexture (&textures)[3], int state, const GamePoint& at) {
-        if (RectangleTexture* texture = textures[std::clamp(state, 0, 2)])
-            texture->DrawAt(at);
+    // Each picture is bound before it is drawn: the rows leave their own (or a font's) bound.
+    const auto drawAt = [](RectangleTexture* texture, const GamePoint& at) {
+        if (!texture)
+            return;
+        texture->Bind();
+        texture->DrawAt(at);
+    };
+    drawAt(_border, GamePoint(o.x + _viewX - 2, o.y + _viewY - 5));
+    drawAt(_substrate, GamePoint(o.x + _scrollerPos.x, o.y + _scrollerPos.y));
+    const auto drawPart = [&drawAt](const WidgetTexture (&textures)[3], int state, const GamePoint& at) {
+        drawAt(textures[std::clamp(state, 0, 2)], at);
     };
     drawPart(_up, _upState, UpAt());
     drawPart(_down, _downState, DownAt());

@@ -98,7 +98,8 @@ void Wrap::Gui(lua_State* state)
         class_<Core::GUIManager>("GUIManager")
             .def("getLayer", &Core::GUIManager::getLayer)
             .def("LoadLayers", &Core::GUIManager::LoadLayers)
-            .def("LoadText", &Core::GUIManager::LoadText),
+            .def("LoadText", &Core::GUIManager::LoadText)
+            .def("SetTextVariable", &Core::GUIManager::SetTextVariable),
         class_<Layer>("Layer")
             .def("getWidget", &LayerWidget),
         // Both message methods are virtual: the concrete widget class answers.

@@ -8,6 +8,7 @@
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "map/Map.h"
+#include "Movie/Movie.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "profile/GameInfo.h"
 #include "render/Image.h"
@@ -75,7 +76,15 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         .Do("picture of the tip", [](DemoTest::Driver&) { SaveScreenshot("map-demo-tip.png"); })
         .Do("click it", [=](DemoTest::Driver& d) { d.Click(kButtonX, kButtonY); })
         .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->_videoExpanded; }, 10)
-        .Wait(1.0)
+        .WaitFor("the Wild West's first subtitle shows under the story", [](DemoTest::Driver& d) {
+            auto* movie = dynamic_cast<Movie*>(d.FindWidget("Map", "zz_Video"));
+            if (!movie || movie->_subtitles.GetCountry() != 0)
+                return false;
+            for (const SubtitleEntry& entry : movie->_subtitles.GetEntries(0))
+                if (entry.visible && entry.alpha > 100.0f)
+                    return entry.text == "Our journey starts where the sun sets over the canyons.";
+            return false;
+        }, 15)
         .Do("picture of the story", [](DemoTest::Driver&) { SaveScreenshot("map-demo-video.png"); })
         .Do("the story counts as seen", [](DemoTest::Driver&) {
             EXPECT_TRUE(g_GameInfo.getActivePlayer().isShownVidBtnTip);

@@ -83,6 +83,9 @@ TEST_F(WaterTest, DrawsThreeAdditiveLayersAndPutsTheStateBack)
         EXPECT_EQ(draw.DestBlend(), DWORD(D3DBLEND_ONE)) << i;
         EXPECT_EQ(widgetstest::Alpha(draw.vertices[0].color), 100) << i;
         EXPECT_NEAR(draw.texture0._11, 3.6f, 1e-4f) << i;
+        // The repeated picture wraps instead of smearing its edge pixels.
+        EXPECT_EQ(draw.stage0[D3DTSS_ADDRESSU], DWORD(D3DTADDRESS_WRAP)) << i;
+        EXPECT_EQ(draw.stage0[D3DTSS_ADDRESSV], DWORD(D3DTADDRESS_WRAP)) << i;
         EXPECT_NEAR(draw.texture0._31, offsets[i][0], 1e-3f) << i;
         EXPECT_NEAR(draw.texture0._32, offsets[i][1], 1e-3f) << i;
         EXPECT_EQ(widgetstest::LowerLeft(draw), std::make_pair(40.0f, 0.0f)) << i;

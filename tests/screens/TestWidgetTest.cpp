@@ -102,6 +102,11 @@ TEST_F(TestWidgetTest, PageAdvancesOncePerFrameWhateverUpdatesIt)
         Step(0.1f);
     }
     EXPECT_NEAR(page->GetMedia()->GetProgress(), 0.2f, 1e-5f);
+    page->AcceptMessage(Message("Reset"));
+    EXPECT_EQ(page->GetMedia()->GetProgress(), 0.0f) << "played again from the start";
+    page->AcceptMessage(Message("Other"));
+    Step(0.1f);
+    EXPECT_NEAR(page->GetMedia()->GetProgress(), 0.02f, 1e-5f);
 }
 
 TEST_F(TestWidgetTest, EarlierLinesLieAboveLaterOnes)

@@ -268,14 +268,14 @@ namespace {
 TEST_F(GameButtonTest, DemoButtonsScreenLoads)
 {
     for (const char* id : {"#Button", "#ButtonOver", "#ButtonPress", "#ButtonDisabled", "#CheckBox", "#CheckBoxOver",
-                           "#Tick", "#TickOver", "#NameField"})
+                           "#Tick", "#TickOver", "#NameField", "#SmallButton", "#SmallButtonOver", "#SmallButtonPress"})
         AddTexture(id, 32, 32);
     AddTexture("#AchPopUpBack", 128, 128);
     g_GUIManager.LoadLayers(std::string(ORV_DEMO_SOURCE) + "/game/gui/buttons.xml");
     Layer* layer = g_GUIManager.getLayer("Buttons");
     ASSERT_NE(layer, nullptr);
     for (const char* name : {"A_Dim", "B_Frame", "Greeting", "Lock", "Sound", "C_NameLabel", "C_NameField", "PlayerName",
-                             "Close"})
+                             "More", "Close"})
         EXPECT_NE(layer->getWidget(name), nullptr) << name;
     // Fonts are not loaded here; nothing else may be missing.
     EXPECT_EQ(LogCount("ERROR"), LogCount("was never loaded")) << LogText();

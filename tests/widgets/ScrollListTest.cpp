@@ -231,7 +231,11 @@ TEST_F(ScrollListTest, DrawsOnlyRowsInTheViewportThenTheScroller)
     list->Draw();
     // Five visible rows of substrates, the border, the substrate and three scroller parts.
     // (The names' font is not loaded here, so the names add no quads.)
-    EXPECT_EQ(recording->draws.size(), 5u + 1u + 1u + 3u);
+    ASSERT_EQ(recording->draws.size(), 5u + 1u + 1u + 3u);
+    // Each of the list's own pictures is drawn with itself, not with the last row's.
+    const auto& draws = recording->draws;
+    for (std::size_t i = 5; i < draws.size(); ++i)
+        EXPECT_NE(draws[i].texture, draws[4].texture) << i;
 }
 
 TEST_F(ScrollListTest, AchievementsSkipEditionRowsAndStartAtTheNewOne)

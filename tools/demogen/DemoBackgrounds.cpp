@@ -84,6 +84,108 @@ Canvas Drop()
     return canvas;
 }
 
+// The second stage's evening: a warm sky over dark cypress hills, where eyes can watch unseen.
+Canvas DuskSky()
+{
+    Canvas canvas(800, 600);
+    canvas.Shade([](int x, int y) {
+        const float hill = 440.0f + 30.0f * std::sin(float(x) * 0.009f + 2.0f) + 14.0f * std::sin(float(x) * 0.043f);
+        if (float(y) > hill)
+            return Mix(Rgba{60, 70, 40, 255}, Rgba{22, 30, 18, 255}, (float(y) - hill) / 160.0f);
+        return Mix(Rgba{70, 60, 130, 255}, Rgba{240, 150, 90, 255}, float(y) / 600.0f);
+    });
+    // Cypresses along the ridge.
+    for (int i = 0; i < 9; ++i) {
+        const float cx = 40.0f + float(i) * 92.0f + 17.0f * std::sin(float(i) * 2.3f);
+        const float base = 455.0f + 12.0f * std::sin(cx * 0.02f);
+        const float height = 80.0f + 25.0f * std::fabs(std::sin(float(i) * 1.7f));
+        canvas.Fill(int(cx) - 14, int(base - height), int(cx) + 14, int(base) + 2,
+                    [=](float x, float y) {
+                        const float t = (base - y) / height;
+                        return t >= 0.0f && t <= 1.0f && std::fabs(x - cx) < 11.0f * std::sin(3.1415927f * std::sqrt(t));
+                    },
+                    Rgba{28, 44, 26, 255});
+    }
+    return canvas;
+}
+
+// A seamless band of clouds: its left and right edges match, so it scrolls without a seam.
+Canvas CloudsStrip()
+{
+    Canvas canvas(512, 96);
+    canvas.Shade([](int x, int y) {
+        const float u = float(x) / 512.0f * 2.0f * 3.1415927f;
+        const float top = 40.0f + 14.0f * std::sin(3.0f * u) + 8.0f * std::sin(7.0f * u + 1.0f);
+        const float inside = (float(y) - top) / (86.0f - top);
+        if (inside < 0.0f || inside > 1.0f)
+            return Rgba{0, 0, 0, 0};
+        const float edge = std::fmin(1.0f, inside * 4.0f) * std::fmin(1.0f, (1.0f - inside) * 3.0f);
+        return Mix(Rgba{255, 220, 200, uint8_t(220.0f * edge)}, Rgba{200, 150, 170, uint8_t(200.0f * edge)}, inside);
+    });
+    return canvas;
+}
+
+// A lantern on its chain; it swings about the chain's top.
+Canvas Lantern()
+{
+    Canvas canvas(32, 96);
+    canvas.Fill(0, 0, 32, 96, [](float x, float y) { return y < 50.0f && std::fabs(x - 16.0f) < 1.2f; }, Rgba{60, 50, 40, 255});
+    canvas.Fill(0, 0, 32, 96, [](float x, float y) { return y >= 48.0f && y < 54.0f && std::fabs(x - 16.0f) < 8.0f; },
+                Rgba{70, 55, 35, 255});
+    canvas.Fill(0, 0, 32, 96, [](float x, float y) { return y >= 54.0f && y < 86.0f && std::fabs(x - 16.0f) < 11.0f; },
+                Rgba{80, 60, 40, 255});
+    canvas.Fill(0, 0, 32, 96, [](float x, float y) { return y >= 57.0f && y < 83.0f && std::fabs(x - 16.0f) < 8.0f; },
+                Rgba{255, 210, 110, 255});
+    canvas.Fill(0, 0, 32, 96, [](float x, float y) { return y >= 86.0f && y < 92.0f && std::fabs(x - 16.0f) < 6.0f; },
+                Rgba{70, 55, 35, 255});
+    return canvas;
+}
+
+// Two glowing eyes for the dark of the hills.
+Canvas Eyes()
+{
+    Canvas canvas(32, 16);
+    canvas.Shade([](int x, int y) {
+        const float left = std::hypot((float(x) - 9.0f) / 1.6f, float(y) - 8.0f);
+        const float right = std::hypot((float(x) - 23.0f) / 1.6f, float(y) - 8.0f);
+        const Rgba glow = Glow(Rgba{255, 230, 90, 255}, std::fmin(left, right), 4.5f);
+        return std::fmin(left, right) < 1.2f ? Rgba{20, 10, 0, 255} : glow;
+    });
+    return canvas;
+}
+
+// The hanging trap: a rope from the top edge to a wooden cage of bars.
+Canvas Trap()
+{
+    Canvas canvas(40, 140);
+    canvas.Fill(0, 0, 40, 140, [](float x, float y) { return y < 80.0f && std::fabs(x - 19.0f) < 1.5f; }, Rgba{150, 120, 70, 255});
+    canvas.Fill(0, 0, 40, 140, [](float x, float y) {
+        const bool frame = (y >= 80.0f && y < 85.0f) || (y >= 133.0f && y < 138.0f);
+        const bool bar = y >= 80.0f && y < 138.0f && std::fmod(x + 0.5f, 9.0f) < 3.0f;
+        return frame || bar;
+    }, Rgba{110, 75, 40, 255});
+    return canvas;
+}
+
+// The stone weight that hangs from the trap.
+Canvas TrapWeight()
+{
+    Canvas canvas(24, 40);
+    canvas.Fill(0, 0, 24, 40, [](float x, float y) { return y < 18.0f && std::fabs(x - 12.0f) < 1.0f; }, Rgba{150, 120, 70, 255});
+    canvas.Fill(0, 0, 24, 40, [](float x, float y) { return std::hypot(x - 12.0f, y - 28.0f) < 10.0f; }, Rgba{120, 115, 110, 255});
+    return canvas;
+}
+
+// A spear of the marching army, point up.
+Canvas Spear()
+{
+    Canvas canvas(16, 128);
+    canvas.Fill(0, 0, 16, 128, [](float x, float y) { return y > 18.0f && std::fabs(x - 8.0f) < 1.3f; }, Rgba{90, 65, 40, 255});
+    canvas.Fill(0, 0, 16, 128, [](float x, float y) { return y <= 20.0f && std::fabs(x - 8.0f) < (y / 20.0f) * 4.5f; },
+                Rgba{200, 205, 215, 255});
+    return canvas;
+}
+
 } // namespace
 
 bool DrawDemoBackgrounds(const std::string& gameFolder)
@@ -127,6 +229,19 @@ bool DrawDemoBackgrounds(const std::string& gameFolder)
              return canvas;
          }},
         {"drop.png", Drop},
+        {"dusk_sky.png", DuskSky},
+        {"clouds_strip.png", CloudsStrip},
+        {"lantern.png", Lantern},
+        {"eyes.png", Eyes},
+        {"trap.png", Trap},
+        {"trap_weight.png", TrapWeight},
+        {"spear.png", Spear},
+        {"pennant.png",
+         [] {
+             Canvas canvas(32, 16);
+             canvas.Shade([](int x, int) { return x / 8 % 2 == 0 ? Rgba{40, 90, 200, 255} : Rgba{240, 220, 80, 255}; });
+             return canvas;
+         }},
     };
     bool ok = true;
     for (const auto& picture : pictures)

@@ -24,6 +24,7 @@
 #include "tools/demogen/DemoMap.h"
 #include "tools/demogen/DemoMenuEffects.h"
 #include "tools/demogen/DemoWorldMap.h"
+#include "tools/demogen/DemoWidgetArt.h"
 #include "tools/demogen/DemoMenuScene.h"
 #include "tools/demogen/DemoAtlas.h"
 #include "tools/demogen/DemoParticles.h"
@@ -396,5 +397,6 @@ int main(int argc, char** argv)
     Check(DrawDemoStoryArt(g_Root + "/game"), "the story, cut-scene, extras and cross-promotion pictures");
     Check(DrawDemoMenuScene(g_Root + "/game"), "the menu scene pictures and effect files");
     Check(DrawDemoMenuEffects(g_Root + "/game"), "the menu effects, profile button and artifact screen pictures");
+    Check(DrawDemoWidgetArt(g_Root + "/game"), "the widget gallery pictures");
     return g_Ok ? 0 : 1;
 }

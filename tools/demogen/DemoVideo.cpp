@@ -19,7 +19,7 @@ struct DemoClip {
 constexpr DemoClip kClips[] = {
     {"Movies/Zastavka/Zastavka.ogv", 90, 10},
     {"Movies/Italy/Italy_Video.ogv", 160, 16},
-    {"Movies/WildWest/WildWest_Video.ogv", 96, 16},
+    {"Movies/America/America_Video.ogv", 96, 16},
     {"Movies/Trailer/Trailer.ogv", 64, 16},
     {"Movies/Menu/Menu_Background.ogv", 64, 16},
 };

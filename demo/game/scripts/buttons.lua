@@ -8,6 +8,8 @@ end
 function ButtonsHandler(message)
     if message:is("Close", "press") then
         Screen:popLayer()
+    elseif message:is("More", "press") then
+        OpenGallery()
     elseif message:is("Lock", "press") then
         greetingLocked = not greetingLocked
         local active = 1

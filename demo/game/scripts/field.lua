@@ -4,9 +4,19 @@
 -- Where the level was started from: "map", "bonus" or nothing (the level goes back to what lies below).
 local startedFrom = nil
 
+-- The background of the stage being played: the first for the first stage and the bonus levels, the
+-- second from the second stage on.
+local function ShowStageBackground(from)
+    local second = from ~= "bonus" and gameInfo:getStage() >= 2
+    local layer = GUI:getLayer("Field")
+    layer:getWidget("0_StageLayer_1_bg"):setVisible(not second)
+    layer:getWidget("0_StageLayer_2_bg"):setVisible(second)
+end
+
 function OpenField(from)
     startedFrom = from
     UploadResourceGroup("GameField")
+    ShowStageBackground(from)
     local field = GUI:getLayer("Field"):getWidget("Field")
     Screen:pushLayer(GUI:getLayer("Field"))
     field:AcceptMessage(Message("Reset"))

@@ -2,7 +2,7 @@
 -- to it when the level ends, the bonus levels behind their button, and a country's video played from its
 -- button through the video widget.
 local countryVideos = {
-    WildWestVideo = {path = "Movies/WildWest/WildWest_Video.ogv", button = "40;230"},
+    WildWestVideo = {path = "Movies/America/America_Video.ogv", button = "40;230"},
     ItalyVideo = {path = "Movies/Italy/Italy_Video.ogv", button = "600;250"},
 }
 
@@ -60,6 +60,9 @@ function MapHandler(message)
         GUI:getLayer("Map"):getWidget("zz_Video"):AcceptMessage(Message("Minimize"))
     elseif message:is("startDoneLvl") or message:is("z_Play", "press") then
         PlayLevel()
+    elseif message:is("z_Artefacts", "press") then
+        MapWidget():AcceptMessage(Message("HideArtefactTip"))
+        OpenArtefacts()
     elseif message:is("z_Bonus", "press") then
         MapWidget():AcceptMessage(Message("HideArtefactTip"))
         OpenBonusLevels()

@@ -16,9 +16,10 @@ function MenuHandler(message)
     elseif message:is("Credits", "press") then
         OpenCredits()
     elseif message:is("Settings", "press") then
-        Open("Options")
+        OpenOptions()
     elseif message:is("ProfileButton", "press") then
         Open("Profiles")
+        GUI:getLayer("Profiles"):getWidget("ListPlayers"):AcceptMessage(Message("RefreshPlayers"))
     elseif message:is("Artefacts", "press") then
         OpenArtefacts()
     elseif message:is("Exit", "press") or message:is("Escape") then
@@ -26,8 +27,24 @@ function MenuHandler(message)
     end
 end
 
+local function OptionsWidget(name)
+    return GUI:getLayer("Options"):getWidget(name)
+end
+
+function OpenOptions()
+    Open("Options")
+    OptionsWidget("MusicVolume"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
+    OptionsWidget("SoundVolume"):AcceptMessage(Message("SetPos", tostring(gameInfo:getSoundVolume())))
+end
+
 function OptionsHandler(message)
-    if message:is("Fullscreen", "Change") then
+    if message:is("MusicVolume") then
+        gameInfo:setMusicVolume(message:getIntegerParam())
+        Sound:SetMusicVolume(message:getIntegerParam())
+    elseif message:is("SoundVolume") then
+        gameInfo:setSoundVolume(message:getIntegerParam())
+        Sound:SetSoundVolume(message:getIntegerParam())
+    elseif message:is("Fullscreen", "Change") then
         if message:getIntegerParam() == 1 then
             gameInfo:setFullscreen(true)
             SetFullscreenMode()
@@ -60,6 +77,7 @@ function ChoosePlayer(name)
     gameInfo:setActivePlayer(name)
     ShowActivePlayer()
     MenuWidget("1_MainMenu"):AcceptMessage(Message("ProfileChanged"))
+    MenuWidget("2_Stones"):AcceptMessage(Message("ProfileChanged"))
     MenuWidget("0_Underwater"):AcceptMessage(Message("SyncGems"))
 end
 
@@ -71,7 +89,14 @@ function ProfilesHandler(message)
             return
         end
     end
-    if message:is("Close", "press") or message:is("Escape") then
+    if message:is("Names", "DoubleClick") then
+        local list = GUI:getLayer("Profiles"):getWidget("ListPlayers")
+        local name = list:QueryState(Message("CurrentItem")):getData()
+        if name ~= "" then
+            ChoosePlayer(name)
+            Screen:popLayer()
+        end
+    elseif message:is("Close", "press") or message:is("Escape") then
         Screen:popLayer()
     end
 end
@@ -83,7 +108,7 @@ function OpenArtefacts()
 end
 
 function ArtifactHandler(message)
-    if message:is("Back", "press") or message:is("Escape") then
+    if message:is("Back", "press") or message:is("BackWhileAppearing", "press") or message:is("Escape") then
         Screen:popLayer()
         MenuWidget("1_MainMenu"):AcceptMessage(Message("ReturnFromMap"))
     end
