@@ -710,12 +710,6 @@ void Pictures(Output& out)
     caption.Rect(0, 0, 6, 120, {180, 130, 60, 255});
     caption.Rect(114, 0, 120, 120, {180, 130, 60, 255});
     out.Save(caption, "caption_frame.png");
-    // The tutorial window's tiles: 3 x 3 tiles of 32 pixels, parchment inside a bronze rim.
-    Sheet tile(96, 96);
-    tile.Rect(0, 0, 96, 96, {180, 130, 60, 255});
-    tile.Rect(5, 5, 91, 91, {244, 228, 190, 240});
-    tile.Rect(8, 8, 88, 88, {60, 44, 30, 235});
-    out.Save(tile, "message_tile.png");
     // The help screen's backdrop: dusk blue, lighter towards the bottom.
     Sheet backdrop(800, 600);
     backdrop.canvas.Shade([](int, int y) {
