@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,42 @@ inline void SetBoard(GameBoard& board, std::initializer_list<const char*> rows, 
             board.SetCellCode(x, y, CELL_CHIP);
             if (token != ".")
                 board.AddSquare(x, y, std::stoi(token));
+        }
+    }
+    board.RebuildKindGrid();
+}
+
+// Lays a board out from rows of letters, the top row first: a digit is a plain chip of that colour, "." an
+// empty board cell, " " no cell, and any other letter the kind the legend gives it (a letter missing from the
+// legend leaves its cell empty). Every square is fully shown; `dress`, when given, finishes each square
+// with the letter that made it.
+inline void LayOutBoard(GameBoard& board, const std::vector<std::string>& rows,
+                        std::initializer_list<std::pair<char, int>> legend, int colours = 5, int origin = 100,
+                        const std::function<void(Square&, char)>& dress = {})
+{
+    board.ClearSquares();
+    board._cols = int(rows.front().size());
+    board._rows = int(rows.size());
+    board._chipCount = colours;
+    for (int c = 0; c < colours; ++c)
+        board._chips[size_t(c)] = c;
+    board._originX = origin;
+    board._originY = origin;
+    for (int r = 0; r < board._rows; ++r) {
+        const int y = board._rows - 1 - r;
+        for (int x = 0; x < board._cols; ++x) {
+            const char c = rows[size_t(r)][size_t(x)];
+            board.SetCellCode(x, y, c == ' ' ? CELL_NONE : CELL_CHIP);
+            int kind = c >= '0' && c <= '9' ? c - '0' : KIND_NONE;
+            for (const auto& [letter, letterKind] : legend)
+                if (letter == c)
+                    kind = letterKind;
+            if (kind == KIND_NONE)
+                continue;
+            Square* square = board.AddSquare(x, y, kind);
+            square->_alpha = 255.0f;
+            if (dress)
+                dress(*square, c);
         }
     }
     board.RebuildKindGrid();

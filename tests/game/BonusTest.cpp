@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/BoardFixture.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -83,40 +85,9 @@ protected:
     // "b" bonus square (flash), "A" artefact piece 0, "D" debris, "S" sand storm, "." empty, " " no cell.
     void Build(const std::vector<std::string>& rows)
     {
-        GameBoard& board = _field->Board();
-        board.ClearSquares();
-        board._cols = int(rows.front().size());
-        board._rows = int(rows.size());
-        board._chipCount = 5;
-        for (int c = 0; c < 5; ++c)
-            board._chips[size_t(c)] = c;
-        board._originX = 100;
-        board._originY = 100;
-        for (int r = 0; r < board._rows; ++r) {
-            const int y = board._rows - 1 - r;
-            for (int x = 0; x < board._cols; ++x) {
-                const char c = rows[size_t(r)][size_t(x)];
-                board.SetCellCode(x, y, c == ' ' ? CELL_NONE : CELL_CHIP);
-                int kind = KIND_NONE;
-                if (c >= '0' && c <= '9')
-                    kind = c - '0';
-                else if (c == 'L')
-                    kind = KIND_LOCKED + 1;
-                else if (c == 'I')
-                    kind = KIND_ICE + 1;
-                else if (c == 'b')
-                    kind = KIND_BONUS_L;
-                else if (c == 'A')
-                    kind = KIND_ARTEFACT;
-                else if (c == 'D')
-                    kind = KIND_DEBRIS;
-                else if (c == 'S')
-                    kind = KIND_SANDSTORM;
-                if (kind != KIND_NONE)
-                    board.AddSquare(x, y, kind)->_alpha = 255.0f;
-            }
-        }
-        board.RebuildKindGrid();
+        LayOutBoard(_field->Board(), rows,
+                    {{'L', KIND_LOCKED + 1}, {'I', KIND_ICE + 1}, {'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT},
+                     {'D', KIND_DEBRIS}, {'S', KIND_SANDSTORM}});
     }
 
     static void Run(int frames)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/BoardFixture.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -84,48 +86,17 @@ protected:
     // empty cell, " " no cell.
     void Build(const std::vector<std::string>& rows)
     {
-        GameBoard& board = _field->Board();
-        board.ClearSquares();
-        board._cols = int(rows.front().size());
-        board._rows = int(rows.size());
-        board._chipCount = 5;
-        for (int c = 0; c < 5; ++c)
-            board._chips[size_t(c)] = c;
-        board._originX = 100;
-        board._originY = 100;
-        for (int r = 0; r < board._rows; ++r) {
-            const int y = board._rows - 1 - r;
-            for (int x = 0; x < board._cols; ++x) {
-                const char c = rows[size_t(r)][size_t(x)];
-                board.SetCellCode(x, y, c == ' ' ? CELL_NONE : CELL_CHIP);
-                int kind = KIND_NONE;
-                if (c >= '0' && c <= '9')
-                    kind = c - '0';
-                else if (c == 'S')
-                    kind = KIND_SAND;
-                else if (c == 'I')
-                    kind = KIND_ICE;
-                else if (c == 'L')
-                    kind = KIND_LOCKED;
-                else if (c == 'A')
-                    kind = KIND_ARTEFACT;
-                else if (c == 'b')
-                    kind = KIND_BONUS_T;
-                else if (c == 't')
-                    kind = 0;
-                if (kind == KIND_NONE)
-                    continue;
-                Square* square = board.AddSquare(x, y, kind);
-                square->_alpha = 255.0f;
-                square->_isSand = kind == KIND_SAND;
-                square->_sandLevel = kind == KIND_SAND ? 1.0f : 0.0f;
-                if (c == 't') {
-                    square->_hasTimeBomb = true;
-                    square->_timeBombTime = 5.0f;
-                }
-            }
-        }
-        board.RebuildKindGrid();
+        LayOutBoard(_field->Board(), rows,
+                    {{'S', KIND_SAND}, {'I', KIND_ICE}, {'L', KIND_LOCKED}, {'A', KIND_ARTEFACT}, {'b', KIND_BONUS_T},
+                     {'t', 0}},
+                    5, 100, [](Square& square, char c) {
+                        square._isSand = c == 'S';
+                        square._sandLevel = c == 'S' ? 1.0f : 0.0f;
+                        if (c == 't') {
+                            square._hasTimeBomb = true;
+                            square._timeBombTime = 5.0f;
+                        }
+                    });
     }
 
     static void Run(int frames)

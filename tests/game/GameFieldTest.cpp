@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/BoardFixture.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -82,34 +84,8 @@ protected:
     // stone, "B" a box, "." an empty cell, " " no cell.
     void Build(const std::vector<std::string>& rows, int colours = 5)
     {
-        GameBoard& board = _field->Board();
-        board.ClearSquares();
-        board._cols = int(rows.front().size());
-        board._rows = int(rows.size());
-        board._chipCount = colours;
-        for (int c = 0; c < colours; ++c)
-            board._chips[size_t(c)] = c;
-        board._originX = kOrigin;
-        board._originY = kOrigin;
-        for (int r = 0; r < board._rows; ++r) {
-            const int y = board._rows - 1 - r;
-            for (int x = 0; x < board._cols; ++x) {
-                const char c = rows[size_t(r)][size_t(x)];
-                board.SetCellCode(x, y, c == ' ' ? CELL_NONE : CELL_CHIP);
-                int kind = KIND_NONE;
-                if (c >= '0' && c <= '9')
-                    kind = c - '0';
-                else if (c == 'L')
-                    kind = KIND_LOCKED;
-                else if (c == 'X')
-                    kind = KIND_STONE;
-                else if (c == 'B')
-                    kind = KIND_BOX_A;
-                if (kind != KIND_NONE)
-                    board.AddSquare(x, y, kind)->_alpha = 255.0f;
-            }
-        }
-        board.RebuildKindGrid();
+        LayOutBoard(_field->Board(), rows, {{'L', KIND_LOCKED}, {'X', KIND_STONE}, {'B', KIND_BOX_A}}, colours,
+                    kOrigin);
     }
 
     GamePoint CellPoint(int x, int y) const

@@ -229,6 +229,8 @@ DemoSession::DemoSession(const std::string& name)
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The software renderer otherwise starts a thread per core for every game the suite runs at once.
+    setenv("LP_NUM_THREADS", "2", 0);
 }
 
 DemoSession::~DemoSession()
