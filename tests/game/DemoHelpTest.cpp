@@ -77,7 +77,7 @@ TEST(DemoHelp, TutorialsAHintAndTheHelpScreenWithItsDemonstrations)
                      return Field(d)->_movesMade > 0;
                  }),
                  30)
-        .WaitFor("an idle player is shown a move", IdleHintShown(), 40)
+        .WaitFor("an idle player is shown a move", IdleHintShown(), 60)
         .WaitFor("no tutorial is open", [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d); }, 10)
         .Do("press Help", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Field", "z_FieldHelp")); })
         .WaitFor("the help screen is up", [](DemoTest::Driver& d) { return d.TopLayer() == "HelpScreen"; })

@@ -56,12 +56,14 @@ inline bool CloseTutorial(DemoTest::Driver& d)
     if (!field || !field->_isShowMessage)
         return false;
     MessageWindow* window = OpenTutorialWindow(d);
-    // One press per window: a second one, after the close, would reach the board.
-    static const MessageWindow* pressed = nullptr;
-    if (window && window != pressed && !field->_messageClosed && field->_messageTime > 0.5f) {
+    // Pressed only while the window is still open (a press after the close would reach the board), and
+    // again only when a press has not closed it within a few frames.
+    static long lastPress = -100;
+    const bool open = !field->_messageClosed && field->_messageTime > 0.5f;
+    if (window && open && (d.Frame() < lastPress || d.Frame() - lastPress > 10)) {
         PressOk(d, *window);
-        pressed = window;
-    } else if (!field->_messageClosed && field->_messageTime > 3.0f && d.Frame() % 30 == 0) {
+        lastPress = d.Frame();
+    } else if (open && field->_messageTime > 3.0f && d.Frame() % 30 == 0) {
         d.ClickGamePoint(GamePoint(60, 300));  // the field closes a window that has been up for a while
     }
     return true;
