@@ -46,7 +46,6 @@ public:
     SplinePath pulseCurve;
     std::string levelTitle;
     std::string countryTitle;
-    float starTimer = -1.0f;
 
     // The screensaver's pointer and caption.
     GamePoint screensaverPointer;

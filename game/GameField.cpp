@@ -174,6 +174,7 @@ bool GameField::LoadLevel(const std::string& name)
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     LevelContext context;
     context.difficulty = player.difficultyLevel;
+    context.challengePlay = _challengePlay;
     const LevelProgress progress = g_GameInfo.getLevelProgress(_stage - 1, player.level - 1);
     for (int i = 0; i < 5; ++i)
         context.taken[size_t(i)] = progress.taken[i];
@@ -202,6 +203,12 @@ bool GameField::LoadLevel(const std::string& name)
         _challengeMode = data.challengeMode;
         _movesLimit = data.movesLimit;
         _challengeMet = _challengePlay && _challengeMode != 0;
+        if (_challengePlay && data.hasChallenge) {
+            _starTailTimer = -1.0f;
+            _challengePanelY = 600.0f;
+            _challengeLost = false;
+            _challengeStarShown = true;
+        }
         _levelProgress = progress;
         if (_challengeMode == 2) {
             std::ostringstream count;

@@ -70,6 +70,14 @@ public:
     // Level completion: decides win or loss once and hands the rest to the end-of-level sequence.
     void CheckCompleteLevel();
     void DefuseTimeBombs();
+    // A lost challenge: the star leaves its panel and "ChallengeLose" plays, once per loss.
+    void FailChallenge();
+    // The challenge panel: its frame, picture, star and caption, sliding in at the top of the screen.
+    void ShowBeatBonus();
+    // Where the flying star is drawn (its lower-left corner) at the current star timer.
+    GamePoint ScoreStarPoint() const;
+    // The star's tail while it still runs in the field's effect list.
+    IEffect* LiveStarTail();
     // Whether the level time runs for the active player (not in relax mode, unless timed by a challenge).
     bool TimeRuns() const;
 
@@ -151,6 +159,10 @@ public:
     bool _challengeMet = false;
     bool _challengeLost = false;
     float _movesLimit = 0.0f;
+    // -1 when off; from 0 the lost challenge's star flies off the panel with its tail.
+    float _starTailTimer = -1.0f;
+    // The tail effect while the star flies; the field's effect list owns it.
+    IEffect* _starTail = nullptr;
     bool _forcedLoss = false;
     bool _recheckMoves = false;
     bool _reshuffling = false;
@@ -515,7 +527,8 @@ private:
     void DrawLightBolt(float x0, float y0, float x1, float y1);
     void DrawAmuletTip();
     void DrawEditorText();
-    void DrawChallengePanel();
+    void DrawScoreStar();
+    void DrawClosedBonusPanel();
     void DrawArmedBonus();
     void DrawToolTips();
 

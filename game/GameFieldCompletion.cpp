@@ -80,6 +80,7 @@ void GameField::CheckCompleteLevel()
     }
     if (failedChallenge) {
         _timeUsed = player.timeToLevel;
+        FailChallenge();
         if (g_FieldObserverHooks.failChallenge)
             g_FieldObserverHooks.failChallenge(*this);
     }
@@ -88,6 +89,20 @@ void GameField::CheckCompleteLevel()
     g_ControllerManager.Pause(ControllerName("SquareFall"));
     if ((settled && !_isShowMessage) || _bombExploded)
         StartEndLevel(true);
+}
+
+void GameField::FailChallenge()
+{
+    if (!_challengePlay)
+        return;
+    // The completion check calls this until the end of the level starts (a message window can hold that
+    // back): the star's flight and the sound belong to the loss itself, not to each check.
+    if (!_challengeLost) {
+        _starTailTimer = 0.0f;
+        PlaySample("ChallengeLose");
+    }
+    _challengeLost = true;
+    _challengeStarShown = false;
 }
 
 void GameField::DefuseTimeBombs()

@@ -181,8 +181,12 @@ void GameField::Draw()
     DrawAmuletLight();
     DrawAmuletTip();
     DrawEditorText();
-    if (_challengePlay)
-        DrawChallengePanel();
+    if (_challengePlay) {
+        ShowBeatBonus();
+        DrawScoreStar();
+        if (!_bonusesEnabled)
+            DrawClosedBonusPanel();
+    }
     SetAlpha(full);
     _effects->DrawEffects(fa);
     SetAlpha(255);

@@ -687,45 +687,73 @@ void GameField::DrawEditorText()
     Device().DrawText(30, 500, text, 1.0f, 0, false);
 }
 
-void GameField::DrawChallengePanel()
+void GameField::ShowBeatBonus()
 {
-    FieldLook& look = Look();
     // The panel slides in from above the screen into a strip at the top.
+    const int y = int(_challengePanelY);
     Device().PushClipRect(286, 560, 325, 38);
-    DrawToolTipFrame(286, int(_challengePanelY), 300, 40);
+    DrawToolTipFrame(286, y, 300, 40);
+    SetAlpha(255);
+    DrawPicture(Texture("StarEmpty"), 280, y - 2);
+    if (_challengeStarShown)
+        DrawPicture(Texture("score_star"), 280, y - 2);
     const bool beatTime = _challengeMode == 1;
     const std::string caption = beatTime ? (_bonusesEnabled ? "BeatTimeBonus" : "BeatTimeNoBonus")
                                          : (_bonusesEnabled ? "BeatMovesBonus" : "BeatMovesNoBonus");
     Device().SetFont("Europe13");
-    Device().DrawText(442, int(_challengePanelY) + 16, GetTextResource(caption), 1.0f, 2, true);
+    Device().DrawText(442, y + 16, GetTextResource(caption), 1.0f, 2, true);
     Device().PopClipRect();
+}
+
+GamePoint GameField::ScoreStarPoint() const
+{
+    const float a = _starTailTimer * 1.5707964f / 1.5f;
+    return GamePoint{280 + int(-20.0f * std::sin(a)), 558 - (int(-600.0f * std::cos(a)) + 600)};
+}
+
+IEffect* GameField::LiveStarTail()
+{
+    if (_starTail) {
+        const std::vector<IEffect*>& running = GetEffects()->Effects();
+        if (std::find(running.begin(), running.end(), _starTail) == running.end())
+            _starTail = nullptr;
+    }
+    return _starTail;
+}
+
+// The star of a lost challenge falls off the panel, spinning.
+void GameField::DrawScoreStar()
+{
+    if (_starTailTimer <= -1.0f)
+        return;
+    RectangleTexture* star = Texture("score_star");
+    if (!star)
+        return;
+    const float a = _starTailTimer * 1.5707964f / 1.5f;
+    const GamePoint point = ScoreStarPoint();
+    const int w = star->GetWidth(), h = star->GetHeight();
+    if (IEffect* tail = LiveStarTail())
+        tail->SetPosition(float(point.x + w / 2 - _position.x), float(point.y + h / 2 - _position.y));
     SetAlpha(255);
-    // The score star flies off when the challenge is lost.
-    if (look.starTimer > -1.0f) {
-        if (RectangleTexture* star = Texture("score_star")) {
-            const float a = look.starTimer * 1.5707964f / 1.5f;
-            const int x = 280 + int(-20.0f * std::sin(a));
-            const int y = 558 - (int(-600.0f * std::cos(a)) + 600);
-            const int w = star->GetWidth(), h = star->GetHeight();
-            Device().PushMatrix();
-            Translate(float(x + w / 2), float(y + h / 2));
-            Rotate(-500.0f * std::cos(a));
-            DrawPicture(star, -w / 2, -h / 2);
-            Device().PopMatrix();
-        }
+    Device().PushMatrix();
+    Translate(float(point.x + w / 2), float(point.y + h / 2));
+    Rotate(-500.0f * std::cos(a));
+    DrawPicture(star, -w / 2, -h / 2);
+    Device().PopMatrix();
+}
+
+void GameField::DrawClosedBonusPanel()
+{
+    const float f = std::clamp(_shutterPosition, 0.0f, 1.0f);
+    if (RectangleTexture* up = Texture("CloseBonusUp"); Bind(up)) {
+        const int h = up->GetHeight();
+        Device().DrawTexture(6, int(212.0f - (1.0f - f) * float(h)), up->GetWidth(), int((1.0f - f) * float(h)),
+                             0.0f, 1.0f, 0.0f, 1.0f - f);
     }
-    if (!_bonusesEnabled) {
-        const float f = std::clamp(_shutterPosition, 0.0f, 1.0f);
-        if (RectangleTexture* up = Texture("CloseBonusUp"); Bind(up)) {
-            const int h = up->GetHeight();
-            Device().DrawTexture(6, int(212.0f - (1.0f - f) * float(h)), up->GetWidth(), int((1.0f - f) * float(h)),
-                                 0.0f, 1.0f, 0.0f, 1.0f - f);
-        }
-        if (RectangleTexture* down = Texture("CloseBonusDown"); Bind(down))
-            Device().DrawTexture(6, int(-float(down->GetHeight()) * f), down->GetWidth(), down->GetHeight(), 0.0f,
-                                 1.0f, 0.0f, 1.0f);
-        DrawPicture(Texture("CloseBonusCap"), 0, 0);
-    }
+    if (RectangleTexture* down = Texture("CloseBonusDown"); Bind(down))
+        Device().DrawTexture(6, int(-float(down->GetHeight()) * f), down->GetWidth(), down->GetHeight(), 0.0f,
+                             1.0f, 0.0f, 1.0f);
+    DrawPicture(Texture("CloseBonusCap"), 0, 0);
 }
 
 void GameField::DrawArmedBonus()

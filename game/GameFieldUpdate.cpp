@@ -9,6 +9,9 @@
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
+#include "gui/ParticleEffectRunner.h"
+#include "render/RectangleTexture.h"
+#include "render/ResourceManagerImpl.h"
 #include "profile/AchievementPopups.h"
 #include "render/ParticleEffect.h"
 #include "widgets/GameButton.h"
@@ -74,6 +77,29 @@ void GameField::Update(float seconds)
             }
         } else if (_fieldDisappearing) {
             _challengePanelY = std::min(600.0f, _challengePanelY + 50.0f * seconds);
+        }
+    }
+
+    // The star of a lost challenge flies 1.5 seconds with its tail.
+    if (_starTailTimer > -1.0f) {
+        if (!LiveStarTail()) {
+            _starTail = AddEffect("StarChallengeTail");
+            const GamePoint point = ScoreStarPoint();
+            int w = 0, h = 0;
+            if (RectangleTexture* star = g_ResourceManager._textures.Find("score_star") ? g_ResourceManager.GetTexture("#score_star") : nullptr) {
+                w = star->GetWidth();
+                h = star->GetHeight();
+            }
+            _starTail->SetPosition(float(point.x + w / 2 - _position.x), float(point.y + h / 2 - _position.y));
+            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(_starTail))
+                runner->Effect().Reset();
+        }
+        _starTailTimer += seconds;
+        if (_starTailTimer > 1.5f) {
+            _starTailTimer = -1.0f;
+            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(LiveStarTail()))
+                runner->Effect().Stop();
+            _starTail = nullptr;
         }
     }
 

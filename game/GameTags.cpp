@@ -2,6 +2,7 @@
 
 #include "game/GameBackgrounds.h"
 #include "game/GameField.h"
+#include "game/GameStatistics.h"
 #include "game/GamefieldBorder.h"
 
 void RegisterGameTags(WidgetFactory& widgets, ControllerFactory& /*controllers*/)
@@ -9,4 +10,5 @@ void RegisterGameTags(WidgetFactory& widgets, ControllerFactory& /*controllers*/
     widgets.Register("GameBackgrounds", &CreateWidget<GameBackgrounds>);
     widgets.Register("GamefieldBorder", &CreateWidget<GamefieldBorder>);
     widgets.Register("GameField", &CreateWidget<GameField>);
+    widgets.Register("GameStatistics", &CreateWidget<GameStatistics>);
 }

@@ -118,6 +118,7 @@ void ReadChallenge(const TiXmlElement& level, const LevelContext& context, Level
     const TiXmlElement* challenge = level.FirstChildElement("Challenge");
     if (!challenge || !context.challengePlay)
         return;
+    data.hasChallenge = true;
     int bonuses = 0;
     if (ReadXmlInt(challenge, "Bonuses", &bonuses)) {
         data.bonusesEnabled = bonuses > 0;

@@ -40,6 +40,7 @@ struct LevelData {
     std::vector<int> artefactIds;  // 0 .. N - 1
     bool bonusesEnabled = true;
     bool noBonusChallenge = false;
+    bool hasChallenge = false;  // a "Challenge" element, read in challenge play
     int challengeMode = 0;  // 0 none, 1 BeatTime, 2 BeatMoves
     float movesLimit = 0.0f;
 };

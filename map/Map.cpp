@@ -872,7 +872,7 @@ void Map::DrawLevelTooltip()
         const float h = _hoverTime;
         const int alpha = h < 0.3f ? 0 : h < 0.5f ? int((h - 0.3f) / 0.2f * 255.0f) : 255;
         const int stage = _hoverStage + 1, level = _hoverLevel + 1;
-        const LevelProgress contents = g_GameInfo.getLevelContents(stage, level);
+        const LevelProgress contents = g_GameInfo.getLevelContents(_hoverStage, _hoverLevel);
         const LevelProgress progress = g_GameInfo.getLevelProgress(_hoverStage, _hoverLevel);
         int left[5];
         int row = 0;

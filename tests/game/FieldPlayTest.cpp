@@ -21,6 +21,7 @@ namespace {
 using DemoTest::Field;
 using DemoTest::PlayUntil;
 using DemoTest::Ready;
+using DemoTest::ResultPageOpen;
 
 bool OnMap(DemoTest::Driver& d)
 {
@@ -48,7 +49,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
             EXPECT_GT(field->_movesMade, 0);
             EXPECT_NE(d.Log().find("Level complete"), std::string::npos);
         })
-        .Wait(0.5)
+        .WaitFor("the result page opens", ResultPageOpen, 10)
         .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
         .WaitFor("the map again", OnMap)
         .Do("play the next level", PlayFromMap)

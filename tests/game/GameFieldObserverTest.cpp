@@ -229,3 +229,106 @@ TEST_F(GameFieldObserverTest, TheObserverDiesWithTheField)
 }
 
 } // namespace
+
+namespace {
+
+class ChallengeTest : public GameFieldObserverTest {
+protected:
+    // A challenge level with a piece still on the board.
+    void Challenge(int mode, float limit)
+    {
+        _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
+        _field->_challengePlay = true;
+        _field->_challengeMet = true;
+        _field->_challengeStarShown = true;
+        _field->_challengeMode = mode;
+        _field->_movesLimit = limit;
+        if (mode == 1) {
+            _field->_levelTime = limit;
+            g_GameInfo.getActivePlayer().timeToLevel = limit;
+        }
+    }
+
+    int Count(const std::string& id) const { return int(std::count(_samples.begin(), _samples.end(), id)); }
+};
+
+TEST_F(ChallengeTest, AMovesChallengeUsedUpIsLostOnceAlthoughAMessageHoldsTheEndBack)
+{
+    Challenge(2, 20.0f);
+    _field->_movesMade = 19;
+    _field->CheckCompleteLevel();
+    EXPECT_TRUE(_field->_challengeMet) << "one move is left";
+
+    _field->_movesMade = 20;
+    _field->_isShowMessage = true;
+    for (int check = 0; check < 5; ++check)
+        _field->CheckCompleteLevel();
+    EXPECT_TRUE(g_ends.empty()) << "the open message keeps the end back";
+    EXPECT_TRUE(_field->_challengeLost);
+    EXPECT_FALSE(_field->_challengeStarShown);
+    EXPECT_EQ(_field->_starTailTimer, 0.0f);
+    EXPECT_EQ(Count("ChallengeLose"), 1) << "the loss is announced once, not at every check";
+
+    _field->_isShowMessage = false;
+    _field->CheckCompleteLevel();
+    ASSERT_EQ(g_ends.size(), 1u);
+    EXPECT_TRUE(g_ends.front());
+    EXPECT_EQ(Count("ChallengeLose"), 1);
+}
+
+TEST_F(ChallengeTest, ATimeChallengeRunsInRelaxModeAndIsLostWhenItsSecondsAreUsed)
+{
+    g_GameInfo.getActivePlayer().relax = true;
+    Challenge(1, 6.0f);
+    Run(58);
+    EXPECT_TRUE(g_ends.empty());
+    EXPECT_TRUE(_field->_challengeMet);
+    Run(12);
+    ASSERT_EQ(g_ends.size(), 1u);
+    EXPECT_TRUE(g_ends.front());
+    EXPECT_TRUE(_field->_challengeLost);
+    EXPECT_EQ(Count("ChallengeLose"), 1);
+    g_GameInfo.getActivePlayer().relax = false;
+}
+
+TEST_F(ChallengeTest, DegenerateChallenges)
+{
+    // Outside challenge play a failure changes nothing.
+    Challenge(2, 20.0f);
+    _field->_challengePlay = false;
+    _field->FailChallenge();
+    EXPECT_FALSE(_field->_challengeLost);
+    EXPECT_EQ(_field->_starTailTimer, -1.0f);
+    EXPECT_EQ(Count("ChallengeLose"), 0);
+
+    // A challenge element without a condition loses at the first check.
+    TearDown();
+    SetUp();
+    Challenge(0, 0.0f);
+    _field->_challengeMet = false;
+    _field->CheckCompleteLevel();
+    ASSERT_EQ(g_ends.size(), 1u);
+    EXPECT_TRUE(g_ends.front());
+}
+
+TEST_F(ChallengeTest, TheStarOfALostChallengeFliesOffThePanelWithItsTailFor1Point5Seconds)
+{
+    Challenge(2, 20.0f);
+    _field->FailChallenge();
+    ASSERT_EQ(_field->_starTailTimer, 0.0f);
+    EXPECT_EQ(_field->ScoreStarPoint(), GamePoint(280, 558)) << "the star starts from its place on the panel";
+    _field->Update(0.75f);
+    EXPECT_NE(_field->LiveStarTail(), nullptr) << "the tail follows the star";
+    EXPECT_FLOAT_EQ(_field->_starTailTimer, 0.75f);
+    // Half way the star has swung 20 * sin(45 degrees) to the left and fallen 600 * (1 - cos 45 degrees), in whole pixels.
+    EXPECT_EQ(_field->ScoreStarPoint(), GamePoint(266, 382));
+    _field->Update(0.75f);
+    EXPECT_FLOAT_EQ(_field->_starTailTimer, 1.5f);
+    _field->Update(0.1f);
+    EXPECT_EQ(_field->_starTailTimer, -1.0f);
+    EXPECT_EQ(_field->_starTail, nullptr);
+    _field->FailChallenge();
+    EXPECT_EQ(_field->_starTailTimer, -1.0f) << "a loss already announced does not fly the star again";
+}
+
+} // namespace

@@ -167,7 +167,7 @@ TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
         .WaitFor("the first level takes moves", DemoTest::Ready, 20)
         .WaitFor("the level is won",
                  DemoTest::PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }), 240)
-        .Wait(0.5)
+        .WaitFor("the result page opens", DemoTest::ResultPageOpen, 10)
         .Do("leave the result", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
         .WaitFor("back on the map", MapIsUp)
         .WaitFor("the flag walks to the next level", [](DemoTest::Driver& d) {
@@ -228,7 +228,7 @@ TEST(MapDemo, TheBonusButtonLeadsToTheIdolsAndABonusLevelIsPlayed)
         })
         .WaitFor("the bonus level is won",
                  DemoTest::PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }), 240)
-        .Wait(0.5)
+        .WaitFor("the result page opens", DemoTest::ResultPageOpen, 10)
         .Do("leave the result", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
         .WaitFor("back at the idols", [](DemoTest::Driver& d) { return d.TopLayer() == "BonusLevels"; })
         .Do("the next bonus level is open", [](DemoTest::Driver&) {

@@ -9,6 +9,7 @@
 #include "game/GameField.h"
 #include "game/SquareKinds.h"
 #include "gui/Layer.h"
+#include "gui/Widget.h"
 #include "profile/GameInfo.h"
 #include "widgets/GameButton.h"
 #include "widgets/MessageWindow.h"
@@ -126,6 +127,13 @@ inline void ClickCell(DemoTest::Driver& d, const GameField& field, int x, int y)
     const GameBoard& board = field.Board();
     d.ClickGamePoint(GamePoint(board._originX + x * board._cellSize + board._cellSize / 2,
                                board._originY + y * board._cellSize + board._cellSize / 2));
+}
+
+// The page of a won level's results has opened: its buttons take clicks.
+inline bool ResultPageOpen(DemoTest::Driver& d)
+{
+    Widget* menu = d.FindWidget("Statistics", "Menu");
+    return d.TopLayer() == "Statistics" && menu && menu->IsActive();
 }
 
 // Plays moves until `done` holds: a ready board gets its first click, the next frame the second.

@@ -30,7 +30,11 @@ TEST_F(DemoTextsTest, DemoFilesLoadCleanly)
 
     TextWithEffects text;
     ASSERT_TRUE(text.LoadFile(game + "/TextWithEffects.xml"));
-    EXPECT_EQ(text._items.size(), std::size_t(FindFormattedText("DemoStory")->GetLineCount()));
+    // The statistics screen's values, tip lines and challenge lines.
+    for (const char* item : {"ScoreValue", "PiecesValue", "TotalScore", "TimeBonusValue", "TimeValue", "TipCaption",
+                             "Tip1", "Tip2", "Tip3", "Tip4", "Tip5", "Tip6", "Challenge1", "Challenge2"})
+        EXPECT_EQ(text._items.count(item), 1u) << item;
+    EXPECT_EQ(text._items.size(), 14u);
     layer->Draw();
     EXPECT_EQ(LogText().find("ERROR"), std::string::npos) << LogText();
 }

@@ -650,11 +650,13 @@ void Pictures(Output& out)
     }
     // The cap over the board's top edge and the closed bonus panel.
     Sheet cap(280, 74);
+    // A thin bar along the top edge: the challenge panel slides out from under it.
     cap.Fill(0, 0, 280, 74, [](float x, float y) {
         const float dx = (x - 140.0f) / 140.0f;
-        return y > 40.0f + 20.0f * dx * dx || (y > 62.0f);
+        return y > 64.0f + 6.0f * dx * dx;
     }, {120, 84, 40, 255});
-    cap.Disc(140, 66, 10, {230, 190, 70, 255});
+    cap.Disc(8, 66, 6, {230, 190, 70, 255});
+    cap.Disc(272, 66, 6, {230, 190, 70, 255});
     out.Save(cap, "field_cap.png");
     out.Save(Panel(240, 200, {60, 44, 30, 255}, {140, 100, 50, 255}, 8), "close_bonus_up.png");
     out.Save(Panel(240, 80, {60, 44, 30, 255}, {140, 100, 50, 255}, 8), "close_bonus_down.png");
@@ -665,6 +667,35 @@ void Pictures(Output& out)
         return r < 12.0f + 10.0f * std::pow(std::fabs(std::cos(2.5f * a)), 3.0f);
     }, {255, 210, 40, 255});
     out.Save(star, "score_star.png");
+    // The statistics: the challenge star's empty slot, the sign of a new record, the page the
+    // results stand on and the bars and sides of the opening panels (the challenge choice uses them too).
+    const auto starShape = [](float size, float inner, float outer) {
+        return [=](float x, float y) {
+            const float c = size / 2.0f;
+            const float a = std::atan2(y - c, x - c), r = std::hypot(x - c, y - c);
+            return r < inner + outer * std::pow(std::fabs(std::cos(2.5f * a)), 3.0f);
+        };
+    };
+    Sheet slot(64, 64);
+    slot.Fill(0, 0, 64, 64, starShape(64.0f, 17.0f, 13.0f), {90, 60, 30, 255});
+    slot.Fill(0, 0, 64, 64, starShape(64.0f, 13.0f, 11.0f), {40, 28, 18, 255});
+    out.Save(slot, "slot_star.png");
+    Sheet emptyStar(48, 48);
+    emptyStar.Fill(0, 0, 48, 48, starShape(48.0f, 12.0f, 10.0f), {90, 60, 30, 255});
+    emptyStar.Fill(0, 0, 48, 48, starShape(48.0f, 9.0f, 8.0f), {40, 28, 18, 255});
+    out.Save(emptyStar, "star_empty.png");
+    Sheet hole(24, 24);
+    hole.Fill(0, 0, 24, 24, [](float x, float y) { return std::hypot(x - 12.0f, y - 12.0f) < 11.0f; },
+              {200, 40, 30, 255});
+    hole.Fill(0, 0, 24, 24, [](float x, float y) { return std::hypot(x - 12.0f, y - 12.0f) < 5.0f; },
+              {255, 230, 120, 255});
+    out.Save(hole, "statistics_hole.png");
+    out.Save(Panel(680, 508, {52, 38, 30, 235}, {150, 110, 50, 255}, 14), "stat_page.png");
+    out.Save(Panel(420, 358, {52, 38, 30, 235}, {150, 110, 50, 255}, 14), "choice_page.png");
+    out.Save(Panel(700, 28, {110, 70, 35, 255}, {200, 150, 70, 255}, 10), "panel_bar.png");
+    out.Save(Panel(440, 28, {110, 70, 35, 255}, {200, 150, 70, 255}, 10), "choice_bar.png");
+    out.Save(Panel(14, 508, {110, 70, 35, 255}, {200, 150, 70, 255}, 5), "panel_side.png");
+    out.Save(Panel(14, 358, {110, 70, 35, 255}, {200, 150, 70, 255}, 5), "choice_side.png");
     // Arrows: the hint arrow sits in the upper left 40 x 40 of its 64 x 64 picture.
     for (const auto& [name, size] : {std::pair<std::string, int>{"arrow.png", 48}, {"arrow_small.png", 64}}) {
         Sheet arrow(size, size);

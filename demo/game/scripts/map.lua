@@ -26,12 +26,50 @@ function OpenMap()
     map:AcceptMessage(Message("ShowArtefactTip"))
 end
 
--- The level the player selected on the map (the map wrote it into the profile) starts on the field.
-local function PlayLevel()
+-- The level the player selected on the map (the map wrote it into the profile) starts on the field, as
+-- its challenge (challenge 1) or as a plain game (0).
+local function PlayLevel(challenge)
     local map = MapWidget()
     map:AcceptMessage(Message("HideArtefactTip"))
     map:AcceptMessage(Message("audioFocus", 0))
+    GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("ChallengeMode", challenge))
     OpenField("map")
+end
+
+local function ChallengePanel()
+    return GUI:getLayer("TakeChallenge"):getWidget("ChallengePanel")
+end
+
+-- A completed level was picked: the choice between its challenge (once challenges are open for it) and a
+-- replay opens over the map.
+local function OpenChallengeChoice(message)
+    local layer = GUI:getLayer("TakeChallenge")
+    Screen:pushLayer(layer)
+    layer:getWidget("z_Take"):AcceptMessage(Message("Active", CheckChallenge() and 1 or 0))
+    ChallengePanel():AcceptMessage(message)
+    MapWidget():AcceptMessage(Message("modeWindowOpened"))
+end
+
+local function LeaveChallengeChoice()
+    ChallengePanel():AcceptMessage(Message("Close"))
+    MapWidget():AcceptMessage(Message("modeWindowClosed"))
+end
+
+function TakeChallengeHandler(message)
+    if message:is("z_Take", "press") then
+        LeaveChallengeChoice()
+        Screen:popLayer()
+        PlayLevel(1)
+    elseif message:is("z_Replay", "press") then
+        LeaveChallengeChoice()
+        Screen:popLayer()
+        PlayLevel(0)
+    elseif message:is("z_Cancel", "press") or message:is("Escape") then
+        LeaveChallengeChoice()
+    elseif message:is("PopLayer") then
+        -- The panel has closed.
+        Screen:popLayer()
+    end
 end
 
 -- Back from a level: the progress is kept, and the flag walks to the level now to be played.
@@ -58,8 +96,10 @@ function MapHandler(message)
         movie:AcceptMessage(Message("PlayWithEffect", "1;1"))
     elseif message:is("skip", "zz_Video") then
         GUI:getLayer("Map"):getWidget("zz_Video"):AcceptMessage(Message("Minimize"))
-    elseif message:is("startDoneLvl") or message:is("z_Play", "press") then
-        PlayLevel()
+    elseif message:is("startDoneLvl") then
+        OpenChallengeChoice(message)
+    elseif message:is("z_Play", "press") then
+        PlayLevel(0)
     elseif message:is("z_Artefacts", "press") then
         MapWidget():AcceptMessage(Message("HideArtefactTip"))
         OpenArtefacts()

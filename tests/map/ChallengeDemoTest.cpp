@@ -1,0 +1,180 @@
+// Challenges in the real game: a completed level picked on the map opens the challenge choice, its
+// challenge is taken and won (the star flies into the statistics) or lost. With ORVANTHE_TEST_SCREENSHOTS
+// set to a folder the screens are saved there as "challenge-*.png".
+#include "support/DemoSession.h"
+#include "support/FieldMoves.h"
+#include "support/ScreenPixels.h"
+
+#include "game/GameStatistics.h"
+#include "map/Map.h"
+#include "map/PickModeDynamicPanel.h"
+#include "platform/d3d8/D3D8Capture.h"
+#include "profile/GameInfo.h"
+#include "render/Image.h"
+#include "render/ImageFiles.h"
+#include "widgets/EffectsWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void SaveScreenshot(const std::string& name)
+{
+    const char* folder = std::getenv("ORVANTHE_TEST_SCREENSHOTS");
+    if (!folder)
+        return;
+    DrawScreenFrame();
+    std::vector<D3DCOLOR> pixels;
+    ASSERT_TRUE(D3D8::ReadBackBuffer(Render::g_RenderDevice._device, 0, 0, 800, 600, pixels));
+    PixelBuffer buffer(new uint8_t[800 * 600 * 4]);
+    for (int row = 0; row < 600; ++row)
+        for (int x = 0; x < 800; ++x) {
+            const uint32_t value = pixels[size_t(row) * 800 + size_t(x)] | 0xFF000000u;
+            std::memcpy(buffer.get() + (size_t(599 - row) * 800 + size_t(x)) * 4, &value, 4);
+        }
+    Image image;
+    image.SetPixels(800, 600, 4, kPixel8888, true, buffer);
+    EXPECT_TRUE(SavePngImage(image, std::string(folder) + "/" + name));
+}
+
+// The demo's first and second level points ("LevelMap.xml").
+const GamePoint kFirstPoint{140, 360};
+const GamePoint kSecondPoint{180, 380};
+
+bool MapIsUp(DemoTest::Driver& d)
+{
+    return d.TopLayer() == "Map" && dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map")) != nullptr;
+}
+
+GUI::PickModeDynamicPanel* Choice(DemoTest::Driver& d)
+{
+    return dynamic_cast<GUI::PickModeDynamicPanel*>(d.FindWidget("TakeChallenge", "ChallengePanel"));
+}
+
+GameStatistics* Statistics(DemoTest::Driver& d)
+{
+    return dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
+}
+
+// A player who has reached the first country's last level, with the challenges of its first two open.
+DemoTest::DemoSession& ToTheChoice(DemoTest::DemoSession& session, const GamePoint& point)
+{
+    return session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("a player on the third level", [](DemoTest::Driver&) {
+            ASSERT_TRUE(g_GameInfo.AddNewPlayer("Challenger"));
+            g_GameInfo.setActivePlayer("Challenger");
+            PlayerInfo& player = g_GameInfo.getActivePlayer();
+            player.maxStage = player.stage = 1;
+            player.maxLevel = player.level = 3;
+            player.challenges.at(0) = 1;
+            player.challenges.at(1) = 1;
+        })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Wait(0.5)
+        .Do("click a completed level", [point](DemoTest::Driver& d) { d.ClickGamePoint(point); })
+        .WaitFor("the challenge choice opens", [](DemoTest::Driver& d) {
+            return d.TopLayer() == "TakeChallenge" && Choice(d) && Choice(d)->GetState() == GUI::DynamicPanel::kOpen;
+        }, 10);
+}
+
+TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStatistics)
+{
+    DemoTest::DemoSession session("challenge-won");
+    ToTheChoice(session, kFirstPoint)
+        .Do("the choice tells the moves challenge of the first level", [](DemoTest::Driver& d) {
+            GUI::PickModeDynamicPanel* choice = Choice(d);
+            EXPECT_EQ(choice->_curStage, 1);
+            EXPECT_EQ(choice->_curLevel, 1);
+            const GUI::ChallengeKind* kind = choice->FindChallenge(1, 1);
+            ASSERT_NE(kind, nullptr);
+            EXPECT_EQ(kind->isTime, 0);
+            EXPECT_EQ(kind->hasBonuses, 1);
+            SaveScreenshot("challenge-choice.png");
+        })
+        .Do("take the challenge", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("TakeChallenge", "z_Take")); })
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .Do("it is played as a moves challenge", [](DemoTest::Driver& d) {
+            GameField* field = DemoTest::Field(d);
+            EXPECT_TRUE(field->_challengePlay);
+            EXPECT_EQ(field->_challengeMode, 2);
+            EXPECT_EQ(field->_movesLimit, 40.0f);
+            EXPECT_TRUE(field->_challengeStarShown);
+        })
+        .Wait(1.0)
+        .Do("picture of the challenge panel", [](DemoTest::Driver&) { SaveScreenshot("challenge-field.png"); })
+        .WaitFor("the level ends", DemoTest::PlayUntil([](DemoTest::Driver& d) {
+            return d.TopLayer() == "Statistics" || d.TopLayer() == "OutOfTime";
+        }), 240)
+        .Do("the challenge is done", [](DemoTest::Driver& d) {
+            ASSERT_EQ(d.TopLayer(), "Statistics") << "lost after " << DemoTest::Field(d)->_movesMade << " moves";
+            EXPECT_EQ(g_GameInfo.getActivePlayer().challenges.at(0), 2);
+            EXPECT_LE(DemoTest::Field(d)->_movesMade, 40);
+        })
+        .WaitFor("the star lands in its slot", [](DemoTest::Driver& d) { return Statistics(d)->_drawStar; }, 20)
+        .WaitFor("the Ok button shows", [](DemoTest::Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); },
+                 20)
+        .Do("the statistics show the moves", [](DemoTest::Driver& d) {
+            GameStatistics* statistics = Statistics(d);
+            EXPECT_EQ(statistics->_mode, 2);
+            EXPECT_EQ(statistics->_text._items.at("TimeValue")._text,
+                      std::to_string(DemoTest::Field(d)->_movesMade));
+            EXPECT_TRUE(statistics->_text._items.at("Challenge1")._active);
+            EXPECT_FALSE(statistics->_text._items.at("Tip1")._active);
+            SaveScreenshot("challenge-statistics.png");
+        })
+        .Do("Ok", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Ok")); })
+        .WaitFor("back on the map", MapIsUp);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
+{
+    DemoTest::DemoSession session("challenge-lost");
+    ToTheChoice(session, kSecondPoint)
+        .Do("take the time challenge", [](DemoTest::Driver& d) {
+            EXPECT_EQ(Choice(d)->FindChallenge(1, 2)->isTime, 1);
+            EXPECT_TRUE(d.ClickWidget("TakeChallenge", "z_Take"));
+        })
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .Do("its clock is the challenge's, whatever the difficulty; cut short for the test", [](DemoTest::Driver& d) {
+            GameField* field = DemoTest::Field(d);
+            EXPECT_EQ(field->_challengeMode, 1);
+            EXPECT_EQ(field->_levelTime, 65.0f);
+            field->_levelTime = 1.0f;
+            g_GameInfo.getActivePlayer().timeToLevel = 1.0f;
+        })
+        .WaitFor("a move starts the clock and the challenge is lost",
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->_challengeLost; }), 30)
+        .Do("the star falls off the panel", [](DemoTest::Driver& d) {
+            GameField* field = DemoTest::Field(d);
+            EXPECT_FALSE(field->_challengeStarShown);
+            EXPECT_GT(field->_starTailTimer, -1.0f);
+        })
+        .WaitFor("the level is lost", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 20)
+        .Do("the challenge stays open", [](DemoTest::Driver&) {
+            EXPECT_EQ(g_GameInfo.getActivePlayer().challenges.at(1), 1);
+            SaveScreenshot("challenge-lost.png");
+        })
+        .Do("leave", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
+        .WaitFor("back on the map", MapIsUp)
+        .Wait(0.5)
+        .Do("pick the level again", [](DemoTest::Driver& d) { d.ClickGamePoint(kSecondPoint); })
+        .WaitFor("the choice opens again", [](DemoTest::Driver& d) {
+            return d.TopLayer() == "TakeChallenge" && Choice(d)->GetState() == GUI::DynamicPanel::kOpen;
+        }, 10)
+        .Do("replay", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("TakeChallenge", "z_Replay")); })
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .Do("without a challenge", [](DemoTest::Driver& d) {
+            EXPECT_FALSE(DemoTest::Field(d)->_challengePlay);
+            EXPECT_EQ(DemoTest::Field(d)->_challengeMode, 0);
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+} // namespace
