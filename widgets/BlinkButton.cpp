@@ -12,7 +12,7 @@ namespace {
 
 constexpr unsigned kGridCells = 20;
 
-MenuBraxButton* g_menuBraxButton = nullptr;
+MenuBraxButton* g_MenuBraxButton = nullptr;
 
 float RandomUnit()
 {
@@ -139,16 +139,16 @@ MenuBraxButton::MenuBraxButton(const std::string& name, const TiXmlElement& elem
 
 MenuBraxButton::~MenuBraxButton()
 {
-    if (g_menuBraxButton == this)
-        g_menuBraxButton = nullptr;
+    if (g_MenuBraxButton == this)
+        g_MenuBraxButton = nullptr;
 }
 
 void SetMenuBraxButton(MenuBraxButton* button)
 {
-    g_menuBraxButton = button;
+    g_MenuBraxButton = button;
 }
 
 MenuBraxButton* GetMenuBraxButton()
 {
-    return g_menuBraxButton;
+    return g_MenuBraxButton;
 }

@@ -26,6 +26,11 @@ Map::Map* Pieces(DemoTest::Driver& d)
     return dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map"));
 }
 
+bool MapIsUp(DemoTest::Driver& d)
+{
+    return d.TopLayer() == "Map" && Pieces(d) != nullptr;
+}
+
 // The layer stack drawn once more into the back buffer and saved as a picture.
 void SaveScreenshot(const std::string& name)
 {
@@ -77,7 +82,7 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         .Do("click it", [=](DemoTest::Driver& d) { d.Click(kButtonX, kButtonY); })
         .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->_videoExpanded; }, 10)
         .WaitFor("the Wild West's first subtitle shows under the story", [](DemoTest::Driver& d) {
-            auto* movie = dynamic_cast<Movie*>(d.FindWidget("Map", "zz_Video"));
+            auto* movie = dynamic_cast<Movie*>(d.FindWidget("video", "Movie"));
             if (!movie || movie->_subtitles.GetCountry() != 0)
                 return false;
             for (const SubtitleEntry& entry : movie->_subtitles.GetEntries(0))
@@ -93,8 +98,8 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
             d.MoveTo(775, 33);
             d.Click(775, 33);
         })
-        .WaitFor("the story folds back into its button", [](DemoTest::Driver& d) {
-            return !Pieces(d)->_videoExpanded;
+        .WaitFor("the story folds back into its button and the map is on top again", [](DemoTest::Driver& d) {
+            return !Pieces(d)->_videoExpanded && MapIsUp(d);
         }, 15)
         .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; });
@@ -139,11 +144,6 @@ TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
 // The demo's first two level points: "LevelMap.xml" places them at (140, 360) and (180, 380).
 const GamePoint kFirstPoint{140, 360};
 const GamePoint kSecondPoint{180, 380};
-
-bool MapIsUp(DemoTest::Driver& d)
-{
-    return d.TopLayer() == "Map" && Pieces(d) != nullptr;
-}
 
 TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
 {

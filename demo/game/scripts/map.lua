@@ -1,10 +1,18 @@
 -- The demo's world map: the map screen at the player's progress, a level started from it, the way back
 -- to it when the level ends, the bonus levels behind their button, and a country's video played from its
--- button through the video widget.
+-- button through the video widget, closed by the final scene. A country's last level won brings the story
+-- pages; the last country's brings its video and the scene that ends the journey.
 local countryVideos = {
-    WildWestVideo = {path = "Movies/America/America_Video.ogv", button = "40;230"},
-    ItalyVideo = {path = "Movies/Italy/Italy_Video.ogv", button = "600;250"},
+    WildWestVideo = {path = "Movies/America/America_Video.ogv", button = "40;230", country = 0},
+    ItalyVideo = {path = "Movies/Italy/Italy_Video.ogv", button = "600;250", country = 1},
 }
+
+-- The demo's journey ends with its second country; the scene then shows the tablet of the journey's end.
+local lastCountry = 2
+local journeyTablet = 2
+
+-- The highest stage the player had reached when the level on the field started.
+local maxStageAtStart = nil
 
 local function MapWidget()
     return GUI:getLayer("Map"):getWidget("Map")
@@ -29,11 +37,35 @@ end
 -- The level the player selected on the map (the map wrote it into the profile) starts on the field, as
 -- its challenge (challenge 1) or as a plain game (0).
 local function PlayLevel(challenge)
+    maxStageAtStart = gameInfo:getMaxStage()
     local map = MapWidget()
     map:AcceptMessage(Message("HideArtefactTip"))
     map:AcceptMessage(Message("audioFocus", 0))
     GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("ChallengeMode", challenge))
     OpenField("map")
+end
+
+-- A country's video grows from its button over the map; "scene" is the closing scene's parameter (the
+-- country, whose artefact flies apart and whose subtitles run).
+local function PlayCountryVideo(video, scene)
+    MapWidget():AcceptMessage(Message("HideArtefactTip"))
+    local movie = GUI:getLayer("video"):getWidget("Movie")
+    movie:AcceptMessage(Message("Init", scene))
+    movie:AcceptMessage(Message("SetPath", video.path))
+    movie:AcceptMessage(Message("SetButtonPosition", video.button))
+    Screen:pushLayer(GUI:getLayer("video"))
+    Screen:pushLayer(GUI:getLayer("zlastMultScene"))
+    movie:AcceptMessage(Message("PlayWithEffect", "1;1"))
+end
+
+-- After a won level: the country it finished, or nil when the level opened no new country.
+local function CountryFinished()
+    local before = maxStageAtStart
+    maxStageAtStart = nil
+    if before and gameInfo:getMaxStage() > before then
+        return before
+    end
+    return nil
 end
 
 local function ChallengePanel()
@@ -84,18 +116,45 @@ function ReturnToMap()
     -- Once the player is far enough the lock of the bonus levels falls (the button itself refuses it
     -- before then, and it falls only once).
     GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
+    local country = CountryFinished()
+    if country == nil then
+        return
+    end
+    if country >= lastCountry then
+        PlayCountryVideo(countryVideos.ItalyVideo, journeyTablet)
+    else
+        OpenStory(country, "map")
+    end
+end
+
+-- The video is skipped (the caption over it, or Escape): it folds back into its button, its layer on
+-- top until then; the map takes the audio focus back, as the scene gives it when it ends.
+local function SkipVideo()
+    Screen:popLayer()
+    MapWidget():AcceptMessage(Message("audioFocus", 1))
+    GUI:getLayer("video"):getWidget("Movie"):AcceptMessage(Message("Minimize"))
+end
+
+function LastSceneHandler(message)
+    if message:is("SkipVideo", "press") or message:is("Escape") then
+        SkipVideo()
+    elseif message:is("VideoWidgetStopped") then
+        -- The scene ended and folded the video back: both layers leave.
+        Screen:popLayer()
+        Screen:popLayer()
+    end
+end
+
+function VideoHandler(message)
+    if message:is("VideoWidgetStopped") then
+        Screen:popLayer()
+    end
 end
 
 function MapHandler(message)
     local video = countryVideos[message:getPublisher()]
     if video then
-        local movie = GUI:getLayer("Map"):getWidget("zz_Video")
-        movie:AcceptMessage(Message("Init", 0))
-        movie:AcceptMessage(Message("SetPath", video.path))
-        movie:AcceptMessage(Message("SetButtonPosition", video.button))
-        movie:AcceptMessage(Message("PlayWithEffect", "1;1"))
-    elseif message:is("skip", "zz_Video") then
-        GUI:getLayer("Map"):getWidget("zz_Video"):AcceptMessage(Message("Minimize"))
+        PlayCountryVideo(video, video.country)
     elseif message:is("startDoneLvl") then
         OpenChallengeChoice(message)
     elseif message:is("z_Play", "press") then

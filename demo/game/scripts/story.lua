@@ -2,6 +2,8 @@
 -- the more-games screen.
 
 local storyPage = 0
+-- Where the story pages lead: "book" (the story book, from the menu) or "map" (back to the journey).
+local storyLeadsTo = "book"
 local bookPage = 0
 local endPage = 0
 
@@ -9,11 +11,13 @@ local function Widget(layerName, widgetName)
     return GUI:getLayer(layerName):getWidget(widgetName)
 end
 
--- The story pages between two countries: three pages, then the story book.
-function OpenStory()
-    storyPage = 0
+-- The story pages: from the menu all three, then the story book; between two countries, from the page
+-- of the country just finished to the last, then back to the map.
+function OpenStory(first, leadsTo)
+    storyPage = first or 0
+    storyLeadsTo = leadsTo or "book"
     local story = Widget("Story", "B_Story")
-    story:AcceptMessage(Message("SetPage", 0))
+    story:AcceptMessage(Message("SetPage", storyPage))
     story:AcceptMessage(Message("Show", 1))
     Screen:pushLayer(GUI:getLayer("Story"))
 end
@@ -78,7 +82,9 @@ function StoryHandler(message)
         else
             Widget("Story", "B_Story"):AcceptMessage(Message("Show", 0))
             Screen:popLayer()
-            OpenStoryBook("SetHistory")
+            if storyLeadsTo == "book" then
+                OpenStoryBook("SetHistory")
+            end
         end
     elseif message:is("Escape") then
         Widget("Story", "B_Story"):AcceptMessage(Message("Show", 0))

@@ -1,0 +1,127 @@
+// The journey as the game itself leads through it: the last level of a country won on the map brings the
+// story pages and the way back to the map; the last level of the demo's last country brings that country's
+// video, which hands over to the closing scene of the layer "zlastMultScene", and the scene folds the video
+// back over the map. With ORVANTHE_TEST_SCREENSHOTS set to a folder the story page and the scene are saved
+// there as "journey-*.png".
+#include "support/DemoSession.h"
+#include "support/FieldMoves.h"
+
+#include "gui/Message.h"
+#include "map/Map.h"
+#include "profile/GameInfo.h"
+#include "screens/History.h"
+#include "screens/LastMultScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using DemoTest::Driver;
+
+Map::Map* WorldMap(Driver& d)
+{
+    return dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map"));
+}
+
+bool MapIsUp(Driver& d)
+{
+    return d.TopLayer() == "Map" && WorldMap(d) != nullptr;
+}
+
+History* Story(Driver& d)
+{
+    return dynamic_cast<History*>(d.FindWidget("Story", "B_Story"));
+}
+
+LastMultScene* Scene(Driver& d)
+{
+    return dynamic_cast<LastMultScene*>(d.FindWidget("zlastMultScene", "Movie"));
+}
+
+void SaveScreenshot(Driver& d, const std::string& name)
+{
+    if (const char* folder = std::getenv("ORVANTHE_TEST_SCREENSHOTS")) {
+        EXPECT_TRUE(d.Screenshot(std::string(folder) + "/" + name));
+    }
+}
+
+// The player stands on a country's last level (the demo's countries have three each).
+void StandOnLastLevel(int stage)
+{
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    player.stage = stage;
+    player.level = 3;
+    player.maxStage = stage;
+    player.maxLevel = 3;
+}
+
+// Starts the level the player stands on from the map's "Play", wins it (the field's own quick win, which
+// completes the level and runs the end of level as a won level does; playing it out is the field's tests'
+// business) and leaves the result for the map.
+void WinLevelFromTheMap(DemoTest::DemoSession& session)
+{
+    session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .WaitFor("the level is won",
+                 [](Driver& d) {
+                     if (DemoTest::Ready(d))
+                         DemoTest::Field(d)->AcceptMessage(Message("FastCompleteLevel"));
+                     return d.TopLayer() == "Statistics";
+                 })
+        .WaitFor("the result page opens", DemoTest::ResultPageOpen, 10)
+        .Do("leave the result", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); });
+}
+
+TEST(DemoJourney, ACountryWonBringsTheStoryAndTheLastOneTheVideoAndItsClosingScene)
+{
+    DemoTest::DemoSession session("journey");
+    session.WaitFor("menu is up", [](Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("a traveller on the Wild West's last level",
+            [](Driver&) {
+                ASSERT_TRUE(g_GameInfo.AddNewPlayer("Traveller"));
+                g_GameInfo.setActivePlayer("Traveller");
+                StandOnLastLevel(1);
+            })
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp);
+    WinLevelFromTheMap(session);
+    session
+        .WaitFor("the story continues with the page after the first country",
+                 [](Driver& d) { return d.TopLayer() == "Story" && Story(d) && Story(d)->GetCurrent() == 1; })
+        .Do("Italy is open", [](Driver&) { EXPECT_EQ(g_GameInfo.getActivePlayer().maxStage, 2); });
+    for (int page = 1; page < 3; ++page) {
+        session
+            .WaitFor("the page has appeared",
+                     [page](Driver& d) { return Story(d)->GetCurrent() == page && Story(d)->Page(page).IsAppeared(); })
+            .Do("picture of the page", [page](Driver& d) { SaveScreenshot(d, "journey-story" + std::to_string(page) + ".png"); })
+            .Do("click to continue", [](Driver& d) { d.Click(400, 300); });
+    }
+    session.WaitFor("back on the map", MapIsUp)
+        .Do("no story is shown", [](Driver&) { EXPECT_FALSE(g_StoryPagesShown); })
+        .Do("the traveller reaches Italy's last level", [](Driver&) { StandOnLastLevel(2); });
+    WinLevelFromTheMap(session);
+    session
+        .WaitFor("the last country's video grows over the map",
+                 [](Driver& d) { return d.TopLayer() == "zlastMultScene" && WorldMap(d)->_videoExpanded; }, 10)
+        .Wait(8.0)
+        .Do("picture of the video", [](Driver& d) { SaveScreenshot(d, "journey-video.png"); })
+        .WaitFor("the video hands over to the closing scene", [](Driver& d) { return Scene(d) && !Scene(d)->IsIdle(); },
+                 40)
+        .WaitFor("the tablet shakes in its light", [](Driver& d) { return Scene(d)->Elapsed() > 5.5f; }, 10)
+        .Do("picture of the scene", [](Driver& d) { SaveScreenshot(d, "journey-scene.png"); })
+        .WaitFor("the tablet bursts apart",
+                 [](Driver& d) { return Scene(d)->Order().empty() && !Scene(d)->Pieces().empty(); }, 20)
+        .Do("picture of the burst", [](Driver& d) { SaveScreenshot(d, "journey-burst.png"); })
+        .WaitFor("the scene ends", [](Driver& d) { return Scene(d)->IsIdle(); }, 20)
+        .WaitFor("the video folds back and the map is up again", MapIsUp, 20)
+        .Do("the map has the audio focus and its video is folded", [](Driver& d) {
+            EXPECT_TRUE(WorldMap(d)->_audioFocus);
+            EXPECT_FALSE(WorldMap(d)->_videoExpanded);
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+} // namespace
