@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "game/GameField.h"
+#include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 #include "screens/Help.h"
@@ -55,6 +57,38 @@ DemoTest::DemoSession::Step IdleHintShown()
     };
 }
 
+// A move whose lines cannot reach the artefact piece's column, so that the level goes on after it.
+DemoTest::DemoSession::Step FirstMoveAwayFromThePiece()
+{
+    auto pending = std::make_shared<Move>();
+    auto half = std::make_shared<bool>(false);
+    return [=](DemoTest::Driver& d) {
+        GameField* field = Field(d);
+        if (field && field->_movesMade > 0)
+            return true;
+        if (*half && field) {
+            DemoTest::ClickCell(d, *field, pending->x2, pending->y2);
+            *half = false;
+            return false;
+        }
+        if (!DemoTest::Ready(d))
+            return false;
+        int pieceX = -100;
+        for (const auto& square : field->Board().Squares())
+            if (IsArtefactKind(square->_kind))
+                pieceX = square->_x;
+        const std::vector<Move> moves = field->Board().FindMoves(false);
+        for (const Move& move : moves)
+            if (std::abs(move.x1 - pieceX) > 2 && std::abs(move.x2 - pieceX) > 2) {
+                *pending = move;
+                DemoTest::ClickCell(d, *field, move.x1, move.y1);
+                *half = true;
+                break;
+            }
+        return false;
+    };
+}
+
 TEST(DemoHelp, TutorialsAHintAndTheHelpScreenWithItsDemonstrations)
 {
     DemoTest::DemoSession session("help");
@@ -73,10 +107,11 @@ TEST(DemoHelp, TutorialsAHintAndTheHelpScreenWithItsDemonstrations)
             DemoTest::PressOk(d, *window);
         })
         .WaitFor("the window has gone", [shown](DemoTest::Driver& d) { return !d.FindWidget("Field", *shown); }, 5)
-        .WaitFor("a first move is played", DemoTest::PlayUntil([](DemoTest::Driver& d) {
-                     return Field(d)->_movesMade > 0;
-                 }),
-                 30)
+        .WaitFor("a first move away from the artefact piece is played", FirstMoveAwayFromThePiece(), 30)
+        // "msg_1" comes with the artefact tutorial of the first move; a first move that has already brought
+        // the piece down skips that tutorial, and until "msg_1" is shown the hint offers only moves that make a
+        // horizontal line, which the board may lack.
+        .Do("the tutorial about moves has been seen", [](DemoTest::Driver&) { g_GameInfo.ShowHint("msg_1"); })
         .WaitFor("an idle player is shown a move", IdleHintShown(), 60)
         .WaitFor("no tutorial is open", [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d); }, 10)
         .Do("press Help", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Field", "z_FieldHelp")); })
