@@ -83,7 +83,7 @@ Canvas Parchment(int w, int h)
     Canvas canvas(w, h);
     canvas.Shade([&](int x, int y) {
         const float mottle = 0.9f + 0.1f * std::sin(float(x) * 0.07f + std::sin(float(y) * 0.05f) * 2.0f);
-        return Rgba{uint8_t(60 * mottle), uint8_t(45 * mottle), uint8_t(70 * mottle), 240};
+        return Rgba{uint8_t(60 * mottle), uint8_t(45 * mottle), uint8_t(70 * mottle), 255};
     });
     return canvas;
 }
@@ -122,16 +122,18 @@ Canvas Arrow(bool up, Rgba face)
     return canvas;
 }
 
-// A ribbon with a short word, the end-of-level record banners.
+// The end-of-level record banners: a ribbon with a notched end that unrolls to the screen's right edge.
 Canvas Ribbon(Rgba colour)
 {
-    Canvas canvas(256, 48);
-    canvas.Fill(0, 0, 256, 48, [](float x, float y) {
-        const float notch = 12.0f - std::fabs(y - 24.0f) * 0.5f;
-        return y > 4.0f && y < 44.0f && x > notch && x < 256.0f - notch;
+    constexpr int kWidth = 156, kHeight = 40;
+    Canvas canvas(kWidth, kHeight);
+    canvas.Fill(0, 0, kWidth, kHeight, [](float x, float y) {
+        const float notch = 10.0f - std::fabs(y - 20.0f) * 0.5f;
+        return y > 3.0f && y < 37.0f && x > notch;
     }, colour);
-    canvas.Fill(0, 0, 256, 48, [](float x, float y) { return (y > 8.0f && y < 10.0f) || (y > 38.0f && y < 40.0f) ? x > 16 && x < 240 : false; },
-                kGold);
+    canvas.Fill(0, 0, kWidth, kHeight, [](float x, float y) {
+        return ((y > 7.0f && y < 9.0f) || (y > 31.0f && y < 33.0f)) && x > 14.0f;
+    }, kGold);
     return canvas;
 }
 

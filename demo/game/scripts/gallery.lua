@@ -62,6 +62,7 @@ function GalleryHandler(message)
         GalleryWidget("F_Records"):AcceptMessage(records)
     elseif message:is("Dialog", "press") then
         Open("GalleryDialog")
+        GUI:getLayer("GalleryDialog"):getWidget("Z_Text"):setVisible(false)
         GUI:getLayer("GalleryDialog"):getWidget("Frame"):AcceptMessage(Message("Open"))
     elseif message:is("Note", "press") then
         Open("GalleryMessage")
@@ -82,8 +83,12 @@ function GalleryHandler(message)
 end
 
 function GalleryDialogHandler(message)
-    if message:is("DialogOk", "press") or message:is("Escape") then
-        GUI:getLayer("GalleryDialog"):getWidget("Frame"):AcceptMessage(Message("Close"))
+    local layer = GUI:getLayer("GalleryDialog")
+    if message:is("Opened") then
+        layer:getWidget("Z_Text"):setVisible(true)
+    elseif message:is("DialogOk", "press") or message:is("Escape") then
+        layer:getWidget("Z_Text"):setVisible(false)
+        layer:getWidget("Frame"):AcceptMessage(Message("Close"))
     elseif message:is("PopLayer") then
         Screen:popLayer()
     end
