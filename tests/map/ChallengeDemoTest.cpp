@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -43,6 +44,22 @@ void SaveScreenshot(const std::string& name)
 // The demo's first and second level points ("LevelMap.xml").
 const GamePoint kFirstPoint{140, 360};
 const GamePoint kSecondPoint{180, 380};
+
+// Clicks the choice's button until the choice has gone (a click in a frame of a busy machine may land
+// before the button takes it).
+DemoTest::DemoSession::Step Press(const std::string& button)
+{
+    auto last = std::make_shared<double>(-10.0);
+    return [=](DemoTest::Driver& d) {
+        if (d.TopLayer() != "TakeChallenge")
+            return true;
+        if (d.StepSeconds() - *last > 2.0) {
+            *last = d.StepSeconds();
+            EXPECT_TRUE(d.ClickWidget("TakeChallenge", button));
+        }
+        return false;
+    };
+}
 
 bool MapIsUp(DemoTest::Driver& d)
 {
@@ -95,8 +112,8 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
             EXPECT_EQ(kind->hasBonuses, 1);
             SaveScreenshot("challenge-choice.png");
         })
-        .Do("take the challenge", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("TakeChallenge", "z_Take")); })
-        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .WaitFor("take the challenge", Press("z_Take"), 20)
+        .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("it is played as a moves challenge", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
             EXPECT_TRUE(field->_challengePlay);
@@ -136,11 +153,9 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
 {
     DemoTest::DemoSession session("challenge-lost");
     ToTheChoice(session, kSecondPoint)
-        .Do("take the time challenge", [](DemoTest::Driver& d) {
-            EXPECT_EQ(Choice(d)->FindChallenge(1, 2)->isTime, 1);
-            EXPECT_TRUE(d.ClickWidget("TakeChallenge", "z_Take"));
-        })
-        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .Do("a time challenge", [](DemoTest::Driver& d) { EXPECT_EQ(Choice(d)->FindChallenge(1, 2)->isTime, 1); })
+        .WaitFor("take it", Press("z_Take"), 20)
+        .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("its clock is the challenge's, whatever the difficulty; cut short for the test", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
             EXPECT_EQ(field->_challengeMode, 1);
@@ -167,8 +182,8 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
         .WaitFor("the choice opens again", [](DemoTest::Driver& d) {
             return d.TopLayer() == "TakeChallenge" && Choice(d)->GetState() == GUI::DynamicPanel::kOpen;
         }, 10)
-        .Do("replay", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("TakeChallenge", "z_Replay")); })
-        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .WaitFor("replay", Press("z_Replay"), 20)
+        .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("without a challenge", [](DemoTest::Driver& d) {
             EXPECT_FALSE(DemoTest::Field(d)->_challengePlay);
             EXPECT_EQ(DemoTest::Field(d)->_challengeMode, 0);

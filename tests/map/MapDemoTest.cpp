@@ -5,6 +5,7 @@
 #include "support/ScreenPixels.h"
 #include "support/FieldMoves.h"
 
+#include "game/GameStatistics.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "map/Map.h"
@@ -168,6 +169,15 @@ TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
         .WaitFor("the level is won",
                  DemoTest::PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }), 240)
         .WaitFor("the result page opens", DemoTest::ResultPageOpen, 10)
+        .WaitFor("the results and a wise tip are shown", [](DemoTest::Driver& d) {
+            auto* statistics = dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
+            return statistics && statistics->_text._allShown && statistics->_text._items.at("Tip1")._active;
+        }, 15)
+        .Do("the level's result is kept as its record", [](DemoTest::Driver&) {
+            const PlayerInfo& player = g_GameInfo.getActivePlayer();
+            ASSERT_EQ(player.levelResults.size(), 1u);
+            EXPECT_EQ(player.levelResults[0].score, player.score);
+        })
         .Do("leave the result", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
         .WaitFor("back on the map", MapIsUp)
         .WaitFor("the flag walks to the next level", [](DemoTest::Driver& d) {
