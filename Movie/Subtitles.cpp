@@ -35,8 +35,6 @@ D3DCOLOR White(float alpha)
 Subtitles::Subtitles(const std::string& file)
 {
     _shadow = g_ResourceManager.GetTexture("#ShadowSubtitles");
-    if (_shadow != g_ResourceManager._textures.Get("ShadowSubtitles"))
-        _ownShadow.reset(_shadow);
     Load(file);
 }
 

@@ -61,9 +61,7 @@ public:
     float _time = 0.0f;
     FadeState _fade;
 
-    RectangleTexture* _shadow = nullptr;  // the shared texture of the id, or _ownShadow
-    // Without a shared texture under the id the resource manager makes one for the caller.
-    std::unique_ptr<RectangleTexture> _ownShadow;
+    RectangleTexture* _shadow = nullptr;  // the resource manager's, whatever serves the id
 
 private:
     void Load(const std::string& file);

@@ -10,6 +10,11 @@ if(ORVANTHE_SANITIZE OR ORVANTHE_FUZZ)
   set(sanitizers "-fsanitize=address,undefined" "-fno-omit-frame-pointer")
   add_compile_options(${sanitizers})
   add_link_options(${sanitizers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's uninitialised-use analysis misfires on the instrumented code (std::regex, std::function); the
+    # normal build keeps the warning.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   if(ORVANTHE_FUZZ)
     # Coverage for the fuzzer in every library; only the fuzz binaries link libFuzzer's main.
     add_compile_options(-fsanitize=fuzzer-no-link)

@@ -114,8 +114,9 @@ void DemoPlayer::Update(float dt, const Click& click)
     if (_t < 1.0f) {
         if (_running && _current.type == DemoAction::Move) {
             const float e = ease(_t, 0.5f, 0.5f);
-            _pointerX = _fromX + int(float(_current.x - _fromX) * e);
-            _pointerY = _fromY + int(float(_current.y - _fromY) * e);
+            // Targets come from "help.xml" and may lie anywhere in int's range: the way there is taken in double.
+            _pointerX = SaturatingAdd(_fromX, SaturateToInt((double(_current.x) - _fromX) * e));
+            _pointerY = SaturatingAdd(_fromY, SaturateToInt((double(_current.y) - _fromY) * e));
         } else if (_running && _current.type == DemoAction::Fade) {
             _helpFade = _fromFade + (_current.alpha - _fromFade) * _t;
         }

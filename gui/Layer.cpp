@@ -10,6 +10,7 @@
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
 #include "foundation/log/HtmlLog.h"
+#include "render/RectangleTexture.h"
 
 #include <tinyxml.h>
 
@@ -69,8 +70,11 @@ void Layer::Load(const TiXmlElement& element)
         if (tag == "Background") {
             const TiXmlElement* texture = child->FirstChildElement("texture");
             const char* textureName = texture ? texture->Attribute("name") : nullptr;
-            if (textureName)
-                _background = Core::GetGuiHost().GetTexture(textureName);
+            if (textureName) {
+                Core::GuiHost& host = Core::GetGuiHost();
+                _background = host.GetTexture(textureName);
+                _ownedBackground.reset(host.CallerOwnsTexture(textureName) ? _background : nullptr);
+            }
         } else if (tag == "Controls") {
             LoadControls(*child, "");
         } else if (tag == "Handler") {

@@ -54,6 +54,8 @@ private:
     bool StillHolds(const std::string& name, const Widget* widget) const;
 
     RectangleTexture* _background = nullptr;
+    // The background when the host made it for this layer (a picture named by path).
+    std::unique_ptr<RectangleTexture> _ownedBackground;
     std::map<std::string, Widget*> _widgets;
     std::unique_ptr<MessageFunc> _handler;
     std::string _name;

@@ -54,14 +54,19 @@ AchievementPopups::AchievementPopup::AchievementPopup(int id)
     ReadXmlString(definition, "name", &nameId);
     _name = GetTextResource(nameId);
     std::string texture;
-    if (ReadXmlString(definition, "texture", &texture) && !texture.empty())
+    if (ReadXmlString(definition, "texture", &texture) && !texture.empty()) {
         _picture = g_ResourceManager.GetTexture(texture);
+        if (!Core::ResourceManagerImpl::IsSharedTexture(texture))
+            _ownedPicture.reset(_picture);
+    }
     if (TextBlock* block = FindTextResource("PopupListItem" + IntToString(id))) {
         block->SubstituteVariables();
         for (int line = 0; line < block->GetLineCount(); ++line)
             _description.push_back(block->GetLineText(line));
     }
 }
+
+AchievementPopups::AchievementPopup::~AchievementPopup() = default;
 
 void AchievementPopups::AchievementPopup::Update(float dt)
 {

@@ -18,6 +18,7 @@ public:
     class AchievementPopup {
     public:
         explicit AchievementPopup(int id);
+        ~AchievementPopup();
         void Update(float dt);
         void Draw();
         bool MouseDown(const GamePoint& point);
@@ -42,6 +43,8 @@ public:
         float _scale = 0.5f;
         SplinePath _scaleCurve;
         RectangleTexture* _picture = nullptr;
+        // The picture when the definition named it by path: made for this pop-up.
+        std::unique_ptr<RectangleTexture> _ownedPicture;
         std::string _name;
         std::vector<std::string> _description;
         int _width = 314;

@@ -65,9 +65,10 @@ bool JpegReader::DecodeRows(uint8_t* buffer, bool addAlpha)
     const size_t rowBytes = width * pixelBytes;
     // Grey rows with alpha are widened from a scanline; everything else lands in place.
     std::vector<uint8_t> scanline(grey && addAlpha ? width : 0);
+    // Asked again rather than kept in a local: locals that live across setjmp may be clobbered.
     if (setjmp(_error.jump))
         return Fail();
-    _info.out_color_space = grey ? JCS_GRAYSCALE : (addAlpha ? JCS_EXT_BGRA : JCS_EXT_BGR);
+    _info.out_color_space = IsGray() ? JCS_GRAYSCALE : (addAlpha ? JCS_EXT_BGRA : JCS_EXT_BGR);
     jpeg_start_decompress(&_info);
     while (_info.output_scanline < _info.output_height) {
         uint8_t* row = buffer + (height - 1 - _info.output_scanline) * rowBytes;

@@ -7,6 +7,7 @@
 #include "sound/SoundSystemImpl.h"
 
 #include <algorithm>
+#include <utility>
 
 Core::ResourceManagerImpl g_ResourceManager;
 
@@ -14,8 +15,26 @@ namespace Core {
 
 ResourceManagerImpl::ResourceManagerImpl() = default;
 
-// Entries and sheets are not deleted here: at process exit the render device may already be gone.
-ResourceManagerImpl::~ResourceManagerImpl() = default;
+// A texture whose device texture shutdown did not release hands it back to the device here; once the device is
+// gone that is a no-op.
+ResourceManagerImpl::~ResourceManagerImpl()
+{
+    _served.clear();
+    // A font file read by name made its texture for us.
+    for (auto& file : _fontFiles)
+        delete std::exchange(file->texture, nullptr);
+    for (auto& [name, holder] : _textures)
+        delete std::exchange(holder._resource, nullptr);
+    for (auto& [name, holder] : _sequences)
+        delete std::exchange(holder._resource, nullptr);
+    for (auto& [name, holder] : _chunked)
+        delete std::exchange(holder._resource, nullptr);
+    for (auto& [name, holder] : _animations)
+        DropAnimationPrototype(std::exchange(holder._resource, nullptr));
+    for (auto& [group, sheets] : _sheetGroups)
+        for (TextureSheet*& sheet : sheets)
+            delete std::exchange(sheet, nullptr);
+}
 
 std::string ResourceManagerImpl::StripExtension(const std::string& path)
 {
@@ -46,7 +65,7 @@ TextureSheet* ResourceManagerImpl::FindSheetWithFrame(const std::string& stem) c
 
 RectangleTexture* ResourceManagerImpl::GetTexture(const std::string& name)
 {
-    const bool shared = !name.empty() && name[0] == '#';
+    const bool shared = IsSharedTexture(name);
     const std::string key = shared ? name.substr(1) : name;
 
     if (const auto* holder = _textures.Find(key); holder && holder->_resource) {
@@ -56,29 +75,35 @@ RectangleTexture* ResourceManagerImpl::GetTexture(const std::string& name)
         holder->_resource->_linearFilter = 1;
         return holder->_resource;
     }
+    if (shared) {
+        // Kept under the name, so that callers that take "#" names as shared never leak or free it.
+        std::unique_ptr<RectangleTexture>& served = _served[name];
+        if (!served)
+            served.reset(MakeTexture(key));
+        served->_linearFilter = 1;
+        return served.get();
+    }
+    RectangleTexture* texture = MakeTexture(key);
+    texture->_linearFilter = 1;
+    return texture;
+}
 
+RectangleTexture* ResourceManagerImpl::MakeTexture(const std::string& key)
+{
     // The id's image path, or the name itself when it looks like a path; a frame of a sheet serves it first.
     const auto path = _texturePaths.find(key);
     const bool hasPath = path != _texturePaths.end() || key.find('/') != std::string::npos;
     if (hasPath) {
         const std::string stem = StripExtension(path != _texturePaths.end() ? path->second : key);
-        if (TextureSheet* sheet = FindSheetWithFrame(stem)) {
-            RectangleTexture* frame = sheet->GetFrame(stem);
-            frame->_linearFilter = 1;
-            return frame;
-        }
+        if (TextureSheet* sheet = FindSheetWithFrame(stem))
+            return sheet->GetFrame(stem);
     }
-    RectangleTexture* texture = LoadOwnedTexture(key);
-    texture->_linearFilter = 1;
-    return texture;
+    return LoadOwnedTexture(key);
 }
 
-bool ResourceManagerImpl::IsSharedTexture(const std::string& name) const
+bool ResourceManagerImpl::IsSharedTexture(const std::string& name)
 {
-    if (name.empty() || name[0] != '#')
-        return false;
-    const auto* holder = _textures.Find(name.substr(1));
-    return holder && holder->_resource;
+    return !name.empty() && name[0] == '#';
 }
 
 void ResourceManagerImpl::LoadResource(const std::string& fileName)
@@ -312,6 +337,7 @@ void ResourceManagerImpl::ReleaseResource(const std::string& name)
 
 void ResourceManagerImpl::ReleaseAllTextures()
 {
+    _served.clear();
     for (auto& [name, holder] : _textures) {
         holder.Release();
         delete holder._resource;
@@ -328,6 +354,12 @@ void ResourceManagerImpl::ReleaseAllTextures()
     for (auto& [name, holder] : _chunked)
         if (holder._resource)
             holder._resource->Release();
+    for (auto& [name, holder] : _animations)
+        if (holder._resource && holder._resource->_ownsTexture && holder._resource->_texture)
+            holder._resource->_texture->Release();
+    for (auto& file : _fontFiles)
+        if (file->texture)
+            file->texture->Release();
 }
 
 } // namespace Core

@@ -57,12 +57,14 @@ public:
     ResourceManagerImpl(const ResourceManagerImpl&) = delete;
     ResourceManagerImpl& operator=(const ResourceManagerImpl&) = delete;
 
-    // "#" + id: the shared texture registered under the id (owned here), or a new frame texture when the id's
-    // image is a frame of a loaded sheet. Any other name: a frame of a sheet, else a new texture loaded from
-    // that path. Every texture other than the shared ones belongs to the caller. Never null.
+    // "#" + id: the manager's own texture for the id, the same one every time: the pooled texture registered
+    // under the id, else the frame of a loaded sheet that shows the id's image, else one loaded from the id's
+    // path (or the id itself). Any other name: a new frame of a sheet, else a new texture loaded from that
+    // path, which belongs to the caller. Never null.
     RectangleTexture* GetTexture(const std::string& name);
-    // Whether GetTexture gives the manager's own texture for that name (which the caller never frees).
-    bool IsSharedTexture(const std::string& name) const;
+    // Whether GetTexture gives the manager's own texture for that name (which the caller never frees): every
+    // "#" name.
+    static bool IsSharedTexture(const std::string& name);
 
     // Registers what a resource-description file declares (a sheets file when the name contains "Sheets").
     void LoadResource(const std::string& fileName);
@@ -80,7 +82,7 @@ public:
     void ReleaseResource(const std::string& name);
 
     // At shutdown, before the render device goes: releases and deletes every shared texture and releases the
-    // atlases of the sheets.
+    // device textures of the sheets, animations, sequences and chunked textures.
     void ReleaseAllTextures();
 
     // The path without its extension; an extension is the text from the last "." when no "/" or "\" follows it.
@@ -89,8 +91,8 @@ public:
     // The first sheet, by group name and then by creation, that has a frame of that name; or null.
     TextureSheet* FindSheetWithFrame(const std::string& stem) const;
 
-    // Sheets live until the process ends, as do the animations, sequences and chunked textures: shutdown
-    // releases their device textures but deletes none of them.
+    // Sheets, animations, sequences and chunked textures live as long as the manager: shutdown releases their
+    // device textures, the destructor deletes them.
     std::map<std::string, std::vector<TextureSheet*>> _sheetGroups;
     ResourcePool<TextureSequence> _sequences;
     ResourcePool<FrameAnimation> _animations;
@@ -112,9 +114,14 @@ private:
     void ChangeGroup(const std::string& group, const char* caption, const char* color, Work work);
     // A new texture the caller owns, loaded from the path and in video memory without its pixel copy.
     static RectangleTexture* LoadOwnedTexture(const std::string& path);
+    // For a key without a pooled entry: a new frame of the sheet that shows its image, else a new texture
+    // loaded from its path.
+    RectangleTexture* MakeTexture(const std::string& key);
 
     // Fonts stay alive with the textures their registered fonts draw with.
     std::vector<std::unique_ptr<BitmapFontFile>> _fontFiles;
+    // What "#" names without a pooled entry gave out, by name: sheet frames and textures loaded by path.
+    std::map<std::string, std::unique_ptr<RectangleTexture>> _served;
 };
 
 } // namespace Core

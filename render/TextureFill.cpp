@@ -85,6 +85,10 @@ TextureFill::TextureFill(RectangleTexture* texture, int left, int right, int top
     SetVerticalBorders(top, bottom);
 }
 
+TextureFill::~TextureFill() = default;
+TextureFill::TextureFill(TextureFill&&) noexcept = default;
+TextureFill& TextureFill::operator=(TextureFill&&) noexcept = default;
+
 void TextureFill::SetHorizontalBorders(int left, int right)
 {
     _horizontal.clear();
@@ -103,8 +107,10 @@ void TextureFill::Load(const TiXmlElement* element)
 {
     if (!element)
         return;
-    if (const char* texture = element->Attribute("texture"))
+    if (const char* texture = element->Attribute("texture")) {
         _texture = g_ResourceManager.GetTexture(texture);
+        _ownedTexture.reset(Core::ResourceManagerImpl::IsSharedTexture(texture) ? nullptr : _texture);
+    }
     if (const char* mode = element->Attribute("mode")) {
         if (std::strcmp(mode, "stretch") == 0)
             _tile = false;

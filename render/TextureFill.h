@@ -2,6 +2,7 @@
 
 #include "foundation/GamePoint.h"
 
+#include <memory>
 #include <vector>
 
 class RectangleTexture;
@@ -23,6 +24,9 @@ class TextureFill {
 public:
     TextureFill() = default;
     TextureFill(RectangleTexture* texture, int left, int right, int top, int bottom, bool tile, bool noCentre);
+    ~TextureFill();
+    TextureFill(TextureFill&&) noexcept;
+    TextureFill& operator=(TextureFill&&) noexcept;
 
     // Attributes "texture", "mode", "no_center", "left", "right", "top", "bottom" and the stripe lists of
     // "verticalStripes" and "horizontalStripes"; absent ones leave the fill as it was.
@@ -46,6 +50,9 @@ public:
     std::vector<TextureFillSegment> _horizontal;  // columns, left to right
 
 private:
+    // The texture when "texture" named a picture by path, which the resource manager made for this fill.
+    std::unique_ptr<RectangleTexture> _ownedTexture;
+
     // One cell: the screen rectangle from (x, y) of size (w, h) showing the texture piece at (u, v) of (tu, tv).
     void DrawStretched(float x, float y, float w, float h, float u, float v, float tu, float tv) const;
     void DrawTiled(float x, float y, float w, float h, float u, float v, float tu, float tv) const;

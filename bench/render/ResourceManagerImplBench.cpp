@@ -64,7 +64,8 @@ void BM_SheetFrameLookup(benchmark::State& state)
     Core::ResourceManagerImpl& manager = Manager().manager;
     int i = 0;
     for (auto _ : state) {
-        std::unique_ptr<RectangleTexture> frame(manager.GetTexture("#Icon" + std::to_string(i)));
+        // By path: a new frame every time, which the caller owns ("#" names give the manager's kept one).
+        std::unique_ptr<RectangleTexture> frame(manager.GetTexture("textures/ui/icon" + std::to_string(i) + ".png"));
         benchmark::DoNotOptimize(frame.get());
         i = (i + 37) % kEntries;
     }

@@ -182,20 +182,24 @@ TEST_F(SubtitlesTest, MissingAttributesTakeDefaults)
 
 } // namespace
 
-// Without a shared "ShadowSubtitles" the resource manager makes a texture for the caller: the subtitles
-// keep it and free it with themselves (the sanitizer suite sees a leak otherwise).
-class SubtitlesOwnShadowTest : public RecordedResourceTest {};
+// Without a pooled "ShadowSubtitles" the resource manager keeps the texture it makes for the name: every
+// subtitles object draws with that one and none frees it (the sanitizer suite sees a double free otherwise).
+class SubtitlesShadowTest : public RecordedResourceTest {};
 
-TEST_F(SubtitlesOwnShadowTest, AShadowMadeForTheSubtitlesIsTheirs)
+TEST_F(SubtitlesShadowTest, AShadowMadeForTheNameStaysTheResourceManagers)
 {
     if (g_ResourceManager._textures.Get("ShadowSubtitles"))
         GTEST_SKIP() << "another test of this process registered the shared shadow";
     _folder.Write("subtitles.xml", R"(<Subtitles><country id="Italy">
         <text text="One" font="Sub" scale="1" beginTime="0" endTime="200"/></country></Subtitles>)");
+    RectangleTexture* first = nullptr;
     for (int round = 0; round < 2; ++round) {
         Subtitles subtitles;
-        EXPECT_NE(subtitles._ownShadow, nullptr);
-        EXPECT_EQ(subtitles._shadow, subtitles._ownShadow.get());
+        ASSERT_NE(subtitles._shadow, nullptr);
+        if (!first)
+            first = subtitles._shadow;
+        EXPECT_EQ(subtitles._shadow, first);
+        EXPECT_EQ(subtitles._shadow, g_ResourceManager.GetTexture("#ShadowSubtitles"));
         subtitles.SetVideo("Italy_Video");
         subtitles.Update(1.0f);
         subtitles.Draw();

@@ -24,6 +24,8 @@ FUZZ_TARGET(font)
     (void)picture;
     Fuzz::WriteInput("font/fz.txt", data, size);
     BitmapFontFile file("fz", 1.0f);
+    // A font file read by name made its texture for the caller.
+    std::unique_ptr<RectangleTexture> texture(file.texture);
     Render::RenderDevice& device = Render::g_RenderDevice;
     Fuzz::UseRecordingDevice();
     device.AddFont(file);
@@ -100,17 +102,14 @@ FUZZ_TARGET(resources)
         groups.push_back(group);
     for (const std::string& group : groups)
         manager.UploadResourceGroup(group);
-    // The ids this input declared; a texture that is not the shared one under its id is the caller's.
+    // The ids this input declared; what "#" names give stays the manager's.
     std::vector<std::string> ids;
     for (const auto& [id, texturePath] : manager._texturePaths)
         if (!known.count(id) && ids.size() < 64)
             ids.push_back(id);
     Fuzz::DrawFrame([&] {
         for (const std::string& id : ids) {
-            RectangleTexture* texture = manager.GetTexture("#" + id);
-            texture->DrawAt(GamePoint(1, 2));
-            if (manager._textures.Get(id) != texture)
-                delete texture;
+            manager.GetTexture("#" + id)->DrawAt(GamePoint(1, 2));
         }
     });
     for (const std::string& group : groups)

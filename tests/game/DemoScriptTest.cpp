@@ -113,3 +113,25 @@ TEST(DemoScriptTest, NoActionsStaysIdleAtTheStartAndZeroDurationsFinishAtOnce)
     EXPECT_EQ(player.PointerY(), 50);
     EXPECT_TRUE(player.IsIdle());
 }
+
+TEST(DemoScriptTest, MovesAcrossTheWholeIntRangeStayOnTheirWay)
+{
+    // Found by fuzzing: far targets overflowed the eased step.
+    DemoEntry entry;
+    entry.mouseX = -2000000000;
+    entry.mouseY = 2000000000;
+    entry.actions = {{DemoAction::Move, 2.0f, 0.0f, 2147483647, -2147483647 - 1}};
+    DemoPlayer player;
+    player.Start(entry);
+    player.Update(0.02f, nullptr);
+    for (int step = 0; step < 3; ++step) {
+        player.Update(0.5f, nullptr);
+        EXPECT_GE(player.PointerX(), -2000000000);
+        EXPECT_LE(player.PointerY(), 2000000000);
+    }
+    EXPECT_GT(player.PointerX(), 0);
+    EXPECT_LT(player.PointerY(), 0);
+    player.Update(0.5f, nullptr);
+    EXPECT_EQ(player.PointerX(), 2147483647);
+    EXPECT_EQ(player.PointerY(), -2147483647 - 1);
+}

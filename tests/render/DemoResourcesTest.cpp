@@ -46,11 +46,9 @@ TEST_F(DemoResourcesTest, LoadWithoutErrorsAndComeAndGoByGroup)
 
     // The icons come from the atlas, trimmed, at their logical size.
     for (const char* id : {"#IconStar", "#IconHeart", "#IconCoin", "#IconMoon", "#IconDiamond", "#IconTile"}) {
-        std::unique_ptr<RectangleTexture> icon(_manager.GetTexture(id));
-        EXPECT_NE(nullptr, dynamic_cast<Render::PartialTexture*>(icon.get())) << id;
+        EXPECT_NE(nullptr, dynamic_cast<Render::PartialTexture*>(_manager.GetTexture(id))) << id;
     }
-    std::unique_ptr<RectangleTexture> star(_manager.GetTexture("#IconStar"));
-    EXPECT_EQ(64, star->GetWidth());
+    EXPECT_EQ(64, _manager.GetTexture("#IconStar")->GetWidth());
 
     EXPECT_EQ(nullptr, _manager.GetTexture("#MenuBackground")->GetD3DTexture());
     _manager.UploadResourceGroup("Menu");

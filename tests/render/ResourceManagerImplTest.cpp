@@ -122,10 +122,16 @@ TEST_F(ResourceManagerTest, SharedTexturesByHashNamesOwnedTexturesByPath)
     EXPECT_NE(nullptr, a->GetD3DTexture());
     EXPECT_EQ(nullptr, a->GetImage().GetPixels());
 
-    // The pool is case-sensitive: "#white" is the path of a file named "white", which does not exist.
-    std::unique_ptr<RectangleTexture> other(_manager.GetTexture("#white"));
-    EXPECT_NE(white, other.get());
+    // The pool is case-sensitive: "#white" is the path of a file named "white", which does not exist. The
+    // manager keeps what it made for the name: asked again, it is the same texture, and the file is not sought
+    // twice.
+    RectangleTexture* other = _manager.GetTexture("#white");
+    EXPECT_NE(white, other);
     EXPECT_TRUE(LogHas("Image file white not found"));
+    EXPECT_EQ(other, _manager.GetTexture("#white"));
+    EXPECT_EQ(1, LogCount("Image file white not found"));
+    EXPECT_TRUE(_manager.IsSharedTexture("#white"));
+    EXPECT_FALSE(_manager.IsSharedTexture("White"));
     // A name without "#" that equals an id loads a file named like the id.
     std::unique_ptr<RectangleTexture> byId(_manager.GetTexture("White"));
     EXPECT_NE(white, byId.get());
@@ -158,15 +164,18 @@ TEST_F(ResourceManagerTest, SheetFramesServeTextureIdsOfTheirGroup)
 
     // The frame serves the id: no texture of its own, but the id's path is known.
     EXPECT_EQ(nullptr, _manager._textures.Find("Star"));
-    std::unique_ptr<RectangleTexture> star(_manager.GetTexture("#Star"));
-    auto* frame = dynamic_cast<Render::PartialTexture*>(star.get());
+    RectangleTexture* star = _manager.GetTexture("#Star");
+    auto* frame = dynamic_cast<Render::PartialTexture*>(star);
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(50, frame->GetWidth());
     EXPECT_EQ(60, frame->GetHeight());
     EXPECT_EQ(1, frame->_linearFilter);
-    // Every request makes a new frame texture that the caller owns.
-    std::unique_ptr<RectangleTexture> again(_manager.GetTexture("#Star"));
-    EXPECT_NE(star.get(), again.get());
+    // The manager keeps the frame it made for the "#" name and gives it again; by path the frame is a new
+    // one that the caller owns.
+    EXPECT_EQ(star, _manager.GetTexture("#Star"));
+    std::unique_ptr<RectangleTexture> byStarPath(_manager.GetTexture("textures/ui/star.png"));
+    EXPECT_NE(star, byStarPath.get());
+    EXPECT_NE(nullptr, dynamic_cast<Render::PartialTexture*>(byStarPath.get()));
 
     // A path whose stem is a frame gives the frame, whatever its letter case.
     std::unique_ptr<RectangleTexture> byPath(_manager.GetTexture("textures/UI/TILE.jpg"));
