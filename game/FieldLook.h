@@ -14,7 +14,7 @@ class IEffect;
 class RectangleTexture;
 
 // What only the field's drawing keeps between frames: the country decorations of the level on the board, the
-// chains' sway, the amulet's light play, the tutorial and demonstration pointers, and the titles the field
+// chains' sway, the amulet's light play, the screensaver's pointer, and the titles the field
 // shows before its level view has set its own. The decorations follow the board: Refresh rebuilds them when
 // the outline, its place or the stage changed.
 class FieldLook {
@@ -47,15 +47,7 @@ public:
     std::string levelTitle;
     std::string countryTitle;
 
-    // The tutorial pointer: shown, drawn as hint arrows (else as the tutorial arrow), its two points.
-    bool pointerShown = false;
-    bool pointerArrows = false;
-    GamePoint pointerA;
-    GamePoint pointerB{-1, -1};
-    int tipDropStep = 0;
-    // The help window's demonstration pointer and the screensaver's pointer and caption.
-    bool demoPointerShown = false;
-    GamePoint demoPointer;
+    // The screensaver's pointer and caption.
     GamePoint screensaverPointer;
     std::string screensaverCaption;
     std::unique_ptr<RectangleTexture> pointerPicture;

@@ -146,11 +146,6 @@ void GameField::KillController(const std::string& base)
         g_ControllerManager.Kill(ControllerName("LevelContourLighting"));
 }
 
-void GameField::SetBlocked(bool blocked, const char*)
-{
-    _isBlocked = blocked;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Level life
 
@@ -168,6 +163,11 @@ bool GameField::LoadLevel(const std::string& name)
     _challengeLost = false;
     _forcedLoss = false;
     _movesMade = 0;
+    _tipWindowUsed = false;
+    _tipPointerShown = false;
+    _tipX2 = -1;
+    _tipY2 = -1;
+    _tipDropRows = 0;
     _fieldBackground = "#FieldBG_" + std::to_string(_stage);
     KillController("FieldAppearance");
 
@@ -351,7 +351,7 @@ void GameField::Reset()
     _hoverSquare = nullptr;
     _mouseSquare = nullptr;
     _isShowMessage = false;
-    _highlightA = false;
+    _tipArtefactHighlight = false;
     _isBlocked = false;
     _paused = false;
     _fallCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "foundation/FloatPoint.h"
 #include "foundation/SplinePath.h"
 #include "game/BoardFrame.h"
+#include "game/DemoScript.h"
 #include "game/FieldEffects.h"
 #include "game/GameBoard.h"
 #include "game/SquareKinds.h"
@@ -298,8 +300,8 @@ public:
     bool _noBonusChallenge = false;
     bool _tipsAllowed = false;
     bool _drawEnabled = true;
-    bool _highlightA = false;
-    bool _highlightB = false;
+    bool _tipArtefactHighlight = false;
+    bool _tipBonusHighlight = false;
     std::string _countryTitle;
     std::string _levelTitle;
     std::string _levelCompleteText;
@@ -397,6 +399,54 @@ public:
     bool _sunFiring = false;
     float _sunReadyTime = 0.0f;
     int _sunRings = 0;
+
+    // ---- Tutorials and hints (GameFieldTutorial.cpp) ----
+    // Opens the tutorial window of a text key near the point when tips may open now; true when it opened.
+    bool ShowTipWindow(const std::string& key, const GamePoint& point, bool autoPlace, bool pointerStyle);
+    // One tutorial trigger (1 .. 10); each tutorial shows once per player.
+    void CheckTutorial(int trigger, int value = 0);
+    // The idle move hint.
+    void ShowHint();
+    // The developer's forced display of one tutorial, without its conditions.
+    void ShowTutorialMessage(int trigger, int index, int kind);
+    // Sets the field's tutorial, hint, demonstration and dump hooks.
+    static void InstallTutorials();
+    // The tutorial pointer: its point, a second point (x -1 when unused), shown, drawn as hint arrows.
+    int _tipX = 0;
+    int _tipY = 0;
+    int _tipX2 = -1;
+    int _tipY2 = -1;
+    bool _tipPointerShown = false;
+    bool _tipPointerStyle = false;
+    // How far the piece a tutorial points at has to fall, and the arrows' growth down that path.
+    int _tipDropRows = 0;
+    int _tipDropStep = 0;
+    bool _tipWindowUsed = false;
+
+    // ---- Board-state files and help demonstrations (GameFieldHelp.cpp) ----
+    // A file that cannot be read completely leaves the board as it was (false).
+    bool LoadState(const std::string& path);
+    bool SaveState(const std::string& path);
+    // Starts the demonstration of that name from "help.xml"; the help window sets _helpView first.
+    void RunHelp(const std::string& name);
+    // One frame of the demonstration: the observer calls it while _helpView is set.
+    void PlayDemoStep(float dt);
+    int _demoPointerX = 0;
+    int _demoPointerY = 0;
+    DemoPlayer _demoActions;
+
+    // ---- Trace and debug dumps (GameFieldTrace.cpp) ----
+    // Appends a time-stamped line; the oldest goes beyond MAX_TRACE_LINES.
+    void AddTrace(const std::string& text);
+    // The flag block into "log.htm" and the trace, the whole trace into "log2.txt", the running controllers.
+    void WriteDebugInfo();
+    // "<DD.MM.YYYY - hh:mm:ss> " of a local time.
+    static std::string TraceStamp(const struct tm& local);
+    const std::deque<std::string>& Trace() const { return _trace; }
+    static constexpr std::size_t MAX_TRACE_LINES = 1000;
+
+private:
+    std::deque<std::string> _trace;
 
 private:
     void Construct();

@@ -163,10 +163,10 @@ void GameField::Draw()
     DrawBoard(1);
     if (_helpView) {
         SetAlpha(Round(_helpFade * fa * 255.0f));
-    } else if (look.pointerShown && look.pointerArrows) {
-        DrawHintArrows(look.pointerA.x, look.pointerA.y);
-        if (look.pointerB.x != -1)
-            DrawHintArrows(look.pointerB.x, look.pointerB.y);
+    } else if (_tipPointerShown && _tipPointerStyle) {
+        DrawHintArrows(_tipX, _tipY);
+        if (_tipX2 != -1)
+            DrawHintArrows(_tipX2, _tipY2);
     }
     SetAlpha(full);
     DrawBoard(2);
@@ -563,7 +563,8 @@ void GameField::DrawBonusSquare(const Square& square)
     const int b = k % 16;
     const float kf = float(k);
     const float s1 = std::sin(2.0f * kf + 2.0f + 0.1f * t) * std::sin(3.0f * t + kf);
-    const float sigma = (_highlightA && _highlightB) ? 1.05f + 0.25f * std::sin(4.0f * t + kf) : 1.0f + 0.07f * s1;
+    const bool highlight = _tipArtefactHighlight && _tipBonusHighlight;
+    const float sigma = highlight ? 1.05f + 0.25f * std::sin(4.0f * t + kf) : 1.0f + 0.07f * s1;
     if (b < 4) {
         const int p = _bonusButtons[std::size_t(b)].number;
         Device().PushMatrix();
@@ -571,7 +572,7 @@ void GameField::DrawBonusSquare(const Square& square)
         Additive(true);
         const float u = float(p) * 0.25f;
         Device().DrawTexture(-32, -32, 64, 64, u, u + 0.25f, 0.75f, 1.0f);
-        if ((_highlightA && _highlightB))
+        if (highlight)
             Device().DrawTexture(-24, -24, 48, 48, u, u + 0.25f, 0.75f, 1.0f);
         Additive(false);
         Device().PopMatrix();

@@ -425,12 +425,11 @@ void GameField::DrawMovesCounter()
 
 void GameField::DrawHintArrows(int px, int py)
 {
-    const FieldLook& look = Look();
     if (!Bind(Texture("ARROW_SMALL")))
         return;
     const float t = _levelClock;
     const D3DCOLOR saved = Device()._vertexColor;
-    const int n = look.tipDropStep / 2 + 1;
+    const int n = _tipDropStep / 2 + 1;
     for (int i = 0; i < n; ++i) {
         Device().PushMatrix();
         const float p = 5.0f * t + 0.7853975f;
@@ -493,10 +492,10 @@ void GameField::DrawCollectedPieces()
 void GameField::DrawPointers()
 {
     const FieldLook& look = Look();
-    if (_helpView && look.demoPointerShown) {
+    if (_helpView) {
         if (Bind(PointerTexture()))
-            Device().DrawTexture(look.demoPointer.x + _board._originX, look.demoPointer.y + _board._originY - 64, 64,
-                                 64, 0.0f, 1.0f, 0.0f, 1.0f);
+            Device().DrawTexture(_demoPointerX + _board._originX, _demoPointerY + _board._originY - 64, 64, 64, 0.0f,
+                                 1.0f, 0.0f, 1.0f);
         SetAlpha(255);
     }
     if (_screensaverMode) {
@@ -505,8 +504,8 @@ void GameField::DrawPointers()
                                  0.0f, 0.703125f);
         SetAlpha(255);
     }
-    if (!_helpView && look.pointerShown && !look.pointerArrows)
-        DrawTutorialArrow(Texture("ARROW"), look.pointerA.x, look.pointerA.y, 0.0f);
+    if (!_helpView && _tipPointerShown && !_tipPointerStyle)
+        DrawTutorialArrow(Texture("ARROW"), _tipX, _tipY, 0.0f);
     if (_screensaverMode) {
         Device().BindTexture(nullptr, 0, 0);
         SetColour(0, 0, 0, int(_screensaverCoverAlpha));

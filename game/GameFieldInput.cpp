@@ -99,6 +99,8 @@ bool GameField::BonusButtonUsable(int i) const
 
 bool GameField::MouseDown(const GamePoint& point)
 {
+    AddTrace("-------- MouseDown in GameField" + GetName() + " --------");
+    AddTrace("");
     if (!NoControllerRunning("EndLevelManager"))
         StopController("EndLevelManager");
     if (g_AchievementPopups.MouseDown(point))
@@ -109,8 +111,8 @@ bool GameField::MouseDown(const GamePoint& point)
         return false;
     if (_isShowMessage && _messageTime > 1.0f) {
         _messageClosed = true;
-        _highlightA = false;
-        _highlightB = false;
+        _tipArtefactHighlight = false;
+        _tipBonusHighlight = false;
     }
     if (!_canAcceptMouse)
         return false;

@@ -338,6 +338,8 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
             PlaySample("ChipWrongMove");
             _noGrowth = true;
+            if (g_FieldObserverHooks.tutorial)
+                g_FieldObserverHooks.tutorial(*this, 3, 0);
         } else {
             SettleBoard();
         }
@@ -373,7 +375,7 @@ void GameField::SettleBoard()
     CheckBonusOrArtefactDown(true);
     if (g_FieldObserverHooks.tutorial)
         for (int trigger : {9, 2, 1, 4})
-            g_FieldObserverHooks.tutorial(*this, trigger);
+            g_FieldObserverHooks.tutorial(*this, trigger, 0);
 }
 
 void GameField::AfterMove()

@@ -101,8 +101,8 @@ void GameField::AcceptMessage(const Message& message)
             _pauseTimer = 0.0f;
             _pauseScale = 1.0f;
             _messageClosed = true;
-            _highlightA = false;
-            _highlightB = false;
+            _tipArtefactHighlight = false;
+            _tipBonusHighlight = false;
         }
     } else if (name == "Pause") {
         if (_fieldAlpha != 1.0f)
@@ -118,8 +118,8 @@ void GameField::AcceptMessage(const Message& message)
             _messageCheckBox->QueryState(answer);
             g_GameInfo.setHintsEnabled(std::atoi(answer.getData().c_str()) > 0);
             _messageClosed = true;
-            _highlightA = false;
-            _highlightB = false;
+            _tipArtefactHighlight = false;
+            _tipBonusHighlight = false;
             Core::GetGuiHost().CallScriptFunction("SetShowHints");
         }
     } else if (name == "SetActive") {

@@ -49,7 +49,14 @@ void GameFieldObserver::Update(float dt)
     if (dt == 0.0f || !field)
         return;
     if (g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(*field, 6);
+        g_FieldObserverHooks.tutorial(*field, 6, 0);
+    // The arrows down a tutorial piece's fall path grow a step every tenth of a second.
+    _tipDropTimer += dt;
+    if (_tipDropTimer >= 0.1f) {
+        _tipDropTimer = 0.0f;
+        if (field->_tipDropStep < 2 * field->_tipDropRows)
+            ++field->_tipDropStep;
+    }
     GameField::s_chipKnockTimer = std::min(GameField::s_chipKnockTimer + dt, 1.0f);
     field->FadeArmedBonusIcon(dt);
     UpdateOrnaments(*field, dt);
@@ -214,7 +221,7 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     if (!field._stopTime && !field._isShowMessage)
         field._idleTime += dt;
     if (field._idleTime > TUTORIAL_IDLE && !field._isBlocked && g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(field, 7);
+        g_FieldObserverHooks.tutorial(field, 7, 0);
     if (field._idleTime > field._tipTime && !field._isBlocked && !field._isShowMessage && g_FieldObserverHooks.showHint)
         g_FieldObserverHooks.showHint(field);
 

@@ -14,9 +14,9 @@ struct FieldObserverHooks {
     void (*endLevel)(GameField& field, bool lost) = nullptr;
     // The time-running-out warning beyond its sample: the spelled-out text and the "TimeOut" music.
     void (*timeWarning)(GameField& field, const std::string& text) = nullptr;
-    // The idle hint and the tutorial checks by trigger number.
+    // The idle hint and the tutorial checks by trigger number (value: the bonus button of trigger 5).
     void (*showHint)(GameField& field) = nullptr;
-    void (*tutorial)(GameField& field, int trigger) = nullptr;
+    void (*tutorial)(GameField& field, int trigger, int value) = nullptr;
     // A failed challenge, beyond what the completion check already does.
     void (*failChallenge)(GameField& field) = nullptr;
     // One frame of the help demonstration (pointer moves, clicks and fades).
@@ -60,5 +60,6 @@ private:
     void Screensaver(GameField& field, float dt);
 
     float _scoreTimer = 0.0f;
+    float _tipDropTimer = 0.0f;
     bool _icePending = false;
 };

@@ -337,7 +337,7 @@ void GameField::BonusArrived(int button)
         ++record.count;
         g_GameInfo.getActivePlayer().bonusCounts[button] = record.count;
         if (g_FieldObserverHooks.tutorial)
-            g_FieldObserverHooks.tutorial(*this, 5);
+            g_FieldObserverHooks.tutorial(*this, 5, button);
     }
     _artInFly = std::max(0, _artInFly - 1);
     CheckCompleteLevel();
@@ -355,7 +355,7 @@ void GameField::ArtefactArrived(int piece)
     if (_isBlocked)
         _pendingTutorial = true;
     else if (g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(*this, 2);
+        g_FieldObserverHooks.tutorial(*this, 2, 0);
     _recheckMoves = true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/GameField.h"
+#include "game/GameFieldObserver.h"
 #include "game/SquareKinds.h"
 #include "profile/GameInfo.h"
 
@@ -58,6 +59,7 @@ SquareFall::~SquareFall()
         _square->_posY = _target.y;
         _square->_alpha = _targetAlpha;
     }
+    field->_tipsAllowed = true;
     if (--field->_fallCount > 0)
         return;
     field->_fallCount = 0;
@@ -68,6 +70,9 @@ SquareFall::~SquareFall()
     } else {
         field->_isBlocked = false;
         field->_fallSettled = true;
+        if (g_FieldObserverHooks.tutorial)
+            for (int trigger : {9, 2, 4, 10})
+                g_FieldObserverHooks.tutorial(*field, trigger, 0);
     }
 }
 

@@ -107,7 +107,7 @@ bool ChipSunEnergy::IsFinished()
     if (!_chips.empty() || !_arrived || _glow >= 0.0f)
         return false;
     if (g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(*Field(), 8);
+        g_FieldObserverHooks.tutorial(*Field(), 8, 0);
     return true;
 }
 

@@ -194,6 +194,14 @@ void ControllerManager::Sweep(std::list<IController*>& list)
         delete controller;
 }
 
+void ControllerManager::DumpControllers() const
+{
+    g_Log.Write("List of actual controllers:");
+    for (const IController* controller : _active)
+        g_Log.Write(controller->GetName());
+    g_Log.Write("");
+}
+
 } // namespace Core
 
 void AddController(IController* controller)

@@ -39,6 +39,8 @@ public:
     std::size_t ActiveCount() const { return _active.size(); }
     std::size_t PendingCount() const { return _pending.size(); }
 
+    // Lists the names of the running controllers in "log.htm" (those still waiting to join are not listed).
+    void DumpControllers() const;
     // Takes the controller out of the lists without deleting it: whoever made it keeps it.
     void Release(IController* controller);
     // Deletes every controller now, at shutdown while what they point at still exists; never from inside

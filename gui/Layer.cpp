@@ -145,6 +145,18 @@ bool Layer::AddWidget(Widget* widget)
     return true;
 }
 
+bool Layer::AddChildWidget(Widget* parent, Widget* widget)
+{
+    if (!parent || getWidget(parent->GetName()) != parent || !AddWidget(widget))
+        return false;
+    widget->_parent = parent;
+    widget->_parentName = parent->GetName();
+    widget->_relativePosition = GamePoint{widget->_position.x - parent->_position.x,
+                                          widget->_position.y - parent->_position.y};
+    parent->_children.push_back(widget);
+    return true;
+}
+
 void Layer::RemoveWidget(const std::string& name)
 {
     for (auto& entry : _widgets) {

@@ -29,6 +29,9 @@ public:
     Widget* getWidget(const std::string& name) const;
     // Takes the widget when its name is free (true); otherwise the caller keeps it (false).
     bool AddWidget(Widget* widget);
+    // As AddWidget, and the widget becomes the last child of parent (a widget of this layer), drawn after it.
+    // Its position stays the screen position it has.
+    bool AddChildWidget(Widget* parent, Widget* widget);
     // Deletes the widget and its direct children.
     void RemoveWidget(const std::string& name);
     void Update(float seconds);

@@ -738,6 +738,20 @@ void RenderDevice::SetViewportWithOrtho(int x, int y, int w, int h)
     Translate(offset);
 }
 
+void RenderDevice::RestoreWholeViewport()
+{
+    ResetViewport();
+    MatrixMode(kWorldMatrix);
+    PopMatrix();
+    MatrixMode(kProjectionMatrix);
+    PopMatrix();
+    MatrixMode(kWorldMatrix);
+    if (_device) {
+        const D3DVIEWPORT8 whole{0, 0, _presentParams.BackBufferWidth, _presentParams.BackBufferHeight, 0.0f, 1.0f};
+        _device->SetViewport(&whole);
+    }
+}
+
 void RenderDevice::SetVirtualScreen()
 {
     MatrixMode(kProjectionMatrix);

@@ -149,6 +149,8 @@ public:
     void SetViewport(int x, int y, int w, int h);
     void ResetViewport();
     void SetViewportWithOrtho(int x, int y, int w, int h);
+    // Ends a SetViewportWithOrtho: the screen viewport, its two matrices popped, the whole back buffer.
+    void RestoreWholeViewport();
     void SetVirtualScreen();
     void PopVirtualScreen();
 

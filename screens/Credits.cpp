@@ -113,17 +113,7 @@ void Credits::Draw()
                                    1.0f, 0.0f, 1.0f);
     }
 
-    g_RenderDevice.ResetViewport();
-    g_RenderDevice.MatrixMode(Render::kWorldMatrix);
-    g_RenderDevice.PopMatrix();
-    g_RenderDevice.MatrixMode(Render::kProjectionMatrix);
-    g_RenderDevice.PopMatrix();
-    g_RenderDevice.MatrixMode(Render::kWorldMatrix);
-    if (g_RenderDevice._device) {
-        const D3DVIEWPORT8 whole{0, 0, g_RenderDevice._presentParams.BackBufferWidth,
-                                 g_RenderDevice._presentParams.BackBufferHeight, 0.0f, 1.0f};
-        g_RenderDevice._device->SetViewport(&whole);
-    }
+    g_RenderDevice.RestoreWholeViewport();
     GUI::ResetDrawColor();
     // Normal blending stays, as every widget leaves it.
     g_RenderDevice.SetBlendMode(0);

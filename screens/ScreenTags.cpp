@@ -4,6 +4,7 @@
 #include "screens/Brax.h"
 #include "screens/Credits.h"
 #include "screens/Extras.h"
+#include "screens/Help.h"
 #include "screens/History.h"
 #include "screens/LastMultScene.h"
 #include "screens/MyHistory.h"
@@ -22,4 +23,5 @@ void RegisterScreenTags(WidgetFactory& widgets, ControllerFactory& /*controllers
     widgets.Register("Extras", &CreateWidget<Extras>);
     widgets.Register("Brax", &CreateWidget<Brax>);
     widgets.Register("Banner", &CreateWidget<Banner>);
+    widgets.Register("Help", &CreateWidget<Help::Help>);
 }

@@ -165,6 +165,7 @@ void RegisterEngineServices()
     GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
     GameField::InstallBonuses();
+    GameField::InstallTutorials();
     GUI::EffectsWidget::SetCollectingOverlay([] {
         if (ArtefactCollecting::s_current)
             ArtefactCollecting::s_current->Draw();

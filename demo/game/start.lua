@@ -41,6 +41,7 @@ GUI:LoadLayers("gui/credits.xml")
 GUI:LoadLayers("gui/map.xml")
 GUI:LoadLayers("gui/bonuslevels.xml")
 GUI:LoadLayers("gui/story.xml")
+GUI:LoadLayers("gui/help.xml")
 -- A field sets the mixer for play when it is made; the player's volumes come back here.
 Sound:SetMusicVolume(gameInfo:getMusicVolume())
 Sound:SetSoundVolume(gameInfo:getSoundVolume())

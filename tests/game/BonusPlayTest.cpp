@@ -41,6 +41,7 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
         .WaitFor("the map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map"; })
         .Do("play the selected level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("the first level takes moves", Ready, 20)
+        .WaitFor("the tutorials are switched off", DemoTest::TutorialsOff, 10)
         // The bottom row's bomb and swap bonus are collected by the first check of the board.
         .WaitFor("the bomb and the swap bonus have flown to their buttons",
                  [](DemoTest::Driver& d) {

@@ -55,7 +55,7 @@ protected:
         g_log = &_log;
         g_FieldObserverHooks = FieldObserverHooks{};
         GameField::InstallBonuses();
-        g_FieldObserverHooks.tutorial = [](GameField&, int trigger) {
+        g_FieldObserverHooks.tutorial = [](GameField&, int trigger, int) {
             g_log->calls.push_back("tutorial " + std::to_string(trigger));
         };
         g_FieldObserverHooks.endLevel = [](GameField&, bool) { g_log->calls.push_back("end"); };

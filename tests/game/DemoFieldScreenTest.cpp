@@ -1,6 +1,7 @@
 // The level screen in the real game: the demo's "Play" opens the map, whose "Play" opens a field, and its
 // frame shows the board with its frame, the head-up display and no error line in the log.
 #include "support/DemoSession.h"
+#include "support/FieldMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ TEST(DemoFieldScreen, PlayShowsTheBoardWithItsFrameAndDisplay)
         .WaitFor("the map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map"; })
         .Do("play the selected level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("field is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Field"; })
+        .WaitFor("the tutorials are switched off", DemoTest::TutorialsOff, 10)
         .Wait(5.0)
         .Do("look at the screen", [](DemoTest::Driver& d) {
             auto* field = dynamic_cast<GameField*>(d.FindWidget("Field", "Field"));

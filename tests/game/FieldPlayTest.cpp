@@ -60,7 +60,8 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
                      return field && field->_movesMade > 0;
                  }),
                  30)
-        .WaitFor("its clock runs out", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 90)
+        .WaitFor("its clock runs out",
+                 [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d) && d.TopLayer() == "OutOfTime"; }, 90)
         .Wait(0.5)
         .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
         .WaitFor("the map once more", OnMap)

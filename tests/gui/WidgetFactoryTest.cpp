@@ -16,7 +16,6 @@ class WidgetFactoryTest : public GuiTest {};
 // Tags whose classes are not built yet: a GUI file's element of one is skipped with an error line. A tag
 // leaves this list when its folder registers it.
 const std::set<std::string> kNotBuiltYet = {
-    "Help",
 };
 
 std::string ClassName(const Widget& widget)

@@ -741,6 +741,21 @@ void Pictures(Output& out)
     caption.Rect(0, 0, 6, 120, {180, 130, 60, 255});
     caption.Rect(114, 0, 120, 120, {180, 130, 60, 255});
     out.Save(caption, "caption_frame.png");
+    // The help screen's backdrop: dusk blue, lighter towards the bottom.
+    Sheet backdrop(800, 600);
+    backdrop.canvas.Shade([](int, int y) {
+        const float f = float(y) / 600.0f;
+        return Rgba{uint8_t(20 + 30 * f), uint8_t(30 + 40 * f), uint8_t(60 + 60 * f), 255};
+    });
+    out.Save(backdrop, "help_background.png");
+    // The help windows' frames: a bronze rim 7 pixels beside and 11 below and above a 280 x 240 window.
+    for (int n = 1; n <= 2; ++n) {
+        Sheet border(294, 262);
+        border.Rect(0, 0, 294, 262, {180, 130, 60, 255});
+        border.Rect(3, 3, 291, 259, {90, 60, 30, 255});
+        border.Clear(7, 287, 11, 251);
+        out.Save(border, "help_border_" + std::to_string(n) + ".png");
+    }
     // "Go": two green letters with a dark rim.
     Sheet go(128, 64);
     for (const auto& [colour, grow] : {std::pair<Rgba, float>{{20, 60, 20, 255}, 3.0f}, {{110, 230, 80, 255}, 0.0f}}) {

@@ -48,9 +48,17 @@ function CloseField(layers)
     end
 end
 
--- Escape leaves the level.
+-- Escape leaves the level; "Help" opens the help screen. The tutorial window's button belongs to the field.
 function FieldHandler(message)
     if message:is("Escape") then
         CloseField(1)
+    elseif message:is("z_FieldHelp", "press") then
+        OpenHelp()
+    elseif message:is("MessageBoxBtn2") then
+        GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(message)
     end
+end
+
+-- The tutorial window's check box has switched the hints on or off; the player's record holds the answer.
+function SetShowHints()
 end

@@ -1,0 +1,156 @@
+// The help view's demonstrations on the demo's own "help.xml" and board-state files: loaded, played to
+// their end, and written back.
+#include "game/GameField.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/GameFieldObserver.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class QuietEffects : public FieldEffects {
+public:
+    void PlaySample(const std::string&) override {}
+    void PlayTrack(const std::string&) override {}
+    void StopTrack(const std::string&) override {}
+    void FadeInTrack(const std::string&, float) override {}
+    void FadeOutTrack(const std::string&, float) override {}
+    void FadeOutAllTracks(float) override {}
+    void SetTrackVolume(const std::string&, int) override {}
+    void SetVolumes(int, int) override {}
+};
+
+class HelpDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _folder = std::filesystem::current_path();
+        std::filesystem::current_path(ORVANTHE_DEMO_DIR);
+        g_FieldObserverHooks = FieldObserverHooks{};
+        GameField::InstallTutorials();
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+        _field = std::make_unique<GameField>("pole1");
+        _field->SetEffects(std::make_unique<QuietEffects>());
+        _field->_helpView = true;
+        g_ControllerManager.AcceptNew();
+    }
+
+    void TearDown() override
+    {
+        _field.reset();
+        Run(3);
+        g_FieldObserverHooks = FieldObserverHooks{};
+        std::filesystem::current_path(_folder);
+    }
+
+    static void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            g_ControllerManager.AcceptIfDirty();
+            g_ControllerManager.Update(kFrame);
+        }
+    }
+
+    std::filesystem::path _folder;
+    std::unique_ptr<GameField> _field;
+};
+
+TEST_F(HelpDemoTest, TheSwapDemonstrationPlaysToItsEnd)
+{
+    _field->RunHelp("window1");
+    const GameBoard& board = _field->Board();
+    ASSERT_EQ(board._cols, 6);
+    ASSERT_EQ(board._rows, 5);
+    EXPECT_EQ(board._kinds[2][2], 1);
+    EXPECT_EQ(_field->_demoPointerX, 250);
+    EXPECT_EQ(_field->_demoPointerY, -30);
+    EXPECT_FALSE(_field->_isBlocked);
+
+    Run(int(1.0f / kFrame));
+    EXPECT_FLOAT_EQ(_field->_helpFade, 1.0f) << "faded in";
+    Run(int(9.0f / kFrame));
+    EXPECT_TRUE(_field->_demoActions.IsIdle());
+    EXPECT_EQ(_field->_demoPointerX, 100);
+    EXPECT_EQ(_field->_demoPointerY, 140);
+    EXPECT_FLOAT_EQ(_field->_helpFade, 0.0f) << "faded out";
+    // The swap made a line; the refill took its kinds from the entry's list, in turn.
+    EXPECT_GE(_field->_helpRefillIndex, 3u);
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_EQ(board.Squares().size(), 30u);
+    for (const auto& square : board.Squares())
+        EXPECT_TRUE(square->_kind >= 0 && square->_kind <= 3) << square->_kind;
+}
+
+TEST_F(HelpDemoTest, TheArtefactDemonstrationBringsThePieceDown)
+{
+    _field->RunHelp("window2");
+    const GameBoard& board = _field->Board();
+    EXPECT_EQ(board._kinds[3][1], KIND_ARTEFACT);
+    Run(int(10.0f / kFrame));
+    EXPECT_TRUE(_field->_demoActions.IsIdle());
+    for (const auto& square : board.Squares())
+        EXPECT_FALSE(IsArtefactKind(square->_kind)) << "the piece left the board at the bottom";
+    EXPECT_EQ(board.Squares().size(), 30u);
+}
+
+TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
+{
+    _field->_isBlocked = true;
+    _field->RunHelp("window9");
+    EXPECT_TRUE(_field->_isActive);
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FLOAT_EQ(_field->_sunEnergy, 0.3f);
+    Run(10);
+    EXPECT_TRUE(_field->_demoActions.IsIdle());
+    EXPECT_TRUE(_field->Board().Squares().empty());
+}
+
+TEST_F(HelpDemoTest, ANewDemonstrationTakesItsRefillKindsFromTheStart)
+{
+    _field->RunHelp("window1");
+    Run(int(5.0f / kFrame));
+    ASSERT_GT(_field->_helpRefillIndex, 0u);
+    _field->RunHelp("window1");
+    EXPECT_EQ(_field->_helpRefillIndex, 0u);
+    EXPECT_EQ(_field->_helpRefillKinds, (std::vector<int>{2, 3, 1}));
+}
+
+TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)
+{
+    ASSERT_TRUE(_field->LoadState("help/artefact.txt"));
+    const std::string saved = (std::filesystem::temp_directory_path() / "orv_help_state.txt").string();
+    ASSERT_TRUE(_field->SaveState(saved));
+    GameField other("pole2");
+    other.SetEffects(std::make_unique<QuietEffects>());
+    other._helpView = true;
+    ASSERT_TRUE(other.LoadState(saved));
+    std::filesystem::remove(saved);
+    const GameBoard& a = _field->Board();
+    const GameBoard& b = other.Board();
+    ASSERT_EQ(a._cols, b._cols);
+    ASSERT_EQ(a._rows, b._rows);
+    for (int x = 0; x < a._cols; ++x)
+        for (int y = 0; y < a._rows; ++y)
+            EXPECT_EQ(a._kinds[x][y], b._kinds[x][y]) << x << "," << y;
+    EXPECT_FLOAT_EQ(other._levelTime, 60.0f);
+    EXPECT_FLOAT_EQ(other._tipTime, 8.0f);
+    EXPECT_FLOAT_EQ(other._sunInc[5], 0.5f);
+    EXPECT_EQ(other.CellFadeAt(0, 0), 255);
+}
+
+TEST_F(HelpDemoTest, ABrokenStateFileKeepsTheBoard)
+{
+    ASSERT_TRUE(_field->LoadState("help/swap.txt"));
+    EXPECT_FALSE(_field->LoadState("help/no_such_state.txt"));
+    EXPECT_EQ(_field->Board().Squares().size(), 30u);
+}
+
+} // namespace

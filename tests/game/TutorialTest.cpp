@@ -1,0 +1,276 @@
+// The tutorials, the idle hint and the tutorial window's placement and life, on small boards.
+#include "game/GameField.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameFieldObserver.h"
+#include "game/ShowMessage.h"
+#include "game/SquareKinds.h"
+#include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SampleLog : public FieldEffects {
+public:
+    explicit SampleLog(std::vector<std::string>& samples) : _samples(samples) {}
+    void PlaySample(const std::string& id) override { _samples.push_back(id); }
+    void PlayTrack(const std::string&) override {}
+    void StopTrack(const std::string&) override {}
+    void FadeInTrack(const std::string&, float) override {}
+    void FadeOutTrack(const std::string&, float) override {}
+    void FadeOutAllTracks(float) override {}
+    void SetTrackVolume(const std::string&, int) override {}
+    void SetVolumes(int, int) override {}
+
+private:
+    std::vector<std::string>& _samples;
+};
+
+class TutorialTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _samples.clear();
+        g_FieldObserverHooks = FieldObserverHooks{};
+        GameField::InstallTutorials();
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player = PlayerInfo();
+        player.levelNotComp = true;
+        player.timeToLevel = 100.0f;
+        player.level = 1;
+        _field = std::make_unique<GameField>("Tut");
+        _field->SetEffects(std::make_unique<SampleLog>(_samples));
+        _field->_levelLoaded = true;
+        _field->_levelTime = 100.0f;
+        _field->_tipsAllowed = true;
+        _field->_stage = 1;
+        _field->_level = 1;
+        g_ControllerManager.AcceptNew();
+    }
+
+    void TearDown() override
+    {
+        _field.reset();
+        Run(3);
+        g_FieldObserverHooks = FieldObserverHooks{};
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+    }
+
+    // Rows from the top. Digits: chips; "L" locked chip, "b" flash bonus square, "A" artefact piece.
+    void Build(const std::vector<std::string>& rows)
+    {
+        GameBoard& board = _field->Board();
+        board.ClearSquares();
+        board._cols = int(rows.front().size());
+        board._rows = int(rows.size());
+        board._chipCount = 4;
+        for (int c = 0; c < 4; ++c)
+            board._chips[size_t(c)] = c;
+        board._originX = 100;
+        board._originY = 100;
+        for (int r = 0; r < board._rows; ++r) {
+            const int y = board._rows - 1 - r;
+            for (int x = 0; x < board._cols; ++x) {
+                const char c = rows[size_t(r)][size_t(x)];
+                board.SetCellCode(x, y, CELL_CHIP);
+                const int kind = c == 'L' ? KIND_LOCKED + 1
+                               : c == 'b' ? KIND_BONUS_L
+                               : c == 'A' ? KIND_ARTEFACT
+                                          : c - '0';
+                board.AddSquare(x, y, kind)->_alpha = 255.0f;
+            }
+        }
+        board.RebuildKindGrid();
+    }
+
+    static void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            g_ControllerManager.AcceptIfDirty();
+            g_ControllerManager.Update(kFrame);
+        }
+    }
+
+    int Count(const std::string& sample) const { return int(std::count(_samples.begin(), _samples.end(), sample)); }
+
+    std::vector<std::string> _samples;
+    std::unique_ptr<GameField> _field;
+};
+
+// Boards without lines: plain chips, with an artefact piece, with a locked chip.
+const std::vector<std::string> kPlain = {"0123", "1230", "2301", "3012"};
+const std::vector<std::string> kWithPiece = {"0123", "1A30", "2301", "3012"};
+const std::vector<std::string> kWithLock = {"0123", "1L30", "2301", "3012"};
+
+TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
+{
+    struct Case {
+        int trigger;
+        int value;
+        std::string key;
+        std::vector<std::string> board;
+        std::function<void(GameField&, PlayerInfo&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {10, 0, "FirstChallenge", kPlain, [](GameField& f, PlayerInfo&) { f._challengeMode = 1; }},
+        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f._sunEnergy = 0.4f; }},
+        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f._sunReady = true; }},
+        {1, 0, "msg_2", kWithPiece, [](GameField& f, PlayerInfo&) { f._movesMade = 1; }},
+        {2, 0, "msg_4", kWithPiece, [](GameField& f, PlayerInfo& p) { p.level = 2, f._artefactIds = {0, 1}; }},
+        {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { f._lastSwap = {0, 0, 1, 0}; }},
+        {4, 0, "locked_chip", kWithLock, [](GameField&, PlayerInfo&) {}},
+        {5, 2, "clickBonus_3", kPlain, [](GameField&, PlayerInfo&) {}},
+        {6, 0, "thisIsTimer", kPlain, [](GameField& f, PlayerInfo&) { f._timeUsed = 51.0f; }},
+        {7, 0, "artefactSwap", {"0123", "2A20", "0231", "3012"}, [](GameField&, PlayerInfo& p) { p.level = 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TearDown();
+        SetUp();
+        Build(c.board);
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        c.setup(*_field, player);
+        _field->CheckTutorial(c.trigger, c.value);
+        EXPECT_TRUE(_field->_isShowMessage);
+        EXPECT_TRUE(g_GameInfo.IsHintShow(c.key));
+        EXPECT_EQ(Count("TipWindow"), 1);
+        EXPECT_TRUE(_field->_tipWindowUsed);
+
+        // Closed, the window fades out and the same trigger stays quiet (only "msg_3" comes back).
+        _field->_messageClosed = true;
+        Run(30);
+        EXPECT_FALSE(_field->_isShowMessage);
+        _field->CheckTutorial(c.trigger, c.value);
+        EXPECT_EQ(_field->_isShowMessage, c.key == "msg_3");
+    }
+}
+
+TEST_F(TutorialTest, ArtefactTutorialPointsDownThePiecesFallPath)
+{
+    Build({"0A23", "1230", "2301", "3012"});
+    _field->_movesMade = 1;
+    _field->CheckTutorial(1, 0);
+    ASSERT_TRUE(_field->_isShowMessage);
+    EXPECT_TRUE(_field->_tipArtefactHighlight);
+    EXPECT_TRUE(_field->_tipPointerShown);
+    EXPECT_TRUE(_field->_tipPointerStyle);
+    EXPECT_TRUE(g_GameInfo.IsHintShow("msg_1"));
+    // The piece stands in row 3 of column 1: the arrows start under it and grow down three rows.
+    EXPECT_EQ(_field->_tipX, 100 + 60);
+    EXPECT_EQ(_field->_tipY, 100 + 2 * 40);
+    EXPECT_EQ(_field->_tipDropRows, 3);
+}
+
+TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
+{
+    Build(kPlain);
+    g_GameInfo.getActivePlayer().hintsEnabled = false;
+    _field->_challengeMode = 1;
+    _field->CheckTutorial(10, 0);
+    EXPECT_TRUE(g_GameInfo.IsHintShow("FirstChallenge"));
+    _field->_stage = 2;
+    _field->_sunEnergy = 0.5f;
+    _field->CheckTutorial(8, 0);
+    EXPECT_TRUE(g_GameInfo.IsHintShow("soYouCollectSun"));
+    _field->_timeUsed = 60.0f;
+    _field->CheckTutorial(6, 0);
+    EXPECT_FALSE(g_GameInfo.IsHintShow("thisIsTimer"));
+    EXPECT_FALSE(_field->_isShowMessage);
+    EXPECT_EQ(Count("TipWindow"), 0);
+}
+
+TEST_F(TutorialTest, WhileASwapMovesOnlyTheWrongMoveTutorialOpens)
+{
+    Build(kWithLock);
+    _field->_swapMoving = true;
+    _field->CheckTutorial(4, 0);
+    EXPECT_FALSE(_field->_isShowMessage);
+    _field->_lastSwap = {0, 0, 1, 0};
+    _field->CheckTutorial(3, 0);
+    EXPECT_TRUE(_field->_isShowMessage);
+}
+
+TEST_F(TutorialTest, TheTimerTutorialWaitsLongerOnceATipWindowWasShown)
+{
+    Build(kPlain);
+    _field->_timeUsed = 60.0f;
+    _field->_tipWindowUsed = true;
+    _field->CheckTutorial(6, 0);
+    EXPECT_FALSE(_field->_isShowMessage);
+    _field->_timeUsed = 67.0f;
+    _field->CheckTutorial(6, 0);
+    EXPECT_TRUE(_field->_isShowMessage);
+}
+
+TEST_F(TutorialTest, AClosedWindowGivesTheMovesBackAtOnceAndTheRestAfterItsFade)
+{
+    Build(kPlain);
+    _field->_lastSwap = {0, 0, 1, 0};
+    _field->CheckTutorial(3, 0);
+    ASSERT_TRUE(_field->_isShowMessage);
+    Run(2);
+    EXPECT_GT(_field->_messageTime, 0.0f);
+    _field->_messageClosed = true;
+    Run(1);
+    EXPECT_TRUE(_field->_isShowMessage) << "a quarter second of fading first";
+    Run(20);
+    EXPECT_FALSE(_field->_isShowMessage);
+    EXPECT_EQ(_field->_messageCheckBox, nullptr);
+}
+
+TEST(ShowMessagePlace, WindowsStayOnTheScreenBesideTheirPoint)
+{
+    struct Case {
+        int x, y, w, h;
+        bool autoPlace;
+        int left, bottom;
+    };
+    const Case cases[] = {
+        {400, 300, 200, 100, false, 300, 250},  // centred on the point
+        {400, 200, 200, 100, true, 300, 280},   // above the point
+        {790, 200, 200, 100, true, 550, 280},   // at the right edge: left of the point
+        {20, 200, 200, 100, true, 40, 280},     // at the left edge
+        {400, 450, 200, 100, true, 300, 230},   // no room above: below the point
+        {500, 500, 300, 100, false, 270, 450},  // its top reaches 546: pushed left to 570 - W
+    };
+    for (const Case& c : cases) {
+        const GamePoint p = ShowMessage::Place(c.x, c.y, c.w, c.h, c.autoPlace, 0);
+        EXPECT_EQ(p.x, c.left) << c.x << "," << c.y;
+        EXPECT_EQ(p.y, c.bottom) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TutorialTest, TheIdleHintComesAfterTheTipTime)
+{
+    Build({"0A12", "1230", "2311", "3100"});
+    g_GameInfo.ShowHint("msg_1");
+    _field->_isActive = true;
+    _field->_tipTime = 2.0f;
+    Run(int(1.8f / kFrame));
+    EXPECT_EQ(Count("Hint"), 0);
+    Run(int(0.4f / kFrame));
+    EXPECT_EQ(Count("Hint"), 1);
+    EXPECT_LT(_field->_idleTime, 0.5f) << "a shown hint starts the idle time again";
+    EXPECT_FALSE(_field->_isShowMessage) << "no tutorial window once msg_1 has been shown";
+}
+
+TEST_F(TutorialTest, TheFirstIdleHintOfTheFirstLevelOpensItsTutorial)
+{
+    Build({"0123", "1230", "2301", "0010"});
+    _field->ShowHint();
+    EXPECT_EQ(Count("Hint"), 1);
+    EXPECT_TRUE(g_GameInfo.IsHintShow("msg_1"));
+    EXPECT_TRUE(_field->_isShowMessage);
+    EXPECT_TRUE(_field->_tipPointerShown);
+}
+
+} // namespace
