@@ -41,7 +41,6 @@ FUZZ_TARGET(font)
     // The next input registers its own font under the name.
     device._fonts.erase("fz");
     device._currentFont = nullptr;
-    delete file.texture;
 }
 
 // "GfxFileInfo.xml", then every record looked up as the texture loader looks pictures up.
