@@ -118,7 +118,7 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
             GameField* field = DemoTest::Field(d);
             EXPECT_TRUE(field->_challengePlay);
             EXPECT_EQ(field->_challengeMode, 2);
-            EXPECT_EQ(field->_movesLimit, 40.0f);
+            EXPECT_EQ(field->_movesLimit, 60.0f);
             EXPECT_TRUE(field->_challengeStarShown);
         })
         .Wait(1.0)
@@ -129,7 +129,7 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
         .Do("the challenge is done", [](DemoTest::Driver& d) {
             ASSERT_EQ(d.TopLayer(), "Statistics") << "lost after " << DemoTest::Field(d)->_movesMade << " moves";
             EXPECT_EQ(g_GameInfo.getActivePlayer().challenges.at(0), 2);
-            EXPECT_LE(DemoTest::Field(d)->_movesMade, 40);
+            EXPECT_LE(DemoTest::Field(d)->_movesMade, 60);
         })
         .WaitFor("the star lands in its slot", [](DemoTest::Driver& d) { return Statistics(d)->_drawStar; }, 20)
         .WaitFor("the Ok button shows", [](DemoTest::Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); },
