@@ -110,6 +110,7 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
             ASSERT_NE(kind, nullptr);
             EXPECT_EQ(kind->isTime, 0);
             EXPECT_EQ(kind->hasBonuses, 1);
+            EXPECT_NE(d.FindWidget("TakeChallenge", "y_ribbon"), nullptr) << "the choice's ribbon";
             SaveScreenshot("challenge-choice.png");
         })
         .WaitFor("take the challenge", Press("z_Take"), 20)

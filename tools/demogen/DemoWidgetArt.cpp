@@ -236,6 +236,7 @@ bool DrawDemoWidgetArt(const std::string& gameFolder)
         {"stat_star.png", Star},
         {"best_time.png", [] { return Ribbon({60, 110, 200, 240}); }},
         {"best_score.png", [] { return Ribbon({200, 60, 60, 240}); }},
+        {"challenge_ribbon.png", [] { return Ribbon({60, 150, 80, 240}); }},
         {"halo.png", [] { return Glow(64, {255, 240, 180, 200}); }},
         {"ripples.png", Ripples},
         {"frame_side.png", [] { return FrameBar(14, 340); }},
