@@ -119,7 +119,12 @@ TEST(DemoJourney, ACountryWonBringsTheStoryAndTheLastOneTheVideoAndItsClosingSce
         .Do("the map has the audio focus and its video is folded", [](Driver& d) {
             EXPECT_TRUE(WorldMap(d)->_audioFocus);
             EXPECT_FALSE(WorldMap(d)->_videoExpanded);
-        });
+        })
+        .Do("press Play after the journey", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the journey's last level is played again", [](Driver& d) {
+            const PlayerInfo& player = g_GameInfo.getActivePlayer();
+            return DemoTest::Ready(d) && player.stage == 2 && player.level == 3;
+        }, 20);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

@@ -9,6 +9,7 @@ local countryVideos = {
 
 -- The demo's journey ends with its second country; the scene then shows the tablet of the journey's end.
 local lastCountry = 2
+local lastLevel = 3
 local journeyTablet = 2
 
 -- The highest stage the player had reached when the level on the field started.
@@ -158,6 +159,12 @@ function MapHandler(message)
     elseif message:is("startDoneLvl") then
         OpenChallengeChoice(message)
     elseif message:is("z_Play", "press") then
+        -- After the journey the player stands past the last country, which has no levels: Play takes the
+        -- journey's last level again.
+        if gameInfo:getStage() > lastCountry then
+            gameInfo:setStage(lastCountry)
+            gameInfo:setLevel(lastLevel)
+        end
         PlayLevel(0)
     elseif message:is("z_Artefacts", "press") then
         MapWidget():AcceptMessage(Message("HideArtefactTip"))
