@@ -32,25 +32,7 @@ bool MapIsUp(DemoTest::Driver& d)
     return d.TopLayer() == "Map" && Pieces(d) != nullptr;
 }
 
-// The layer stack drawn once more into the back buffer and saved as a picture.
-void SaveScreenshot(const std::string& name)
-{
-    const char* folder = std::getenv("ORVANTHE_TEST_SCREENSHOTS");
-    if (!folder)
-        return;
-    DrawScreenFrame();
-    std::vector<D3DCOLOR> pixels;
-    ASSERT_TRUE(D3D8::ReadBackBuffer(Render::g_RenderDevice._device, 0, 0, 800, 600, pixels));
-    PixelBuffer buffer(new uint8_t[800 * 600 * 4]);
-    for (int row = 0; row < 600; ++row)
-        for (int x = 0; x < 800; ++x) {
-            const uint32_t value = pixels[size_t(row) * 800 + size_t(x)] | 0xFF000000u;
-            std::memcpy(buffer.get() + (size_t(599 - row) * 800 + size_t(x)) * 4, &value, 4);
-        }
-    Image image;
-    image.SetPixels(800, 600, 4, kPixel8888, true, buffer);
-    EXPECT_TRUE(SavePngImage(image, std::string(folder) + "/" + name));
-}
+using DemoTest::SaveScreenshot;
 
 TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
 {

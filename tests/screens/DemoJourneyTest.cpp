@@ -40,12 +40,7 @@ LastMultScene* Scene(Driver& d)
     return dynamic_cast<LastMultScene*>(d.FindWidget("zlastMultScene", "Movie"));
 }
 
-void SaveScreenshot(Driver& d, const std::string& name)
-{
-    if (const char* folder = std::getenv("ORVANTHE_TEST_SCREENSHOTS")) {
-        EXPECT_TRUE(d.Screenshot(std::string(folder) + "/" + name));
-    }
-}
+using DemoTest::SaveScreenshot;
 
 // The player stands on a country's last level (the demo's countries have three each).
 void StandOnLastLevel(int stage)
@@ -95,7 +90,7 @@ TEST(DemoJourney, ACountryWonBringsTheStoryAndTheLastOneTheVideoAndItsClosingSce
         session
             .WaitFor("the page has appeared",
                      [page](Driver& d) { return Story(d)->GetCurrent() == page && Story(d)->Page(page).IsAppeared(); })
-            .Do("picture of the page", [page](Driver& d) { SaveScreenshot(d, "journey-story" + std::to_string(page) + ".png"); })
+            .Do("picture of the page", [page](Driver&) { SaveScreenshot("journey-story" + std::to_string(page) + ".png"); })
             .Do("click to continue", [](Driver& d) { d.Click(400, 300); });
     }
     session.WaitFor("back on the map", MapIsUp)
@@ -106,14 +101,14 @@ TEST(DemoJourney, ACountryWonBringsTheStoryAndTheLastOneTheVideoAndItsClosingSce
         .WaitFor("the last country's video grows over the map",
                  [](Driver& d) { return d.TopLayer() == "zlastMultScene" && WorldMap(d)->_videoExpanded; }, 10)
         .Wait(8.0)
-        .Do("picture of the video", [](Driver& d) { SaveScreenshot(d, "journey-video.png"); })
+        .Do("picture of the video", [](Driver&) { SaveScreenshot("journey-video.png"); })
         .WaitFor("the video hands over to the closing scene", [](Driver& d) { return Scene(d) && !Scene(d)->IsIdle(); },
                  40)
         .WaitFor("the tablet shakes in its light", [](Driver& d) { return Scene(d)->Elapsed() > 5.5f; }, 10)
-        .Do("picture of the scene", [](Driver& d) { SaveScreenshot(d, "journey-scene.png"); })
+        .Do("picture of the scene", [](Driver&) { SaveScreenshot("journey-scene.png"); })
         .WaitFor("the tablet bursts apart",
                  [](Driver& d) { return Scene(d)->Order().empty() && !Scene(d)->Pieces().empty(); }, 20)
-        .Do("picture of the burst", [](Driver& d) { SaveScreenshot(d, "journey-burst.png"); })
+        .Do("picture of the burst", [](Driver&) { SaveScreenshot("journey-burst.png"); })
         .WaitFor("the scene ends", [](Driver& d) { return Scene(d)->IsIdle(); }, 20)
         .WaitFor("the video folds back and the map is up again", MapIsUp, 20)
         .Do("the map has the audio focus and its video is folded", [](Driver& d) {

@@ -166,6 +166,13 @@ unsigned Driver::Pixel(int x, int y) const
     return pixels[0] & 0xFFFFFFu;
 }
 
+void SaveScreenshot(const std::string& name)
+{
+    if (const char* folder = std::getenv("ORVANTHE_TEST_SCREENSHOTS")) {
+        EXPECT_TRUE(Driver().Screenshot(std::string(folder) + "/" + name)) << name;
+    }
+}
+
 bool Driver::Screenshot(const std::string& path) const
 {
     constexpr int kWidth = 800;

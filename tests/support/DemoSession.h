@@ -73,6 +73,10 @@ private:
     std::string _logPath;
 };
 
+// With ORVANTHE_TEST_SCREENSHOTS set to a folder, the frame drawn so far is saved there under the name
+// (for a look at the screens; nothing is checked).
+void SaveScreenshot(const std::string& name);
+
 class DemoSession {
 public:
     using Step = std::function<bool(Driver&)>;
