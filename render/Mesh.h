@@ -1,7 +1,7 @@
 #pragma once
 
 // Prepared vertices of the render device's format, with the counts to draw them and an optional
-// vertex buffer they are copied into. Copies share the vertex buffer, which nothing releases.
+// vertex buffer they are copied into. Copies share the vertex buffer; the last mesh holding it releases it.
 
 #include <vector>
 
@@ -10,12 +10,20 @@
 class Mesh {
 public:
     Mesh() = default;
+    Mesh(const Mesh& other);
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(const Mesh& other);
+    Mesh& operator=(Mesh&& other) noexcept;
+    ~Mesh();
 
     // Every array empty, every count 0, no vertex buffer.
     void Clear();
-    // Vertex count n, the vertex array resized to n and a device vertex buffer of n vertices made for it.
+    // Vertex count n, the vertex array resized to n and a device vertex buffer of n vertices made for it
+    // (none without a device), in place of the one it had.
     void SetVertexCount(int n);
     void SetQuadCount(int quads) { SetVertexCount(6 * quads); }
+
+    void ReleaseVertexBuffer();
 
     IDirect3DVertexBuffer8* _vertexBuffer = nullptr;
     int _vertexCount = 0;     // vertices to fill and draw as a triangle list

@@ -181,8 +181,10 @@ void RenderDevice::Release()
 {
     _ready = false;
     _currentTexture = nullptr;
+    // The last reference: the device is deleted here, and every later call finds none.
     if (_device)
         _device->Release();
+    _device = nullptr;
     if (_d3d)
         _d3d->Release();
     _d3d = nullptr;

@@ -74,7 +74,8 @@ public:
 
     // Device lifetime. Init makes the device for the window (windowed: an 800x600 back buffer,
     // else the desktop's size); it logs "FATAL ERROR" and leaves the device not ready when no
-    // device can be made. Release lets every later call do nothing.
+    // device can be made. Release deletes the device (release the textures first); every later call does
+    // nothing.
     void Init(HWND window, bool windowed);
     void FillPresentParameters(int windowed);
     void RestoreDevice();
@@ -162,7 +163,7 @@ public:
     D3DDISPLAYMODE _displayMode{};
     int _windowed = 1;
     D3DPRESENT_PARAMETERS _presentParams{};
-    // Stays valid after Release (every call on it then does nothing); null before Init.
+    // Null before Init and after Release.
     IDirect3DDevice8* _device = nullptr;
     bool _ready = false;
     HWND _hwnd = nullptr;

@@ -388,8 +388,8 @@ IDirect3D8* Direct3DCreate8(UINT sdkVersion);
 class IDirect3DDevice8 {
 public:
     ULONG AddRef();
-    // The last release destroys the back end (releasing every texture's GL object first); the
-    // object itself stays valid and ignores every later call.
+    // The last release deletes every texture's GL object, then the back end and the device itself.
+    // Textures still held live on without a device: they lock, unlock and release as before.
     ULONG Release();
 
     HRESULT TestCooperativeLevel();
@@ -436,7 +436,6 @@ public:
     // For the back ends and tests: the whole state the draws are made with.
     const D3D8::DeviceState& State() const { return *_state; }
     D3D8::Backend* GetBackend() const { return _backend.get(); }
-    bool IsAlive() const { return _backend != nullptr; }
 
 private:
     friend class IDirect3D8;

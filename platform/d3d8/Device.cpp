@@ -166,18 +166,9 @@ IDirect3DDevice8::IDirect3DDevice8(std::unique_ptr<D3D8::Backend> backend, const
     ResetState(parameters);
 }
 
-IDirect3DDevice8::~IDirect3DDevice8() = default;
-
-ULONG IDirect3DDevice8::AddRef() { return ++_references; }
-
-ULONG IDirect3DDevice8::Release()
+// Textures still held outlive the device: their GL objects go with the back end, they keep only their pixels.
+IDirect3DDevice8::~IDirect3DDevice8()
 {
-    if (_references == 0)
-        return 0;
-    const ULONG left = --_references;
-    if (left > 0)
-        return left;
-
     // Bound textures keep a reference; drop the bindings first, but release those references
     // only after the back end is gone, so the textures find no device to talk to.
     std::vector<IDirect3DTexture8*> bound;
@@ -197,12 +188,19 @@ ULONG IDirect3DDevice8::Release()
         texture->_device = nullptr;
     }
     _textures.clear();
-    _textureBytes = 0;
     _backend.reset();
     for (IDirect3DTexture8* texture : bound)
         texture->Release();
-    // The object stays: callers holding the pointer after shutdown get harmless no-ops.
-    return 0;
+}
+
+ULONG IDirect3DDevice8::AddRef() { return ++_references; }
+
+ULONG IDirect3DDevice8::Release()
+{
+    const ULONG left = --_references;
+    if (left == 0)
+        delete this;
+    return left;
 }
 
 void IDirect3DDevice8::ResetState(const D3DPRESENT_PARAMETERS& parameters)

@@ -8,6 +8,7 @@
 #include <limits>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "platform/d3d8/D3D8Recording.h"
 #include "render/RenderFixture.h"
@@ -544,6 +545,36 @@ TEST_F(RecordedDevice, BatchMeshesGetTheirBuffersAndNeverOverflowThem)
     EXPECT_EQ(LastDraw().renderStates[D3DRS_ZFUNC], DWORD(D3DCMP_LESSEQUAL));
 }
 
+TEST_F(RecordedDevice, MeshesHoldTheirVertexBufferByReference)
+{
+    Mesh first;
+    first.SetVertexCount(6);
+    IDirect3DVertexBuffer8* buffer = first._vertexBuffer;
+    ASSERT_NE(buffer, nullptr);
+    buffer->AddRef();  // the test's own reference, to read the count
+    {
+        Mesh copy = first;
+        Mesh assigned;
+        assigned = copy;
+        EXPECT_EQ(assigned._vertexBuffer, buffer);
+        Mesh moved = std::move(copy);
+        EXPECT_EQ(copy._vertexBuffer, nullptr);
+        EXPECT_EQ(buffer->AddRef(), 5u) << "first, assigned, moved and the test's two";
+        buffer->Release();
+    }
+    EXPECT_EQ(buffer->AddRef(), 3u) << "the copies gave theirs back";
+    buffer->Release();
+    first.SetVertexCount(12);
+    EXPECT_NE(first._vertexBuffer, buffer);
+    EXPECT_EQ(buffer->Release(), 0u) << "a new count replaces the buffer and releases the old one";
+
+    buffer = first._vertexBuffer;
+    buffer->AddRef();
+    first.Clear();
+    EXPECT_EQ(first._vertexBuffer, nullptr);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
 TEST_F(RecordedDevice, UnpairedPopMatrixIsIgnored)
 {
     g_RenderDevice.PopMatrix();
@@ -567,7 +598,7 @@ TEST_F(RecordedDevice, EverythingIsHarmlessAfterRelease)
     g_RenderDevice.PushClipRect(0, 0, 10, 10);
     g_RenderDevice.PopClipRect();
     g_RenderDevice.PopVirtualScreen();
-    g_RenderDevice._device->SetTexture(0, nullptr);
+    EXPECT_EQ(g_RenderDevice._device, nullptr) << "the released device is gone";
     g_RenderDevice.EndFrame();
     g_RenderDevice.ReleaseTexture(texture);  // the shutdown release comes after the device's
     g_RenderDevice.Release();

@@ -160,7 +160,7 @@ TEST_F(RecordingDevice, BoundTexturesStayAliveAndTextureMemoryIsCounted)
     EXPECT_EQ(empty, nullptr);
 }
 
-TEST(RecordingDeviceLifetime, EveryCallAfterTheLastReleaseDoesNothing)
+TEST(RecordingDeviceLifetime, TexturesAndBuffersOutliveTheDeviceTheyCameFrom)
 {
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
     D3DPRESENT_PARAMETERS parameters{};
@@ -171,27 +171,30 @@ TEST(RecordingDeviceLifetime, EveryCallAfterTheLastReleaseDoesNothing)
     d3d->Release();
     IDirect3DTexture8* bound = nullptr;
     IDirect3DTexture8* loose = nullptr;
+    IDirect3DVertexBuffer8* buffer = nullptr;
     device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &bound);
     device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &loose);
+    device->CreateVertexBuffer(6 * sizeof(Vertex), 0, kFormat, D3DPOOL_MANAGED, &buffer);
     device->SetTexture(0, bound);
+    device->SetStreamSource(0, buffer, sizeof(Vertex));
     bound->Release();
+    EXPECT_EQ(buffer->AddRef(), 3u) << "the stream holds a reference";
+    buffer->Release();
 
+    EXPECT_EQ(device->AddRef(), 2u);
+    EXPECT_EQ(device->Release(), 1u);
+    // The last release deletes the device and drops its bindings; the sanitizer suite sees any leak or
+    // later use of it.
     EXPECT_EQ(device->Release(), 0u);
-    EXPECT_FALSE(device->IsAlive());
-    EXPECT_EQ(D3D8::GetRecording(device), nullptr);
-    // Shutdown order of the game: textures go after the device.
+    device = nullptr;
+    EXPECT_EQ(buffer->AddRef(), 2u) << "the stream's reference went with the device";
+    buffer->Release();
     D3DLOCKED_RECT locked;
     ASSERT_EQ(loose->LockRect(0, &locked, nullptr, 0), D3D_OK);
     std::memset(locked.pBits, 0xFF, 4 * 4 * 4);
     EXPECT_EQ(loose->UnlockRect(0), D3D_OK);
     EXPECT_EQ(loose->Release(), 0u);
-    Vertex strip[4] = {};
-    device->SetVertexShader(kFormat);
-    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Vertex)), D3D_OK);
-    EXPECT_EQ(device->SetTexture(0, nullptr), D3D_OK);
-    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
-    EXPECT_EQ(device->Release(), 0u) << "a second release is harmless";
+    EXPECT_EQ(buffer->Release(), 0u);
 }
 
 }  // namespace

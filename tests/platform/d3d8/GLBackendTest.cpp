@@ -117,12 +117,10 @@ TEST_F(GLDevice, TexturesSampledWithTheStageStatesAndReleasedAfterTheDevice)
     EXPECT_EQ(Pixel(10, 32), 0xFF0000u);
     EXPECT_EQ(Pixel(50, 32), 0x0000FFu);
 
-    // Shutdown order of the game: the device goes first, the texture later.
+    // A texture released after the device (its GL object went with the context) is deleted quietly.
     EXPECT_EQ(device->Release(), 0u);
-    EXPECT_EQ(texture->Release(), 0u);
-    EXPECT_EQ(device->SetTexture(0, nullptr), D3D_OK);
-    DrawSquare(0.5f, 0xFFFFFFFF);
     device = nullptr;
+    EXPECT_EQ(texture->Release(), 0u);
 }
 
 }  // namespace
