@@ -133,7 +133,12 @@ LogTime LogTimeFromEpoch(long long seconds, unsigned milliseconds, long utcOffse
 HtmlLog::~HtmlLog()
 {
     Close();
-    // The path stays allocated: objects destroyed after the log may still append records.
+    // The program's log keeps its path: objects destroyed after it may still append records, and the crash
+    // handler reads it until the process ends. Any other log ends with its owner.
+    if (this != &g_Log) {
+        std::free(_path);
+        _path = nullptr;
+    }
 }
 
 void HtmlLog::Open(const std::string& path, bool recreate)

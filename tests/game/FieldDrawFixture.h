@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,8 @@ protected:
         }
         g_ResourceManager.ReleaseAllTextures();
         g_ResourceManager._textures = ResourcePool<RectangleTexture>();
+        for (auto& [name, holder] : g_ResourceManager._animations)
+            DropAnimationPrototype(std::exchange(holder._resource, nullptr));
         g_ResourceManager._animations = decltype(g_ResourceManager._animations)();
         ResetRenderDevice();
         if (!_working.empty())
