@@ -19,6 +19,15 @@ function(orvanthe_library name)
   orvanthe_warnings(${name})
 endfunction()
 
+# In the sanitizer build, a program that keeps its shared libraries loaded until it ends: the leak check at
+# exit then finds the OpenGL driver's memory held by the driver, instead of orphaned in an unloaded module.
+function(orvanthe_keep_libraries_loaded target)
+  if(ORVANTHE_SANITIZE)
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/sanitizer/KeepLibrariesLoaded.cpp")
+    target_link_options(${target} PRIVATE "-Wl,--export-dynamic-symbol=dlclose")
+  endif()
+endfunction()
+
 # orvanthe_test(name SOURCES ... LIBS ...)
 # A GoogleTest binary whose cases are registered with CTest one by one.
 function(orvanthe_test name)
@@ -27,6 +36,7 @@ function(orvanthe_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
   orvanthe_warnings(${name})
+  orvanthe_keep_libraries_loaded(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

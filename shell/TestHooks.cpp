@@ -41,7 +41,8 @@ void PastTheEndOfAMappedFile()
     g_Zero = static_cast<volatile char*>(pages)[4096];
 }
 
-void Crash(const std::string& kind)
+// The faults are the point: the sanitizer build must let them reach the crash handler.
+__attribute__((no_sanitize("undefined"))) void Crash(const std::string& kind)
 {
     if (kind == "segv")
         *static_cast<volatile int*>(nullptr) = 1;

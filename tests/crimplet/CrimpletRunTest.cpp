@@ -179,6 +179,9 @@ TEST_F(CrimpletRunTest, TreeWithoutPngPrintsNothing)
 
 TEST_F(CrimpletRunTest, NoMemoryForTheBuffersStopsBeforeAnyFile)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space than the limit leaves";
+#endif
     Put("a.png", RgbaFixture(3, 3, kThreeByThree));
     const std::vector<std::uint8_t> before = ReadBytes(At("a.png"));
     // Room for the program, not for two 64 MiB buffers.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -25,14 +29,25 @@ TEST(GlProbe, VersionTextDecides)
         EXPECT_EQ(System::OpenGlVersionAtLeast(c.version, 2, 1), c.atLeast21) << (c.version ? c.version : "null");
 }
 
-// Mesa reports the version this variable names, as an old driver would.
+// A probe in a process of its own, under Mesa's version override: a driver reads the variable once per load,
+// and the sanitizer build keeps every library loaded.
+bool ProbeUnderVersionOverride(const char* version)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("MESA_GL_VERSION_OVERRIDE", version, 1);
+        _exit(System::CanCreateOpenGlContext(2, 1) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Mesa reports the version the variable names, as an old driver would.
 TEST(GlProbe, ContextBelowTheVersionAskedForFails)
 {
-    ASSERT_EQ(setenv("MESA_GL_VERSION_OVERRIDE", "1.4", 1), 0);
-    EXPECT_FALSE(System::CanCreateOpenGlContext(2, 1));
-    ASSERT_EQ(setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 1), 0);
-    EXPECT_TRUE(System::CanCreateOpenGlContext(2, 1));
-    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    EXPECT_FALSE(ProbeUnderVersionOverride("1.4"));
+    EXPECT_TRUE(ProbeUnderVersionOverride("2.1"));
 }
 
 } // namespace
