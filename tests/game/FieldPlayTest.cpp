@@ -14,6 +14,7 @@
 
 #include "game/GameField.h"
 #include "game/SquareKinds.h"
+#include "gui/GUIManager.h"
 #include "gui/Widget.h"
 
 namespace {
@@ -63,6 +64,10 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         .WaitFor("its clock runs out",
                  [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d) && d.TopLayer() == "OutOfTime"; }, 90)
         .Wait(0.5)
+        .Do("the screen says the time is up", [](DemoTest::Driver& d) {
+            EXPECT_EQ(d.FindWidget("OutOfTime", "Title")->GetText(), GetTextResource("LevelLost"));
+            EXPECT_EQ(d.FindWidget("OutOfTime", "Reason")->GetText(), GetTextResource("LevelLostAgain"));
+        })
         .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
         .WaitFor("the map once more", OnMap)
         .Do("play again", PlayFromMap)
