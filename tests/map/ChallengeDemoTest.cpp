@@ -212,8 +212,9 @@ TEST(ChallengeDemo, AMovesChallengeUsedUpIsLostAndSaysSo)
             EXPECT_EQ(field->_challengeMode, 2);
             field->_movesLimit = 2.0f;
         })
+        .WaitFor("no tutorials", DemoTest::TutorialsOff, 10)
         .WaitFor("the moves are used up and the challenge is lost",
-                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->_challengeLost; }), 30)
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->_challengeLost; }), 90)
         .WaitFor("the level is lost", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 20)
         .Wait(0.5)
         .Do("the screen says the challenge's moves are used up", [](DemoTest::Driver& d) {

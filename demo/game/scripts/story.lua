@@ -153,7 +153,7 @@ function BraxHandler(message)
         brax:AcceptMessage(Message("PrevPage"))
     elseif message:is("NextPage", "press") then
         brax:AcceptMessage(Message("NextPage"))
-    elseif message:is("MoreGames", "press") then
+    elseif message:is("Z_MoreGames", "press") then
         brax:AcceptMessage(Message("GoToTheButtonUrl"))
     elseif message:is("Back", "press") or message:is("Escape") then
         Screen:popLayer()
