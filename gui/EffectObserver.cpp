@@ -1,6 +1,7 @@
 #include "gui/EffectObserver.h"
 
 #include <algorithm>
+#include <iterator>
 
 // Lets the observer take finished effects out of a list without making the list's storage public.
 class EffectObserverAccess {
@@ -21,7 +22,9 @@ void EffectObserver::Add(std::unique_ptr<IEffect> effect, EffectList& list)
 
 void EffectObserver::Forget(const EffectList& list)
 {
-    _running.remove_if([&list](const Running& running) { return running.list == &list; });
+    // In the order they were started.
+    for (auto it = _running.begin(); it != _running.end();)
+        it = it->list == &list ? _running.erase(it) : std::next(it);
 }
 
 void EffectObserver::Clear()
