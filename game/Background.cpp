@@ -87,6 +87,14 @@ void Background::Draw()
         smoke->Draw();
 }
 
+bool Background::CoversScreen() const
+{
+    for (const auto& sprite : _sprites)
+        if (sprite->CoversScreen(_dx))
+            return true;
+    return false;
+}
+
 void Background::Update(float dt)
 {
     for (const auto& sprite : _sprites)

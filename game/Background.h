@@ -19,6 +19,8 @@ public:
 
     virtual void Draw();
     virtual void Update(float dt);
+    // One of its plain pictures paints the whole game area opaquely.
+    bool CoversScreen() const;
 
     const std::string& GetName() const { return _name; }
     int GetDx() const { return _dx; }

@@ -16,6 +16,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
+#include "gui/MessageQueue.h"
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "platform/system/Folders.h"
@@ -340,8 +341,11 @@ void EndLevelManager::ShowResult(GameField& field)
             field.KillController("SquareMover");
             field.KillController("SquareFall");
         }
-        if (PushLayer("OutOfTime"))
+        if (PushLayer("OutOfTime")) {
             SendTo("OutOfTime", "OutOfTime", Message("Open"));
+            // The screen's script words the loss: the layer is on top now, so its handler gets this.
+            g_MessageQueue.Post(Message("LevelLost", LostReason(field)));
+        }
         WriteStatistics();
         return;
     }
@@ -360,6 +364,22 @@ void EndLevelManager::ShowResult(GameField& field)
         SendTo("Statistics", "Ok", Message("Visible", 0));
         SendTo("Statistics", "Statistics", Message("Open"));
         SendTo("Statistics", "GameStatistics", Message("SetVisible", 0));
+    }
+}
+
+std::string EndLevelManager::LostReason(const GameField& field)
+{
+    if (field._bombExploded)
+        return "Bomb";
+    if (!field._challengePlay || !field._challengeLost)
+        return "Time";
+    switch (field._challengeMode) {
+    case 1:
+        return "ChallengeTime";
+    case 2:
+        return "ChallengeMoves";
+    default:
+        return "Challenge";
     }
 }
 

@@ -24,6 +24,10 @@ public:
     void WriteStatistics();
 
     bool Lost() const { return _lost; }
+    // Why a lost level was lost, for the data of the "OutOfTime" screen: "Bomb" (a time bomb went off),
+    // "ChallengeMoves" or "ChallengeTime" (the challenge's moves used up or its time run out),
+    // "Challenge" (a challenge without a condition) or "Time" (the level's clock ran out).
+    static std::string LostReason(const GameField& field);
     int ScoreFrom() const { return _scoreFrom; }
     int ScoreTo() const { return _scoreTo; }
     float BonusSeconds() const { return _bonusSeconds; }

@@ -55,6 +55,11 @@ unsigned GameBackgrounds::ArmyVolume(float time, int soundVolume)
     return unsigned(level * float(std::clamp(soundVolume, 0, 100)));
 }
 
+bool GameBackgrounds::CoversScreen() const
+{
+    return !_backgrounds.empty() && _backgrounds.front()->CoversScreen();
+}
+
 void GameBackgrounds::Update(float dt)
 {
     if (!_backgrounds.empty())

@@ -20,6 +20,7 @@ public:
     void Draw() override;
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
+    bool CoversScreen() const override;
 
     const std::vector<std::unique_ptr<Background>>& GetBackgrounds() const { return _backgrounds; }
     float GetArmySoundTime() const { return _armySoundTime; }

@@ -96,7 +96,8 @@ GameStatistics::GameStatistics(const std::string& name, const TiXmlElement& elem
 
 GameStatistics::~GameStatistics()
 {
-    // The texts' flames go with the widget's effect list; at shutdown they may be gone already.
+    // The texts' flames stop with the widget; its effect list then deletes them.
+    _text.KillEffects();
     _text._items.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "gui/EffectList.h"
+#include "gui/Widget.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 using Render::g_RenderDevice;
 
@@ -90,6 +92,16 @@ void Sprite::Draw()
         Render::FloatRect{float(_x), _x + PaddedWidth() * _scale, float(_y), _y + PaddedHeight() * _scale},
         Render::TexRect{0.0f, 1.0f, 0.0f, 1.0f});
     g_RenderDevice._vertexColor = 0xFFFFFFFF;
+}
+
+bool Sprite::CoversScreen(int dx) const
+{
+    // The animated kinds draw their own way.
+    if (typeid(*this) != typeid(Sprite) || !_texture || !_texture->IsOpaque() || _alpha != 255)
+        return false;
+    const float left = float(_x + dx), bottom = float(_y);
+    return left <= 0.0f && bottom <= 0.0f && left + PaddedWidth() * _scale >= float(kVirtualScreenWidth) &&
+           bottom + PaddedHeight() * _scale >= float(kVirtualScreenHeight);
 }
 
 void Sprite::DrawParticles()

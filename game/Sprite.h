@@ -23,6 +23,8 @@ public:
     virtual void Draw();
     virtual void DrawParticles();
     virtual void Update(float dt);
+    // A plain picture (no animated kind) drawn shifted by dx paints the whole game area opaquely.
+    bool CoversScreen(int dx) const;
 
     const std::string& GetType() const { return _type; }
     RectangleTexture* GetTexture() const { return _texture; }

@@ -36,9 +36,16 @@ IEffect* EffectList::AddEffect(const std::string& name)
     if (!effect)
         effect = MakeEmptyEffect(name);
     IEffect* raw = effect.get();
-    g_EffectObserver.Add(std::move(effect), shared_from_this());
+    g_EffectObserver.Add(std::move(effect), *this);
     _effects.push_back(raw);
     return raw;
+}
+
+EffectList::~EffectList()
+{
+    // The observer is never destroyed, so this is safe at any time, also at exit.
+    if (!_effects.empty())
+        g_EffectObserver.Forget(*this);
 }
 
 void EffectList::DrawAll()

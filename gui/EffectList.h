@@ -21,10 +21,14 @@ using EffectMaker = std::unique_ptr<IEffect> (*)(const std::string& name);
 void SetEffectMaker(EffectMaker maker);
 
 // Particle effects shown by one owner (a widget, the layer stack), in the order they were started.
-// The effect observer owns them; a list that is destroyed takes its effects with it.
-class EffectList : public std::enable_shared_from_this<EffectList> {
+// The effect observer runs them; a list that is destroyed stops and deletes its effects at once, so
+// nothing of a gone owner keeps running or holds memory until the observer's next update.
+class EffectList {
 public:
     static std::shared_ptr<EffectList> Create() { return std::shared_ptr<EffectList>(new EffectList()); }
+    ~EffectList();
+    EffectList(const EffectList&) = delete;
+    EffectList& operator=(const EffectList&) = delete;
 
     // Starts a copy of the named effect; the caller may move it while it runs.
     IEffect* AddEffect(const std::string& name);

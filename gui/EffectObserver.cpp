@@ -1,6 +1,7 @@
 #include "gui/EffectObserver.h"
 
 #include <algorithm>
+#include <iterator>
 
 // Lets the observer take finished effects out of a list without making the list's storage public.
 class EffectObserverAccess {
@@ -14,9 +15,23 @@ public:
 
 namespace Core {
 
-void EffectObserver::Add(std::unique_ptr<IEffect> effect, const std::shared_ptr<EffectList>& list)
+void EffectObserver::Add(std::unique_ptr<IEffect> effect, EffectList& list)
 {
-    _running.push_back(Running{std::move(effect), list});
+    _running.push_back(Running{std::move(effect), &list});
+}
+
+void EffectObserver::Forget(const EffectList& list)
+{
+    // In the order they were started.
+    for (auto it = _running.begin(); it != _running.end();)
+        it = it->list == &list ? _running.erase(it) : std::next(it);
+}
+
+void EffectObserver::Clear()
+{
+    for (Running& running : _running)
+        EffectObserverAccess::Remove(*running.list, running.effect.get());
+    _running.clear();
 }
 
 bool EffectObserver::IsRunning(const IEffect* effect) const
@@ -29,9 +44,6 @@ bool EffectObserver::IsRunning(const IEffect* effect) const
 
 void EffectObserver::Update(float seconds)
 {
-    // Effects whose list went with its widget are dropped before they run again.
-    _running.remove_if([](const Running& running) { return running.list.expired(); });
-
     for (Running& running : _running)
         running.effect->Update(seconds);
 
@@ -40,8 +52,7 @@ void EffectObserver::Update(float seconds)
             ++it;
             continue;
         }
-        if (auto list = it->list.lock())
-            EffectObserverAccess::Remove(*list, it->effect.get());
+        EffectObserverAccess::Remove(*it->list, it->effect.get());
         it = _running.erase(it);
     }
 }

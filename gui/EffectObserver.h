@@ -18,17 +18,20 @@ public:
     bool IsFinished() override { return false; }
     void Stop() override {}
 
-    void Add(std::unique_ptr<IEffect> effect, const std::shared_ptr<EffectList>& list);
+    void Add(std::unique_ptr<IEffect> effect, EffectList& list);
+    // Deletes the effects of a list that is being destroyed.
+    void Forget(const EffectList& list);
     std::size_t RunningCount() const { return _running.size(); }
-    // Deletes every running effect (at shutdown).
-    void Clear() { _running.clear(); }
+    // Deletes every running effect and empties their lists (at shutdown, before the device goes).
+    void Clear();
     // Scripts may hold an effect past its end; they ask before they touch it.
     bool IsRunning(const IEffect* effect) const;
 
 private:
+    // A list lives at least as long as its entries: its destructor takes them out.
     struct Running {
         std::unique_ptr<IEffect> effect;
-        std::weak_ptr<EffectList> list;
+        EffectList* list;
     };
 
     std::list<Running> _running;

@@ -205,6 +205,19 @@ void Layer::Draw()
             widget->DrawTree();
 }
 
+bool Layer::CoversScreen() const
+{
+    if (_background && _background->IsOpaque() && _background->GetWidth() >= kVirtualScreenWidth &&
+        _background->GetHeight() >= kVirtualScreenHeight)
+        return true;
+    for (const auto& entry : _widgets) {
+        const Widget* widget = entry.second;
+        if (!widget->GetParent() && widget->IsVisible() && widget->CoversScreen())
+            return true;
+    }
+    return false;
+}
+
 void Layer::Update(float seconds)
 {
     for (const auto& [name, widget] : TopLevelSnapshot())

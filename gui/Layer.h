@@ -35,6 +35,8 @@ public:
     // Deletes the widget and its direct children.
     void RemoveWidget(const std::string& name);
     void Update(float seconds);
+    // The background or a visible top-level widget paints the whole game area opaquely as things are now.
+    bool CoversScreen() const;
     void ClearHover();
     void RegisterInput();
     void DispatchMessages();

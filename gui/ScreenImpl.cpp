@@ -94,11 +94,27 @@ void ScreenImpl::Update(float seconds)
         _current->Update(seconds);
 }
 
+const Layer* ScreenImpl::LowestVisibleLayer() const
+{
+    if (_current && _current->CoversScreen())
+        return _current;
+    for (auto it = _below.rbegin(); it != _below.rend(); ++it)
+        if ((*it)->CoversScreen())
+            return *it;
+    return nullptr;
+}
+
 void ScreenImpl::Draw()
 {
-    for (Layer* layer : std::vector<Layer*>(_below))
-        if (IsOnStack(layer))
+    // Layers under one that paints the whole game area would be painted over entirely: they are not drawn,
+    // though they go on being updated.
+    const Layer* lowest = LowestVisibleLayer();
+    bool reached = !lowest;
+    for (Layer* layer : std::vector<Layer*>(_below)) {
+        reached = reached || layer == lowest;
+        if (reached && IsOnStack(layer))
             layer->Draw();
+    }
     if (_current)
         _current->Draw();
     if (GetGuiHost().IsApplicationInactive())

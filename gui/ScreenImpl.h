@@ -43,6 +43,9 @@ public:
     // A layer being destroyed leaves the stack at once.
     void ForgetLayer(const Layer* layer);
 
+    // The highest layer that covers the whole game area (the one drawing starts from); null when none does.
+    const Layer* LowestVisibleLayer() const;
+
 private:
     bool IsOnStack(const Layer* layer) const;
 

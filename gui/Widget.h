@@ -40,6 +40,10 @@ public:
     virtual void Update(float seconds);
     virtual void AcceptMessage(const Message& message);
     virtual Message QueryState(const Message& message);
+    // True while the widget's own Draw paints every pixel of the 800x600 game area opaquely, so nothing
+    // drawn before it can show; the layer stack then skips the layers below. Answer for the state the
+    // widget is in now (its alpha, its picture); false when unsure.
+    virtual bool CoversScreen() const { return false; }
 
     void SetRect(int x, int y, int width, int height);
     // The point's y counts from the top of the screen, as in GUI files.

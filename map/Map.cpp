@@ -693,6 +693,11 @@ void Map::Draw()
     ResetColor();
 }
 
+bool Map::CoversScreen() const
+{
+    return !_videoExpanded && _items.ElementsCoverScreen();
+}
+
 void Map::DrawFlag()
 {
     if (!_loaded)

@@ -31,6 +31,7 @@ public:
     void MouseUp(const GamePoint& point) override;
     void MouseMove(const GamePoint& point) override;
     void Draw() override;
+    bool CoversScreen() const override;
     void Update(float seconds) override;
     void AcceptMessage(const Message& message) override;
 

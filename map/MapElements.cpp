@@ -1,13 +1,16 @@
 #include "map/MapElements.h"
 
 #include "gui/EffectList.h"
+#include "gui/Widget.h"
 #include "map/MapCommon.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "widgets/FormattedText.h"
 
 #include <tinyxml.h>
 
 #include <cmath>
+#include <typeinfo>
 
 float g_MapLightTime = 0.0f;
 
@@ -85,6 +88,14 @@ void ElementBasic::Update(float) {}
 void ElementBasic::Draw()
 {
     DrawPicture(_texture, _position.x, _position.y);
+}
+
+bool ElementBasic::CoversScreen() const
+{
+    const RectangleTexture* texture = _texture.get();
+    return typeid(*this) == typeid(ElementBasic) && texture && texture->IsOpaque() && _position.x <= 0 &&
+           _position.y <= 0 && _position.x + texture->GetWidth() >= kVirtualScreenWidth &&
+           _position.y + texture->GetHeight() >= kVirtualScreenHeight;
 }
 
 std::string ElementBasic::GetType() const

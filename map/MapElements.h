@@ -32,6 +32,8 @@ public:
     virtual void Update(float dt);
     virtual void Draw();
     virtual std::string GetType() const;
+    // A plain picture that paints the whole game area opaquely.
+    bool CoversScreen() const;
 
     RectangleTexture* GetTexture() const { return _texture.get(); }
     const GamePoint& GetPosition() const { return _position; }

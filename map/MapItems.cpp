@@ -96,6 +96,14 @@ void MapItems::DrawElements(bool lights)
             element->Draw();
 }
 
+bool MapItems::ElementsCoverScreen() const
+{
+    for (const auto& element : _elements)
+        if (element->GetType() != "light" && element->CoversScreen())
+            return true;
+    return false;
+}
+
 void MapItems::DrawParts()
 {
     _clock.Draw();

@@ -54,6 +54,8 @@ public:
     void Update(float dt, bool audioFocus, const GamePoint& mouse);
     // The elements whose type is "light" (or all the others).
     void DrawElements(bool lights);
+    // One of the pictures drawn first (not the lights) paints the whole game area opaquely.
+    bool ElementsCoverScreen() const;
     // Clock, compass, video buttons, route points, challenge tickets, tickets, stars and light path.
     void DrawParts();
     void DrawBorders();

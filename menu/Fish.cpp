@@ -121,8 +121,18 @@ void Fish::NewPath()
     _segment = 0;
 }
 
+void Fish::PlaceBubbles(const Vec3& p, const Vec3& along)
+{
+    if (_bubbles)
+        _bubbles->SetPosition(along.x >= 0.0f ? p.x + 130.0f : p.x - 130.0f, p.y + 50.0f);
+}
+
 void Fish::Update(float seconds)
 {
+    // Where the last frame drew the fish: the bubbles follow it also while a screen over the menu
+    // keeps the fish from being drawn.
+    if (_bubbles)
+        PlaceBubbles(_path.Value(_segment, _t), Vec3(_path.Derivative(_segment, _t)).Normalize() * (256.0f * _size));
     _t += seconds * 1.14f * _rate;
     _phase += seconds * _animationSpeed * _rate;
     // A long frame must not leave the phase beyond 1.
@@ -158,9 +168,7 @@ void Fish::Draw()
     if (along.x < 0.0f)
         side = side * -1.0f;
 
-    if (_bubbles)
-        _bubbles->SetPosition(along.x >= 0.0f ? p.x + 130.0f : p.x - 130.0f, p.y + 50.0f);
-
+    PlaceBubbles(p, along);
     DrawFishQuad(p, along, side, _color);
 }
 

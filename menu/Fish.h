@@ -46,6 +46,8 @@ public:
     EffectList* _effectList = nullptr;
 
 private:
+    // The bubbles start beside the fish's mouth, on the side it swims to.
+    void PlaceBubbles(const Vec3& p, const Vec3& along);
     // base y plus a small random wobble per key, from x -200 rightwards or from 1000 leftwards.
     void LayPath(float baseY, float wobble);
 };

@@ -34,6 +34,25 @@ std::string AlphaMapPath(const std::string& path)
 
 std::atomic<int> g_liveTextures{0};
 
+// Every pixel of the decoded picture at full alpha, as the device expands it: grey and colour pixels have
+// no alpha of their own; compressed pictures are not looked into.
+bool AllPixelsOpaque(const Image& image)
+{
+    const uint8_t* pixels = image.GetPixels();
+    const int bytes = image.GetBytesPerPixel();
+    if (!pixels || image.GetCompression() != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        return false;
+    if (bytes == 1 || bytes == 3)
+        return true;
+    if (bytes != 2 && bytes != 4)
+        return false;
+    const size_t count = size_t(image.GetWidth()) * size_t(image.GetHeight());
+    for (size_t i = 0; i < count; ++i)
+        if (pixels[bytes * i + bytes - 1] != 0xFF)
+            return false;
+    return true;
+}
+
 } // namespace
 
 RectangleTexture::Counted::Counted() { ++g_liveTextures; }
@@ -146,6 +165,8 @@ void* RectangleTexture::LockRect(int& pitch)
         return nullptr;
     }
     pitch = locked.Pitch;
+    // The caller may write any alpha.
+    _opaque = false;
     return locked.pBits;
 }
 
@@ -161,6 +182,8 @@ void RectangleTexture::UpdatePixels()
         return;
     g_RenderDevice.UpdateTexture(
         _d3dTexture, _image.GetPixels(), _image.GetWidth(), _image.GetHeight(), _image.GetBytesPerPixel());
+    // Changing pictures (video frames) are not scanned every frame.
+    _opaque = false;
 }
 
 void RectangleTexture::Upload(bool freePixels)
@@ -169,6 +192,7 @@ void RectangleTexture::Upload(bool freePixels)
         g_RenderDevice.ReleaseTexture(_d3dTexture);
     _d3dTexture = g_RenderDevice.CreateTexture(
         _image.GetWidth(), _image.GetHeight(), _image.HasAlpha(), _image.GetPixels(), _image.GetBytesPerPixel());
+    _opaque = AllPixelsOpaque(_image);
     if (freePixels)
         _image.FreePixels();
 }

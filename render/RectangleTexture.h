@@ -65,6 +65,10 @@ public:
     bool HasHitMask() const { return _hitMask; }
     int GetWidth() const { return _width; }
     int GetHeight() const { return _height; }
+    // The uploaded picture has no pixel below full alpha: drawn in full vertex alpha with the ordinary
+    // alpha blending, it hides whatever lies under it. False once the pixels change
+    // after the upload (LockRect, UpdatePixels).
+    bool IsOpaque() const { return _d3dTexture && _opaque; }
 
     bool _uvScaled = false;
     int _linearFilter = 1;
@@ -88,6 +92,7 @@ protected:
     HitMask _mask;
     IDirect3DTexture8* _d3dTexture = nullptr;
     Image _image;
+    bool _opaque = false;
 
 private:
     struct Counted {

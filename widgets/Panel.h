@@ -38,4 +38,5 @@ public:
     ~SolidRect() override = default;
 
     void Draw() override;
+    bool CoversScreen() const override { return _color.a == 255; }
 };

@@ -271,6 +271,11 @@ void TextEffectString::DrawFade(float progress)
     g_RenderDevice._vertexColor = kOpaqueWhite;
 }
 
+TextWithEffects::~TextWithEffects()
+{
+    KillEffects();
+}
+
 void TextWithEffects::Load(const TiXmlElement& element)
 {
     if (const TiXmlElement* fromText = element.FirstChildElement("FromText"))

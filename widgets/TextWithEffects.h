@@ -72,6 +72,13 @@ private:
 // element of a text-effect file.
 class TextWithEffects {
 public:
+    TextWithEffects() = default;
+    // Its flames stop with it (their particles live out in the owner's list); one copy must not stop the
+    // flames of another.
+    ~TextWithEffects();
+    TextWithEffects(const TextWithEffects&) = delete;
+    TextWithEffects& operator=(const TextWithEffects&) = delete;
+
     void Load(const TiXmlElement& element);
     // Loads the "Text" element under the first element of a text-effect file ("TextWithEffects.xml" and
     // the like); a file that is missing, broken or without that element is logged and adds nothing.

@@ -224,6 +224,33 @@ TEST_F(EndLevelManagerTest, ALostLevelGivesTheBonusesBackMakesTheGameEasierAndEn
     EXPECT_EQ(ReadAll(s_folder + "/Ada.csv").substr(StatisticsHeader().size() + 2, 2), "0;");
 }
 
+TEST_F(EndLevelManagerTest, ALostLevelNamesWhatLostIt)
+{
+    struct Case {
+        bool bomb, challengePlay, challengeLost;
+        int mode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {false, false, false, 0, "Time"},
+        {false, true, true, 1, "ChallengeTime"},
+        {false, true, true, 2, "ChallengeMoves"},
+        {false, true, true, 0, "Challenge"},
+        // A challenge whose condition still held lost to the clock or a bomb.
+        {false, true, false, 2, "Time"},
+        {true, true, true, 1, "Bomb"},
+        {true, false, false, 0, "Bomb"},
+    };
+    for (const Case& c : cases) {
+        _field->_bombExploded = c.bomb;
+        _field->_challengePlay = c.challengePlay;
+        _field->_challengeLost = c.challengeLost;
+        _field->_challengeMode = c.mode;
+        EXPECT_EQ(EndLevelManager::LostReason(*_field), c.reason)
+            << c.bomb << c.challengePlay << c.challengeLost << c.mode;
+    }
+}
+
 TEST_F(EndLevelManagerTest, ArtefactFlashRisesAndComesBackToRest)
 {
     float flash = 2.0f;

@@ -13,7 +13,12 @@
 #include <vector>
 
 #include "game/GameField.h"
+#include "game/GameStatistics.h"
+#include "gui/EffectList.h"
+#include "gui/EffectObserver.h"
+#include "gui/ParticleEffectRunner.h"
 #include "game/SquareKinds.h"
+#include "gui/GUIManager.h"
 #include "gui/Widget.h"
 
 namespace {
@@ -63,6 +68,10 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         .WaitFor("its clock runs out",
                  [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d) && d.TopLayer() == "OutOfTime"; }, 90)
         .Wait(0.5)
+        .Do("the screen says the time is up", [](DemoTest::Driver& d) {
+            EXPECT_EQ(d.FindWidget("OutOfTime", "Title")->GetText(), GetTextResource("LevelLost"));
+            EXPECT_EQ(d.FindWidget("OutOfTime", "Reason")->GetText(), GetTextResource("LevelLostAgain"));
+        })
         .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
         .WaitFor("the map once more", OnMap)
         .Do("play again", PlayFromMap)
@@ -88,6 +97,38 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
     EXPECT_EQ(rows.str().rfind("WinOrLose;Stage;Level;", 0), 0u) << rows.str();
     EXPECT_NE(rows.str().find("\r\n1;1;1;"), std::string::npos) << rows.str();
     EXPECT_NE(rows.str().find("\r\n0;1;2;"), std::string::npos) << rows.str();
+}
+
+TEST(FieldPlay, TheGameClosedWhileTheResultsBurnInEndsCleanly)
+{
+    const auto statistics = [](DemoTest::Driver& d) {
+        return dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
+    };
+    DemoTest::DemoSession session("results-burning");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", OnMap)
+        .Do("play the selected level", PlayFromMap)
+        .WaitFor("the first level takes moves", Ready, 20)
+        .WaitFor("the level is won", PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }),
+                 240)
+        .WaitFor("a result burns in with its flame", [&](DemoTest::Driver& d) {
+            GameStatistics* page = statistics(d);
+            return page && !page->_text._allShown && !page->GetEffects()->Empty();
+        }, 10)
+        .Do("the flames are the page's own running effects", [&](DemoTest::Driver& d) {
+            const EffectList& effects = *statistics(d)->GetEffects();
+            for (IEffect* effect : effects.Effects()) {
+                EXPECT_TRUE(g_EffectObserver.IsRunning(effect));
+                auto* runner = dynamic_cast<ParticleEffectRunner*>(effect);
+                ASSERT_NE(runner, nullptr);
+                EXPECT_EQ(runner->Effect().GetName(), "Sparks");
+            }
+        });
+    // The last step done, the game is closed as a user closes it, with the flames still burning: the page's
+    // destruction at shutdown stops them after the effects were cleared.
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
 }
 
 } // namespace

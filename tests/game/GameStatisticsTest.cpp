@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/ControllerManager.h"
+#include "gui/EffectObserver.h"
 #include "gui/GUIManager.h"
 #include "profile/GameInfo.h"
 #include "widgets/FormattedText.h"
@@ -187,6 +188,38 @@ TEST_F(GameStatisticsTest, TheControllerLeavesWithItsWidget)
     g_ControllerManager.Update(0.1f);    // would reach the destroyed widget
     g_ControllerManager.Update(0.1f);
     EXPECT_EQ(g_StatsController, nullptr);
+}
+
+TEST_F(GameStatisticsTest, TextFlamesGoWithTheWidgetAlsoWhenShutdownClearedTheEffectsFirst)
+{
+    const std::size_t before = g_EffectObserver.RunningCount();
+    // Two texts burn in with flames that run until they are stopped.
+    const auto burn = [this, before] {
+        for (const char* name : {"ScoreValue", "TotalScore"}) {
+            TextEffectString& item = _statistics->_text._items[name];
+            item._appearTime = 5.0f;
+            item._mode = TextEffectString::kCenterBurn;
+            item._hasLeftFlame = item._hasRightFlame = true;
+            item._leftFlame = item._rightFlame = "Sparks";
+        }
+        _statistics->_text.SetOwner(_statistics->GetEffects());
+        _statistics->AcceptMessage(Message("Start"));
+        _statistics->_text.Update(0.0f);
+        ASSERT_EQ(_statistics->GetEffects()->Size(), 4u);
+        ASSERT_EQ(g_EffectObserver.RunningCount(), before + 4);
+    };
+
+    burn();
+    _statistics.reset();
+    EXPECT_EQ(g_EffectObserver.RunningCount(), before) << "the flames went with the page, not at a later update";
+
+    // Shutdown deletes every running effect before the layers: the page then finds its list empty.
+    SetUp();
+    burn();
+    g_EffectObserver.Clear();
+    EXPECT_TRUE(_statistics->GetEffects()->Empty());
+    _statistics.reset();
+    EXPECT_EQ(g_EffectObserver.RunningCount(), 0u);
 }
 
 } // namespace

@@ -88,6 +88,27 @@ TEST_F(EffectTest, EffectsOfADestroyedWidgetAreDroppedBeforeTheyRunAgain)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"orphan update", "orphan deleted"}));
 }
 
+TEST_F(EffectTest, TheLastOwnerOfAListTakesItsEffectsAtOnceAndClearingEmptiesTheLists)
+{
+    const std::size_t before = g_EffectObserver.RunningCount();
+    {
+        ProbeWidget widget("w");
+        widget.AddEffect("endless:1000");
+        widget.AddEffect("other:1000");
+        EXPECT_EQ(g_EffectObserver.RunningCount(), before + 2);
+    }
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"endless deleted", "other deleted"}));
+    EXPECT_EQ(g_EffectObserver.RunningCount(), before);
+
+    // Shutdown deletes the running effects first; the widgets that go afterwards find their lists empty.
+    ProbeWidget widget("w");
+    widget.AddEffect("left:1000");
+    g_EffectObserver.Clear();
+    EXPECT_TRUE(widget.GetEffects()->Empty());
+    EXPECT_EQ(g_EffectObserver.RunningCount(), 0u);
+    widget.DrawTree();
+}
+
 TEST_F(EffectTest, ObserverNeverFinishesInTheControllerManager)
 {
     static bool added = false;

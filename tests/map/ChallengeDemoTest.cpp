@@ -6,12 +6,16 @@
 #include "support/ScreenPixels.h"
 
 #include "game/GameStatistics.h"
+#include "gui/GUIManager.h"
+#include "gui/Widget.h"
+#include "widgets/StaticText.h"
 #include "map/Map.h"
 #include "map/PickModeDynamicPanel.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "profile/GameInfo.h"
 #include "render/Image.h"
 #include "render/ImageFiles.h"
+#include "render/RenderDevice.h"
 #include "widgets/EffectsWidget.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +61,23 @@ GUI::PickModeDynamicPanel* Choice(DemoTest::Driver& d)
 GameStatistics* Statistics(DemoTest::Driver& d)
 {
     return dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
+}
+
+// The lost level's screen shows the title and the line of these text ids, each inside its 300-pixel panel.
+void ExpectLostScreenSays(DemoTest::Driver& d, const std::string& title, const std::string& line)
+{
+    const std::pair<const char*, std::string> texts[] = {{"Title", title}, {"Reason", line}};
+    for (const auto& [widget, id] : texts) {
+        auto* text = dynamic_cast<GUI::StaticText*>(d.FindWidget("OutOfTime", widget));
+        ASSERT_NE(text, nullptr) << widget;
+        EXPECT_FALSE(GetTextResource(id).empty()) << id;
+        EXPECT_EQ(text->GetText(), GetTextResource(id)) << widget;
+        EXPECT_LE(Render::g_RenderDevice.GetTextWidth(text->GetText(), text->GetFont()) * text->GetScale(), 280.0f)
+            << id;
+    }
+    // The Menu button is drawn over the panel, not under it.
+    const unsigned button = d.Pixel(320, 375);
+    EXPECT_GT(int(button & 0xFF), int(button >> 16) + 60) << std::hex << button;
 }
 
 // A player who has reached the first country's last level, with the challenges of its first two open.
@@ -157,6 +178,10 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
         .WaitFor("the level is lost", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 20)
         .Do("the challenge stays open", [](DemoTest::Driver&) {
             EXPECT_EQ(g_GameInfo.getActivePlayer().challenges.at(1), 1);
+        })
+        .Wait(0.5)
+        .Do("the screen says the challenge's time ran out", [](DemoTest::Driver& d) {
+            ExpectLostScreenSays(d, "ChallengeLost", "ChallengeLostTime");
             SaveScreenshot("challenge-lost.png");
         })
         .Do("leave", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
@@ -172,6 +197,34 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
             EXPECT_FALSE(DemoTest::Field(d)->_challengePlay);
             EXPECT_EQ(DemoTest::Field(d)->_challengeMode, 0);
         });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+TEST(ChallengeDemo, AMovesChallengeUsedUpIsLostAndSaysSo)
+{
+    DemoTest::DemoSession session("challenge-moves-lost");
+    ToTheChoice(session, kFirstPoint)
+        .WaitFor("take the moves challenge", Press("z_Take"), 20)
+        .WaitFor("the level takes moves", DemoTest::Ready, 40)
+        .Do("two moves only, for the test", [](DemoTest::Driver& d) {
+            GameField* field = DemoTest::Field(d);
+            EXPECT_EQ(field->_challengeMode, 2);
+            field->_movesLimit = 2.0f;
+        })
+        .WaitFor("no tutorials", DemoTest::TutorialsOff, 10)
+        .WaitFor("the moves are used up and the challenge is lost",
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->_challengeLost; }), 90)
+        .WaitFor("the level is lost", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 20)
+        .Wait(0.5)
+        .Do("the screen says the challenge's moves are used up", [](DemoTest::Driver& d) {
+            EXPECT_GE(DemoTest::Field(d)->_movesMade, 2);
+            EXPECT_EQ(g_GameInfo.getActivePlayer().challenges.at(0), 1);
+            ExpectLostScreenSays(d, "ChallengeLost", "ChallengeLostMoves");
+            SaveScreenshot("challenge-moves-lost.png");
+        })
+        .Do("leave", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
+        .WaitFor("back on the map", MapIsUp);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

@@ -116,6 +116,42 @@ TEST_F(RecordedTexture, BlankPictureLocksForVideoFrames)
     texture.UnlockRect();
 }
 
+// Only a picture whose every pixel is at full alpha hides what lies under it: files with and without an
+// alpha channel, a single translucent pixel, the transparent padding, and pixels written after the upload.
+TEST_F(RecordedTexture, OpaqueOnlyWhenEveryUploadedPixelIsAtFullAlpha)
+{
+    folder.Write("rgb.png", MakePng({6, 4, PNG_COLOR_TYPE_RGB, 8, Bytes(6 * 4 * 3, 9), {}, {}}));
+    folder.Write("solid.png", Picture(6, 4, [](int, int) { return true; }));
+    folder.Write("hole.png", Picture(6, 4, [](int x, int y) { return x != 5 || y != 3; }));
+    const struct {
+        const char* file;
+        bool pad;
+        bool opaque;
+    } cases[] = {{"rgb.png", false, true}, {"solid.png", false, true}, {"hole.png", false, false},
+                 {"solid.png", true, false}};
+    for (const auto& c : cases) {
+        RectangleTexture texture(folder / c.file);
+        if (c.pad)
+            texture.GetImage().PadToPowerOfTwo();
+        EXPECT_FALSE(texture.IsOpaque()) << c.file << ": nothing is uploaded yet";
+        texture.Upload(true);
+        EXPECT_EQ(texture.IsOpaque(), c.opaque) << c.file << (c.pad ? " padded" : "");
+        texture.Release();
+        EXPECT_FALSE(texture.IsOpaque()) << c.file << ": released";
+    }
+
+    RectangleTexture frame(8, 8, 0xFF);
+    frame.Upload(false);
+    EXPECT_TRUE(frame.IsOpaque());
+    int pitch = 0;
+    ASSERT_NE(frame.LockRect(pitch), nullptr);
+    frame.UnlockRect();
+    EXPECT_FALSE(frame.IsOpaque()) << "pixels written through the lock";
+    frame.Upload(false);
+    frame.UpdatePixels();
+    EXPECT_FALSE(frame.IsOpaque()) << "a changing picture";
+}
+
 TEST_F(RecordedTexture, PaddedPictureDrawsFromItsOwnPart)
 {
     folder.Write("wide.png", MakePng({100, 4, PNG_COLOR_TYPE_RGB, 8, Bytes(100 * 4 * 3, 9), {}, {}}));

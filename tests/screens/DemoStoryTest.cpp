@@ -77,6 +77,18 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
         .Do("leave the book", [](Driver& d) { d.Key(SDLK_ESCAPE); })
         .WaitFor("back on the menu", [](Driver& d) { return Top(d, "Menu"); })
 
+        // The last page stood appeared when the pages closed; opened again, only the new page is drawn.
+        .Do("press Story again", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Story")); })
+        .WaitFor("the story is up again", [](Driver& d) { return Top(d, "Story") && g_StoryPagesShown; })
+        .Do("no page of the last time fades out behind the first",
+            [](Driver& d) {
+                EXPECT_EQ(Story(d)->GetCurrent(), 0);
+                for (int page = 0; page < 3; ++page)
+                    EXPECT_FALSE(Story(d)->Page(page).IsHiding()) << page;
+            })
+        .Do("leave the story", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("back on the menu", [](Driver& d) { return Top(d, "Menu"); })
+
         .Do("press Finale", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Finale")); })
         .WaitFor("the cut-scene runs", [](Driver& d) { return Top(d, "Finale"); })
         .WaitFor("the last eight pieces burst",

@@ -240,7 +240,7 @@ namespace {
 TEST_F(MessageWindowTest, DemoButtonsFileGivesBothButtons)
 {
     std::filesystem::current_path(std::string(ORV_DEMO_SOURCE) + "/game");
-    for (const char* id : {"#Button", "#ButtonOver", "#ButtonPress", "#IconTile", "#IconCoin", "#IconStar"})
+    for (const char* id : {"#Button", "#ButtonOver", "#ButtonPress", "#CheckBox", "#CheckBoxOver", "#Tick", "#TickOver"})
         AddTexture(id, 32, 32);
     MessageWindow window("Narrow", true);
     EXPECT_NE(window.GetButton(), nullptr);

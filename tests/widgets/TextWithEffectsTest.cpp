@@ -35,6 +35,21 @@ std::unique_ptr<IEffect> MakeFake(const std::string& name)
     return std::make_unique<FakeEffect>(name);
 }
 
+// A flame that burns until it is stopped, as the demo's "Sparks".
+std::unique_ptr<IEffect> MakeEndlessFlame(const std::string&)
+{
+    static const ParticleEffect prototype = [] {
+        TiXmlDocument document;
+        document.Parse(R"(<ParticleSystem numOfParticles="5" lifeInitial="0.5"/>)");
+        auto system = std::make_unique<ParticleSystem>();
+        system->Load(document.RootElement());
+        ParticleEffect effect;
+        effect.AddSystem(std::move(system));
+        return effect;
+    }();
+    return std::make_unique<ParticleEffectRunner>(&prototype);
+}
+
 class TextWithEffectsTest : public WidgetsTest {
 protected:
     void SetUp() override
@@ -272,6 +287,41 @@ TEST_F(TextWithEffectsTest, FlamesThatEndOnTheirOwnAreNotTouchedAgain)
     text.Update(0.0f);
     text.Finish();
     EXPECT_TRUE(text._allShown);
+}
+
+TEST_F(TextWithEffectsTest, FlamesStopWithTheirTextAndGoAtOnceWithTheirList)
+{
+    SetEffectMaker(&MakeEndlessFlame);
+    const std::string xml = R"(<Text><String name="s" font="test" value="abcd" startTime="5" startMode="CenterBurn"
+                                leftFlame="Sparks" rightFlame="Sparks"/></Text>)";
+    const auto runFrames = [] {
+        for (int frame = 0; frame < 20; ++frame)
+            g_EffectObserver.Update(0.1f);
+    };
+    auto text = std::make_unique<TextWithEffects>();
+    Load(*text, xml);
+    text->Update(0.0f);
+    runFrames();
+    ASSERT_EQ(effects->Size(), 2u) << "the flames burn while the text appears";
+    text.reset();
+    runFrames();
+    EXPECT_TRUE(effects->Empty()) << "stopped with their text, the flames live out and end";
+
+    // The owner's list goes before the text: the flames go with the list, not at a later update.
+    const std::size_t before = g_EffectObserver.RunningCount();
+    TextWithEffects orphan;
+    Load(orphan, xml);
+    orphan.Update(0.0f);
+    ASSERT_EQ(g_EffectObserver.RunningCount(), before + 2);
+    effects.reset();
+    EXPECT_EQ(g_EffectObserver.RunningCount(), before);
+    orphan.Update(0.1f);
+    orphan.Draw(0, 0);
+    orphan.Reset();
+    orphan.Update(0.0f);
+    orphan.Finish();
+    EXPECT_TRUE(orphan._allShown);
+    EXPECT_EQ(g_EffectObserver.RunningCount(), before);
 }
 
 TEST_F(TextWithEffectsTest, MissingResourcesGiveNoStringsAndAnErrorLine)

@@ -1,13 +1,31 @@
 -- The end of a level. The statistics fill in once their page has opened; a click on the page shows them
--- at once. "Menu" (or Escape, or "Ok") leaves the result and the field for the map.
+-- at once. A lost level's screen says what lost it. "Menu" (or Escape, or "Ok") leaves the result and the field for the map.
 local tipCount = 6
 
 local function Statistics()
     return GUI:getLayer("Statistics"):getWidget("GameStatistics")
 end
 
+-- The words of the lost level's screen for each reason the field gives: its title and the line below.
+local lostTexts = {
+    Time = {"#LevelLost", "#LevelLostAgain"},
+    Bomb = {"#LevelLostBomb", "#LevelLostAgain"},
+    ChallengeTime = {"#ChallengeLost", "#ChallengeLostTime"},
+    ChallengeMoves = {"#ChallengeLost", "#ChallengeLostMoves"},
+    Challenge = {"#ChallengeLost", "#ChallengeLostAgain"},
+}
+
+local function ShowLostReason(reason)
+    local texts = lostTexts[reason] or lostTexts.Time
+    local layer = GUI:getLayer("OutOfTime")
+    layer:getWidget("Title"):AcceptMessage(Message("SetString", texts[1]))
+    layer:getWidget("Reason"):AcceptMessage(Message("SetString", texts[2]))
+end
+
 function EndLevelHandler(message)
-    if message:is("Opened") then
+    if message:is("LevelLost") then
+        ShowLostReason(message:getData())
+    elseif message:is("Opened") then
         local statistics = Statistics()
         statistics:AcceptMessage(Message("SetVisible", 1))
         statistics:AcceptMessage(Message("Start"))

@@ -17,6 +17,9 @@ function OpenStory(first, leadsTo)
     storyPage = first or 0
     storyLeadsTo = leadsTo or "book"
     local story = Widget("Story", "B_Story")
+    -- The page left standing when the pages were last closed must not fade out behind the new one:
+    -- reset, it has not appeared, so the page turn below does not hide it.
+    story:AcceptMessage(Message("ResetPage"))
     story:AcceptMessage(Message("SetPage", storyPage))
     story:AcceptMessage(Message("Show", 1))
     Screen:pushLayer(GUI:getLayer("Story"))
@@ -150,7 +153,7 @@ function BraxHandler(message)
         brax:AcceptMessage(Message("PrevPage"))
     elseif message:is("NextPage", "press") then
         brax:AcceptMessage(Message("NextPage"))
-    elseif message:is("MoreGames", "press") then
+    elseif message:is("Z_MoreGames", "press") then
         brax:AcceptMessage(Message("GoToTheButtonUrl"))
     elseif message:is("Back", "press") or message:is("Escape") then
         Screen:popLayer()
