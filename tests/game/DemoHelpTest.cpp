@@ -66,8 +66,9 @@ TEST(DemoHelp, TutorialsAndTheHelpScreenWithItsDemonstrations)
             EXPECT_EQ(help->Fields()[0]->GetName(), "pole1");
             EXPECT_EQ(help->Fields()[1]->GetName(), "pole2");
         })
+        .Wait(2.5)
+        .Do("picture of the demonstrations", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("help-screen.png"); })
         .WaitFor("both windows have played their demonstrations", DemonstrationsPlayed, 20)
-        .Do("picture of the help screen", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("help-screen.png"); })
         .Do("the artefact piece has left the second board", [](DemoTest::Driver& d) {
             for (const auto& square : HelpWidget(d)->Fields()[1]->Board().Squares())
                 EXPECT_FALSE(IsArtefactKind(square->_kind));
