@@ -89,8 +89,10 @@ inline bool TutorialsOff(DemoTest::Driver& d)
     return !CloseTutorial(d);
 }
 
-// A move that brings an artefact piece down when there is one, else the lowest move on the board.
-inline bool PickMove(GameField& field, Move& chosen)
+// A move that brings an artefact piece down when there is one, else the lowest move on the board. With
+// `lowerPieces` false the other way round: a move that leaves every piece where it is when there is one,
+// for a test that must not win the level by chance.
+inline bool PickMove(GameField& field, Move& chosen, bool lowerPieces = true)
 {
     GameBoard& board = field.Board();
     const std::vector<Move> moves = board.FindMoves(false);
@@ -114,7 +116,7 @@ inline bool PickMove(GameField& field, Move& chosen)
             for (int y = 0; y < piece.y; ++y)
                 lowers = lowers || board.IsInLine(piece.x, y, false);
         board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap);
-        if (lowers) {
+        if (lowers == lowerPieces) {
             chosen = move;
             break;
         }
@@ -136,8 +138,10 @@ inline bool ResultPageOpen(DemoTest::Driver& d)
     return d.TopLayer() == "Statistics" && menu && menu->IsActive();
 }
 
-// Plays moves until `done` holds: a ready board gets its first click, the next frame the second.
-inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::Driver&)>& done)
+// Plays moves until `done` holds: a ready board gets its first click, the next frame the second. The moves
+// bring the artefact pieces down unless `lowerPieces` is false (see PickMove).
+inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::Driver&)>& done,
+                                             bool lowerPieces = true)
 {
     auto pending = std::make_shared<Move>();
     auto half = std::make_shared<bool>(false);
@@ -152,7 +156,7 @@ inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::
         if (*half && field) {
             ClickCell(d, *field, pending->x2, pending->y2);
             *half = false;
-        } else if (Ready(d) && PickMove(*field, *pending)) {
+        } else if (Ready(d) && PickMove(*field, *pending, lowerPieces)) {
             ClickCell(d, *field, pending->x1, pending->y1);
             *half = true;
         }
