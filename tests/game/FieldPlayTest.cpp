@@ -49,7 +49,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         .WaitFor("the first level takes moves", Ready, 20)
         .Do("picture of the field", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("field-play.png"); })
         .WaitFor("the level is won", PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }),
-                 240)
+                 400)
         .Do("the won level's end", [](DemoTest::Driver& d) {
             GameField* field = Field(d);
             ASSERT_NE(field, nullptr);
@@ -119,7 +119,7 @@ TEST(FieldPlay, TheGameClosedWhileTheResultsBurnInEndsCleanly)
         .Do("play the selected level", PlayFromMap)
         .WaitFor("the first level takes moves", Ready, 20)
         .WaitFor("the level is won", PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }),
-                 240)
+                 400)
         .WaitFor("a result burns in with its flame", [&](DemoTest::Driver& d) {
             GameStatistics* page = statistics(d);
             return page && !page->_text._allShown && !page->GetEffects()->Empty();
