@@ -3,7 +3,6 @@
 #include "foundation/DiskPaths.h"
 #include "foundation/FileUtils.h"
 #include "platform/system/Folders.h"
-#include "platform/system/Process.h"
 #include "foundation/log/HtmlLog.h"
 
 #include <algorithm>
@@ -32,30 +31,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
     return text.size() >= prefix.size() && EndsWithNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-// The desktop opener would start a program: Windows programs, link files and scripts by their names, and
-// any file with the executable bit, are never handed to it. The name asked for and the file it resolves
-// to (through links) are both checked.
-bool IsProgram(const std::string& name, const std::string& file)
-{
-    for (const char* suffix : {".exe", ".bat", ".com", ".lnk", ".sh"})
-        if (EndsWithNoCase(name, suffix) || EndsWithNoCase(file, suffix))
-            return true;
-    return System::IsExecutableFile(file);
-}
-
-// The opener gets one argument: an absolute path or a web address, never something it could take for
-// an option.
-bool StartOpener(const std::string& target)
-{
-    return System::Launch("xdg-open", {target});
-}
-
 } // namespace
-
-bool IsWebAddress(const std::string& link)
-{
-    return StartsWithNoCase(link, "http://") || StartsWithNoCase(link, "https://");
-}
 
 std::string ReadUrlFileAddress(const std::string& path)
 {
@@ -77,26 +53,29 @@ void OpenUrl(const std::string& path)
     if (!FileExists(path))
         return;
     // A file that lives only in a resource pack has nothing the opener could open.
-    std::string target = DiskFile(path);
-    if (!target.empty() && EndsWithNoCase(target, ".url")) {
-        target = ReadUrlFileAddress(target);
+    const std::string file = DiskFile(path);
+    std::string target;
+    if (!file.empty() && EndsWithNoCase(file, ".url")) {
+        target = ReadUrlFileAddress(file);
         if (!IsWebAddress(target))
             return;
-    } else if (!target.empty() && IsProgram(path, target)) {
-        target.clear();
+    } else if (!file.empty()) {
+        target = ShellOpenTarget(path);
     }
-    if (target.empty() || !StartOpener(target))
+    if (target.empty() || !StartShellOpener(target))
         g_Log.Error(path + " ShellExecuteEx failed!");
 }
 
 bool OpenLink(const std::string& link)
 {
     if (IsWebAddress(link))
-        return StartOpener(link);
-    const std::string file = DiskFile(link);
-    if (!file.empty() && IsProgram(link, file)) {
+        return StartShellOpener(link);
+    if (DiskFile(link).empty())
+        return false;
+    const std::string target = ShellOpenTarget(link);
+    if (target.empty()) {
         g_Log.Error(link + " ShellExecuteEx failed!");
         return false;
     }
-    return !file.empty() && StartOpener(file);
+    return StartShellOpener(target);
 }

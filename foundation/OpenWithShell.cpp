@@ -37,8 +37,21 @@ bool EndsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Files the opener would run rather than show: Windows programs, link files and scripts by their names,
+// and any file with the executable bit. The name asked for and the file it resolves to (through links)
+// are both checked.
+bool IsProgram(const std::string& name, const std::string& file)
+{
+    for (const char* suffix : {".exe", ".bat", ".com", ".lnk", ".sh"})
+        if (EndsWith(Lower(name), suffix) || EndsWith(Lower(file), suffix))
+            return true;
+    return System::IsExecutableFile(file);
+}
+
+} // namespace
+
 // A web address needs a host after the scheme and no control characters in it.
-bool IsWebLink(const std::string& link)
+bool IsWebAddress(const std::string& link)
 {
     const std::string lower = Lower(link);
     std::size_t rest = 0;
@@ -53,23 +66,11 @@ bool IsWebLink(const std::string& link)
     return std::none_of(link.begin(), link.end(), [](unsigned char c) { return c < ' ' || c == 0x7F; });
 }
 
-// Files the opener would run rather than show.
-bool IsProgram(const std::string& path)
-{
-    const std::string lower = Lower(path);
-    for (const char* suffix : {".exe", ".bat", ".com", ".lnk", ".sh"})
-        if (EndsWith(lower, suffix))
-            return true;
-    return System::IsExecutableFile(path);
-}
-
-} // namespace
-
 std::string ShellOpenTarget(const std::string& link)
 {
     if (link.empty())
         return {};
-    if (IsWebLink(link))
+    if (IsWebAddress(link))
         return link;
     // Any other scheme (file:, javascript:, ftp:, ...) is not a local file name either.
     if (link.find("://") != std::string::npos || Lower(link).rfind("file:", 0) == 0)
@@ -77,7 +78,7 @@ std::string ShellOpenTarget(const std::string& link)
     std::string name = link;
     std::replace(name.begin(), name.end(), '\\', '/');
     const std::string file = System::AbsolutePath(ResolveDiskPath(name));
-    if (file.empty() || !System::IsRegularFile(file) || IsProgram(file))
+    if (file.empty() || !System::IsRegularFile(file) || IsProgram(name, file))
         return {};
     return file;
 }
@@ -89,6 +90,11 @@ bool OpenWithShell(const std::string& link)
         LogError("OpenWithShell: refused to open \"" + link + "\"");
         return false;
     }
+    return StartShellOpener(target);
+}
+
+bool StartShellOpener(const std::string& target)
+{
     return Opener()(target);
 }
 

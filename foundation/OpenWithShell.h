@@ -12,6 +12,12 @@ bool OpenWithShell(const std::string& link);
 // when the link is refused.
 std::string ShellOpenTarget(const std::string& link);
 
+// True for an http:// or https:// address with a host and no control characters.
+bool IsWebAddress(const std::string& link);
+
+// Starts the opener with a target ShellOpenTarget has let through; false when it could not be started.
+bool StartShellOpener(const std::string& target);
+
 // The opener start, replaceable in tests; the default starts xdg-open with the target.
 using ShellOpener = std::function<bool(const std::string& target)>;
 void SetShellOpener(ShellOpener opener);

@@ -1,5 +1,6 @@
 // Tutorials and the help screen in the real game: a new player's first level opens its tutorial windows,
-// and the field's "Help" opens the help screen whose two windows play their demonstrations.
+// and the field's "Help" opens the help screen whose two windows play their demonstrations. With
+// ORVANTHE_TEST_SCREENSHOTS set to a folder the screens are saved there as "help-*.png".
 #include "support/DemoSession.h"
 #include "support/FieldMoves.h"
 
@@ -45,6 +46,7 @@ TEST(DemoHelp, TutorialsAndTheHelpScreenWithItsDemonstrations)
         .Do("play the first level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("a tutorial window opens on the first level",
                  [](DemoTest::Driver& d) { return DemoTest::OpenTutorialWindow(d) && Field(d)->_messageTime > 1.0f; }, 30)
+        .Do("picture of the tutorial", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("help-tutorial.png"); })
         .Do("its OK button closes it", [shown](DemoTest::Driver& d) {
             MessageWindow* window = DemoTest::OpenTutorialWindow(d);
             ASSERT_NE(window, nullptr);
@@ -64,6 +66,8 @@ TEST(DemoHelp, TutorialsAndTheHelpScreenWithItsDemonstrations)
             EXPECT_EQ(help->Fields()[0]->GetName(), "pole1");
             EXPECT_EQ(help->Fields()[1]->GetName(), "pole2");
         })
+        .Wait(2.5)
+        .Do("picture of the demonstrations", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("help-screen.png"); })
         .WaitFor("both windows have played their demonstrations", DemonstrationsPlayed, 20)
         .Do("the artefact piece has left the second board", [](DemoTest::Driver& d) {
             for (const auto& square : HelpWidget(d)->Fields()[1]->Board().Squares())

@@ -1,5 +1,6 @@
 // The real game on the demo: a level started from the map is played to a win with moves the move finder
-// offers, the next one is lost on time, and the game still plays after both.
+// offers, the next one is lost on time, and the game still plays after both. With ORVANTHE_TEST_SCREENSHOTS
+// set to a folder the screens are saved there as "field-*.png".
 #include "support/DemoSession.h"
 #include "support/FieldMoves.h"
 
@@ -46,6 +47,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         .WaitFor("the map is up", OnMap)
         .Do("play the selected level", PlayFromMap)
         .WaitFor("the first level takes moves", Ready, 20)
+        .Do("picture of the field", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("field-play.png"); })
         .WaitFor("the level is won", PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }),
                  240)
         .Do("the won level's end", [](DemoTest::Driver& d) {
@@ -55,6 +57,11 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
             EXPECT_NE(d.Log().find("Level complete"), std::string::npos);
         })
         .WaitFor("the result page opens", ResultPageOpen, 10)
+        .WaitFor("every result has burnt in", [](DemoTest::Driver& d) {
+            auto* page = dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
+            return page && page->_text._allShown;
+        }, 20)
+        .Do("picture of the won level", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("field-won.png"); })
         .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
         .WaitFor("the map again", OnMap)
         .Do("play the next level", PlayFromMap)
@@ -71,6 +78,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         .Do("the screen says the time is up", [](DemoTest::Driver& d) {
             EXPECT_EQ(d.FindWidget("OutOfTime", "Title")->GetText(), GetTextResource("LevelLost"));
             EXPECT_EQ(d.FindWidget("OutOfTime", "Reason")->GetText(), GetTextResource("LevelLostAgain"));
+            DemoTest::SaveScreenshot("field-lost.png");
         })
         .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("OutOfTime", "Menu")); })
         .WaitFor("the map once more", OnMap)

@@ -11,6 +11,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "foundation/log/HtmlLog.h"
 #include "support/LogFolder.h"
@@ -21,6 +22,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +182,17 @@ public:
     int cursorActive = 0;
     std::vector<std::string> released;
     std::vector<std::string> groups;
+};
+
+// A recording host that serves the pictures a test put into `textures` by name.
+class PictureHost : public RecordingHost {
+public:
+    RectangleTexture* GetTexture(const std::string& name) override
+    {
+        const auto it = textures.find(name);
+        return it == textures.end() ? nullptr : it->second.get();
+    }
+    std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
 };
 
 class RecordingPainter : public Core::GuiPainter {

@@ -63,6 +63,7 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         .WaitFor("its tip shows", [](DemoTest::Driver& d) {
             return Pieces(d)->_items._videoButtons.Button(0).IsTipShown();
         }, 5)
+        .Wait(0.5)
         .Do("picture of the tip", [](DemoTest::Driver&) { SaveScreenshot("map-demo-tip.png"); })
         .Do("click it", [=](DemoTest::Driver& d) { d.Click(kButtonX, kButtonY); })
         .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->_videoExpanded; }, 10)

@@ -31,16 +31,6 @@ namespace {
 
 using Render::g_RenderDevice;
 
-class PictureHost : public guitest::RecordingHost {
-public:
-    RectangleTexture* GetTexture(const std::string& name) override
-    {
-        const auto it = textures.find(name);
-        return it == textures.end() ? nullptr : it->second.get();
-    }
-    std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
-};
-
 class MapPixelTest : public guitest::GuiTest {
 protected:
     void SetUp() override
@@ -125,7 +115,7 @@ protected:
         EXPECT_TRUE(SavePngImage(image, std::string(folder) + "/" + name));
     }
 
-    PictureHost pictures;
+    guitest::PictureHost pictures;
     OffscreenWindow window;
     Core::RenderGuiPainter renderPainter;
     std::string _previous;

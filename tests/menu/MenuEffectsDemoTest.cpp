@@ -1,5 +1,6 @@
 // The real program on the demo: the menu opens on the whole scene with its underwater effects, a player is
-// chosen with the profile button, and the artifact screen shows the demo's artefacts and leads back.
+// chosen with the profile button, and the artifact screen shows the demo's artefacts and leads back. With
+// ORVANTHE_TEST_SCREENSHOTS set to a folder the screens are saved there as "menu-*.png".
 #include "support/DemoSession.h"
 
 #include "menu/ArtifactScreen.h"
@@ -49,6 +50,8 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
         .Do("point at the change-user picture", [](DemoTest::Driver& d) { d.MoveTo(112, 132); })
         .Do("press it", [](DemoTest::Driver& d) { d.Click(112, 132); })
         .WaitFor("the players are offered", [](DemoTest::Driver& d) { return d.TopLayer() == "Profiles"; }, 5)
+        .Wait(0.5)
+        .Do("picture of the players", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("menu-players.png"); })
         .Do("choose Basil", [](DemoTest::Driver& d) { d.ClickWidget("Profiles", "PlayerBasil"); })
         .WaitFor("Basil is greeted", [](DemoTest::Driver& d) {
             auto* button = dynamic_cast<ProfileButton*>(d.FindWidget("Menu", "ProfileButton"));
@@ -72,6 +75,7 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
             const auto& parts = Artefacts(d)->Parts();
             return parts.current == 1 && parts.parts.at(1).State() == MainMenu::ArtPart::kShown;
         }, 5)
+        .Do("picture of the artefacts", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("menu-artefacts.png"); })
         .Do("celebrate the stage with the developer's C key", [](DemoTest::Driver& d) { d.Key(SDLK_c); })
         .WaitFor("the veil stops the ring", [](DemoTest::Driver& d) {
             auto* ring = dynamic_cast<MainMenu::MainMenu*>(d.FindWidget("Artifact", "1_MainMenu"));
@@ -88,7 +92,8 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
         .WaitFor("it slides in with the table", [](DemoTest::Driver&) {
             return MainMenuController::Active()->_panelState == MainMenuController::kPanelShown;
         }, 5)
-        .Wait(1.0);
+        .Wait(1.0)
+        .Do("picture of the hi-scores", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("menu-hiscores.png"); });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 using DemoTest::Driver;
+using DemoTest::SaveScreenshot;
 
 bool Top(Driver& d, const char* layer)
 {
@@ -30,7 +32,8 @@ History* Story(Driver& d)
 
 // A player clicks through the story pages into the story book, watches the final cut-scene to its end
 // and reads the completion pages, opens an extras link and turns a page of the more-games screen; the
-// log stays free of error lines.
+// log stays free of error lines. With ORVANTHE_TEST_SCREENSHOTS set to a folder the screens are saved there
+// as "story-*.png".
 TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
 {
     // Links go to a recorder in the game's process: no browser starts from a test.
@@ -63,6 +66,7 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
         session
             .WaitFor("story page appeared",
                      [page](Driver& d) { return Story(d)->GetCurrent() == page && Story(d)->Page(page).IsAppeared(); })
+            .Do("picture of the page", [page](Driver&) { SaveScreenshot("story-page" + std::to_string(page + 1) + ".png"); })
             .Do("click to continue", [](Driver& d) { d.Click(400, 300); });
     }
     session.WaitFor("the story book opens", [](Driver& d) { return Top(d, "StoryBook"); })
@@ -71,6 +75,7 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
                      auto* book = dynamic_cast<MyHistory*>(d.FindWidget("StoryBook", "B_Book"));
                      return book && book->GetCountdown() < 0.0f;
                  })
+        .Do("picture of the book", [](Driver&) { SaveScreenshot("story-book.png"); })
         .Do("click to continue", [](Driver& d) { d.Click(400, 300); })
         .WaitFor("second page of the book",
                  [](Driver& d) { return dynamic_cast<MyHistory*>(d.FindWidget("StoryBook", "B_Book"))->GetCurrent() == 1; })
@@ -96,12 +101,14 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
                      auto* scene = dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"));
                      return scene && scene->Order().empty() && !scene->Pieces().empty();
                  })
+        .Do("picture of the burst", [](Driver&) { SaveScreenshot("story-finale.png"); })
         .WaitFor("the scene closes and goes idle",
                  [](Driver& d) { return dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"))->IsIdle(); })
         .Do("press Continue", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Finale", "Continue")); })
         .WaitFor("completion pages", [](Driver& d) { return Top(d, "Complete"); })
         .Do("show the page at once", [](Driver& d) { d.Click(400, 300); })
         .Wait(0.2)
+        .Do("picture of the completion page", [](Driver&) { SaveScreenshot("story-complete.png"); })
         .Do("continue", [](Driver& d) { d.Click(400, 300); })
         .WaitFor("second completion page", [](Driver&) { return g_CompleteScreen && g_CompleteScreen->GetCurrent() == 1; })
         .Do("leave", [](Driver& d) { d.Key(SDLK_ESCAPE); })
@@ -111,6 +118,7 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
         .WaitFor("extras", [](Driver& d) { return Top(d, "Extras"); })
         .Do("point at the music button", [](Driver& d) { d.MoveTo(400, 290); })
         .Wait(0.5)
+        .Do("picture of the extras", [](Driver&) { SaveScreenshot("story-extras.png"); })
         .Do("click it", [](Driver& d) { d.Click(400, 290); })
         .WaitFor("its page opened", [opened](Driver&) { return !opened->empty(); })
         .Do("check the page",
@@ -126,6 +134,7 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
                      auto* brax = dynamic_cast<Brax*>(d.FindWidget("BraxLayer", "Z_Brax"));
                      return brax && brax->GetCurrentPage() == 1 && !brax->IsSliding();
                  })
+        .Do("picture of the page", [](Driver&) { SaveScreenshot("story-more-games.png"); })
         .Do("press Back", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("BraxLayer", "Back")); })
         .WaitFor("menu at the end", [](Driver& d) { return Top(d, "Menu"); })
         .Do("links back to the desktop", [](Driver&) { SetShellOpener(nullptr); });

@@ -38,7 +38,8 @@ bool Uniform(const DemoTest::Driver& d, int x0, int y0, int x1, int y1, unsigned
 }
 
 // The demo's screens look finished: a disabled button keeps its caption on its own picture, and the credits
-// cover the menu and roll above their "Back" button.
+// cover the menu and roll above their "Back" button. With ORVANTHE_TEST_SCREENSHOTS set to a folder the screens
+// are saved there as "screens-*.png".
 TEST(DemoScreens, DisabledButtonKeepsItsCaptionAndCreditsCoverTheMenu)
 {
     DemoTest::DemoSession session("screens");
@@ -47,6 +48,7 @@ TEST(DemoScreens, DisabledButtonKeepsItsCaptionAndCreditsCoverTheMenu)
         .WaitFor("widget screen is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Buttons"; })
         .Do("lock the greeting", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Buttons", "Lock")); })
         .Wait(0.5)
+        .Do("picture of the widgets", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("screens-widgets.png"); })
         .Do("the disabled button shows its caption", [](DemoTest::Driver& d) {
             // "Hello" on the grey picture: white letters inside the button, none outside the picture.
             EXPECT_GT(BrightPixels(d, 330, 130, 470, 170), 20);
@@ -66,7 +68,10 @@ TEST(DemoScreens, DisabledButtonKeepsItsCaptionAndCreditsCoverTheMenu)
                          << "the roll runs down beside the Back button";
                      return d.StepSeconds() > 6 || testing::Test::HasFailure();
                  })
-        .Do("credits text is shown", [](DemoTest::Driver& d) { EXPECT_GT(BrightPixels(d, 200, 60, 600, 450), 50); });
+        .Do("credits text is shown", [](DemoTest::Driver& d) {
+            EXPECT_GT(BrightPixels(d, 200, 60, 600, 450), 50);
+            DemoTest::SaveScreenshot("screens-credits.png");
+        });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

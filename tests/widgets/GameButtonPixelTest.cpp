@@ -16,16 +16,6 @@ namespace {
 
 using Render::g_RenderDevice;
 
-class PictureHost : public guitest::RecordingHost {
-public:
-    RectangleTexture* GetTexture(const std::string& name) override
-    {
-        const auto it = textures.find(name);
-        return it == textures.end() ? nullptr : it->second.get();
-    }
-    std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
-};
-
 class GameButtonPixelTest : public guitest::GuiTest {
 protected:
     void SetUp() override
@@ -53,7 +43,7 @@ protected:
     D3DCOLOR At(int x, int y) { return VirtualScreenPixel(x, y); }
     void DrawFrame() { DrawScreenFrame(); }
 
-    PictureHost pictures;
+    guitest::PictureHost pictures;
     OffscreenWindow window;
     Core::RenderGuiPainter renderPainter;
 };

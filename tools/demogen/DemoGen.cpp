@@ -318,7 +318,8 @@ void Fonts()
         {"Kabel36", "DejaVuSans-Bold.ttf", 36},
         {"Kabel60", "DejaVuSans-Bold.ttf", 60},
         {"scores", "DejaVuSans-Bold.ttf", 20},
-        {"TitleLight", "DejaVuSerif.ttf", 30},
+        // The completion page pulses its hint in "Europe18" over the "TitleLight" line: one face and size.
+        {"TitleLight", "DejaVuSans.ttf", 18},
         {"Letter", "DejaVuSerif.ttf", 18},
         {"Albertus_Medium14", "DejaVuSerif.ttf", 14},
     };

@@ -182,6 +182,15 @@ Canvas Ripples()
     return canvas;
 }
 
+// A row of the players list. The list writes each name just above the row's bottom edge, so the row is a
+// band along that edge, under the name, and clear above it.
+Canvas PlayerRow(Rgba fill)
+{
+    Canvas canvas(176, 40);
+    canvas.Fill(0, 20, 176, 40, Rounded(0, 20, 176, 40, 6), fill);
+    return canvas;
+}
+
 // The board's frame: a wooden bar along one side, with a gold line.
 Canvas FrameBar(int w, int h)
 {
@@ -231,8 +240,8 @@ bool DrawDemoWidgetArt(const std::string& gameFolder)
              return canvas;
          }},
         {"message_tile.png", [] { return Parchment(64, 64); }},
-        {"player_row.png", [] { return Bar(176, 36, {70, 55, 95, 255}); }},
-        {"player_row_odd.png", [] { return Bar(176, 36, {55, 45, 80, 255}); }},
+        {"player_row.png", [] { return PlayerRow({100, 80, 135, 255}); }},
+        {"player_row_odd.png", [] { return PlayerRow({40, 32, 64, 255}); }},
         {"stat_star.png", Star},
         {"best_time.png", [] { return Ribbon({60, 110, 200, 240}); }},
         {"best_score.png", [] { return Ribbon({200, 60, 60, 240}); }},
