@@ -28,17 +28,22 @@ function(orvanthe_keep_libraries_loaded target)
   endif()
 endfunction()
 
-# orvanthe_test(name SOURCES ... LIBS ...)
-# A GoogleTest binary whose cases are registered with CTest one by one.
+# orvanthe_test(name SOURCES ... LIBS ... [TIMEOUT seconds])
+# A GoogleTest binary whose cases are registered with CTest one by one; TIMEOUT bounds each case (else
+# CTest's default).
 function(orvanthe_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/tests")
   orvanthe_warnings(${name})
   orvanthe_keep_libraries_loaded(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" ${timeout})
 endfunction()
 
 # orvanthe_bench(name SOURCES ... LIBS ...)

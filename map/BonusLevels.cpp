@@ -419,7 +419,8 @@ void BonusLevels::UpdateScroll(float dt)
 {
     _time += dt;
     _scroll = _scrollForward ? 1.0f - std::sin(_time * kPi / 2.0f) : std::sin(_time * kPi / 2.0f);
-    if (_time >= 1.0f) {
+    // A forward slide may come to rest a frame before its time is up; no frame would end it after that.
+    if (_time >= 1.0f || _scroll <= 0.0f) {
         _time = 0.0f;
         _scroll = 0.0f;
         if (!_scrollForward)
@@ -472,7 +473,9 @@ void BonusLevels::UpdateAnimation(float dt)
     if (t - _firstStarTime >= 2.5f) {
         _time += dt;
         _opening = std::sin((_time - 2.5f - _firstStarTime) * kPi / 2.0f);
-        if (_time >= _firstStarTime + 3.5f) {
+        // A frame may land the jaw fully open just short of the end (at 30 or 60 frames a second it
+        // does); no frame would come to end the opening after that.
+        if (_time >= _firstStarTime + 3.5f || _opening >= 1.0f) {
             ResetAnimation();
             UnlockNext();
             CheckIdols();

@@ -277,6 +277,7 @@ void Application::LoadWidescreenArt()
 namespace {
 std::function<void()> g_FrameObserver;
 float g_MaxFrameStep = 0.0f;
+float g_MinFrameStep = 0.0f;
 float g_FrameStep = 0.0f;
 } // namespace
 
@@ -288,6 +289,11 @@ void Application::SetFrameObserver(std::function<void()> observer)
 void Application::SetMaxFrameStep(float seconds)
 {
     g_MaxFrameStep = std::max(seconds, 0.0f);
+}
+
+void Application::SetMinFrameStep(float seconds)
+{
+    g_MinFrameStep = std::max(seconds, 0.0f);
 }
 
 float Application::FrameStep()
@@ -342,6 +348,7 @@ void Application::RunFrame()
     float dt = ClampFrameStep(_timer.GetElapsed());
     if (g_MaxFrameStep > 0.0f)
         dt = std::min(dt, g_MaxFrameStep);
+    dt = std::max(dt, g_MinFrameStep);
     g_FrameStep = dt;
     Seam::AddActivePlayerTime(dt);
     _fps.AddStep(dt);

@@ -38,6 +38,9 @@ public:
     // The longest step one frame may count (0: as measured). The end-to-end tests cap it, so that a loaded
     // machine slows the game down instead of letting it skip time between two injected inputs.
     static void SetMaxFrameStep(float seconds);
+    // The shortest step one frame may count (0: as measured). Set to the longest too, every frame counts
+    // that step: a test's game then runs ahead of the clock where frames come faster.
+    static void SetMinFrameStep(float seconds);
     // The step the current frame counts.
     static float FrameStep();
     void Shutdown();

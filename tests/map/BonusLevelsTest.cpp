@@ -129,15 +129,42 @@ TEST_F(BonusLevelsTest, AnIdolOpensInItsTimeAndUnlocksItsFirstLevel)
     EXPECT_EQ(States(screen)[2], 2) << "the idol's first level is unlocked";
 }
 
-TEST_F(BonusLevelsTest, AnIdolAskingForNoChallengeStillOpens)
+// A slide to the second screen ends at every frame rate, and the second screen's idol that the player's
+// challenges reach starts opening then.
+TEST_F(BonusLevelsTest, ASlideEndsAtEveryFrameRateAndOpensTheIdolItReaches)
 {
-    Player().idols[0] = Idol{1, 0, 2, 0};
-    GUI::BonusLevels& screen = Make();
-    screen.AcceptMessage(Message("CheckCondition"));
-    ASSERT_EQ(Player().idols[0].state, 1);
-    EXPECT_TRUE(screen.Stars().empty());
-    Run(screen, 8.0f);
-    EXPECT_EQ(Player().idols[0].state, 2);
+    for (const float frame : {0.01f, 1.0f / 30.0f, 1.0f / 60.0f}) {
+        g_GUIManager.DeleteLayers();
+        Player().idols = {Idol{1, 1, 2, 2}, Idol{2, 3, 2, 2}, Idol{3, 5, 2, 2}, Idol{4, 7, 2, 0}};
+        Player().completedChallenges = 7;
+        GUI::BonusLevels& screen = Make();
+        screen.AcceptMessage(Message("NextScreen"));
+        Run(screen, 1.05f, frame);
+        EXPECT_EQ(screen.Screen(), 1) << frame;
+        EXPECT_EQ(screen.Scroll(), 0.0f) << frame;
+        EXPECT_EQ(Player().idols[3].state, 1) << frame;
+    }
+}
+
+// The jaw may drop fully open a frame before the opening's time is up (at 30 or 60 frames a second it
+// does): the opening ends there, it does not stop short of opening the idol.
+TEST_F(BonusLevelsTest, AnIdolOpensAtEveryFrameRateAlsoWhenItAsksForNoChallenge)
+{
+    const struct {
+        int challenges;
+        float frame;
+    } cases[] = {{0, 0.01f}, {0, 1.0f / 30.0f}, {0, 1.0f / 60.0f}, {3, 1.0f / 30.0f}, {3, 1.0f / 60.0f}};
+    for (const auto& c : cases) {
+        g_GUIManager.DeleteLayers();
+        Player().idols[0] = Idol{1, c.challenges, 2, 0};
+        Player().completedChallenges = c.challenges;
+        GUI::BonusLevels& screen = Make();
+        screen.AcceptMessage(Message("CheckCondition"));
+        ASSERT_EQ(Player().idols[0].state, 1);
+        EXPECT_EQ(screen.Stars().empty(), c.challenges == 0);
+        Run(screen, 8.0f, c.frame);
+        EXPECT_EQ(Player().idols[0].state, 2) << c.challenges << " challenges, frame " << c.frame;
+    }
 }
 
 TEST_F(BonusLevelsTest, TheHintsShowOnceAndAClosedIdolTellsItsCondition)

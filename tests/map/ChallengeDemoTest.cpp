@@ -3,6 +3,7 @@
 // set to a folder the screens are saved there as "challenge-*.png".
 #include "support/DemoSession.h"
 #include "support/FieldMoves.h"
+#include "support/DemoSteps.h"
 #include "support/ScreenPixels.h"
 
 #include "game/GameStatistics.h"
@@ -27,31 +28,12 @@
 namespace {
 
 using DemoTest::SaveScreenshot;
-
-// The demo's first and second level points ("LevelMap.xml").
-const GamePoint kFirstPoint{140, 360};
-const GamePoint kSecondPoint{180, 380};
-
-// Clicks the choice's button until the choice has gone (a click in a frame of a busy machine may land
-// before the button takes it).
-DemoTest::DemoSession::Step Press(const std::string& button)
-{
-    auto last = std::make_shared<double>(-10.0);
-    return [=](DemoTest::Driver& d) {
-        if (d.TopLayer() != "TakeChallenge")
-            return true;
-        if (d.StepSeconds() - *last > 2.0) {
-            *last = d.StepSeconds();
-            EXPECT_TRUE(d.ClickWidget("TakeChallenge", button));
-        }
-        return false;
-    };
-}
-
-bool MapIsUp(DemoTest::Driver& d)
-{
-    return d.TopLayer() == "Map" && dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map")) != nullptr;
-}
+using DemoTest::kFirstPoint;
+using DemoTest::kSecondPoint;
+using DemoTest::MapIsUp;
+using DemoTest::ExpectLostScreenSays;
+using DemoTest::PressOnTheChoice;
+using DemoTest::WorldMap;
 
 GUI::PickModeDynamicPanel* Choice(DemoTest::Driver& d)
 {
@@ -61,23 +43,6 @@ GUI::PickModeDynamicPanel* Choice(DemoTest::Driver& d)
 GameStatistics* Statistics(DemoTest::Driver& d)
 {
     return dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
-}
-
-// The lost level's screen shows the title and the line of these text ids, each inside its 300-pixel panel.
-void ExpectLostScreenSays(DemoTest::Driver& d, const std::string& title, const std::string& line)
-{
-    const std::pair<const char*, std::string> texts[] = {{"Title", title}, {"Reason", line}};
-    for (const auto& [widget, id] : texts) {
-        auto* text = dynamic_cast<GUI::StaticText*>(d.FindWidget("OutOfTime", widget));
-        ASSERT_NE(text, nullptr) << widget;
-        EXPECT_FALSE(GetTextResource(id).empty()) << id;
-        EXPECT_EQ(text->GetText(), GetTextResource(id)) << widget;
-        EXPECT_LE(Render::g_RenderDevice.GetTextWidth(text->GetText(), text->GetFont()) * text->GetScale(), 280.0f)
-            << id;
-    }
-    // The Menu button is drawn over the panel, not under it.
-    const unsigned button = d.Pixel(320, 375);
-    EXPECT_GT(int(button & 0xFF), int(button >> 16) + 60) << std::hex << button;
 }
 
 // A player who has reached the first country's last level, with the challenges of its first two open.
@@ -117,7 +82,7 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
             EXPECT_NE(d.FindWidget("TakeChallenge", "y_ribbon"), nullptr) << "the choice's ribbon";
             SaveScreenshot("challenge-choice.png");
         })
-        .WaitFor("take the challenge", Press("z_Take"), 20)
+        .WaitFor("take the challenge", PressOnTheChoice("z_Take"), 20)
         .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("it is played as a moves challenge", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
@@ -149,7 +114,15 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
             SaveScreenshot("challenge-statistics.png");
         })
         .Do("Ok", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Ok")); })
-        .WaitFor("back on the map", MapIsUp);
+        .WaitFor("back on the map", MapIsUp)
+        .WaitFor("the flag stands still",
+                 [](DemoTest::Driver& d) { return !WorldMap(d)->_flagMoving; }, 15)
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("a level takes moves", DemoTest::Ready, 40)
+        .Do("it is the level the flag stands on, not the challenge's", [](DemoTest::Driver& d) {
+            EXPECT_EQ(DemoTest::Field(d)->_stage, 1);
+            EXPECT_EQ(DemoTest::Field(d)->_level, 3);
+        });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
@@ -159,7 +132,7 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
     DemoTest::DemoSession session("challenge-lost");
     ToTheChoice(session, kSecondPoint)
         .Do("a time challenge", [](DemoTest::Driver& d) { EXPECT_EQ(Choice(d)->FindChallenge(1, 2)->isTime, 1); })
-        .WaitFor("take it", Press("z_Take"), 20)
+        .WaitFor("take it", PressOnTheChoice("z_Take"), 20)
         .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("its clock is the challenge's, whatever the difficulty; cut short for the test", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
@@ -191,7 +164,7 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
         .WaitFor("the choice opens again", [](DemoTest::Driver& d) {
             return d.TopLayer() == "TakeChallenge" && Choice(d)->GetState() == GUI::DynamicPanel::kOpen;
         }, 10)
-        .WaitFor("replay", Press("z_Replay"), 20)
+        .WaitFor("replay", PressOnTheChoice("z_Replay"), 20)
         .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("without a challenge", [](DemoTest::Driver& d) {
             EXPECT_FALSE(DemoTest::Field(d)->_challengePlay);
@@ -205,7 +178,7 @@ TEST(ChallengeDemo, AMovesChallengeUsedUpIsLostAndSaysSo)
 {
     DemoTest::DemoSession session("challenge-moves-lost");
     ToTheChoice(session, kFirstPoint)
-        .WaitFor("take the moves challenge", Press("z_Take"), 20)
+        .WaitFor("take the moves challenge", PressOnTheChoice("z_Take"), 20)
         .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("two moves only, for the test", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);

@@ -4,6 +4,7 @@
 #include "support/DemoSession.h"
 #include "support/ScreenPixels.h"
 #include "support/FieldMoves.h"
+#include "support/DemoSteps.h"
 
 #include "game/GameStatistics.h"
 #include "gui/GUIManager.h"
@@ -24,15 +25,11 @@
 
 namespace {
 
-Map::Map* Pieces(DemoTest::Driver& d)
-{
-    return dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map"));
-}
-
-bool MapIsUp(DemoTest::Driver& d)
-{
-    return d.TopLayer() == "Map" && Pieces(d) != nullptr;
-}
+using DemoTest::MapIsUp;
+using DemoTest::WorldMap;
+using DemoTest::kFirstPoint;
+using DemoTest::kSecondPoint;
+using DemoTest::kFirstBonusItem;
 
 using DemoTest::SaveScreenshot;
 
@@ -46,9 +43,9 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
         .Wait(1.0)
         .Do("picture of the menu", [](DemoTest::Driver&) { SaveScreenshot("map-demo-menu.png"); })
         .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
-        .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
+        .WaitFor("map is up", MapIsUp)
         .Do("the first country is open", [](DemoTest::Driver& d) {
-            Map::MapItems& items = Pieces(d)->_items;
+            Map::MapItems& items = WorldMap(d)->_items;
             EXPECT_EQ(items._levelMap.Tickets().at(0).state, 1) << "a new player's first ticket unfolds";
             EXPECT_TRUE(items._videoButtons.Button(0).IsEnabled());
             EXPECT_FALSE(items._videoButtons.Button(1).IsEnabled()) << "Italy is not reached yet";
@@ -56,17 +53,17 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
             EXPECT_EQ(items._routePoints.Country(0).points[1].state, 0);
         })
         .WaitFor("the light runs along the road", [](DemoTest::Driver& d) {
-            return Pieces(d)->_items._lightPath.GetLight() != nullptr;
+            return WorldMap(d)->_items._lightPath.GetLight() != nullptr;
         }, 10)
         .Do("picture of the map", [](DemoTest::Driver&) { SaveScreenshot("map-demo.png"); })
         .Do("hover the Wild West video button", [=](DemoTest::Driver& d) { d.MoveTo(kButtonX, kButtonY); })
         .WaitFor("its tip shows", [](DemoTest::Driver& d) {
-            return Pieces(d)->_items._videoButtons.Button(0).IsTipShown();
+            return WorldMap(d)->_items._videoButtons.Button(0).IsTipShown();
         }, 5)
         .Wait(0.5)
         .Do("picture of the tip", [](DemoTest::Driver&) { SaveScreenshot("map-demo-tip.png"); })
         .Do("click it", [=](DemoTest::Driver& d) { d.Click(kButtonX, kButtonY); })
-        .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return Pieces(d)->_videoExpanded; }, 10)
+        .WaitFor("the story expands over the map", [](DemoTest::Driver& d) { return WorldMap(d)->_videoExpanded; }, 10)
         .WaitFor("the Wild West's first subtitle shows under the story", [](DemoTest::Driver& d) {
             auto* movie = dynamic_cast<Movie*>(d.FindWidget("video", "Movie"));
             if (!movie || movie->_subtitles.GetCountry() != 0)
@@ -85,7 +82,7 @@ TEST(MapDemo, TheMenuOpensTheMapWhoseVideoButtonPlaysTheCountrysStory)
             d.Click(775, 33);
         })
         .WaitFor("the story folds back into its button and the map is on top again", [](DemoTest::Driver& d) {
-            return !Pieces(d)->_videoExpanded && MapIsUp(d);
+            return !WorldMap(d)->_videoExpanded && MapIsUp(d);
         }, 15)
         .Do("back to the menu", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("menu again", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; });
@@ -109,10 +106,10 @@ TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
             player.completedChallenges = 2;
         })
         .Do("press Map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
-        .WaitFor("map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map" && Pieces(d) != nullptr; })
+        .WaitFor("map is up", MapIsUp)
         .Wait(0.5)
         .Do("both countries are open, with their stars and the Wild West challenge ticket", [](DemoTest::Driver& d) {
-            Map::MapItems& items = Pieces(d)->_items;
+            Map::MapItems& items = WorldMap(d)->_items;
             EXPECT_EQ(items._levelMap.Tickets().at(1).state, 2);
             EXPECT_TRUE(items._videoButtons.Button(1).IsEnabled());
             EXPECT_EQ(items._levelStars.Stars().at(0).state, 2);
@@ -127,10 +124,6 @@ TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
     session.ExpectNoErrorLines();
 }
 
-// The demo's first two level points: "LevelMap.xml" places them at (140, 360) and (180, 380).
-const GamePoint kFirstPoint{140, 360};
-const GamePoint kSecondPoint{180, 380};
-
 TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
 {
     DemoTest::DemoSession session("map-loop");
@@ -138,7 +131,7 @@ TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp)
         .Do("the flag stands on the first level, the only one open", [](DemoTest::Driver& d) {
-            Map::Map* map = Pieces(d);
+            Map::Map* map = WorldMap(d);
             EXPECT_EQ(map->_flagPos, kFirstPoint);
             EXPECT_EQ(map->_items._routePoints.Country(0).points[1].state, 0);
         })
@@ -166,14 +159,14 @@ TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
         .Do("leave the result", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
         .WaitFor("back on the map", MapIsUp)
         .WaitFor("the flag walks to the next level", [](DemoTest::Driver& d) {
-            Map::Map* map = Pieces(d);
+            Map::Map* map = WorldMap(d);
             return !map->_flagMoving && map->_flagPos == kSecondPoint;
         }, 10)
         .Do("the next point is open", [](DemoTest::Driver& d) {
             const PlayerInfo& player = g_GameInfo.getActivePlayer();
             EXPECT_EQ(player.maxStage, 1);
             EXPECT_EQ(player.maxLevel, 2);
-            EXPECT_EQ(Pieces(d)->_items._routePoints.Country(0).points[1].state, 2);
+            EXPECT_EQ(WorldMap(d)->_items._routePoints.Country(0).points[1].state, 2);
             SaveScreenshot("map-demo-loop.png");
         });
     EXPECT_TRUE(session.Run());
@@ -185,8 +178,8 @@ TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
         .Do("the progress is kept", [](DemoTest::Driver& d) {
             const PlayerInfo& player = g_GameInfo.getActivePlayer();
             EXPECT_EQ(player.maxLevel, 2);
-            EXPECT_EQ(Pieces(d)->_flagPos, kSecondPoint);
-            EXPECT_EQ(Pieces(d)->_items._routePoints.Country(0).points[1].state, 2);
+            EXPECT_EQ(WorldMap(d)->_flagPos, kSecondPoint);
+            EXPECT_EQ(WorldMap(d)->_items._routePoints.Country(0).points[1].state, 2);
         });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
@@ -197,7 +190,6 @@ TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
 // every time.
 TEST(MapDemo, TheGameClosedDuringAScreenChangeEndsCleanly)
 {
-    const auto menuUp = [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; };
     struct Change {
         const char* what;
         // The steps up to the screen the button is pressed on.
@@ -206,11 +198,11 @@ TEST(MapDemo, TheGameClosedDuringAScreenChangeEndsCleanly)
         const char* button;
     };
     const Change changes[] = {
-        {"the map opens from the menu", [&](DemoTest::DemoSession& s) { s.WaitFor("menu is up", menuUp); },
-         "Menu", "Play"},
+        {"the map opens from the menu",
+         [](DemoTest::DemoSession& s) { s.WaitFor("menu is up", DemoTest::TopIs("Menu")); }, "Menu", "Play"},
         {"a level starts from the map",
-         [&](DemoTest::DemoSession& s) {
-             s.WaitFor("menu is up", menuUp)
+         [](DemoTest::DemoSession& s) {
+             s.WaitFor("menu is up", DemoTest::TopIs("Menu"))
                  .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
                  .WaitFor("the map is up", MapIsUp)
                  .Do("click the first point", [](DemoTest::Driver& d) { d.ClickGamePoint(kFirstPoint); })
@@ -235,10 +227,6 @@ TEST(MapDemo, TheGameClosedDuringAScreenChangeEndsCleanly)
         }
     }
 }
-
-// The first idol's first level item, once the idol is open: its jaw hangs from (98, 154) and the item's
-// caption is centred 88 to the right, 222 up.
-const GamePoint kFirstBonusItem{98 + 88, 154 + 222 + 5};
 
 TEST(MapDemo, TheBonusButtonLeadsToTheIdolsAndABonusLevelIsPlayed)
 {

@@ -5,8 +5,8 @@
 // there as "journey-*.png".
 #include "support/DemoSession.h"
 #include "support/FieldMoves.h"
+#include "support/DemoSteps.h"
 
-#include "gui/Message.h"
 #include "map/Map.h"
 #include "profile/GameInfo.h"
 #include "screens/History.h"
@@ -19,16 +19,9 @@
 namespace {
 
 using DemoTest::Driver;
-
-Map::Map* WorldMap(Driver& d)
-{
-    return dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map"));
-}
-
-bool MapIsUp(Driver& d)
-{
-    return d.TopLayer() == "Map" && WorldMap(d) != nullptr;
-}
+using DemoTest::MapIsUp;
+using DemoTest::WinLevelFromTheMap;
+using DemoTest::WorldMap;
 
 History* Story(Driver& d)
 {
@@ -50,23 +43,6 @@ void StandOnLastLevel(int stage)
     player.level = 3;
     player.maxStage = stage;
     player.maxLevel = 3;
-}
-
-// Starts the level the player stands on from the map's "Play", wins it (the field's own quick win, which
-// completes the level and runs the end of level as a won level does; playing it out is the field's tests'
-// business) and leaves the result for the map.
-void WinLevelFromTheMap(DemoTest::DemoSession& session)
-{
-    session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
-        .WaitFor("the level takes moves", DemoTest::Ready, 20)
-        .WaitFor("the level is won",
-                 [](Driver& d) {
-                     if (DemoTest::Ready(d))
-                         DemoTest::Field(d)->AcceptMessage(Message("FastCompleteLevel"));
-                     return d.TopLayer() == "Statistics";
-                 })
-        .WaitFor("the result page opens", DemoTest::ResultPageOpen, 10)
-        .Do("leave the result", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); });
 }
 
 TEST(DemoJourney, ACountryWonBringsTheStoryAndTheLastOneTheVideoAndItsClosingScene)

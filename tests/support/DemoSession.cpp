@@ -267,6 +267,12 @@ DemoSession& DemoSession::Wait(double seconds)
                    [seconds](Driver& driver) { return driver.StepSeconds() >= seconds; }, seconds + 30);
 }
 
+DemoSession& DemoSession::WaitForTheGameToEnd(const std::string& what, double timeoutSeconds)
+{
+    _steps.push_back({what, [](Driver&) { return false; }, timeoutSeconds, true});
+    return *this;
+}
+
 bool DemoSession::Run()
 {
     if (_root.empty())
@@ -354,11 +360,14 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
     }
     char commandLine[] = "";
     Core::Application::SetMaxFrameStep(kMaxFrameStep);
+    Core::Application::SetMinFrameStep(_fullSteps ? kMaxFrameStep : 0.0f);
     WinMain(nullptr, nullptr, commandLine, 1);
     Core::Application::SetMaxFrameStep(0.0f);
+    Core::Application::SetMinFrameStep(0.0f);
     Core::Application::SetFrameObserver(nullptr);
 
-    if (!failed && current < steps.size()) {
+    const bool endedAsAsked = current + 1 == steps.size() && steps[current].endsGame;
+    if (!failed && current < steps.size() && !endedAsAsked) {
         ADD_FAILURE() << "the game ended before step \"" << steps[current].what << "\"";
         failed = true;
     }

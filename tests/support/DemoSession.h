@@ -94,6 +94,8 @@ public:
     DemoSession& Do(const std::string& what, Action action);
     // Lets the game run for a while.
     DemoSession& Wait(double seconds);
+    // The last step: the game ends by itself (its own quit button, say) within the timeout.
+    DemoSession& WaitForTheGameToEnd(const std::string& what, double timeoutSeconds = 30);
 
     // Starts the game (WinMain, in a child process) and runs the steps; the game is closed as a user
     // closes it after the last step or on a timeout. Failures inside the steps are printed by the child
@@ -106,6 +108,10 @@ public:
     std::vector<std::string> ErrorLines() const;
     void ExpectNoErrorLines() const;
 
+    // Every frame of the runs to come counts kMaxFrameStep of game time however quickly it was drawn, as on
+    // a machine that draws 30 frames a second: a long journey takes less wall time where frames come faster.
+    void CountEveryFrameAsAFullStep() { _fullSteps = true; }
+
     // The game's working folder (the copy of demo/game) and its per-machine data folder.
     const std::string& GameFolder() const { return _gameFolder; }
     const std::string& DataFolder() const { return _dataFolder; }
@@ -115,6 +121,7 @@ private:
         std::string what;
         Step step;
         double timeout;
+        bool endsGame = false;
     };
 
     bool RunSteps(const std::vector<Entry>& steps);
@@ -124,6 +131,7 @@ private:
     std::string _dataFolder;
     std::string _startFolder;
     std::vector<Entry> _steps;
+    bool _fullSteps = false;
 };
 
 } // namespace DemoTest

@@ -1,8 +1,8 @@
 #pragma once
 
-// Plays the demo's field in the real game with moves the board's move finder offers: a ready board gets a
-// move's first click, the next frame its second. Artefact pieces are brought down first. A tutorial window
-// that opens on the way is closed as a player closes it.
+// Plays the demo's field in the real game with moves the board's move finder offers: a settled board gets a
+// move's first click, and its second once the first has selected the square. Artefact pieces are brought
+// down first. A tutorial window that opens on the way is closed as a player closes it.
 
 #include "support/DemoSession.h"
 
@@ -89,8 +89,26 @@ inline bool TutorialsOff(DemoTest::Driver& d)
     return !CloseTutorial(d);
 }
 
-// A move that brings an artefact piece down when there is one, else the lowest move on the board.
-inline bool PickMove(GameField& field, Move& chosen)
+// What the player is after: bringing the artefact pieces down, or moves that leave them where they are
+// (a player who lets the clock run out).
+enum class Aim { LowerPieces, SparePieces };
+
+// The move swapped in forms a line under an artefact piece (the board swaps it back).
+inline bool LowersAPiece(GameBoard& board, const Move& move, const std::vector<GamePoint>& pieces)
+{
+    const bool swap = true;
+    if (!board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap))
+        return false;
+    bool lowers = false;
+    for (const GamePoint& piece : pieces)
+        for (int y = 0; y < piece.y; ++y)
+            lowers = lowers || board.IsInLine(piece.x, y, false);
+    board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap);
+    return lowers;
+}
+
+// A move that serves the aim when there is one, else the lowest (or, sparing the pieces, the highest) move.
+inline bool PickMove(GameField& field, Move& chosen, Aim aim = Aim::LowerPieces)
 {
     GameBoard& board = field.Board();
     const std::vector<Move> moves = board.FindMoves(false);
@@ -100,21 +118,12 @@ inline bool PickMove(GameField& field, Move& chosen)
     for (const auto& square : board.Squares())
         if (IsArtefactKind(square->_kind))
             pieces.push_back(GamePoint(square->_x, square->_y));
-    chosen = moves.front();
+    // Lines low on the board move more pieces than lines high up.
+    const auto lower = [](const Move& a, const Move& b) { return std::min(a.y1, a.y2) < std::min(b.y1, b.y2); };
+    chosen = aim == Aim::LowerPieces ? *std::min_element(moves.begin(), moves.end(), lower)
+                                     : *std::max_element(moves.begin(), moves.end(), lower);
     for (const Move& move : moves) {
-        if (std::min(move.y1, move.y2) < std::min(chosen.y1, chosen.y2))
-            chosen = move;
-    }
-    const bool swap = true;
-    for (const Move& move : moves) {
-        if (!board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap))
-            continue;
-        bool lowers = false;
-        for (const GamePoint& piece : pieces)
-            for (int y = 0; y < piece.y; ++y)
-                lowers = lowers || board.IsInLine(piece.x, y, false);
-        board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap);
-        if (lowers) {
+        if (LowersAPiece(board, move, pieces) == (aim == Aim::LowerPieces)) {
             chosen = move;
             break;
         }
@@ -136,25 +145,58 @@ inline bool ResultPageOpen(DemoTest::Driver& d)
     return d.TopLayer() == "Statistics" && menu && menu->IsActive();
 }
 
-// Plays moves until `done` holds: a ready board gets its first click, the next frame the second.
-inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::Driver&)>& done)
+// The move is still one the board offers.
+inline bool StillOffered(GameBoard& board, const Move& move)
 {
-    auto pending = std::make_shared<Move>();
-    auto half = std::make_shared<bool>(false);
+    const std::vector<Move> moves = board.FindMoves(false);
+    return std::find(moves.begin(), moves.end(), move) != moves.end();
+}
+
+// Plays moves until `done` holds, sure-footed on a busy machine: a move waits for a board that has been
+// ready for a few frames running, its first click must have selected the move's first square, and the
+// second click goes out only while the move is still on the board; a selection left from a click the
+// board did not take is cleared first.
+inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::Driver&)>& done,
+                                            Aim aim = Aim::LowerPieces)
+{
+    constexpr long kSettledFrames = 3;
+    struct State {
+        Move move{};
+        bool firstClicked = false;
+        long readySince = -1;
+    };
+    auto state = std::make_shared<State>();
     return [=](DemoTest::Driver& d) {
         if (done(d))
             return true;
-        if (CloseTutorial(d)) {
-            *half = false;
+        GameField* field = Field(d);
+        if (!Ready(d) || !field) {
+            state->readySince = -1;
             return false;
         }
-        GameField* field = Field(d);
-        if (*half && field) {
-            ClickCell(d, *field, pending->x2, pending->y2);
-            *half = false;
-        } else if (Ready(d) && PickMove(*field, *pending)) {
-            ClickCell(d, *field, pending->x1, pending->y1);
-            *half = true;
+        if (state->readySince < 0)
+            state->readySince = d.Frame();
+        if (d.Frame() - state->readySince < kSettledFrames)
+            return false;
+        // Every click is followed by a few settled frames before the next look at the board.
+        state->readySince = -1;
+        const Move& move = state->move;
+        if (state->firstClicked) {
+            state->firstClicked = false;
+            if (field->_hasSelection && field->_selX == move.x1 && field->_selY == move.y1 &&
+                StillOffered(field->Board(), move)) {
+                ClickCell(d, *field, move.x2, move.y2);
+                return false;
+            }
+        }
+        if (field->_hasSelection) {
+            // A click on the selected square takes the selection back.
+            ClickCell(d, *field, field->_selX, field->_selY);
+            return false;
+        }
+        if (PickMove(*field, state->move, aim)) {
+            ClickCell(d, *field, state->move.x1, state->move.y1);
+            state->firstClicked = true;
         }
         return false;
     };

@@ -159,6 +159,12 @@ function MapHandler(message)
     elseif message:is("startDoneLvl") then
         OpenChallengeChoice(message)
     elseif message:is("z_Play", "press") then
+        -- Play starts the level the flag stands on: on the first journey the furthest level reached, also
+        -- when a done level was picked since (for its challenge or a replay).
+        if gameInfo:getCycle() == 1 then
+            gameInfo:setStage(gameInfo:getMaxStage())
+            gameInfo:setLevel(gameInfo:getMaxLevel())
+        end
         -- After the journey the player stands past the last country, which has no levels: Play takes the
         -- journey's last level again.
         if gameInfo:getStage() > lastCountry then

@@ -18,8 +18,7 @@ function MenuHandler(message)
     elseif message:is("Settings", "press") then
         OpenOptions()
     elseif message:is("ProfileButton", "press") then
-        Open("Profiles")
-        GUI:getLayer("Profiles"):getWidget("ListPlayers"):AcceptMessage(Message("RefreshPlayers"))
+        OpenProfiles()
     elseif message:is("Artefacts", "press") then
         OpenArtefacts()
     elseif message:is("Exit", "press") or message:is("Escape") then
@@ -81,7 +80,23 @@ function ChoosePlayer(name)
     MenuWidget("0_Underwater"):AcceptMessage(Message("SyncGems"))
 end
 
+function OpenProfiles()
+    local layer = GUI:getLayer("Profiles")
+    Open("Profiles")
+    layer:getWidget("ListPlayers"):AcceptMessage(Message("RefreshPlayers"))
+    layer:getWidget("NewName"):AcceptMessage(Message("Clear"))
+end
+
 function ProfilesHandler(message)
+    if message:is("Ok", "press") then
+        -- An empty field makes nobody; the dialog stays for a name.
+        local name = GUI:getLayer("Profiles"):getWidget("NewName"):QueryState(Message("Text")):getData()
+        if name ~= "" then
+            ChoosePlayer(name)
+            Screen:popLayer()
+        end
+        return
+    end
     for _, name in ipairs({"Amber", "Basil", "Cedar"}) do
         if message:is("Player" .. name, "press") then
             ChoosePlayer(name)

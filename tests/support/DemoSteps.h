@@ -1,0 +1,100 @@
+#pragma once
+
+// Steps of the demo's journey that several end-to-end tests take: the world map, its level points and
+// bonus items, the challenge choice, a level won with the field's quick win and the lost level's screen.
+
+#include "support/DemoSession.h"
+#include "support/FieldMoves.h"
+
+#include "gui/GUIManager.h"
+#include "gui/Message.h"
+#include "map/Map.h"
+#include "render/RenderDevice.h"
+#include "widgets/StaticText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace DemoTest {
+
+// The demo's first two level points ("LevelMap.xml").
+const GamePoint kFirstPoint{140, 360};
+const GamePoint kSecondPoint{180, 380};
+// The first idol's first level item, once the idol is open: its jaw hangs from (98, 154) and the item's
+// caption is centred 88 to the right, 222 up.
+const GamePoint kFirstBonusItem{98 + 88, 154 + 222 + 5};
+
+inline DemoSession::Step TopIs(const std::string& layer)
+{
+    return [layer](Driver& d) { return d.TopLayer() == layer; };
+}
+
+inline Map::Map* WorldMap(Driver& d)
+{
+    return dynamic_cast<Map::Map*>(d.FindWidget("Map", "Map"));
+}
+
+inline bool MapIsUp(Driver& d)
+{
+    return d.TopLayer() == "Map" && WorldMap(d) != nullptr;
+}
+
+// Clicks a button of the challenge choice until the choice has gone (a click in a frame of a busy machine
+// may land before the button takes it).
+inline DemoSession::Step PressOnTheChoice(const std::string& button)
+{
+    auto last = std::make_shared<double>(-10.0);
+    return [=](Driver& d) {
+        if (d.TopLayer() != "TakeChallenge")
+            return true;
+        if (d.StepSeconds() - *last > 2.0) {
+            *last = d.StepSeconds();
+            EXPECT_TRUE(d.ClickWidget("TakeChallenge", button));
+        }
+        return false;
+    };
+}
+
+// Wins the level on the field with the field's own quick win, which completes the level and runs the end
+// of level as a won level does (playing it out is the field's tests' business), and leaves the result.
+inline void QuickWinTheLevel(DemoSession& session)
+{
+    session.WaitFor("the level takes moves", Ready, 20)
+        .WaitFor("the level is won",
+                 [](Driver& d) {
+                     if (Ready(d))
+                         Field(d)->AcceptMessage(Message("FastCompleteLevel"));
+                     return d.TopLayer() == "Statistics";
+                 })
+        .WaitFor("the result page opens", ResultPageOpen, 10)
+        .Do("leave the result", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); });
+}
+
+// Starts the level the player stands on from the map's "Play" and wins it as above.
+inline void WinLevelFromTheMap(DemoSession& session)
+{
+    session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); });
+    QuickWinTheLevel(session);
+}
+
+// The lost level's screen shows the title and the line of these text ids, each inside its 300-pixel panel.
+inline void ExpectLostScreenSays(Driver& d, const std::string& title, const std::string& line)
+{
+    const std::pair<const char*, std::string> texts[] = {{"Title", title}, {"Reason", line}};
+    for (const auto& [widget, id] : texts) {
+        auto* text = dynamic_cast<GUI::StaticText*>(d.FindWidget("OutOfTime", widget));
+        ASSERT_NE(text, nullptr) << widget;
+        EXPECT_FALSE(GetTextResource(id).empty()) << id;
+        EXPECT_EQ(text->GetText(), GetTextResource(id)) << widget;
+        EXPECT_LE(Render::g_RenderDevice.GetTextWidth(text->GetText(), text->GetFont()) * text->GetScale(), 280.0f)
+            << id;
+    }
+    // The Menu button is drawn over the panel, not under it.
+    const unsigned button = d.Pixel(320, 375);
+    EXPECT_GT(int(button & 0xFF), int(button >> 16) + 60) << std::hex << button;
+}
+
+} // namespace DemoTest
