@@ -184,7 +184,9 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
         .Do("back to the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("BonusLevels", "Exit")); })
         .WaitFor("the map again", MapIsUp);
 
-    // The second level won this time; the first level's challenge opens.
+    // The second level won this time; the first level's challenge opens. From here on the levels are won
+    // with the field's quick win, played out they would take the test past its few minutes; the first
+    // level, the bonus level and the challenge above and below are played with real moves.
     DemoTest::WinLevelFromTheMap(session);
     BackOnTheMap(session);
     session.Do("the third level is open", [](Driver&) { EXPECT_EQ(Player().maxLevel, 3); })
