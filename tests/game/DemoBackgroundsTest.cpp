@@ -41,7 +41,7 @@ TEST_F(DemoBackgroundsTest, LoadsWithoutErrorsAndAnimates)
     ASSERT_NE(nullptr, element);
     Background background(*element);
     EXPECT_EQ("StageLayer_1", background.GetName());
-    EXPECT_EQ(12u, background.GetSprites().size());
+    EXPECT_EQ(13u, background.GetSprites().size());
     EXPECT_EQ(1u, background.GetSmokeStrips().size());
     for (const auto& sprite : background.GetSprites()) {
         if (sprite->GetType() != "Wind") {

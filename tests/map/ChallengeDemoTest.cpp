@@ -186,8 +186,11 @@ TEST(ChallengeDemo, AMovesChallengeUsedUpIsLostAndSaysSo)
             field->_movesLimit = 2.0f;
         })
         .WaitFor("no tutorials", DemoTest::TutorialsOff, 10)
+        // Moves that leave the artefact piece up: bringing it down with the last move would win the level.
         .WaitFor("the moves are used up and the challenge is lost",
-                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->_challengeLost; }), 90)
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->_challengeLost; },
+                                     DemoTest::Aim::SparePieces),
+                 90)
         .WaitFor("the level is lost", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 20)
         .Wait(0.5)
         .Do("the screen says the challenge's moves are used up", [](DemoTest::Driver& d) {

@@ -49,6 +49,16 @@ Canvas Flag()
     return canvas;
 }
 
+// The flag's pole: a wooden staff with a gold knob, planted in the hills.
+Canvas FlagPole()
+{
+    Canvas canvas(10, 256);
+    canvas.Fill(3, 6, 7, 256, [](float, float) { return true; }, Rgba{110, 75, 40, 255});
+    canvas.Fill(0, 0, 10, 10, [](float x, float y) { return std::hypot(x - 5.0f, y - 5.0f) < 4.5f; },
+                Rgba{230, 200, 120, 255});
+    return canvas;
+}
+
 Canvas Round(int size, Rgba colour, float radius)
 {
     Canvas canvas(size, size);
@@ -200,6 +210,7 @@ bool DrawDemoBackgrounds(const std::string& gameFolder)
         {"sky.png", Sky},
         {"cloud.png", Cloud},
         {"flag.png", Flag},
+        {"flag_pole.png", FlagPole},
         {"fire.png", [] { return Round(64, Rgba{255, 160, 60, 255}, 32.0f); }},
         {"petal.png",
          [] {

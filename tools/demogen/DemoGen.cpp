@@ -274,6 +274,11 @@ void Panels()
     popup.Fill(0, 0, 128, 128, RoundRect(0, 0, 128, 128, 30), {230, 200, 120, 255});
     popup.Fill(0, 0, 128, 128, RoundRect(8, 8, 120, 120, 24), {60, 40, 80, 235});
     SavePng(popup, "game/textures/ui/popup_back.png");
+    // The tooltip frame: its corners and edges are drawn around the text's box, so they stay thin.
+    Canvas tip(30, 30);
+    tip.Fill(0, 0, 30, 30, RoundRect(0, 0, 30, 30, 8), {230, 200, 120, 255});
+    tip.Fill(0, 0, 30, 30, RoundRect(2, 2, 28, 28, 6), {60, 40, 80, 235});
+    SavePng(tip, "game/textures/ui/tooltip_frame.png");
     // The name field's background, drawn at the size it is shown.
     Canvas field(208, 30);
     field.Fill(0, 0, 208, 30, RoundRect(0, 0, 208, 30, 8), {230, 200, 120, 255});
