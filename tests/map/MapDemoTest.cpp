@@ -20,6 +20,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -181,6 +183,49 @@ TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
         });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
+}
+
+// A player may close the game at any moment of a screen change: while the map opens from the menu, while a
+// level loads, while the map fades out and the field fades in, and just after. The game ends cleanly
+// every time.
+TEST(MapDemo, TheGameClosedDuringAScreenChangeEndsCleanly)
+{
+    struct Change {
+        const char* what;
+        // The steps up to the screen the button is pressed on.
+        std::function<void(DemoTest::DemoSession&)> reach;
+        const char* layer;
+        const char* button;
+    };
+    const Change changes[] = {
+        {"the map opens from the menu",
+         [](DemoTest::DemoSession& s) { s.WaitFor("menu is up", DemoTest::TopIs("Menu")); }, "Menu", "Play"},
+        {"a level starts from the map",
+         [](DemoTest::DemoSession& s) {
+             s.WaitFor("menu is up", DemoTest::TopIs("Menu"))
+                 .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+                 .WaitFor("the map is up", MapIsUp)
+                 .Do("click the first point", [](DemoTest::Driver& d) { d.ClickGamePoint(kFirstPoint); })
+                 .Wait(0.2);
+         },
+         "Map", "z_Play"},
+    };
+    for (const Change& change : changes) {
+        for (const long frames : {0L, 3L, 13L, 34L}) {
+            SCOPED_TRACE(std::string("closed ") + std::to_string(frames) + " frames after " + change.what);
+            DemoTest::DemoSession session("close-" + std::string(change.layer) + std::to_string(frames));
+            long pressed = 0;
+            change.reach(session);
+            session
+                .Do("press the button", [&](DemoTest::Driver& d) {
+                    EXPECT_TRUE(d.ClickWidget(change.layer, change.button));
+                    pressed = d.Frame();
+                })
+                .WaitFor("close", [&](DemoTest::Driver& d) { return d.Frame() - pressed >= frames; });
+            EXPECT_TRUE(session.Run());
+            session.ExpectNoErrorLines();
+        }
+    }
 }
 
 TEST(MapDemo, TheBonusButtonLeadsToTheIdolsAndABonusLevelIsPlayed)
