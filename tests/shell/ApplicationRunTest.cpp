@@ -77,7 +77,12 @@ protected:
         g_Log.Open(_logPath, true);
     }
 
-    void TearDown() override { std::remove(_logPath.c_str()); }
+    // The log is closed first: a later line would otherwise bring the file back.
+    void TearDown() override
+    {
+        g_Log.Open("", false);
+        std::remove(_logPath.c_str());
+    }
 
     std::string Log() const { return ReadFile(_logPath); }
 
