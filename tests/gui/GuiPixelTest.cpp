@@ -3,7 +3,7 @@
 
 #include "gui/RenderGuiPainter.h"
 #include "render/RenderFixture.h"
-#include "support/ScreenPixels.h"
+#include "support/PixelTest.h"
 #include "support/OffscreenWindow.h"
 
 namespace guitest {
@@ -32,28 +32,14 @@ public:
     void Draw() override { SetClipRect(_rect.x, _rect.y, _rect.w, _rect.h); }
 };
 
-class GuiPixelTest : public GuiTest {
+class GuiPixelTest : public PixelTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        PixelTest::SetUp();
         RegisterWidgetType("Flood", &CreateWidget<FloodWidget>);
         RegisterWidgetType("ClipPanel", &CreateWidget<ClipPanel>);
-        ResetRenderDevice();
-        if (const std::string problem = OpenPixelDevice(window); !problem.empty())
-            GTEST_SKIP() << "Pixel test skipped: " << problem;
-        Core::SetGuiPainter(&renderPainter);
     }
-    void TearDown() override
-    {
-        ResetRenderDevice();
-        GuiTest::TearDown();
-    }
-    D3DCOLOR At(int x, int y) { return VirtualScreenPixel(x, y); }
-    void DrawFrame() { DrawScreenFrame(); }
-
-    OffscreenWindow window;
-    Core::RenderGuiPainter renderPainter;
 };
 
 TEST_F(GuiPixelTest, ChildrenShowOnlyInsideTheirParentsClip)

@@ -17,7 +17,7 @@
 #include "render/RenderFixture.h"
 #include "shell/RegisterGuiTypes.h"
 #include "support/OffscreenWindow.h"
-#include "support/ScreenPixels.h"
+#include "support/PixelTest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -31,17 +31,15 @@ namespace {
 
 using Render::g_RenderDevice;
 
-class MapPixelTest : public guitest::GuiTest {
+class MapPixelTest : public guitest::PixelTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        PixelTest::SetUp();
         RegisterGuiTypes();
         Core::SetGuiHost(&pictures);
-        ResetRenderDevice();
-        if (const std::string problem = OpenPixelDevice(window); !problem.empty())
-            GTEST_SKIP() << "Pixel test skipped: " << problem;
-        Core::SetGuiPainter(&renderPainter);
+        if (IsSkipped())
+            return;
         char* previous = getcwd(nullptr, 0);
         _previous = previous;
         std::free(previous);
@@ -71,8 +69,7 @@ protected:
                 ADD_FAILURE() << "cannot go back to " << _previous;
         }
         pictures.textures.clear();
-        ResetRenderDevice();
-        GuiTest::TearDown();
+        PixelTest::TearDown();
     }
 
     // A picture of one colour (0xAARRGGBB); a round one leaves its corners clear.
@@ -116,8 +113,6 @@ protected:
     }
 
     guitest::PictureHost pictures;
-    OffscreenWindow window;
-    Core::RenderGuiPainter renderPainter;
     std::string _previous;
     bool opened = false;
 };

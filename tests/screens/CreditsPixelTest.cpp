@@ -8,7 +8,7 @@
 #include "render/RenderFixture.h"
 #include "screens/Credits.h"
 #include "support/OffscreenWindow.h"
-#include "support/ScreenPixels.h"
+#include "support/PixelTest.h"
 
 #include <cstring>
 
@@ -16,21 +16,12 @@ namespace {
 
 using Render::g_RenderDevice;
 
-class CreditsPixelTest : public guitest::GuiTest {
+class CreditsPixelTest : public guitest::PixelTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        PixelTest::SetUp();
         RegisterGuiTypes();
-        ResetRenderDevice();
-        if (const std::string problem = OpenPixelDevice(window); !problem.empty())
-            GTEST_SKIP() << "Pixel test skipped: " << problem;
-        Core::SetGuiPainter(&renderPainter);
-    }
-    void TearDown() override
-    {
-        ResetRenderDevice();
-        GuiTest::TearDown();
     }
     // An opaque white picture of the size, in the test's folder.
     std::string WhitePicture(int width, int height)
@@ -43,9 +34,6 @@ protected:
         EXPECT_TRUE(SavePngImage(image, path));
         return path;
     }
-
-    OffscreenWindow window;
-    Core::RenderGuiPainter renderPainter;
 };
 
 TEST_F(CreditsPixelTest, LogoIsClippedToTheWindowAndTheStateIsPutBack)

@@ -6,7 +6,7 @@
 #include "gui/RenderGuiPainter.h"
 #include "render/RenderFixture.h"
 #include "support/OffscreenWindow.h"
-#include "support/ScreenPixels.h"
+#include "support/PixelTest.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,16 +14,14 @@
 
 namespace {
 
-class CoveringLayerPixelTest : public guitest::GuiTest {
+class CoveringLayerPixelTest : public guitest::PixelTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        PixelTest::SetUp();
         RegisterGuiTypes();
-        ResetRenderDevice();
-        if (const std::string problem = OpenPixelDevice(window); !problem.empty())
-            GTEST_SKIP() << "Pixel test skipped: " << problem;
-        Core::SetGuiPainter(&renderPainter);
+        if (IsSkipped())
+            return;
         // A red screen with a probe that counts its draws and updates, and a blue veil pushed over it.
         LoadLayer(R"(<GUI>
             <Layer name="Under"><Controls>
@@ -45,14 +43,7 @@ protected:
         g_Screen.pushLayer(under);
         g_Screen.pushLayer(over);
     }
-    void TearDown() override
-    {
-        ResetRenderDevice();
-        GuiTest::TearDown();
-    }
 
-    OffscreenWindow window;
-    Core::RenderGuiPainter renderPainter;
     Layer* under = nullptr;
     Layer* over = nullptr;
     guitest::ProbeWidget* probe = nullptr;

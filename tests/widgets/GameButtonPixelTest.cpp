@@ -5,7 +5,7 @@
 #include "gui/RenderGuiPainter.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderFixture.h"
-#include "support/ScreenPixels.h"
+#include "support/PixelTest.h"
 #include "support/OffscreenWindow.h"
 #include "widgets/GameButton.h"
 
@@ -16,17 +16,15 @@ namespace {
 
 using Render::g_RenderDevice;
 
-class GameButtonPixelTest : public guitest::GuiTest {
+class GameButtonPixelTest : public guitest::PixelTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        PixelTest::SetUp();
         RegisterGuiTypes();
         Core::SetGuiHost(&pictures);
-        ResetRenderDevice();
-        if (const std::string problem = OpenPixelDevice(window); !problem.empty())
-            GTEST_SKIP() << "Pixel test skipped: " << problem;
-        Core::SetGuiPainter(&renderPainter);
+        if (IsSkipped())
+            return;
         // Pictures of one byte value in every channel: opaque white normal, half-transparent grey hover.
         for (const auto& [id, grey] : {std::pair{"#Normal", 255}, {"#Over", 128}}) {
             auto texture = std::make_unique<RectangleTexture>(100, 40, std::uint8_t(grey));
@@ -37,15 +35,10 @@ protected:
     void TearDown() override
     {
         pictures.textures.clear();
-        ResetRenderDevice();
-        GuiTest::TearDown();
+        PixelTest::TearDown();
     }
-    D3DCOLOR At(int x, int y) { return VirtualScreenPixel(x, y); }
-    void DrawFrame() { DrawScreenFrame(); }
 
     guitest::PictureHost pictures;
-    OffscreenWindow window;
-    Core::RenderGuiPainter renderPainter;
 };
 
 TEST_F(GameButtonPixelTest, ButtonShowsItsStatePictures)
