@@ -1,8 +1,14 @@
 #include "support/DemoSession.h"
 
+#include "foundation/TextEncoding.h"
+#include "render/RenderDevice.h"
+#include "widgets/EditBox.h"
+#include "widgets/GameButton.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -72,6 +78,72 @@ TEST(DemoScreens, DisabledButtonKeepsItsCaptionAndCreditsCoverTheMenu)
             EXPECT_GT(BrightPixels(d, 200, 60, 600, 450), 50);
             DemoTest::SaveScreenshot("screens-credits.png");
         });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+
+// The widest names the buttons screen's name field accepts, typed letter by letter until it takes no more
+// and posted with Enter: the greeting stays inside its button, also when it grows under the mouse, and the
+// field still takes a name of ordinary letters.
+TEST(DemoScreens, TheGreetingOfTheWidestNamesFitsItsButton)
+{
+    // The greeting's font and hover scale, as in the screen's layer file.
+    const std::string font = "Kabel22";
+    constexpr float kHoverScale = 1.1f;
+    const struct {
+        const char* letter;
+        int times;
+        int fewestLetters;
+    } names[] = {{"W", 20, 4}, {"\xD0\xA9", 20, 4}, {"m", 20, 4}, {"t", 30, 8}, {"e", 20, 6}, {"Bartholomew", 2, 6}};
+    DemoTest::DemoSession session("greeting-button");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Buttons", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Widgets")); })
+        .WaitFor("widget screen is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Buttons"; });
+    for (const auto& name : names) {
+        const std::string typed = name.letter;
+        const int times = name.times;
+        const int fewest = name.fewestLetters;
+        session
+            .Do("clear the field and type " + typed + " over and over",
+                [typed, times](DemoTest::Driver& d) {
+                    for (int i = 0; i < 30; ++i)
+                        d.Key(SDLK_BACKSPACE);
+                    for (int i = 0; i < times; ++i)
+                        d.Type(typed);
+                })
+            .Wait(0.2)
+            .Do("press Enter", [](DemoTest::Driver& d) { d.Key(SDLK_RETURN); })
+            .WaitFor("the greeting names the player", [typed, times](DemoTest::Driver& d) {
+                std::string all;
+                for (int i = 0; i < times; ++i)
+                    all += typed;
+                const auto* field = dynamic_cast<GUI::EditBox*>(d.FindWidget("Buttons", "PlayerName"));
+                const std::string& name = field->GetInput();
+                const std::string& text = d.FindWidget("Buttons", "Greeting")->GetText();
+                return !name.empty() && all.compare(0, name.size(), name) == 0 && text.size() > name.size() &&
+                       text.compare(text.size() - name.size(), name.size(), name) == 0;
+            }, 5)
+            .Do("the greeting fits its button", [font, typed, fewest](DemoTest::Driver& d) {
+                DemoTest::SaveScreenshot("screens-greeting-" + std::to_string(static_cast<unsigned char>(typed[0])) +
+                                         ".png");
+                const auto* field = dynamic_cast<GUI::EditBox*>(d.FindWidget("Buttons", "PlayerName"));
+                EXPECT_GE(Utf8Length(field->GetInput()), fewest) << field->GetInput();
+                auto* button = dynamic_cast<GUI::GameButton*>(d.FindWidget("Buttons", "Greeting"));
+                ASSERT_NE(button, nullptr);
+                const std::string& text = button->GetText();
+                const IntRect& rect = button->GetRect();
+                // Centred on its text position; under the mouse it grows about the picture's middle.
+                const float width = float(Render::g_RenderDevice.GetTextWidth(text, font));
+                const float middle = float(rect.x) + float(rect.w) / 2.0f;
+                const float at = float(button->GetPosition().x + button->GetTextPosition().x);
+                for (const float scale : {1.0f, kHoverScale}) {
+                    EXPECT_GE(middle + scale * (at - width / 2.0f - middle), float(rect.x)) << text << " x" << scale;
+                    EXPECT_LE(middle + scale * (at + width / 2.0f - middle), float(rect.x + rect.w))
+                        << text << " x" << scale;
+                }
+            });
+    }
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

@@ -28,6 +28,7 @@ function ButtonsHandler(message)
         ButtonsWidget("Greeting"):AcceptMessage(Message("SetText", caption))
     elseif message:is("Ok", "press") then
         local name = ButtonsWidget("PlayerName"):QueryState(Message("Text")):getData()
-        ButtonsWidget("Greeting"):AcceptMessage(Message("SetText", "Hello " .. name))
+        -- "Hello " would leave room on the button for too few letters of the name.
+        ButtonsWidget("Greeting"):AcceptMessage(Message("SetText", "Hi " .. name))
     end
 end
