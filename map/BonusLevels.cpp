@@ -696,9 +696,11 @@ void BonusLevels::Draw()
     DrawAt(_frameUp, 0, kVirtualScreenHeight - Height(_frameUp));
     DrawAt(_frameLeft, 0, Height(_frameDown));
     DrawAt(_frameRight, kVirtualScreenWidth - Width(_frameRight), Height(_frameDown));
-    if (TextBlock* total = FindTextResource("Total")) {
+    // A plain string resource: the label of the count beside it.
+    const std::string total = GetTextResource("Total");
+    if (!total.empty()) {
         device.SetFont("Europe15");
-        device.DrawText(210, 3 + _totalTextOffsetY, total->GetLineText(0), 1.0f, 0, false);
+        device.DrawText(210, 3 + _totalTextOffsetY, total, 1.0f, 0, false);
     }
     device.SetFont("Kabel22");
     device.DrawText(296, 2 + _totalTextOffsetY, std::to_string(g_GameInfo.getActivePlayer().completedChallenges),

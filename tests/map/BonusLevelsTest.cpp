@@ -2,6 +2,9 @@
 // opening over time and the hints.
 #include "MapFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gui/Layer.h"
 #include "gui/TextBlock.h"
 #include "map/BonusLevels.h"
@@ -187,6 +190,26 @@ TEST_F(BonusLevelsTest, TheHintsShowOnceAndAClosedIdolTellsItsCondition)
     EXPECT_EQ(g_TextVariables["idolCondition"], "3");
     screen.MouseDown(GamePoint{110, 300});
     EXPECT_EQ(g_TextVariables["idolCondition"], "3") << "clicks wait while a hint shows";
+}
+
+// The count of completed challenges at the bottom carries its label, a plain string resource, left of it.
+TEST_F(BonusLevelsTest, TheChallengeCountIsLabelledWithItsStringResource)
+{
+    for (const char* font : {"Europe15", "Kabel22"})
+        AddFont(font);
+    LoadTexts(R"(<string id="Total">12</string>)");
+    Player().completedChallenges = 7;
+    GUI::BonusLevels& screen = Make();
+    recording->draws.clear();
+    screen.Draw();
+    std::vector<float> starts;
+    for (const auto* draw : DrawsOf(atlas))
+        starts.push_back(std::round(draw->vertices[0].eyeX));
+    for (const char* font : {"Europe15", "Kabel22"})
+        Render::g_RenderDevice._fonts.erase(font);
+    // The label's two digits start at x 210; the count's one digit ends at 296.
+    EXPECT_NE(std::find(starts.begin(), starts.end(), 210.0f), starts.end()) << ::testing::PrintToString(starts);
+    EXPECT_NE(std::find(starts.begin(), starts.end(), 286.0f), starts.end()) << ::testing::PrintToString(starts);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ using DemoTest::SaveScreenshot;
 using DemoTest::TopIs;
 using DemoTest::WorldMap;
 
-const char* const kName = "PlayerAmber";
+const char* const kName = "Marigold";  // the players' field takes it whole
 
 ProfileButton* Greeting(Driver& d)
 {

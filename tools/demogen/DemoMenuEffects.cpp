@@ -14,6 +14,11 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// The hi-score panel stands at x 25 (45 at the end of its slide), y 80 from the bottom: this size keeps it
+// left of the menu's buttons (x 300) and under the profile button (its lowest point 456 from the bottom).
+constexpr int kPanelWidth = 250;
+constexpr int kPanelHeight = 360;
+
 uint8_t Byte(float v)
 {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
@@ -24,11 +29,15 @@ float Soft(float d, float radius)
     return std::clamp(1.0f - d / radius, 0.0f, 1.0f);
 }
 
-// Stone pillars with capitals, sea-green and half clear, standing on a ledge.
+// Stone pillars with capitals, sea-green and half clear, standing on a ledge. The effects draw over the
+// scene, so the colonnade keeps to the open water between the waterfall and the calendar (x 300 to 556):
+// one pillar behind the buttons, one right of them.
 Canvas Colonnade()
 {
     Canvas c(800, 200);
     c.Shade([](int x, int y) {
+        if (x < 300 || x >= 556)
+            return Rgba{0, 0, 0, 0};
         const int column = (x + 40) % 160;
         const bool shaft = column >= 60 && column < 100 && y > 40;
         const bool capital = column >= 48 && column < 112 && y > 24 && y <= 40;
@@ -188,36 +197,43 @@ Canvas Glow(int w, int h, Rgba colour)
     return c;
 }
 
-// The strings the hi-score panel fills, ten lines under a title.
+// The strings the hi-score panel fills, ten lines under a title, inside the panel's picture (kPanelWidth by
+// kPanelHeight): names left, scores ending at one column, the play-through right of them.
 std::string HiScoresEffects()
 {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<!-- The hi-score panel of the menu: name, score and play-through of ten lines. -->\n"
            "<TextEffects>\n  <Text>\n";
-    out << "    <String name=\"0Title\" value=\"Best travellers\" font=\"Kabel22\" x=\"140\" y=\"380\""
-           " align=\"Center\" startMode=\"StringBoom\"/>\n";
+    out << "    <String name=\"0Title\" value=\"Best travellers\" font=\"Kabel22\" x=\"" << kPanelWidth / 2
+        << "\" y=\"" << kPanelHeight - 40 << "\" align=\"Center\" startMode=\"StringBoom\"/>\n";
+    const struct {
+        const char* kind;
+        int x;
+        const char* align;
+    } columns[] = {{"Name", 14, "Left"}, {"Value", 178, "Right"}, {"Adventure", 186, "Left"}};
     for (int i = 1; i <= 10; ++i) {
-        const int y = 350 - 32 * i;
+        const int y = kPanelHeight - 70 - 27 * i;
         const float start = 0.1f * i;
-        for (const auto& [kind, x] : {std::pair<const char*, int>{"Name", 20}, {"Value", 170}, {"Adventure", 210}})
-            out << "    <String name=\"" << kind << i << "\" font=\"Europe14\" x=\"" << x << "\" y=\"" << y
-                << "\" startTime=\"" << start << "\" startMode=\"StringBoom\"/>\n";
+        for (const auto& column : columns)
+            out << "    <String name=\"" << column.kind << i << "\" font=\"Europe14\" x=\"" << column.x << "\" y=\""
+                << y << "\" align=\"" << column.align << "\" startTime=\"" << start << "\" startMode=\"StringBoom\"/>\n";
     }
     out << "  </Text>\n</TextEffects>\n";
     return out.str();
 }
 
-// Seaweed, two tracks of the fish school and the row of gems along the top of the colonnade.
+// Seaweed, two tracks of the fish school and the column of gems beside the colonnade.
 std::string MenuEffects()
 {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<!-- The menu's underwater effects: seaweed, the fish school's tracks and the seven stage gems. -->\n"
            "<MenuEffects numOfFishes=\"4\">\n";
+    // The effects draw over the scene: the seaweed and the gems keep to the open water right of the buttons.
     for (int i = 0; i < 3; ++i) {
-        out << "  <Wave width=\"24\" height=\"" << 120 + 30 * i << "\" count=\"12\" timeScale=\"" << 0.8f + 0.2f * i
-            << "\">\n    <position x=\"" << 40 + 170 * i << "\" y=\"" << 120 + 10 * i << "\"/>\n";
+        out << "  <Wave width=\"18\" height=\"" << 110 + 15 * i << "\" count=\"12\" timeScale=\"" << 0.8f + 0.2f * i
+            << "\">\n    <position x=\"" << 503 + 16 * i << "\" y=\"" << 170 << "\"/>\n";
         for (float key : {0.0f, 3.0f, -2.0f, 4.0f, -3.0f, 1.0f})
             out << "    <key value=\"" << key << "\"/>\n";
         out << "  </Wave>\n";
@@ -237,7 +253,7 @@ std::string MenuEffects()
     const int colours[7][3] = {{230, 70, 70}, {240, 160, 60}, {235, 215, 80}, {90, 210, 100},
                                {80, 200, 220}, {90, 120, 235}, {170, 90, 225}};
     for (int i = 0; i < 7; ++i)
-        out << "  <Gem x=\"" << 30 + 36 * i << "\" y=\"250\" r=\"" << colours[i][0] << "\" g=\"" << colours[i][1]
+        out << "  <Gem x=\"514\" y=\"" << 178 + 34 * i << "\" r=\"" << colours[i][0] << "\" g=\"" << colours[i][1]
             << "\" b=\"" << colours[i][2] << "\" tex=\"#MenuGem" << i << "\"/>\n";
     out << "</MenuEffects>\n";
     return out.str();
@@ -274,7 +290,7 @@ bool DrawDemoMenuEffects(const std::string& gameFolder)
                           {80, 200, 220, 255}, {90, 120, 235, 255}, {170, 90, 225, 255}};
     for (int i = 0; i < 7; ++i)
         save(Gem(gems[i]), "gem" + std::to_string(i) + ".png");
-    save(Plaque(280, 400, {60, 50, 40, 200}, {200, 170, 110, 255}), "hiscore_panel.png");
+    save(Plaque(kPanelWidth, kPanelHeight, {60, 50, 40, 245}, {200, 170, 110, 255}), "hiscore_panel.png");
     save(Medallion(), "welcome.png");
     save(ChangeUser(), "change_user.png");
     save(Glow(96, 24, {150, 230, 255, 200}), "change_user_glow.png");

@@ -83,6 +83,30 @@ Canvas Liana(int w, int h)
     return canvas;
 }
 
+// The vine round a closed idol: across its jaw and down it, ending above the idol's condition number
+// (written in the picture's bottom 80 rows, around its middle).
+Canvas IdolLiana(int w, int h)
+{
+    Canvas canvas(w, h);
+    canvas.Fill(0, 0, w, h, [=](float x, float y) { return std::abs(y - h / 2.0f - 12 * std::sin(x * 0.08f)) < 8; },
+                Rgba{40, 140, 40, 255});
+    canvas.Fill(0, 0, w, h - 80, [=](float x, float y) {
+        const float end = h - 88.0f;
+        return std::abs(x - w / 2.0f - 12 * std::sin(y * 0.08f)) < 8 * std::min(1.0f, (end - y) / 8.0f + 0.25f);
+    }, Rgba{50, 160, 50, 255});
+    return canvas;
+}
+
+// The vine piece a screen of idols shows once: it hangs across the first idol's chin. The game draws the
+// picture from the first jaw's top edge up, so its lower 60 rows, over the jaw's level list, stay clear.
+Canvas IdolChinLiana()
+{
+    Canvas canvas(140, 92);
+    canvas.Fill(0, 0, 140, 32, [](float x, float y) { return std::abs(y - 16.0f - 6 * std::sin(x * 0.08f)) < 7; },
+                Rgba{40, 140, 40, 255});
+    return canvas;
+}
+
 Canvas Chain(int w, int h)
 {
     Canvas canvas(w, h);
@@ -121,11 +145,11 @@ bool DrawDemoWorldMap(const std::string& gameFolder)
         {Box(10, 10, Rgba{90, 90, 100, 255}, Rgba{40, 40, 50, 255}), "clips.png"},
         {Padlock(), "padlock.png"},
         {JungleBack(), "bonus_back.png"},
-        {Liana(140, 60), "bonus_liana_piece.png"},
+        {IdolChinLiana(), "bonus_liana_piece.png"},
         {Box(180, 260, Rgba{110, 100, 90, 255}, Rgba{70, 60, 50, 255}, 4), "bonus_jowl.png"},
         {Head(), "bonus_head.png"},
         {Box(190, 280, Rgba{0, 0, 0, 200}, Rgba{0, 0, 0, 200}), "bonus_blackout.png"},
-        {Liana(210, 400), "bonus_liana.png"},
+        {IdolLiana(210, 400), "bonus_liana.png"},
         {Box(20, 20, Rgba{255, 220, 80, 255}, Rgba{255, 250, 200, 255}), "bonus_star.png"},
         {Box(800, 30, Rgba{60, 40, 20, 255}, Rgba{120, 90, 40, 255}), "bonus_frame_h.png"},
         {Box(30, 540, Rgba{60, 40, 20, 255}, Rgba{120, 90, 40, 255}), "bonus_frame_v.png"},

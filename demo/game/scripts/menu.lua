@@ -77,7 +77,7 @@ function ChoosePlayer(name)
     ShowActivePlayer()
     MenuWidget("1_MainMenu"):AcceptMessage(Message("ProfileChanged"))
     MenuWidget("2_Stones"):AcceptMessage(Message("ProfileChanged"))
-    MenuWidget("0_Underwater"):AcceptMessage(Message("SyncGems"))
+    MenuWidget("3_Underwater"):AcceptMessage(Message("SyncGems"))
 end
 
 function OpenProfiles()
