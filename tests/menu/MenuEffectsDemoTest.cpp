@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -93,6 +94,16 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
             return MainMenuController::Active()->_panelState == MainMenuController::kPanelShown;
         }, 5)
         .Wait(1.0)
+        .Do("the panel shows whole over the scene", [](DemoTest::Driver& d) {
+            // Inside its four corners (x 25 to 275, y 160 to 520 from the top), where the waterfall, the
+            // spears and the boat stand, the panel's dark wood shows.
+            for (const auto& [x, y] : {std::pair{31, 166}, {269, 172}, {31, 514}, {269, 514}}) {
+                const unsigned rgb = d.Pixel(x, y);
+                const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+                EXPECT_TRUE(std::abs(r - 58) < 25 && std::abs(g - 48) < 25 && std::abs(b - 38) < 25)
+                    << x << "," << y << ": " << std::hex << rgb;
+            }
+        })
         .Do("picture of the hi-scores", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("menu-hiscores.png"); });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
