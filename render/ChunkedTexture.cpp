@@ -24,6 +24,69 @@ void ReadChunkSide(const TiXmlElement* element, const char* name, int& side)
         side = ChunkedTexture::ChunkSide(value);
 }
 
+// Side of the cells a chunk's visible parts are made of.
+constexpr int kCell = 16;
+
+// The cells of a chunk (4 bytes per pixel, alpha last) with a texel of alpha above 0 within one texel
+// of them, since filtering reads that far; runs of them on a row, joined with equal runs below.
+std::vector<ChunkedTexture::Part> VisibleParts(const uint8_t* pixels, int width, int height)
+{
+    const int cellColumns = (width + kCell - 1) / kCell, cellRows = (height + kCell - 1) / kCell;
+    std::vector<bool> seen(size_t(cellColumns) * cellRows, false);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + size_t(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] == 0)
+                continue;
+            for (int cy = std::max(0, (y - 1) / kCell); cy <= std::min(cellRows - 1, (y + 1) / kCell); ++cy)
+                for (int cx = std::max(0, (x - 1) / kCell); cx <= std::min(cellColumns - 1, (x + 1) / kCell); ++cx)
+                    seen[size_t(cy) * cellColumns + cx] = true;
+        }
+    }
+    std::vector<ChunkedTexture::Part> parts;
+    for (int cy = 0; cy < cellRows; ++cy) {
+        for (int cx = 0; cx < cellColumns;) {
+            if (!seen[size_t(cy) * cellColumns + cx]) {
+                ++cx;
+                continue;
+            }
+            const int start = cx;
+            while (cx < cellColumns && seen[size_t(cy) * cellColumns + cx])
+                ++cx;
+            const ChunkedTexture::Part run{start * kCell, cy * kCell, std::min(cx * kCell, width) - start * kCell,
+                                           std::min(kCell, height - cy * kCell)};
+            auto above = std::find_if(parts.begin(), parts.end(), [&](const ChunkedTexture::Part& p) {
+                return p.x == run.x && p.width == run.width && p.y + p.height == run.y;
+            });
+            if (above != parts.end())
+                above->height += run.height;
+            else
+                parts.push_back(run);
+        }
+    }
+    return parts;
+}
+
+// Whether a texel of alpha 0 leaves the target as it was: blended by source alpha over the target
+// or added to it, with the stage's alpha the texture's times the vertex colour's.
+bool TransparentTexelsDrawNothing()
+{
+    IDirect3DDevice8* device = Render::g_RenderDevice._device;
+    if (!device)
+        return false;
+    DWORD blend = 0, source = 0, destination = 0, op = 0, argument1 = 0, argument2 = 0;
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+    device->GetRenderState(D3DRS_SRCBLEND, &source);
+    device->GetRenderState(D3DRS_DESTBLEND, &destination);
+    device->GetTextureStageState(0, D3DTSS_ALPHAOP, &op);
+    device->GetTextureStageState(0, D3DTSS_ALPHAARG1, &argument1);
+    device->GetTextureStageState(0, D3DTSS_ALPHAARG2, &argument2);
+    const bool textureAlpha = (op == D3DTOP_MODULATE && (argument1 == D3DTA_TEXTURE || argument2 == D3DTA_TEXTURE)) ||
+                              (op == D3DTOP_SELECTARG1 && argument1 == D3DTA_TEXTURE);
+    return blend && source == D3DBLEND_SRCALPHA &&
+           (destination == D3DBLEND_INVSRCALPHA || destination == D3DBLEND_ONE) && textureAlpha;
+}
+
 } // namespace
 
 int ChunkedTexture::ChunkSide(int value)
@@ -98,7 +161,10 @@ void ChunkedTexture::Load(const std::string& path)
                                           pixels);
             texture->_width = texture->_textureWidth = chunkWidth;
             texture->_height = texture->_textureHeight = chunkHeight;
-            chunks.push_back(Chunk{texture, x0, y0});
+            std::vector<Part> visible{Part{0, 0, chunkWidth, chunkHeight}};
+            if (bytes == 4 && source.HasAlpha())
+                visible = VisibleParts(pixels.get(), chunkWidth, chunkHeight);
+            chunks.push_back(Chunk{texture, x0, y0, std::move(visible)});
         }
     }
 }
@@ -120,8 +186,20 @@ void ChunkedTexture::Release()
 
 void ChunkedTexture::Draw(int x, int y)
 {
+    // Each cell drawn costs the software renderer as much as a visible one.
+    const bool partsOnly = TransparentTexelsDrawNothing();
     for (Chunk& chunk : chunks) {
+        if (partsOnly && chunk.visible.empty())
+            continue;
         chunk.texture->Bind();
-        Render::g_RenderDevice.DrawQuad(x + chunk.offsetX, y + chunk.offsetY, chunkWidth, chunkHeight);
+        if (!partsOnly) {
+            Render::g_RenderDevice.DrawQuad(x + chunk.offsetX, y + chunk.offsetY, chunkWidth, chunkHeight);
+            continue;
+        }
+        const float w = float(chunkWidth), h = float(chunkHeight);
+        for (const Part& part : chunk.visible)
+            Render::g_RenderDevice.DrawTexture(x + chunk.offsetX + part.x, y + chunk.offsetY + part.y, part.width,
+                                               part.height, float(part.x) / w, float(part.x + part.width) / w,
+                                               float(part.y) / h, float(part.y + part.height) / h);
     }
 }

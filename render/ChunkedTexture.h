@@ -10,10 +10,16 @@ class TiXmlElement;
 // has to be enlarged. The path comes with every load (from the pool entry); the chunked texture keeps none.
 class ChunkedTexture {
 public:
+    // A rectangle of a chunk, in its pixels.
+    struct Part {
+        int x, y, width, height;
+    };
     struct Chunk {
         RectangleTexture* texture;  // owned
         int offsetX;
         int offsetY;
+        // Where the chunk has texels a filtered draw can show: the whole chunk unless its picture has alpha.
+        std::vector<Part> visible;
     };
 
     ChunkedTexture() = default;
@@ -33,7 +39,8 @@ public:
     void Upload();
     // Frees and deletes every chunk; rows and columns keep their values.
     void Release();
-    // The chunk at offset (0, 0) lands at (x, y), in the current vertex colour and transform.
+    // The chunk at offset (0, 0) lands at (x, y), in the current vertex colour and transform. Where
+    // transparent texels draw nothing (blending by their alpha), only the visible parts are drawn.
     void Draw(int x, int y);
 
     int chunkWidth = 256;

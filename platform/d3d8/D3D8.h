@@ -477,6 +477,8 @@ public:
     std::uint32_t BackendName() const { return _name; }
     // The back end caches the sampling settings it last gave this texture's object.
     DWORD samplerCache[4] = {0, 0, 0, 0};
+    // The back end notes whether its last upload had only opaque texels: such draws need no blending.
+    bool backendOpaque = false;
 
 private:
     friend class IDirect3DDevice8;

@@ -7,6 +7,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -187,12 +188,89 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2)
     glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
 }
 
+bool AllOpaque(const BYTE* bgra, const IDirect3DTexture8& texture)
+{
+    const std::size_t texels = std::size_t(texture.Width()) * texture.Height();
+    for (std::size_t i = 0; i < texels; ++i)
+        if (bgra[i * 4 + 3] != 0xFF)
+            return false;
+    return true;
+}
+
 void ColorToFloats(D3DCOLOR color, GLfloat out[4])
 {
     out[0] = ((color >> 16) & 0xFF) / 255.0f;
     out[1] = ((color >> 8) & 0xFF) / 255.0f;
     out[2] = (color & 0xFF) / 255.0f;
     out[3] = (color >> 24) / 255.0f;
+}
+
+// Whether a stage-0 alpha argument is 255 for every pixel of the draw.
+bool ArgumentOpaque(DWORD argument, const PipelineKey& k, bool diffuseOpaque)
+{
+    if (argument & D3DTA_COMPLEMENT)
+        return false;
+    switch (argument & D3DTA_SELECTMASK) {
+    case D3DTA_DIFFUSE:
+    case D3DTA_CURRENT: return diffuseOpaque;
+    case D3DTA_TEXTURE: return k.texture && k.texture->backendOpaque;
+    case D3DTA_TFACTOR: return (k.textureFactor >> 24) == 0xFF;
+    default: return false;
+    }
+}
+
+// Whether the stage puts out alpha 255 everywhere, so that blending by source alpha leaves the source.
+bool StageAlphaOpaque(const PipelineKey& k, const EyeVertex* vertices, UINT count)
+{
+    bool diffuseOpaque = true;
+    for (UINT i = 0; i < count && diffuseOpaque; ++i)
+        diffuseOpaque = (vertices[i].color >> 24) == 0xFF;
+    if (k.colorOp == D3DTOP_DISABLE)
+        return diffuseOpaque;
+    switch (k.alphaOp) {
+    case D3DTOP_SELECTARG1: return ArgumentOpaque(k.alphaArg1, k, diffuseOpaque);
+    case D3DTOP_SELECTARG2: return ArgumentOpaque(k.alphaArg2, k, diffuseOpaque);
+    case D3DTOP_MODULATE:
+        return ArgumentOpaque(k.alphaArg1, k, diffuseOpaque) && ArgumentOpaque(k.alphaArg2, k, diffuseOpaque);
+    default: return false;
+    }
+}
+
+// Whether every texel centre of the draw lands on a pixel centre (Direct3D puts those on whole
+// coordinates), unscaled and unrotated, possibly mirrored: filtering then cannot change a texel.
+bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count)
+{
+    if (count < 3)
+        return false;
+    const D3DMATRIX& p = k.projection;
+    const double width = k.viewport.Width, height = k.viewport.Height;
+    const double textureWidth = k.texture->Width(), textureHeight = k.texture->Height();
+    constexpr double kTolerance = 1e-3;
+    double offsetX[2] = {0, 0}, offsetY[2] = {0, 0};
+    bool alignedX[2] = {true, true}, alignedY[2] = {true, true};
+    for (UINT i = 0; i < count; ++i) {
+        const EyeVertex& e = vertices[i];
+        const double w = e.x * p._14 + e.y * p._24 + e.z * p._34 + e.w * p._44;
+        if (std::abs(w - 1.0) > 1e-6)
+            return false;
+        const double x = (e.x * p._11 + e.y * p._21 + e.z * p._31 + e.w * p._41 + 1.0) * 0.5 * width;
+        const double y = (1.0 - (e.x * p._12 + e.y * p._22 + e.z * p._32 + e.w * p._42)) * 0.5 * height;
+        for (int mirrored = 0; mirrored < 2; ++mirrored) {
+            const double sign = mirrored ? -1.0 : 1.0;
+            const double dx = x - sign * e.u * textureWidth, dy = y - sign * e.v * textureHeight;
+            if (i == 0) {
+                offsetX[mirrored] = dx;
+                offsetY[mirrored] = dy;
+            }
+            alignedX[mirrored] = alignedX[mirrored] && std::abs(dx - offsetX[mirrored]) < kTolerance;
+            alignedY[mirrored] = alignedY[mirrored] && std::abs(dy - offsetY[mirrored]) < kTolerance;
+        }
+    }
+    // Pixel centre k samples at k - offset: a texel centre when the offset is a half.
+    const auto halfway = [](double offset) { return std::abs(offset - std::floor(offset) - 0.5) < kTolerance; };
+    const int mx = alignedX[0] ? 0 : alignedX[1] ? 1 : -1;
+    const int my = alignedY[0] ? 0 : alignedY[1] ? 1 : -1;
+    return mx >= 0 && my >= 0 && halfway(offsetX[mx]) && halfway(offsetY[my]);
 }
 
 class GLBackend final : public Backend {
@@ -223,7 +301,7 @@ public:
         SetUpContext();
         UpdateDrawable(state);
         _keyValid = false;
-        _appliedVersion = ~std::uint64_t(0);
+        _stateKeyValid = false;
     }
 
     void Clear(const DeviceState& state, DWORD flags, D3DCOLOR color, float z) override
@@ -258,13 +336,20 @@ public:
 
     void Draw(const DeviceState& state, D3DPRIMITIVETYPE type, const EyeVertex* vertices, UINT count) override
     {
-        if (state.version != _appliedVersion || !_keyValid) {
-            const PipelineKey key = MakeKey(state);
+        bool changed = !_keyValid;
+        if (state.version != _appliedVersion || !_stateKeyValid) {
+            _stateKey = MakeKey(state);
+            _stateKeyValid = true;
+            _appliedVersion = state.version;
+            _shortcutsPossible = ShortcutsPossible(_stateKey);
+            changed = true;
+        }
+        if (changed || _shortcutsPossible) {
+            const PipelineKey key = WithShortcuts(_stateKey, vertices, count);
             if (!_keyValid || !Same(key, _key)) {
                 Flush();
                 Apply(key);
             }
-            _appliedVersion = state.version;
         }
         switch (type) {
         case D3DPT_TRIANGLELIST:
@@ -314,6 +399,7 @@ public:
         glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(texture.Width()),
                      static_cast<GLsizei>(texture.Height()), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        texture.backendOpaque = internal == GL_RGB8;
         SetSampler(texture, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, D3DTEXF_POINT, D3DTEXF_POINT, true);
         RestoreBinding();
         return name;
@@ -327,6 +413,7 @@ public:
         glBindTexture(GL_TEXTURE_2D, texture.BackendName());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(texture.Width()),
                         static_cast<GLsizei>(texture.Height()), GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+        texture.backendOpaque = texture.Format() == D3DFMT_X8R8G8B8 || AllOpaque(bgra, texture);
         RestoreBinding();
     }
 
@@ -337,6 +424,8 @@ public:
         glDeleteTextures(1, &glName);
         if (_keyValid && _key.textureName == glName)
             _keyValid = false;
+        if (_stateKeyValid && _stateKey.textureName == glName)
+            _stateKeyValid = false;
     }
 
     bool ReadPixels(int x, int y, int width, int height, D3DCOLOR* out) override
@@ -358,6 +447,42 @@ public:
     const char* Description() const override { return _description; }
 
 private:
+    // The software rasteriser pays for every filtered and blended pixel; two draws are common in the
+    // game and give the same pixels more cheaply: texels landing one to one on pixels need no
+    // filtering, and opaque source over "source alpha" blending needs no blending.
+    bool ShortcutsPossible(const PipelineKey& k) const
+    {
+        const bool filtered = k.texture && (k.magFilter >= D3DTEXF_LINEAR || k.minFilter >= D3DTEXF_LINEAR);
+        return filtered || OverBlend(k);
+    }
+
+    static bool OverBlend(const PipelineKey& k)
+    {
+        return k.blendEnable && k.srcBlend == D3DBLEND_SRCALPHA && k.destBlend == D3DBLEND_INVSRCALPHA;
+    }
+
+    PipelineKey WithShortcuts(const PipelineKey& stateKey, const EyeVertex* vertices, UINT count) const
+    {
+        PipelineKey k = stateKey;
+        if (!_shortcutsPossible)
+            return k;
+        if (k.texture && (k.magFilter >= D3DTEXF_LINEAR || k.minFilter >= D3DTEXF_LINEAR) && SameSizeDrawable() &&
+            TexelsOnPixels(k, vertices, count)) {
+            k.magFilter = D3DTEXF_POINT;
+            k.minFilter = D3DTEXF_POINT;
+        }
+        if (OverBlend(k) && StageAlphaOpaque(k, vertices, count))
+            k.blendEnable = FALSE;
+        return k;
+    }
+
+    // A stretched back buffer puts texels off the pixels.
+    bool SameSizeDrawable() const
+    {
+        return _drawableWidth == static_cast<int>(_backBufferWidth) &&
+               _drawableHeight == static_cast<int>(_backBufferHeight);
+    }
+
     // What stays the same for every draw; the pipeline key covers the rest.
     void SetUpContext()
     {
@@ -562,8 +687,11 @@ private:
     char _description[256];
     int _drawableWidth = 0, _drawableHeight = 0;
     UINT _backBufferWidth = 0, _backBufferHeight = 0;
-    PipelineKey _key{};
+    PipelineKey _key{};  // as applied, shortcuts included
     bool _keyValid = false;
+    PipelineKey _stateKey{};  // as the device state asks
+    bool _stateKeyValid = false;
+    bool _shortcutsPossible = false;
     std::uint64_t _appliedVersion = ~std::uint64_t(0);
     std::vector<EyeVertex> _batch;
 };

@@ -74,6 +74,54 @@ TEST_F(ChunkedTextureTest, PictureIsCutRowByRowAndDrawnWhole)
     EXPECT_FLOAT_EQ(top, 512.0f);
 }
 
+// A 64 x 64 picture, transparent but for two small spots, cut into chunks of 32: one spot inside the
+// top right chunk's first cell, one on the border of two cells of the bottom left chunk.
+void WriteSpottedPicture(const std::string& path)
+{
+    PixelBuffer pixels(new uint8_t[64 * 64 * 4]());
+    const auto spot = [&](int x, int y) { pixels[(size_t(y) * 64 + x) * 4 + 3] = 0xFF; };
+    for (int x = 40; x < 44; ++x)
+        spot(x, 5);
+    spot(16, 52);
+    Image image;
+    image.SetPixels(64, 64, 4, kPixel8888, true, pixels);
+    ASSERT_TRUE(SavePngImage(image, path));
+}
+
+TEST_F(ChunkedTextureTest, WhereTransparentTexelsDrawNothingOnlyTheCellsNearVisibleOnesAreDrawn)
+{
+    WriteSpottedPicture("spots.png");
+    ChunkedTexture texture;
+    texture.chunkWidth = texture.chunkHeight = 32;
+    texture.Load("spots.png");
+    texture.Upload();
+    ASSERT_EQ(texture.chunks.size(), 4u);
+
+    const struct {
+        bool blending;
+        int mode;
+        size_t quads;
+    } cases[] = {{true, 2, 2}, {true, 0, 2}, {false, 0, 4}};
+    for (const auto& c : cases) {
+        _recording->draws.clear();
+        Render::g_RenderDevice.SetAlphaBlending(c.blending);
+        Render::g_RenderDevice.SetBlendMode(c.mode);
+        texture.Draw(100, 200);
+        const std::vector<RecordedQuad> quads = Quads();
+        ASSERT_EQ(quads.size(), c.quads) << "blending " << c.blending << " mode " << c.mode;
+        if (c.quads == 4)
+            continue;
+        // The first spot's cell; the second spot at x 16 shows in the cell on its left too.
+        const float expected[2][8] = {{132, 148, 200, 216, 0, 0.5f, 0, 0.5f}, {100, 132, 248, 264, 0, 1, 0.5f, 1}};
+        for (int i = 0; i < 2; ++i) {
+            const RecordedQuad& q = quads[size_t(i)];
+            const float got[8] = {q.x0, q.x1, q.y0, q.y1, q.u0, q.u1, q.v0, q.v1};
+            for (int k = 0; k < 8; ++k)
+                EXPECT_FLOAT_EQ(got[k], expected[i][k]) << "quad " << i << " value " << k;
+        }
+    }
+}
+
 TEST_F(ChunkedTextureTest, PoolReleaseAndUploadCutThePictureAgain)
 {
     WritePng("menu/mask.png", 512, 256);

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ResourceFixtures.h"
 #include "platform/d3d8/D3D8Capture.h"
+#include "render/ChunkedTexture.h"
 #include "render/RenderFixture.h"
 #include "support/OffscreenWindow.h"
 
@@ -185,6 +187,72 @@ TEST_F(PixelDevice, TexelsLandOnPixelsOneToOneWithTheFirstRowAtTheBottom)
         g_RenderDevice.EndFrame();
     }
     g_RenderDevice.ReleaseTexture(texture);
+}
+
+// Drawing only the cells of a chunked picture near its visible texels gives the pixels of drawing every
+// chunk whole, also scaled and turned (filtering reads a texel beyond a cell), normal and additive.
+TEST_F(PixelDevice, AChunkedPictureDrawnByItsVisibleCellsLooksAsDrawnWhole)
+{
+    TempFolder folder;
+    WorkingFolder working(folder.Path());
+    PixelBuffer pixels(new uint8_t[64 * 64 * 4]());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* texel = pixels.get() + (size_t(y) * 64 + x) * 4;
+            const int dx = x - 20, dy = y - 40;
+            const bool spot = (x == 50 && y == 16) || (x == 48 && y == 5);
+            if (dx * dx + dy * dy > 100 && !spot)
+                continue;
+            texel[0] = uint8_t(x * 4), texel[1] = uint8_t(y * 4), texel[2] = 200;
+            texel[3] = spot ? 0xFF : uint8_t(255 - (dx * dx + dy * dy) * 2);
+        }
+    Image image;
+    image.SetPixels(64, 64, 4, kPixel8888, true, pixels);
+    ASSERT_TRUE(SavePngImage(image, "spots.png"));
+    ChunkedTexture texture;
+    texture.chunkWidth = texture.chunkHeight = 32;
+    texture.Load("spots.png");
+    texture.Upload();
+    ASSERT_EQ(texture.chunks.size(), 4u);
+
+    const auto draw = [&](int mode) {
+        g_RenderDevice.BeginFrame();
+        g_RenderDevice.SetVirtualScreen();
+        g_RenderDevice.SetAlphaBlending(true);
+        g_RenderDevice.SetBlendMode(mode);
+        g_RenderDevice.PushMatrix();
+        const float at[3] = {150.3f, 40.7f, 0.0f}, axis[3] = {0.0f, 0.0f, 1.0f};
+        g_RenderDevice.Translate(at);
+        g_RenderDevice.Rotate(axis, 17.0f);
+        g_RenderDevice.ScaleUniform(3.3f);
+        texture.Draw(0, 0);
+        g_RenderDevice.PopMatrix();
+        g_RenderDevice.PopVirtualScreen();
+        std::vector<D3DCOLOR> frame;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(g_RenderDevice._device, 0, 0, 800, 600, frame));
+        g_RenderDevice.EndFrame();
+        return frame;
+    };
+    for (int mode : {0, 2}) {
+        const std::vector<D3DCOLOR> byCells = draw(mode);
+        std::vector<std::vector<ChunkedTexture::Part>> kept;
+        for (ChunkedTexture::Chunk& chunk : texture.chunks) {
+            kept.push_back(chunk.visible);
+            chunk.visible = {ChunkedTexture::Part{0, 0, 32, 32}};
+        }
+        const std::vector<D3DCOLOR> whole = draw(mode);
+        for (size_t i = 0; i < texture.chunks.size(); ++i)
+            texture.chunks[i].visible = kept[i];
+        ASSERT_EQ(byCells.size(), whole.size());
+        int differing = 0, changed = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            differing += !Near(byCells[i] & 0xFFFFFF, whole[i] & 0xFFFFFF, 1);
+            changed += (whole[i] & 0xFFFFFF) != kGrey;
+        }
+        EXPECT_EQ(differing, 0) << "mode " << mode;
+        EXPECT_GT(changed, 1000) << "mode " << mode << ": the picture is drawn";
+    }
+    texture.Release();
 }
 
 TEST_F(PixelDevice, PerspectiveSceneFillsTheViewportInsideTheDepthRange)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/d3d8/D3D8.h"
@@ -121,6 +124,140 @@ TEST_F(GLDevice, TexturesSampledWithTheStageStatesAndReleasedAfterTheDevice)
     EXPECT_EQ(device->Release(), 0u);
     device = nullptr;
     EXPECT_EQ(texture->Release(), 0u);
+}
+
+// Draws of the game that the back end may make cheaper (no filtering where texels land one to one on
+// pixels, no blending for an opaque source) must give the pixels of the full pipeline; the cases that
+// only look alike must still filter and blend.
+struct ShortcutCase {
+    const char* name;
+    D3DCOLOR left, right;  // the two texels of a 2x1 texture
+    float x0, x1;          // the quad's span in pixels (pixel centres on whole coordinates)
+    float u0, u1;
+    D3DCOLOR vertex;
+    DWORD alphaOp, alphaArg1, textureFactor;
+    int probeX;
+    D3DCOLOR expected;  // at (probeX, 10), over a green background
+    int tolerance;      // per channel
+};
+
+const ShortcutCase kShortcutCases[] = {
+    {"one to one gives the texels", 0xFFFF0000, 0xFF0000FF, 9.5f, 11.5f, 0, 1, 0xFFFFFFFF, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, 0, 11, 0x0000FF, 0},
+    {"one to one mirrored", 0xFFFF0000, 0xFF0000FF, 9.5f, 11.5f, 1, 0, 0xFFFFFFFF, D3DTOP_MODULATE, D3DTA_TEXTURE,
+     0, 11, 0xFF0000, 0},
+    {"half a pixel off still filters", 0xFFFF0000, 0xFF0000FF, 10.0f, 12.0f, 0, 1, 0xFFFFFFFF, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, 0, 11, 0x800080, 2},
+    {"scaled still filters", 0xFFFF0000, 0xFF0000FF, 9.5f, 13.5f, 0, 1, 0xFFFFFFFF, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, 0, 11, 0xBF0040, 2},
+    {"a translucent texel still blends", 0x80FF0000, 0x80FF0000, 9.5f, 11.5f, 0, 1, 0xFFFFFFFF, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, 0, 10, 0x807F00, 2},
+    {"a translucent vertex still blends", 0xFFFF0000, 0xFFFF0000, 9.5f, 11.5f, 0, 1, 0x80FFFFFF,
+     D3DTOP_MODULATE, D3DTA_TEXTURE, 0, 10, 0x807F00, 2},
+    {"a translucent texture factor still blends", 0xFFFF0000, 0xFFFF0000, 9.5f, 11.5f, 0, 1, 0xFFFFFFFF,
+     D3DTOP_SELECTARG1, D3DTA_TFACTOR, 0x80FFFFFF, 10, 0x807F00, 2},
+    {"a complemented opaque texel is transparent", 0xFFFF0000, 0xFFFF0000, 9.5f, 11.5f, 0, 1, 0xFFFFFFFF,
+     D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0, 10, 0x00FF00, 0},
+};
+
+void PrintTo(const ShortcutCase& c, std::ostream* out) { *out << c.name; }
+
+class GLShortcuts : public GLDevice, public ::testing::WithParamInterface<ShortcutCase> {
+protected:
+    void SetUp() override
+    {
+        GLDevice::SetUp();
+        if (IsSkipped())
+            return;
+        // Pixel coordinates, y down.
+        D3DMATRIX projection{};
+        projection._11 = 2.0f / 64;
+        projection._22 = -2.0f / 64;
+        projection._33 = 1.0f;
+        projection._41 = -1.0f;
+        projection._42 = 1.0f;
+        projection._44 = 1.0f;
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    }
+
+    void TearDown() override
+    {
+        if (texture)
+            texture->Release();
+        GLDevice::TearDown();
+    }
+
+    void Fill(D3DCOLOR left, D3DCOLOR right)
+    {
+        if (!texture) {
+            ASSERT_EQ(device->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+        }
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const D3DCOLOR texels[2] = {left, right};
+        std::memcpy(locked.pBits, texels, sizeof texels);
+        texture->UnlockRect(0);
+    }
+
+    void DrawQuad(float x0, float x1, float u0, float u1, D3DCOLOR color)
+    {
+        const Vertex strip[4] = {{x0, 9.5f, 0.5f, color, u0, 0}, {x1, 9.5f, 0.5f, color, u1, 0},
+                                 {x0, 10.5f, 0.5f, color, u0, 1}, {x1, 10.5f, 0.5f, color, u1, 1}};
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Vertex));
+    }
+
+    static void ExpectNear(D3DCOLOR actual, D3DCOLOR expected, int tolerance, const std::string& what)
+    {
+        for (int shift : {16, 8, 0}) {
+            const int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+            EXPECT_LE(std::abs(a - e), tolerance) << what << ": got " << std::hex << actual << ", want " << expected;
+        }
+    }
+
+    IDirect3DTexture8* texture = nullptr;
+};
+
+TEST_P(GLShortcuts, DrawTheFullPipelinesPixels)
+{
+    const ShortcutCase& c = GetParam();
+    Fill(c.left, c.right);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.alphaArg1);
+    device->SetRenderState(D3DRS_TEXTUREFACTOR, c.textureFactor);
+    DrawQuad(c.x0, c.x1, c.u0, c.u1, c.vertex);
+    ExpectNear(Pixel(c.probeX, 10), c.expected, c.tolerance, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GLShortcuts, ::testing::ValuesIn(kShortcutCases),
+                         [](const ::testing::TestParamInfo<ShortcutCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
+
+// The opaque flag follows the texture's latest contents, also within one unchanged device state.
+TEST_F(GLShortcuts, ATextureMadeTranslucentAgainBlendsAgain)
+{
+    Fill(0xFFFF0000, 0xFFFF0000);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+    device->SetTexture(0, texture);
+    DrawQuad(9.5f, 11.5f, 0, 1, 0xFFFFFFFF);
+    ExpectNear(Pixel(10, 10), 0xFF0000, 0, "opaque");
+    Fill(0x80FF0000, 0x80FF0000);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+    DrawQuad(9.5f, 11.5f, 0, 1, 0xFFFFFFFF);
+    ExpectNear(Pixel(10, 10), 0x807F00, 2, "translucent after the second upload");
 }
 
 }  // namespace
