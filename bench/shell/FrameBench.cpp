@@ -2,7 +2,7 @@
 // CPU time per frame of the game's own thread and its share of the 16.7 ms a frame has at 60 Hz, against
 // an empty frame (clear and present only) in the same run; the target is a quarter of the budget on every
 // screen. Beside it the CPU time of the whole process (the software renderer's threads rasterise in
-// parallel with the game) and the wall-clock time per frame.
+// parallel with the game) and the wall-clock time per frame, and what one full-screen layer costs.
 #include "support/DemoSession.h"
 
 #include "render/RenderDevice.h"
@@ -74,6 +74,28 @@ void MeasureEmptyFrames(DemoTest::Driver&)
     g_Figures.insert(g_Figures.begin(), Figure("empty frame", start, Sample()));
 }
 
+// Frames that clear, lay one translucent picture over the whole game area and present: what each
+// full-screen layer of a screen costs, most of it the software renderer's.
+void MeasureOneLayerFrames(DemoTest::Driver&)
+{
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const std::vector<D3DCOLOR> texels(std::size_t(1024) * 1024, 0x80336699);
+    IDirect3DTexture8* texture = device.CreateTexture(1024, 1024, true, texels.data(), 4);
+    const Sample start;
+    for (int i = 0; i < kFrames; ++i) {
+        device.BeginFrame();
+        device.SetVirtualScreen();
+        device.SetAlphaBlending(true);
+        device.SetBlendMode(0);
+        device.BindTexture(texture, 1, 1);
+        device.DrawQuadScaledUV(0, 0, 800, 600, 800.0f / 1024.0f, 600.0f / 1024.0f);
+        device.PopVirtualScreen();
+        device.EndFrame();
+    }
+    g_Figures.insert(g_Figures.begin() + 1, Figure("one layer", start, Sample()));
+    device.ReleaseTexture(texture);
+}
+
 const char* Verdict(double ms)
 {
     return ms / kBudgetMs <= kTargetShare ? "" : "OVER";
@@ -112,6 +134,7 @@ int main()
     session.WaitFor("menu is up", TopIs("Menu"))
         .Wait(2.0)
         .Do("empty frames", MeasureEmptyFrames)
+        .Do("one full-screen layer", MeasureOneLayerFrames)
         .WaitFor("menu scene", Measure("menu scene"), 120)
         .Do("press Map", [](DemoTest::Driver& d) { d.ClickWidget("Menu", "Map"); })
         .WaitFor("map is up", TopIs("Map"))
