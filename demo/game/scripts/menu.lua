@@ -76,7 +76,6 @@ function ChoosePlayer(name)
     gameInfo:setActivePlayer(name)
     ShowActivePlayer()
     MenuWidget("1_MainMenu"):AcceptMessage(Message("ProfileChanged"))
-    MenuWidget("2_Stones"):AcceptMessage(Message("ProfileChanged"))
     MenuWidget("3_Underwater"):AcceptMessage(Message("SyncGems"))
 end
 
