@@ -2,6 +2,8 @@
 
 namespace {
 std::uint32_t g_RandomState = 1;
+bool g_SeedFixed = false;
+std::uint32_t g_NextFixedSeed = 0;
 }
 
 int GameRand()
@@ -25,4 +27,20 @@ int RandomInt(int low, int high)
 {
     float r = float(GameRand()) / float(GAME_RAND_MAX);
     return low + int(r * (float(high - low) - 0.001f));
+}
+
+std::uint32_t ClockSeed(std::uint32_t clockReading)
+{
+    return g_SeedFixed ? g_NextFixedSeed++ : clockReading;
+}
+
+void FixClockSeed(std::uint32_t seed)
+{
+    g_SeedFixed = true;
+    g_NextFixedSeed = seed;
+}
+
+void UnfixClockSeed()
+{
+    g_SeedFixed = false;
 }

@@ -14,3 +14,10 @@ void GameSrand(std::uint32_t seed);
 float RandomFloat(float min, float max);
 // low + trunc(r * (high - low - 0.001)): low .. high - 1.
 int RandomInt(int low, int high);
+
+// The seed for the generator where the game takes one from a clock (start-up, board fills): the clock's
+// reading, or, once a test has fixed a seed, that seed and its successors in turn, so that a driven run
+// of the game repeats.
+std::uint32_t ClockSeed(std::uint32_t clockReading);
+void FixClockSeed(std::uint32_t seed);
+void UnfixClockSeed();

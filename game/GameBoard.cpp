@@ -376,7 +376,7 @@ void GameBoard::CreateSquaresFromKinds()
 
 void GameBoard::FillBoard()
 {
-    FillBoard(std::uint32_t(std::time(nullptr)));
+    FillBoard(ClockSeed(std::uint32_t(std::time(nullptr))));
 }
 
 void GameBoard::FillBoard(std::uint32_t seed)
@@ -408,7 +408,7 @@ void GameBoard::FillBoard(std::uint32_t seed)
 
 void GameBoard::ReshuffleBoard()
 {
-    ReshuffleBoard(std::uint32_t(std::time(nullptr)));
+    ReshuffleBoard(ClockSeed(std::uint32_t(std::time(nullptr))));
 }
 
 namespace {

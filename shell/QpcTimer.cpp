@@ -32,7 +32,7 @@ void QpcTimer::EndPause()
 
 void SeedRandom()
 {
-    GameSrand(static_cast<unsigned>(Platform::QueryCounter() & 0xFFFFFFFF));
+    GameSrand(ClockSeed(static_cast<std::uint32_t>(Platform::QueryCounter() & 0xFFFFFFFF)));
 }
 
 float ClampFrameStep(float measured)

@@ -45,4 +45,14 @@ TEST(RandomTest, RandomFloatAndIntStayInTheirRanges)
     EXPECT_FLOAT_EQ(RandomFloat(1.0f, 1.001f), 1.0f);
 }
 
+TEST(RandomTest, AFixedClockSeedTakesTheClocksPlaceInTurnUntilReleased)
+{
+    EXPECT_EQ(ClockSeed(500), 500u);
+    FixClockSeed(77);
+    EXPECT_EQ(ClockSeed(500), 77u);
+    EXPECT_EQ(ClockSeed(501), 78u) << "each fill of a run gets a board of its own";
+    UnfixClockSeed();
+    EXPECT_EQ(ClockSeed(502), 502u);
+}
+
 } // namespace

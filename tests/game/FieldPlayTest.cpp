@@ -42,6 +42,7 @@ void PlayFromMap(DemoTest::Driver& d)
 TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
 {
     DemoTest::DemoSession session("field");
+    session.CountEveryFrameAsAFullStep();
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", OnMap)
@@ -113,6 +114,7 @@ TEST(FieldPlay, TheGameClosedWhileTheResultsBurnInEndsCleanly)
         return dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
     };
     DemoTest::DemoSession session("results-burning");
+    session.CountEveryFrameAsAFullStep();
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", OnMap)

@@ -70,6 +70,7 @@ DemoTest::DemoSession& ToTheChoice(DemoTest::DemoSession& session, const GamePoi
 TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStatistics)
 {
     DemoTest::DemoSession session("challenge-won");
+    session.CountEveryFrameAsAFullStep();
     ToTheChoice(session, kFirstPoint)
         .Do("the choice tells the moves challenge of the first level", [](DemoTest::Driver& d) {
             GUI::PickModeDynamicPanel* choice = Choice(d);
@@ -130,6 +131,7 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
 TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
 {
     DemoTest::DemoSession session("challenge-lost");
+    session.CountEveryFrameAsAFullStep();
     ToTheChoice(session, kSecondPoint)
         .Do("a time challenge", [](DemoTest::Driver& d) { EXPECT_EQ(Choice(d)->FindChallenge(1, 2)->isTime, 1); })
         .WaitFor("take it", PressOnTheChoice("z_Take"), 20)
@@ -177,6 +179,7 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
 TEST(ChallengeDemo, AMovesChallengeUsedUpIsLostAndSaysSo)
 {
     DemoTest::DemoSession session("challenge-moves-lost");
+    session.CountEveryFrameAsAFullStep();
     ToTheChoice(session, kFirstPoint)
         .WaitFor("take the moves challenge", PressOnTheChoice("z_Take"), 20)
         .WaitFor("the level takes moves", DemoTest::Ready, 40)

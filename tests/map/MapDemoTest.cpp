@@ -127,6 +127,7 @@ TEST(MapDemo, ATravellerFurtherOnSeesBothCountriesStarsAndAChallengeTicket)
 TEST(MapDemo, ALevelWonFromTheMapOpensTheNextPointAndARestartKeepsIt)
 {
     DemoTest::DemoSession session("map-loop");
+    session.CountEveryFrameAsAFullStep();
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp)
@@ -231,6 +232,7 @@ TEST(MapDemo, TheGameClosedDuringAScreenChangeEndsCleanly)
 TEST(MapDemo, TheBonusButtonLeadsToTheIdolsAndABonusLevelIsPlayed)
 {
     DemoTest::DemoSession session("map-bonus");
+    session.CountEveryFrameAsAFullStep();
     session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp)

@@ -1,5 +1,6 @@
 #include "support/DemoSession.h"
 
+#include "foundation/Random.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/ScreenImpl.h"
@@ -238,6 +239,8 @@ DemoSession::DemoSession(const std::string& name)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The software renderer otherwise starts a thread per core for every game the suite runs at once.
     setenv("LP_NUM_THREADS", "2", 0);
+    if (const char* seed = std::getenv("ORV_DEMO_SEED"))
+        _seed = std::uint32_t(std::strtoul(seed, nullptr, 10));
 }
 
 DemoSession::~DemoSession()
@@ -314,7 +317,7 @@ bool DemoSession::Run()
         return true;
     ADD_FAILURE() << "the game's run failed (" << (WIFSIGNALED(status) ? "signal " : "exit status ")
                   << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status))
-                  << "); its failures are printed above";
+                  << ", random seed " << _seed << "); its failures are printed above";
     return false;
 }
 
@@ -348,7 +351,8 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
             ++current;
             driver._stepStart = driver._seconds;
         } else if (driver.StepSeconds() > entry.timeout) {
-            ADD_FAILURE() << "step \"" << entry.what << "\" did not finish within " << entry.timeout << " s";
+            ADD_FAILURE() << "step \"" << entry.what << "\" did not finish within " << entry.timeout
+                          << " s (random seed " << _seed << ")";
             failed = true;
             close();
         }
@@ -361,7 +365,9 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
     char commandLine[] = "";
     Core::Application::SetMaxFrameStep(kMaxFrameStep);
     Core::Application::SetMinFrameStep(_fullSteps ? kMaxFrameStep : 0.0f);
+    FixClockSeed(_seed);
     WinMain(nullptr, nullptr, commandLine, 1);
+    UnfixClockSeed();
     Core::Application::SetMaxFrameStep(0.0f);
     Core::Application::SetMinFrameStep(0.0f);
     Core::Application::SetFrameObserver(nullptr);

@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +133,10 @@ private:
     std::string _startFolder;
     std::vector<Entry> _steps;
     bool _fullSteps = false;
+    // The game's generator starts from this seed, and each board fill takes the next, instead of the
+    // clock's readings: with every frame a full step a run repeats itself. It is 1, or the value of
+    // ORV_DEMO_SEED in the test's environment (to try other boards); a failure names it.
+    std::uint32_t _seed = 1;
 };
 
 } // namespace DemoTest

@@ -1,8 +1,10 @@
 #pragma once
 
 // Plays the demo's field in the real game with moves the board's move finder offers: a settled board gets a
-// move's first click, and its second once the first has selected the square. Artefact pieces are brought
-// down first. A tutorial window that opens on the way is closed as a player closes it.
+// move's first click, and its second once the first has selected the square. The move is the one that
+// brings the artefact pieces down furthest, as far as the board shows it (its lines, their cascades and
+// the best move after it), so that a level is won in a few moves whatever the fill. A tutorial window that
+// opens on the way is closed as a player closes it.
 
 #include "support/DemoSession.h"
 
@@ -93,39 +95,212 @@ inline bool TutorialsOff(DemoTest::Driver& d)
 // (a player who lets the clock run out).
 enum class Aim { LowerPieces, SparePieces };
 
-// The move swapped in forms a line under an artefact piece (the board swaps it back).
-inline bool LowersAPiece(GameBoard& board, const Move& move, const std::vector<GamePoint>& pieces)
-{
-    const bool swap = true;
-    if (!board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap))
+// The board as the move player sees it: what lies in each cell, and what a move is sure to bring, its lines
+// and the cascades of the squares already on the board; the chips that fall in from above are unknown
+// and make no lines here.
+class BoardForecast {
+public:
+    explicit BoardForecast(GameBoard& board)
+        : _cols(board._cols), _rows(board._rows)
+    {
+        board.RebuildKindGrid();
+        for (int x = 0; x < _cols; ++x)
+            for (int y = 0; y < _rows; ++y) {
+                const int kind = board._kinds[x][y];
+                _present[Index(x, y)] = board.CellCode(x, y) != CELL_NONE;
+                Content& c = At(x, y);
+                c.taken = kind != KIND_NONE;
+                c.colour = KindColour(kind);
+                c.piece = IsArtefactKind(kind);
+                c.swaps = !IsFixedKind(kind);
+                c.stays = IsNonFallingKind(kind);
+                c.flies = IsBonusKind(kind) || kind == KIND_DEBRIS || c.piece;
+            }
+    }
+
+    // Plays the swap here; -1, and nothing changed, when it makes no line, else how far it brings the
+    // artefact pieces down: the rows they come down, and a piece that reaches the bottom counts a few
+    // rows more.
+    int Play(const Move& move)
+    {
+        if (!MakesLine(move))
+            return -1;
+        const int before = PieceHeights();
+        Swap(move);
+        for (int cascade = 0; cascade < 20 && ClearLines(); ++cascade)
+            Fall();
+        return before - PieceHeights();
+    }
+
+    // Every swap that makes a line.
+    std::vector<Move> Moves()
+    {
+        std::vector<Move> moves;
+        for (int x = 0; x < _cols; ++x)
+            for (int y = 0; y < _rows; ++y)
+                for (const Move& move : {Move{x, y, x + 1, y}, Move{x, y, x, y + 1}})
+                    if (MakesLine(move))
+                        moves.push_back(move);
+        return moves;
+    }
+
+private:
+    struct Content {
+        bool taken = false;  // something lies here (an unknown chip, after a fall)
+        bool swaps = true;
+        bool stays = false;  // does not fall
+        bool piece = false;
+        bool flies = false;  // leaves the board from the bottom row (pieces, bonuses, debris)
+        int colour = -1;     // -1: none, or unknown
+    };
+    static constexpr int kCollectedBonus = 3;
+
+    int Index(int x, int y) const { return x * _rows + y; }
+    Content& At(int x, int y) { return _contents[std::size_t(Index(x, y))]; }
+    bool Present(int x, int y) const { return x >= 0 && x < _cols && y >= 0 && y < _rows && _present[Index(x, y)]; }
+
+    bool MakesLine(const Move& m)
+    {
+        if (!Present(m.x1, m.y1) || !Present(m.x2, m.y2))
+            return false;
+        const Content& a = At(m.x1, m.y1);
+        const Content& b = At(m.x2, m.y2);
+        if (!a.swaps || !b.swaps || (!a.taken && !b.taken))
+            return false;
+        Swap(m);
+        const bool line = InLine(m.x1, m.y1) || InLine(m.x2, m.y2);
+        Swap(m);
+        return line;
+    }
+
+    void Swap(const Move& m) { std::swap(At(m.x1, m.y1), At(m.x2, m.y2)); }
+
+    int ColourAt(int x, int y) { return Present(x, y) ? At(x, y).colour : -1; }
+
+    bool InLine(int x, int y)
+    {
+        const int colour = ColourAt(x, y);
+        if (colour < 0)
+            return false;
+        for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, std::pair<int, int>{0, 1}}) {
+            int run = 0;
+            for (int step = -2; step <= 2; ++step) {
+                run = ColourAt(x + dx * step, y + dy * step) == colour ? run + 1 : 0;
+                if (run >= 3)
+                    return true;
+            }
+        }
         return false;
-    bool lowers = false;
-    for (const GamePoint& piece : pieces)
-        for (int y = 0; y < piece.y; ++y)
-            lowers = lowers || board.IsInLine(piece.x, y, false);
-    board.CanSwapCells(move.x1, move.y1, move.x2, move.y2, swap);
-    return lowers;
+    }
+
+    // Empties every cell of a line; false when there is none.
+    bool ClearLines()
+    {
+        std::vector<int> cleared;
+        for (int x = 0; x < _cols; ++x)
+            for (int y = 0; y < _rows; ++y)
+                if (InLine(x, y))
+                    cleared.push_back(Index(x, y));
+        for (int index : cleared)
+            _contents[std::size_t(index)] = Content{};
+        return !cleared.empty();
+    }
+
+    // Squares come down their columns onto the empty cells (one that does not fall holds up those above
+    // it); what reaches the bottom flies off and leaves its cell empty in turn; unknown chips fill the rest.
+    void Fall()
+    {
+        for (int x = 0; x < _cols; ++x) {
+            for (bool flew = true; flew;) {
+                for (int y = 0; y < _rows; ++y) {
+                    if (!Present(x, y) || At(x, y).taken)
+                        continue;
+                    int above = y + 1;
+                    while (above < _rows && (!Present(x, above) || !At(x, above).taken))
+                        ++above;
+                    if (above < _rows && !At(x, above).stays) {
+                        At(x, y) = At(x, above);
+                        At(x, above) = Content{};
+                    } else {
+                        At(x, y).taken = true;
+                    }
+                }
+                int bottom = 0;
+                while (bottom < _rows && !Present(x, bottom))
+                    ++bottom;
+                flew = bottom < _rows && At(x, bottom).flies;
+                if (flew) {
+                    _collected += At(x, bottom).piece ? 1 : 0;
+                    At(x, bottom) = Content{};
+                }
+            }
+        }
+    }
+
+    // The pieces' heights: the cells below each in its column, less a bonus for each piece collected.
+    int PieceHeights()
+    {
+        int sum = -kCollectedBonus * _collected;
+        for (int x = 0; x < _cols; ++x) {
+            int below = 0;
+            for (int y = 0; y < _rows; ++y) {
+                if (!Present(x, y))
+                    continue;
+                if (At(x, y).piece)
+                    sum += below;
+                ++below;
+            }
+        }
+        return sum;
+    }
+
+    int _cols;
+    int _rows;
+    int _collected = 0;
+    std::vector<bool> _present = std::vector<bool>(std::size_t(MAX_BOARD_SIZE * MAX_BOARD_SIZE));
+    std::vector<Content> _contents = std::vector<Content>(std::size_t(MAX_BOARD_SIZE * MAX_BOARD_SIZE));
+};
+
+// How far a move brings the pieces down, looking one move beyond it on the board it leaves (half counted:
+// the chips that fall in may spoil it); -1 when the move makes no line.
+inline double ForecastDescent(const BoardForecast& board, const Move& move)
+{
+    BoardForecast after = board;
+    const int now = after.Play(move);
+    if (now < 0)
+        return -1.0;
+    int next = 0;
+    for (const Move& second : after.Moves()) {
+        BoardForecast later = after;
+        next = std::max(next, later.Play(second));
+    }
+    return now + 0.5 * next;
 }
 
-// A move that serves the aim when there is one, else the lowest (or, sparing the pieces, the highest) move.
+// A move that serves the aim: bringing the pieces down furthest (looking one move ahead), or leaving them
+// where they are; among equals the lowest move (lines low on the board stir more squares), or, sparing
+// the pieces, the highest.
 inline bool PickMove(GameField& field, Move& chosen, Aim aim = Aim::LowerPieces)
 {
     GameBoard& board = field.Board();
     const std::vector<Move> moves = board.FindMoves(false);
     if (moves.empty())
         return false;
-    std::vector<GamePoint> pieces;
-    for (const auto& square : board.Squares())
-        if (IsArtefactKind(square->_kind))
-            pieces.push_back(GamePoint(square->_x, square->_y));
-    // Lines low on the board move more pieces than lines high up.
-    const auto lower = [](const Move& a, const Move& b) { return std::min(a.y1, a.y2) < std::min(b.y1, b.y2); };
-    chosen = aim == Aim::LowerPieces ? *std::min_element(moves.begin(), moves.end(), lower)
-                                     : *std::max_element(moves.begin(), moves.end(), lower);
+    const BoardForecast forecast(board);
+    const auto low = [](const Move& m) { return std::min(m.y1, m.y2); };
+    double best = 0.0;
+    bool found = false;
     for (const Move& move : moves) {
-        if (LowersAPiece(board, move, pieces) == (aim == Aim::LowerPieces)) {
+        const double descent = ForecastDescent(forecast, move);
+        double value = 0.0;
+        if (aim == Aim::LowerPieces)
+            value = 100.0 * descent - low(move);
+        else
+            value = (descent > 0.0 ? -10000.0 : 0.0) + low(move);
+        if (!found || value > best) {
+            best = value;
             chosen = move;
-            break;
+            found = true;
         }
     }
     return true;
