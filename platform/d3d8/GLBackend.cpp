@@ -450,10 +450,14 @@ private:
     // The software rasteriser pays for every filtered and blended pixel; two draws are common in the
     // game and give the same pixels more cheaply: texels landing one to one on pixels need no
     // filtering, and opaque source over "source alpha" blending needs no blending.
-    bool ShortcutsPossible(const PipelineKey& k) const
+    static bool ShortcutsPossible(const PipelineKey& k)
     {
-        const bool filtered = k.texture && (k.magFilter >= D3DTEXF_LINEAR || k.minFilter >= D3DTEXF_LINEAR);
-        return filtered || OverBlend(k);
+        return Filtered(k) || OverBlend(k);
+    }
+
+    static bool Filtered(const PipelineKey& k)
+    {
+        return k.texture && (k.magFilter >= D3DTEXF_LINEAR || k.minFilter >= D3DTEXF_LINEAR);
     }
 
     static bool OverBlend(const PipelineKey& k)
@@ -464,10 +468,7 @@ private:
     PipelineKey WithShortcuts(const PipelineKey& stateKey, const EyeVertex* vertices, UINT count) const
     {
         PipelineKey k = stateKey;
-        if (!_shortcutsPossible)
-            return k;
-        if (k.texture && (k.magFilter >= D3DTEXF_LINEAR || k.minFilter >= D3DTEXF_LINEAR) && SameSizeDrawable() &&
-            TexelsOnPixels(k, vertices, count)) {
+        if (Filtered(k) && SameSizeDrawable() && TexelsOnPixels(k, vertices, count)) {
             k.magFilter = D3DTEXF_POINT;
             k.minFilter = D3DTEXF_POINT;
         }
