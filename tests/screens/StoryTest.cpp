@@ -133,6 +133,39 @@ TEST_F(StoryTextTest, AppearSpreadAndHideFollowTheClock)
         EXPECT_GT(glyph.alpha, 0.0f) << "every letter starts after FinishAppear";
 }
 
+TEST_F(StoryTextTest, TheBlockSpreadsUntilItsWidestLineReachesTheScreensMargin)
+{
+    // The test font's letters are 10 pixels wide; the block is drawn centred on the screen.
+    const struct {
+        int letters;
+        float seconds;
+        float spread;
+    } cases[] = {
+        {20, 10.0f, 0.85f + 0.08f * 10.0f},  // 200 pixels: grows as ever
+        {20, 60.0f, 760.0f / 200.0f},        // until it spans 760 of the 800
+        {60, 5.0f, 0.85f + 0.08f * 5.0f},
+        {60, 30.0f, 760.0f / 600.0f},
+        {90, 30.0f, 0.85f},  // already wider than the margin allows: it holds where it stands
+    };
+    for (const auto& c : cases) {
+        LoadTexts(R"(<text id="Wide"><string font="test">)" + std::string(std::size_t(c.letters), 'a') +
+                  R"(</string></text>)");
+        HistoryText text;
+        text.Layout("Wide");
+        text.Reset();
+        for (float t = 0.0f; t < c.seconds - 0.05f; t += 0.1f)
+            text.Update(0.1f);
+        for (const HistoryGlyph& glyph : text.Glyphs())
+            EXPECT_NEAR(glyph.spread, c.spread, 1e-3f) << c.letters << " letters after " << c.seconds << " s";
+
+        // Leaving the page still flies the block apart.
+        text.StartHide();
+        text.Update(0.1f);
+        EXPECT_NEAR(text.Glyphs().front().spread, c.spread + 0.3f, 1e-3f) << c.letters;
+        g_GUIManager.ClearTextResources();
+    }
+}
+
 using HistoryPagesTest = StoryTest;
 
 TEST_F(HistoryPagesTest, ClicksFinishThenContinueAndPagesTurn)
