@@ -70,6 +70,14 @@ TEST_F(StoryTextTest, LinesAreCentredAndEveryByteIsALetter)
     EXPECT_EQ(glyphs[7].character, "\xD0\xB6");
     EXPECT_EQ(glyphs[8].character, "") << "the continuation byte draws nothing";
     EXPECT_LT(glyphs[8].byte, 0) << "and, from 128 up, arcs downwards";
+    // Drawn, the two-byte letter shows whole, as the six others do: a plain and a glow pass each (the
+    // space draws nothing). Its bytes drawn one by one would name no letter of the font.
+    text.Reset();
+    text.FinishAppear();
+    text.Update(1.0f);
+    recording->Forget();
+    text.Draw(400, 300);
+    EXPECT_EQ(recording->draws.size(), 2u * 7u);
     // Each line starts its letters left to right within 0.4 of the appear time plus up to 0.4 of jitter.
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_GE(glyphs[i].delay, 0.08f * float(i)) << i;
