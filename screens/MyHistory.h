@@ -63,6 +63,8 @@ private:
     void DrawGlow(const StoryItem& item, std::size_t index, float p, float g, float d) const;
     void DrawCreditsMask();
     void Select(std::vector<StoryPage>& pages, std::vector<const FormattedText*>& texts, int mode);
+    // The pages' "PlayerName" variable names the active player.
+    static void NameThePlayer();
 
     int _mode = StoryMode;
     std::vector<StoryPage>* _activePages = &_storyPages;
