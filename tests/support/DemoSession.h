@@ -116,6 +116,10 @@ public:
     // window does (the offscreen window has no vertical blank); otherwise frames come as fast as drawn.
     void PaceFramesAsAPlayersWindow() { _paced = true; }
 
+    // The demo's settings switched to the collector's edition ("collectors" set), which keeps its data
+    // in a folder of its own.
+    void SwitchToCollectorsEdition();
+
     // The game's working folder (the copy of demo/game) and its per-machine data folder.
     const std::string& GameFolder() const { return _gameFolder; }
     const std::string& DataFolder() const { return _dataFolder; }

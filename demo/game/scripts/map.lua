@@ -115,8 +115,11 @@ function ReturnToMap()
     map:AcceptMessage(Message("MoveFlag"))
     map:AcceptMessage(Message("ShowArtefactTip"))
     -- Once the player is far enough the lock of the bonus levels falls (the button itself refuses it
-    -- before then, and it falls only once).
-    GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
+    -- before then, and it falls only once). The collector's edition's map calls for it itself, when the
+    -- flag has arrived.
+    if not gameInfo:getCE() then
+        GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
+    end
     local country = CountryFinished()
     if country == nil then
         return
@@ -158,6 +161,9 @@ function MapHandler(message)
         PlayCountryVideo(video, video.country)
     elseif message:is("startDoneLvl") then
         OpenChallengeChoice(message)
+    elseif message:is("lockAnim") then
+        -- The collector's edition's map asks for the lock once the flag has moved.
+        GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(message)
     elseif message:is("z_Play", "press") then
         -- Play starts the level the flag stands on: on the first journey the furthest level reached, also
         -- when a done level was picked since (for its challenge or a replay).
@@ -181,5 +187,6 @@ function MapHandler(message)
     elseif message:is("z_Back", "press") or message:is("Escape") then
         MapWidget():AcceptMessage(Message("HideArtefactTip"))
         Screen:popLayer()
+        ReturnToMenu()
     end
 end
