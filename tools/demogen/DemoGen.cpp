@@ -337,6 +337,18 @@ void Panels()
     popup.Fill(0, 0, 128, 128, RoundRect(0, 0, 128, 128, 30), {230, 200, 120, 255});
     popup.Fill(0, 0, 128, 128, RoundRect(8, 8, 120, 120, 24), {60, 40, 80, 235});
     SavePng(popup, "game/textures/ui/popup_back.png");
+    // The achievements' medals: bronze for the board, silver for the journey, gold for the champions and
+    // violet for the ring's keepers and the collector.
+    const Rgba medals[] = {{205, 127, 50, 255}, {200, 205, 215, 255}, {245, 200, 60, 255}, {170, 110, 230, 255}};
+    for (int m = 0; m < 4; ++m) {
+        Canvas medal(64, 64);
+        medal.Fill(0, 0, 64, 64, Circle(32, 34, 28), Mix(medals[m], {0, 0, 0, 255}, 0.45f));
+        medal.Fill(0, 0, 64, 64, Circle(32, 34, 24), medals[m]);
+        medal.Fill(0, 0, 64, 64, [](float x, float y) { return InPolygon(Star(32, 34, 17, 7, 5, 0), x, y); },
+                   Mix(medals[m], {255, 255, 255, 255}, 0.55f));
+        medal.Fill(0, 0, 64, 64, Circle(24, 24, 5), {255, 255, 255, 150});
+        SavePng(medal, "game/textures/ui/ach_medal" + std::to_string(m + 1) + ".png");
+    }
     // The tooltip frame: its corners and edges are drawn around the text's box, so they stay thin.
     Canvas tip(30, 30);
     tip.Fill(0, 0, 30, 30, RoundRect(0, 0, 30, 30, 8), {230, 200, 120, 255});

@@ -92,6 +92,8 @@ function StoryHandler(message)
             Screen:popLayer()
             if storyLeadsTo == "book" then
                 OpenStoryBook("SetHistory")
+            else
+                MapShownAgain()
             end
         end
     elseif message:is("Escape") then
@@ -99,6 +101,8 @@ function StoryHandler(message)
         Screen:popLayer()
         if storyLeadsTo == "book" then
             RestoreMenuMusic()
+        else
+            MapShownAgain()
         end
     end
 end
