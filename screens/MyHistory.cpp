@@ -90,8 +90,7 @@ MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) :
     _congratulationTexts = NumberedTexts(g_GameInfo.getCE() ? "CollectorsCongratulation" : "Congratulation", false);
     _congratulationPages.resize(_congratulationTexts.size());
 
-    g_TextVariables["PlayerName"] = g_GameInfo.NoPlayers() ? std::string() : g_GameInfo.getName();
-    UpdateTextVariables();
+    NameThePlayer();
 
     _bonusTexts = NumberedTexts("BonusLevelsCongratulation", true);
     for (std::size_t i = 0; i < _bonusTexts.size(); ++i) {
@@ -102,6 +101,12 @@ MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) :
 
     AcceptMessage(Message("SetHistory"));
     LayoutPage(_storyPages[0], _storyTexts[0]);
+}
+
+void MyHistory::NameThePlayer()
+{
+    g_TextVariables["PlayerName"] = g_GameInfo.NoPlayers() ? std::string() : g_GameInfo.getName();
+    UpdateTextVariables();
 }
 
 void MyHistory::Select(std::vector<StoryPage>& pages, std::vector<const FormattedText*>& texts, int mode)
@@ -122,6 +127,9 @@ void MyHistory::AcceptMessage(const Message& message)
     } else if (message.is("SetCredits")) {
         Select(_creditsPages, _creditsTexts, CreditsMode);
     } else if (message.is("Reset")) {
+        // The book is built with the layers, before a player may have been chosen or made: the pages
+        // greet whoever plays now.
+        NameThePlayer();
         _swallowRelease = false;
         _current = 0;
         for (std::size_t i = 0; i < _activePages->size(); ++i) {

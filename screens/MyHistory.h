@@ -60,6 +60,8 @@ private:
     void DrawPage(const StoryPage& page);
     void DrawCreditsMask();
     void Select(std::vector<StoryPage>& pages, std::vector<const FormattedText*>& texts, int mode);
+    // The pages' "PlayerName" variable names the active player.
+    static void NameThePlayer();
 
     int _mode = StoryMode;
     std::vector<StoryPage>* _activePages = &_storyPages;

@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 
+#include "profile/GameInfo.h"
 #include "screens/MyHistory.h"
 
 namespace {
@@ -115,6 +116,21 @@ TEST_F(MyHistoryTest, CongratulationCarriesThePlayerNameAndShowZeroFreezes)
     EXPECT_TRUE(Posted().empty());
     for (const auto& item : book->ActivePages()[0].items)
         EXPECT_LT(item.progress, 0.0f) << "the hidden page's letters have faded out";
+}
+
+TEST_F(MyHistoryTest, CongratulationGreetsThePlayerWhoPlaysNotTheOneOfTheStart)
+{
+    // The book was built before anybody played; the player made since is the one greeted.
+    ASSERT_TRUE(g_GameInfo.AddNewPlayer("Bea"));
+    g_GameInfo.setActivePlayer("Bea");
+    book->AcceptMessage(Message("SetCongratulation"));
+    book->AcceptMessage(Message("Reset"));
+    book->AcceptMessage(Message("SetPage", 0));
+    std::string letters;
+    for (const auto& item : book->ActivePages()[0].items)
+        letters += item.text;
+    EXPECT_EQ(letters, "WelldoneBea");
+    g_GameInfo.DeletePlayer("Bea");
 }
 
 } // namespace
