@@ -865,7 +865,11 @@ void Map::DrawLevelTooltip()
             AbsoluteLevel(openStage, openLevel) < AbsoluteLevel(player.maxStage, player.maxLevel))
             Core::GetGuiHost().ShowCursorActive();
     }
-    if (hovered && !(player.isShownChallengeTip == 2 && _hoverStage == 0)) {
+    // While the challenge tutorial points at the first country, its points keep their look: no tooltip
+    // and no highlight there.
+    if (hovered && player.isShownChallengeTip == 2 && _hoverStage == 0)
+        return;
+    if (hovered) {
         const float h = _hoverTime;
         const int alpha = h < 0.3f ? 0 : h < 0.5f ? int((h - 0.3f) / 0.2f * 255.0f) : 255;
         const int stage = _hoverStage + 1, level = _hoverLevel + 1;
