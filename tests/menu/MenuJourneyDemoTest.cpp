@@ -52,7 +52,20 @@ TEST(MenuJourneyDemo, AWonLevelShowsAmongTheBestTravellers)
 {
     DemoTest::DemoSession session("besttravellers");
     auto score = std::make_shared<int>(0);
-    session.WaitFor("menu is up", TopIs("Menu"));
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Wait(0.5)
+        .Do("the scene's frame and the ring's stone disc are drawn", [](Driver& d) {
+            // The left strip is carved wood with a vine where the waterfall's grey rock stands behind it.
+            for (int y : {300, 400}) {
+                const unsigned rgb = d.Pixel(3, y);
+                const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+                EXPECT_TRUE(r > b + 30 || g > b + 30) << y << ": " << std::hex << rgb;
+            }
+            // The ring's hole shows the dark disc behind it.
+            const unsigned hole = d.Pixel(670, 170);
+            EXPECT_TRUE((hole >> 16 & 0xFF) < 100 && (hole >> 8 & 0xFF) < 100 && (hole & 0xFF) < 100)
+                << std::hex << hole;
+        });
     ChooseANewPlayer(session, "Wren");
     session.Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", DemoTest::MapIsUp)
