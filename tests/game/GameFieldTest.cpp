@@ -67,6 +67,8 @@ protected:
     void SetUp() override
     {
         GameSrand(7);
+        // Each test starts with a fresh player: "Start" leaves the level marked as not completed.
+        g_GameInfo.getActivePlayer() = PlayerInfo();
         g_GameInfo.setScore(0);
         _field = std::make_unique<GameField>("Field");
         _field->SetEffects(std::make_unique<RecordingEffects>(_recorded));
@@ -78,6 +80,7 @@ protected:
     {
         _field.reset();
         RunFrames(5);
+        g_GameInfo.getActivePlayer() = PlayerInfo();
     }
 
     // Rows from the top: a digit is a plain chip of that colour, "L" a locked chip of colour 0, "X" a
