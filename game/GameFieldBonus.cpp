@@ -170,8 +170,9 @@ void GameField::InstallBonuses()
     g_FieldObserverHooks.swapBonus = [](GameField& field, Square& a, Square& b) {
         const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
         field._swapBonusMovers = 2;
-        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.5f));
-        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.5f));
+        // Each flight takes a second.
+        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.0f));
+        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.0f));
     };
 }
 

@@ -331,6 +331,31 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
         << "no flash while something still flies";
 }
 
+// The swap bonus's two chips take a second to change places; the board stays blocked until they land.
+TEST_F(BonusTest, SwapBonusChipsFlyForOneSecond)
+{
+    Build({"123", "231"});
+    GameBoard& board = _field->Board();
+    ASSERT_TRUE(_field->SwapBonus(board.GetSquare(0, 1), board.GetSquare(1, 0)));
+    EXPECT_EQ(Count("FlyChipSwap"), 1);
+    g_ControllerManager.AcceptIfDirty();
+    struct Step {
+        float until;  // seconds since the exchange began
+        int flying;
+        bool blocked;
+    };
+    const Step steps[] = {{0.9f, 2, true}, {1.1f, 0, false}};
+    float t = 0.0f;
+    for (const Step& step : steps) {
+        for (; t < step.until; t += kFrame)
+            Run(1);
+        EXPECT_EQ(_field->_swapBonusMovers, step.flying) << step.until << " s";
+        EXPECT_EQ(_field->_isBlocked, step.blocked) << step.until << " s";
+    }
+    ASSERT_NE(board.GetSquare(0, 1), nullptr);
+    EXPECT_EQ(board.GetSquare(0, 1)->_kind, 3);
+}
+
 TEST_F(BonusTest, OnlyTheSecondSwapMoverChecksTheBoard)
 {
     // The 1 at (0, 1) and the 3 at (1, 0) change places; no line forms.
