@@ -129,7 +129,7 @@ void GameField::UseTimeBonus()
     g_ControllerManager.addController(
         new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _timeUsed, *this));
     _timeWarningGiven = false;
-    _effects->FadeOutTrack("TimeOut", 0.5f);
+    _effects->FadeOutTrack("TimeOut", 2.0f);
     _effects->Particle("AddTimeBonus", int(_bonusButtons[1].x) + _bonusButtons[1].size / 2,
                        int(_bonusButtons[1].y) + _bonusButtons[1].size / 2);
 }

@@ -38,7 +38,10 @@ public:
     void PlayTrack(const std::string&) override {}
     void StopTrack(const std::string&) override {}
     void FadeInTrack(const std::string&, float) override {}
-    void FadeOutTrack(const std::string&, float) override {}
+    void FadeOutTrack(const std::string& id, float seconds) override
+    {
+        _log.calls.push_back("fade out " + id + " over " + std::to_string(seconds));
+    }
     void FadeOutAllTracks(float) override {}
     void SetTrackVolume(const std::string&, int) override {}
     void Crack(std::unique_ptr<Square>, int, int) override { ++_log.cracked; }
@@ -224,6 +227,7 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         _field->UseTimeBonus();
         _field->UseTimeBonus();
         EXPECT_EQ(Count("AddTime"), 1) << "a second request while one runs does nothing";
+        EXPECT_EQ(_log.calls, std::vector<std::string>{"fade out TimeOut over 2.000000"}) << "the warning's music";
         Run(60);
         EXPECT_EQ(_field->_timeUsed, c.used) << "it waits before it rewinds";
         RunWhile("TimeBonus", 10.0f);
