@@ -41,7 +41,7 @@ public:
     }
     void FlyAway(std::unique_ptr<Square>, float, float, float) override { ++_recorded.flown; }
     void Crack(std::unique_ptr<Square>, int, int) override { ++_recorded.cracked; }
-    void ScoreText(const std::string& text, int, int, int) override { _recorded.texts.push_back(text); }
+    void ScoreText(const std::string& text, int, int, int, bool) override { _recorded.texts.push_back(text); }
     void ComboText(const std::string& name, int, int) override { _recorded.texts.push_back(name); }
     void HintFrame(int x, int y, int width, int height, float) override
     {
