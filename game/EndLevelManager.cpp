@@ -207,6 +207,15 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
 
     _scoreFrom = _scoreTo = field._levelScore;
     _bonusSeconds = 0.0f;
+    // The time bonus is a won level's: a level lost with time left (no moves, a bomb, a failed challenge)
+    // shows, scores and records none.
+    if (!lost)
+        CountTimeBonus(field, player);
+    player.levelTimeBonus = _scoreTo - _scoreFrom;
+}
+
+void EndLevelManager::CountTimeBonus(GameField& field, PlayerInfo& player)
+{
     if (field._challengeMode == 2) {
         const float limit = field._movesLimit;
         const float moves = float(field._movesMade);
@@ -223,7 +232,6 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
         _scoreTo = _scoreFrom + 5 * int(player.timeToLevel - player.levelTime);
         _bonusSeconds = player.timeToLevel - player.levelTime;
     }
-    player.levelTimeBonus = _scoreTo - _scoreFrom;
 }
 
 EndLevelManager::~EndLevelManager()
