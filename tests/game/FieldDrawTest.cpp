@@ -7,11 +7,16 @@
 #include "game/FieldSheets.h"
 #include "game/GamefieldBorder.h"
 #include "foundation/MathHelpers.h"
+#include "game/BonusMover.h"
+#include "gui/EffectObserver.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
+#include "gui/ParticleEffectRunner.h"
 #include "gui/WidgetFactory.h"
 #include "platform/d3d8/D3D8Recording.h"
+#include "render/ParticleEffectLibrary.h"
 #include "render/RectangleTexture.h"
+#include "support/EndlessParticles.h"
 
 namespace {
 
@@ -58,6 +63,28 @@ protected:
     }
 
     static IDirect3DTexture8* Sheet(const char* id) { return FieldSheets::Texture(id)->GetD3DTexture(); }
+
+    void TearDown() override
+    {
+        SetEffectMaker(nullptr);
+        g_ParticleEffectLibrary.Clear();
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+        FieldDrawPixelTest::TearDown();
+    }
+
+    static bool Running(const IEffect* effect) { return effect && g_EffectObserver.IsRunning(effect); }
+
+    // One frame of the controllers and the particle effects; the mover, if any, is drawn alone.
+    void MoveOn(GameEffect* mover)
+    {
+        g_ControllerManager.AcceptIfDirty();
+        g_ControllerManager.Update(1.0f / 60.0f);
+        g_EffectObserver.Update(1.0f / 60.0f);
+        if (mover) {
+            _recording->draws.clear();
+            mover->Draw();
+        }
+    }
 
     D3D8::Recording* _recording = nullptr;
 };
@@ -308,6 +335,34 @@ TEST_F(FieldDrawTest, ArmedBonusIconFollowsTheMouseWithinTheScreen)
     }
     g_GameInfo.setCustomCursor(false);
     Core::SetGuiHost(nullptr);
+}
+
+// A bonus's flame burns around its mover all the way and goes out when the bonus lands.
+TEST_F(FieldDrawTest, ABonusFlameFollowsItsMoverAndGoesOutWhenItLands)
+{
+    SetEffectMaker(&MakeEndlessParticles);
+    Build({"1 2", "2 1"});
+    const auto position = [](IEffect* effect) {
+        const ParticleEffect& particles = static_cast<ParticleEffectRunner*>(effect)->Effect();
+        return std::make_pair(particles.posX, particles.posY);
+    };
+    auto* bonus = new BonusMover(100.0f, 100.0f, 20.0f, 300.0f, KIND_BONUS_R, *_field);
+    g_ControllerManager.addController(bonus);
+    IEffect* flame = bonus->Flame();
+    ASSERT_TRUE(Running(flame));
+    for (int i = 0; i < 90; ++i)
+        MoveOn(bonus);
+    // The bonus is drawn centred on its point plus half a cell: so is its flame.
+    ASSERT_FALSE(Quads().empty());
+    const Quad drawn = Quads().back();
+    EXPECT_NEAR(position(flame).first, drawn.cx, 0.5f);
+    EXPECT_NEAR(position(flame).second, drawn.cy, 0.5f);
+    EXPECT_GT(std::abs(drawn.cx - 120.0f) + std::abs(drawn.cy - 120.0f), 20.0f) << "it has flown on";
+    while (!g_ControllerManager.AllFinished(_field->ControllerName("BonusMover")))
+        MoveOn(nullptr);
+    for (int i = 0; i < 60; ++i)
+        MoveOn(nullptr);
+    EXPECT_FALSE(Running(flame));
 }
 
 // A clicked lock's chains sway with the level's clock and come to rest after 0.7 s.
