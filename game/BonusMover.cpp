@@ -104,11 +104,12 @@ ArtefactMover::ArtefactMover(int kind, float fromX, float fromY, float toX, floa
     const std::string flame = g_GameInfo.GetPlayBonusLevel()
                                   ? std::string("ArtefactFlame3")
                                   : "ArtefactFlame" + std::to_string(g_GameInfo.getActivePlayer().stage);
-    field.Effects().Particle(flame, int(fromX) + 20, int(fromY) + 20);
+    _flame = StartFieldParticles(&field, flame, int(fromX) + 20, int(fromY) + 20);
 }
 
 ArtefactMover::~ArtefactMover()
 {
+    StopFieldParticles(_flame);
     // Pieces in flight, the flash after the last one, completion, tutorial, re-check.
     if (GameField* field = Field())
         field->ArtefactArrived(_kind - KIND_ARTEFACT);
@@ -133,6 +134,7 @@ bool ArtefactMover::IsFinished()
     _phase = 0.0f;
     _rate = 1.0f;
     _stage = 2;
+    StopFieldParticles(_flame);
     // The settled piece joins the collected ones, which stay in ascending order.
     std::vector<int>& ids = Field()->_artefactIds;
     const int piece = _kind - KIND_ARTEFACT;

@@ -38,10 +38,13 @@ public:
     void Draw() override;
 
     int Stage() const { return _stage; }
+    // The piece's flame while it flies; null once the piece settles.
+    IEffect* Flame() const { return _flame; }
 
 private:
     int _kind;
     int _stage = 1;
+    IEffect* _flame = nullptr;
     float _phase = 0.0f;
     float _rate = 0.5f;
     SplinePath _x;

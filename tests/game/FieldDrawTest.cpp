@@ -365,6 +365,22 @@ TEST_F(FieldDrawTest, ABonusFlameFollowsItsMoverAndGoesOutWhenItLands)
     EXPECT_FALSE(Running(flame));
 }
 
+// An artefact piece's flame goes out when the piece settles into its place.
+TEST_F(FieldDrawTest, AnArtefactFlameGoesOutWhenThePieceSettles)
+{
+    SetEffectMaker(&MakeEndlessParticles);
+    Build({"1 2", "2 1"});
+    auto* piece = new ArtefactMover(KIND_ARTEFACT, 100.0f, 100.0f, 30.0f, 350.0f, *_field);
+    g_ControllerManager.addController(piece);
+    IEffect* flame = piece->Flame();
+    ASSERT_TRUE(Running(flame));
+    while (piece->Stage() == 1)
+        MoveOn(nullptr);
+    for (int i = 0; i < 60 && !g_ControllerManager.AllFinished(_field->ControllerName("ArtefactMover")); ++i)
+        MoveOn(nullptr);
+    EXPECT_FALSE(Running(flame)) << "settled, the piece's flame has gone out";
+}
+
 // A clicked lock's chains sway with the level's clock and come to rest after 0.7 s.
 TEST_F(FieldDrawTest, ChainsSwayWithTheLevelClockAndComeToRest)
 {
