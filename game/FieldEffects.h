@@ -62,8 +62,6 @@ public:
     // Ambient board effects of the observer.
     virtual void ContourLighting(float /*speed*/) {}
     virtual void SunRing(float /*speed*/, unsigned /*colour*/, float /*scale*/) {}
-    // The sun's own particle effects stop ("ClearSun").
-    virtual void StopSunEffects() {}
     // The chain of a locked chip sways after a click.
     virtual void LockSway(int /*x*/, int /*y*/) {}
     // The "Go" text, shown `delay` seconds from now.

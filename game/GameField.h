@@ -392,6 +392,8 @@ public:
     void UseTimeBonus();
     void DoBombBonus(int x, int y);
     void DoSunBonus();
+    // The charged amulet's light play and eyes go out (the sun fired, was cleared or the level is over).
+    void StopSunGlow();
     // The cells the sun strikes, column by column from the left and bottom-up.
     std::vector<GamePoint> SunTargets();
     // Sets the field's bonus hooks to the bonuses of the game.

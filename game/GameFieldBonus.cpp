@@ -110,7 +110,7 @@ void GameField::DoSunBonus()
     KillController("SquareLight");
     KillController("SimpleFrame");
     PlaySample("SunStart");
-    _effects->StopSunEffects();
+    StopSunGlow();
     SetBlocked(true, "GameField::DoSunBonus");
     g_ControllerManager.addController(new KillerSun(SunTargets(), *this));
 }

@@ -209,7 +209,7 @@ KillerSun::KillerSun(const std::vector<GamePoint>& targets, GameField& field)
         ray->ribbon.Build(50);
         _rays.push_back(std::move(ray));
     }
-    field.Effects().StopSunEffects();
+    field.StopSunGlow();
     _ball = FindEffectTexture("#flash_ball");
     _energy = FindEffectTexture("#Energy");
     _energy2 = FindEffectTexture("#Energy2");

@@ -8,6 +8,7 @@
 #include "game/GamefieldBorder.h"
 #include "foundation/MathHelpers.h"
 #include "game/BonusMover.h"
+#include "game/SunEffects.h"
 #include "gui/EffectObserver.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
@@ -19,6 +20,19 @@
 #include "support/EndlessParticles.h"
 
 namespace {
+
+// The names of the particle effects started, in order; each is the demo's own effect.
+std::vector<std::string>& StartedEffects()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::unique_ptr<IEffect> MakeNotedEffect(const std::string& name)
+{
+    StartedEffects().push_back(name);
+    return MakeParticleEffect(name);
+}
 
 class FieldDrawTest : public FieldDrawPixelTest {
 protected:
@@ -63,6 +77,15 @@ protected:
     }
 
     static IDirect3DTexture8* Sheet(const char* id) { return FieldSheets::Texture(id)->GetD3DTexture(); }
+
+    // The demo's field and bonus effects, each start noted.
+    void UseDemoEffects()
+    {
+        g_ParticleEffectLibrary.LoadXml("fx/field.xml");
+        g_ParticleEffectLibrary.LoadXml("fx/bonus.xml");
+        StartedEffects().clear();
+        SetEffectMaker(&MakeNotedEffect);
+    }
 
     void TearDown() override
     {
@@ -335,6 +358,37 @@ TEST_F(FieldDrawTest, ArmedBonusIconFollowsTheMouseWithinTheScreen)
     }
     g_GameInfo.setCustomCursor(false);
     Core::SetGuiHost(nullptr);
+}
+
+// The charged amulet's light play and eyes go out as soon as the sun is used, cleared or fires.
+TEST_F(FieldDrawTest, TheSunsGlowGoesOutWhenTheSunIsUsed)
+{
+    UseDemoEffects();
+    const std::pair<const char*, void (*)(GameField&)> ways[] = {
+        {"pressed and released", [](GameField& field) { field.DoSunBonus(); }},
+        {"cleared by its message", [](GameField& field) { field.AcceptMessage(Message("ClearSun")); }},
+        {"fired at nothing", [](GameField& field) { g_ControllerManager.addController(new KillerSun({}, field)); }},
+    };
+    for (const auto& [way, use] : ways) {
+        SCOPED_TRACE(way);
+        _field = std::make_unique<GameField>("Field");
+        Build({"1 2 3", "2 3 1"});
+        g_GameInfo.getActivePlayer().levelNotComp = true;
+        _field->_sunReady = true;
+        _field->_sunEnergy = 1.0f;
+        _field->Draw();
+        const FieldLook& look = _field->Look();
+        IEffect* light = look.mapLight;
+        IEffect* eyes = look.amuletEyes;
+        ASSERT_TRUE(Running(light));
+        ASSERT_TRUE(Running(eyes));
+        use(*_field);
+        // Stopped, the effects live out their last particles and end.
+        for (int frame = 0; frame < 30; ++frame)
+            g_EffectObserver.Update(0.1f);
+        EXPECT_FALSE(Running(light));
+        EXPECT_FALSE(Running(eyes));
+    }
 }
 
 // A bonus's flame burns around its mover all the way and goes out when the bonus lands.
