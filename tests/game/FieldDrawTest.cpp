@@ -391,6 +391,25 @@ TEST_F(FieldDrawTest, TheSunsGlowGoesOutWhenTheSunIsUsed)
     }
 }
 
+// Chips flying into the sun flare the amulet's eyes once they arrive, in every frame the glow is drawn.
+TEST_F(FieldDrawTest, ChipsArrivingInTheSunFlareTheAmuletsEyes)
+{
+    UseDemoEffects();
+    Build({"1 1 1 1", "2 3 2 3"});
+    ChipSunEnergy energy({GamePoint(0, 1), GamePoint(1, 1), GamePoint(2, 1), GamePoint(3, 1)}, *_field);
+    const auto flares = [] {
+        return std::count(StartedEffects().begin(), StartedEffects().end(), "match3_amulet_eyes_collect");
+    };
+    energy.Update(0.1f);
+    energy.Draw();
+    EXPECT_EQ(flares(), 0) << "nothing has arrived yet";
+    while (energy.Flying() == 4)
+        energy.Update(0.05f);
+    energy.Draw();
+    energy.Draw();
+    EXPECT_EQ(flares(), 2);
+}
+
 // A bonus's flame burns around its mover all the way and goes out when the bonus lands.
 TEST_F(FieldDrawTest, ABonusFlameFollowsItsMoverAndGoesOutWhenItLands)
 {
