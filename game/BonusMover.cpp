@@ -185,7 +185,7 @@ SwapBonusSquareMover::SwapBonusSquareMover(Square* square, int a, int b, GameFie
         _square->_posX = float(board._cellSize * a);
         _square->_posY = float(board._cellSize * b);
     }
-    field._isBlocked = true;
+    field.SetBlocked(true, "SwapBonusSquareMover::SwapBonusSquareMover", GameField::EFFECT_SOURCE);
 }
 
 SwapBonusSquareMover::~SwapBonusSquareMover()
@@ -198,7 +198,7 @@ SwapBonusSquareMover::~SwapBonusSquareMover()
         field->Board().PutSquare(std::move(_square));
     field->_swapBonusMovers -= 1;
     if (field->_swapBonusMovers < 1) {
-        field->_isBlocked = false;
+        field->SetBlocked(false, "SwapBonusSquareMover::~SwapBonusSquareMover", GameField::EFFECT_SOURCE);
         if (!field->CheckMatch3(false, false, true))
             field->AfterMove();
     }

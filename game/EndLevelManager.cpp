@@ -153,7 +153,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
     field._tipsAllowed = false;
     if (field._isShowMessage)
         field._messageClosed = true;
-    field._canAcceptMouse = false;
+    field.SetAcceptMouse(false, "EndLevelManager::EndLevelManager");
     Render::g_RenderDevice.SetFont("Kabel36");
 
     if (!lost) {
@@ -243,7 +243,7 @@ EndLevelManager::~EndLevelManager()
     field->Board().ClearSquares();
     field->_hoverSquare = nullptr;
     field->_mouseSquare = nullptr;
-    field->_canAcceptMouse = true;
+    field->SetAcceptMouse(true, "EndLevelManager::~EndLevelManager");
 }
 
 void EndLevelManager::SpellLevelComplete(GameField& field)
@@ -279,7 +279,7 @@ void EndLevelManager::Update(float dt)
     if (!field)
         return;
     _progress += dt;
-    field->_isBlocked = true;
+    field->SetBlocked(true, "EndLevelManager::Update");
     field->_sunHoverTime = 0.0f;
     field->_sunTooltipAlpha = 0.0f;
     for (float& flash : field->_pieceFlash)

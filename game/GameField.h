@@ -446,6 +446,13 @@ public:
     static std::string TraceStamp(const struct tm& local);
     const std::deque<std::string>& Trace() const { return _trace; }
     static constexpr std::size_t MAX_TRACE_LINES = 1000;
+    // Where a traced change was made: the field's own operations, or the board effects.
+    static constexpr const char* FIELD_SOURCE = ".\\GameField";
+    static constexpr const char* EFFECT_SOURCE = ".\\Effect";
+    // Sets _isBlocked and traces the change with the operation that made it.
+    void SetBlocked(bool blocked, const char* operation, const char* source = FIELD_SOURCE);
+    // Sets _canAcceptMouse and traces it; the completion check names its two places by their captions.
+    void SetAcceptMouse(bool accept, const char* operation, const char* caption = "_canAcceptMouse = ");
 
 private:
     std::deque<std::string> _trace;
@@ -462,9 +469,8 @@ private:
     void UpdateSquareJumps(float seconds);
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }
-    void SetBlocked(bool blocked, const char* where);
     void StartEndLevel(bool lost);
-    void FreezeForEnd();
+    void FreezeForEnd(const char* caption);
 
     static ButtonQuery s_rightButton;
     static ButtonQuery s_buttonHeld;

@@ -182,7 +182,7 @@ void GameField::InstallBonuses()
 WonderBonus::WonderBonus(int x, int y, GameField& field) : FieldController(field, "WonderBonus")
 {
     field.Effects().PlaySample("FlashStart");
-    field._isBlocked = true;
+    field.SetBlocked(true, "WonderBonus::WonderBonus");
     _struck.push_back(GamePoint(x, y));
     const GameBoard& board = field.Board();
     const Square* clicked = board.GetSquare(x, y);

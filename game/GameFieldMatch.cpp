@@ -363,7 +363,7 @@ void GameField::EndStreaks(bool streakHeld, bool bigGroup, int firstKind)
 
 void GameField::SettleBoard()
 {
-    _isBlocked = false;
+    SetBlocked(false, "GameField::CheckMatch3");
     const bool relax = g_GameInfo.getActivePlayer().relax;
     if (!_noGrowth && (!_stopTime || relax || (_challengeMode == 2 && _movesMade > 0)))
         GrowSand();
