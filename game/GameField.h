@@ -226,7 +226,8 @@ public:
     // The burning sound of time bombs: started, stopped and its volume by the pointer's distance.
     void UpdateBombSound();
     void SetBombSoundDistance(const GamePoint& point);
-    void CheckBonusOrArtefactDown(bool startFalling);
+    // Collects what stands at the bottom of its column; true when anything was.
+    bool CheckBonusOrArtefactDown(bool startFalling);
     // What the flying movers do when they arrive (the movers call these; without movers they run at once).
     void BonusArrived(int button);
     void ArtefactArrived(int piece);

@@ -368,11 +368,14 @@ void GameField::SettleBoard()
     if (!_noGrowth && (!_stopTime || relax || (_challengeMode == 2 && _movesMade > 0)))
         GrowSand();
     _noGrowth = false;
-    if (_artInFly == 0) {
+    // Collection comes first: a piece or bonus at the bottom is taken before the level is judged or the
+    // board is tested for moves, and those wait for the settle after the refill it starts. A reshuffle
+    // started now would paint the collected square back into the cell the refill fills.
+    const bool collected = CheckBonusOrArtefactDown(true);
+    if (!collected && _artInFly == 0) {
         CheckCompleteLevel();
         AfterMove();
     }
-    CheckBonusOrArtefactDown(true);
     if (g_FieldObserverHooks.tutorial)
         for (int trigger : {9, 2, 1, 4})
             g_FieldObserverHooks.tutorial(*this, trigger, 0);
@@ -380,7 +383,8 @@ void GameField::SettleBoard()
 
 void GameField::AfterMove()
 {
-    if (!g_GameInfo.getActivePlayer().levelNotComp)
+    // A board that still moves (the refill after a collection) is tested when it settles.
+    if (!g_GameInfo.getActivePlayer().levelNotComp || _isBlocked)
         return;
     _verdict = _board.CheckStuck(_sunReady, _bonusButtons[3].count);
     if (_verdict == StuckVerdict::Reshuffle) {

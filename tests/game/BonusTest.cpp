@@ -335,6 +335,33 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
         << "no flash while something still flies";
 }
 
+// Collection comes first: when a wrong move leaves a board without moves and a bonus at the bottom, the
+// bonus is taken and credited once before the board is tested for moves; a reshuffle never runs while the
+// refill falls (it would paint the bonus back into the refilled cell) and holds the board while it turns.
+TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves)
+{
+    // The artefact piece keeps the level from being won meanwhile.
+    Build({"123A", "3412", "1234", "b412"});
+    ASSERT_TRUE(_field->Board().FindMoves(false).empty());
+    ASSERT_TRUE(_field->TrySwap(2, 2, 3, 2));
+    bool turnedWhileFalling = false, heldWhileTurning = true;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        Run(1);
+        if (_field->_reshuffling) {
+            turnedWhileFalling = turnedWhileFalling || _field->_fallCount > 0;
+            heldWhileTurning = heldWhileTurning && _field->_isBlocked;
+        }
+    }
+    EXPECT_EQ(Count("ChipWrongMove"), 1);
+    EXPECT_FALSE(turnedWhileFalling);
+    EXPECT_TRUE(heldWhileTurning);
+    EXPECT_EQ(_field->_bonusButtons[0].count, 1) << "credited once";
+    EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[0], 1);
+    for (const auto& square : _field->Board().Squares())
+        EXPECT_FALSE(IsBonusKind(square->_kind)) << "at " << square->_x << ", " << square->_y;
+    EXPECT_FALSE(_field->_isBlocked);
+}
+
 // The swap bonus's two chips take a second to change places; the board stays blocked until they land.
 TEST_F(BonusTest, SwapBonusChipsFlyForOneSecond)
 {
