@@ -51,7 +51,7 @@ const char* const kRestartKills[] = {"SquareMover", "BonusMover", "MusorDestroye
 int ReadMovesOffset()
 {
     TiXmlDocument document;
-    if (!document.LoadFile("GUI_Settings.xml"))
+    if (!LoadXmlFile(document, "GUI_Settings.xml"))
         return 0;
     const TiXmlElement* root = document.RootElement();
     const TiXmlElement* element = root ? root->FirstChildElement("GameField") : nullptr;

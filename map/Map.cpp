@@ -1,7 +1,6 @@
 #include "map/Map.h"
 
 #include "foundation/Random.h"
-#include "foundation/UniFile.h"
 #include "foundation/XmlReaders.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
@@ -110,15 +109,8 @@ Map::Map(const std::string& name, const TiXmlElement& element) : Widget(name)
                       Color{83, 255, 255, 255}, Color{205, 51, 216, 255}, Color{71, 225, 68, 255},
                       Color{255, 132, 0, 255}, Color{255, 255, 255, 255}};
 
-    UniFile settingsFile("challengeOpening_settings.xml", true);
-    if (!settingsFile.IsOpen())
-        return;
-    std::string text(size_t(std::max(settingsFile.GetSize(), 0)), '\0');
-    if (!text.empty())
-        settingsFile.Read(&text[0], std::int32_t(text.size()));
     TiXmlDocument settings;
-    settings.Parse(text.c_str());
-    if (settings.Error() || !settings.RootElement())
+    if (!LoadXmlWholeFile(settings, "challengeOpening_settings.xml") || !settings.RootElement())
         return;
     _loaded = true;
     if (const TiXmlElement* tutorial = settings.RootElement()->FirstChildElement("ChallengeTutorial")) {
@@ -873,7 +865,11 @@ void Map::DrawLevelTooltip()
             AbsoluteLevel(openStage, openLevel) < AbsoluteLevel(player.maxStage, player.maxLevel))
             Core::GetGuiHost().ShowCursorActive();
     }
-    if (hovered && !(player.isShownChallengeTip == 2 && _hoverStage == 0)) {
+    // While the challenge tutorial points at the first country, its points keep their look: no tooltip
+    // and no highlight there.
+    if (hovered && player.isShownChallengeTip == 2 && _hoverStage == 0)
+        return;
+    if (hovered) {
         const float h = _hoverTime;
         const int alpha = h < 0.3f ? 0 : h < 0.5f ? int((h - 0.3f) / 0.2f * 255.0f) : 255;
         const int stage = _hoverStage + 1, level = _hoverLevel + 1;

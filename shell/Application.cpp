@@ -155,6 +155,7 @@ Application::Application(bool fullscreen)
 {
     g_App = this;
     SetGuiHost(&g_GuiHost);
+    Seam::DrawPreSeedValues();
     SeedRandom();
     Seam::RegisterEngineServices();
 

@@ -70,6 +70,7 @@ void PushMotion(int x, int y)
 }
 
 constexpr const char* kDataSubfolder = "/Tamberlo Entertainment/Orvanthe";
+constexpr const char* kCollectorsDataSubfolder = "/Tamberlo Entertainment/Orvanthe CE";
 
 } // namespace
 
@@ -241,6 +242,18 @@ DemoSession::DemoSession(const std::string& name)
     setenv("LP_NUM_THREADS", "2", 0);
     if (const char* seed = std::getenv("ORV_DEMO_SEED"))
         _seed = std::uint32_t(std::strtoul(seed, nullptr, 10));
+}
+
+void DemoSession::SwitchToCollectorsEdition()
+{
+    const std::string path = _startFolder + "/settings.xml";
+    std::string settings = ReadFile(path);
+    const std::string off = "collectors=\"false\"";
+    const std::size_t at = settings.find(off);
+    ASSERT_NE(at, std::string::npos) << path;
+    settings.replace(at, off.size(), "collectors=\"true\"");
+    std::ofstream(path, std::ios::binary) << settings;
+    _dataFolder = _root + "/data" + kCollectorsDataSubfolder;
 }
 
 DemoSession::~DemoSession()

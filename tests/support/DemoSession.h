@@ -113,6 +113,10 @@ public:
     // a machine that draws 30 frames a second: a long journey takes less wall time where frames come faster.
     void CountEveryFrameAsAFullStep() { _fullSteps = true; }
 
+    // The demo's settings switched to the collector's edition ("collectors" set), which keeps its data
+    // in a folder of its own.
+    void SwitchToCollectorsEdition();
+
     // The game's working folder (the copy of demo/game) and its per-machine data folder.
     const std::string& GameFolder() const { return _gameFolder; }
     const std::string& DataFolder() const { return _dataFolder; }

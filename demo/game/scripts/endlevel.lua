@@ -24,8 +24,11 @@ end
 
 function EndLevelHandler(message)
     if message:is("LevelLost") then
+        gameInfo:WriteResultToHiScores()
         ShowLostReason(message:getData())
     elseif message:is("Opened") then
+        -- The player's score as the level leaves it enters the hi-scores ("Best travellers" on the menu).
+        gameInfo:WriteResultToHiScores()
         local statistics = Statistics()
         statistics:AcceptMessage(Message("SetVisible", 1))
         statistics:AcceptMessage(Message("Start"))

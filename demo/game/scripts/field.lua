@@ -13,9 +13,20 @@ local function ShowStageBackground(from)
     layer:getWidget("0_StageLayer_2_bg"):setVisible(second)
 end
 
+-- The pieces of the level's artefact, drawn on the board and in the slot: the stage's own, or the
+-- calendar's (the ninth artefact) on a bonus level.
+local function UploadLevelArtefact(from)
+    if from == "bonus" then
+        UploadArtefactElements(8)
+    else
+        UploadArtefactElements(gameInfo:getStage() - 1)
+    end
+end
+
 function OpenField(from)
     startedFrom = from
     UploadResourceGroup("GameField")
+    UploadLevelArtefact(from)
     ShowStageBackground(from)
     local field = GUI:getLayer("Field"):getWidget("Field")
     Screen:pushLayer(GUI:getLayer("Field"))
