@@ -60,8 +60,12 @@ Message StartLevelMessage(int stage, int level)
     return message;
 }
 
+// A tooltip line: a plain string resource, or the lines of a text block of that id joined.
 std::string TextOf(const std::string& id)
 {
+    std::string plain = GetTextResource(id);
+    if (!plain.empty())
+        return plain;
     TextBlock* text = FindTextResource(id);
     if (!text)
         return std::string();
@@ -853,6 +857,27 @@ void Map::DrawNewAchCounter()
     }
 }
 
+Map::LevelTooltipTexts Map::LevelTooltip(int stage0, int level0) const
+{
+    const int stage = stage0 + 1, level = level0 + 1;
+    LevelTooltipTexts texts;
+    texts.title = TextOf("CountryUpper" + std::to_string(stage)) + ", " + TextOf("Level") + " " +
+                  std::to_string(AbsoluteLevel(stage, level));
+    texts.bonuses = TextOf("Bonuses") + ":";
+    const LevelProgress contents = g_GameInfo.getLevelContents(stage0, level0);
+    const LevelProgress progress = g_GameInfo.getLevelProgress(stage0, level0);
+    bool anyLeft = false;
+    for (int k = 0; k < 5; ++k)
+        anyLeft = anyLeft || contents.totals[k] - progress.taken[k] > 0;
+    if (!anyLeft)
+        texts.noBonus = TextOf("NoBonus");
+    const int challenge = g_GameInfo.getChallengeState(ActivePlayer(), stage, level);
+    texts.challenge = challenge == 1   ? TextOf("ChallengeNoCompleteTipMap")
+                      : challenge == 2 ? TextOf("ChallengeCompleteTipMap")
+                                       : std::string();
+    return texts;
+}
+
 void Map::DrawLevelTooltip()
 {
     const bool hovered = _hoverStage >= 0 && _hoverLevel >= 0;
@@ -885,12 +910,10 @@ void Map::DrawLevelTooltip()
         }
         const int rowWidth = std::max(row + 15, 120) + 10;
         const std::string font = "Europe11";
-        const std::string title = TextOf("CountryUpper" + std::to_string(stage)) + ", " + TextOf("Level") + " " +
-                                  std::to_string(AbsoluteLevel(stage, level));
+        const LevelTooltipTexts texts = LevelTooltip(_hoverStage, _hoverLevel);
+        const std::string& title = texts.title;
         const int challenge = g_GameInfo.getChallengeState(player, stage, level);
-        const std::string challengeLine = challenge == 1   ? TextOf("ChallengeNoCompleteTipMap")
-                                          : challenge == 2 ? TextOf("ChallengeCompleteTipMap")
-                                                           : std::string();
+        const std::string& challengeLine = texts.challenge;
         const bool hasChallenge = challenge == 1 || challenge == 2;
         int width = std::max(rowWidth, TextWidth(title, font) + 10);
         if (hasChallenge)
@@ -906,9 +929,9 @@ void Map::DrawLevelTooltip()
         SetWhiteAlpha(alpha);
         device.SetFont(font);
         DrawLine(width / 2, base + 4, title);
-        DrawLine(width / 2, base - 16, TextOf("Bonuses") + ":");
+        DrawLine(width / 2, base - 16, texts.bonuses);
         if (!anyLeft) {
-            DrawLine(width / 2, base - 30, TextOf("NoBonus"));
+            DrawLine(width / 2, base - 30, texts.noBonus);
         } else if (_smallBonusTexture) {
             _smallBonusTexture->Bind();
             SetWhiteAlpha(alpha);

@@ -188,6 +188,8 @@ TEST(DemoGallery, TheSecondStageShowsTheArtefactsAndPlaysBeforeItsOwnBackground)
         })
         .Wait(0.5)
         .Do("leave the level", [](DemoTest::Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("the field asks first", TopIs("LeaveLevel"), 10)
+        .Do("confirm", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("LeaveLevel", "Leave")); })
         .WaitFor("map again", TopIs("Map"), 10);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();

@@ -378,11 +378,13 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
     char commandLine[] = "";
     Core::Application::SetMaxFrameStep(kMaxFrameStep);
     Core::Application::SetMinFrameStep(_fullSteps ? kMaxFrameStep : 0.0f);
+    Core::Application::SetFramePacing(_paced);
     FixClockSeed(_seed);
     WinMain(nullptr, nullptr, commandLine, 1);
     UnfixClockSeed();
     Core::Application::SetMaxFrameStep(0.0f);
     Core::Application::SetMinFrameStep(0.0f);
+    Core::Application::SetFramePacing(true);
     Core::Application::SetFrameObserver(nullptr);
 
     const bool endedAsAsked = current + 1 == steps.size() && steps[current].endsGame;

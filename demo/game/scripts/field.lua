@@ -59,10 +59,11 @@ function CloseField(layers)
     end
 end
 
--- Escape leaves the level; "Help" opens the help screen. The tutorial window's button belongs to the field.
+-- Escape asks whether to leave the level; "Help" opens the help screen. The tutorial window's button
+-- belongs to the field.
 function FieldHandler(message)
     if message:is("Escape") then
-        CloseField(1)
+        AskToLeaveLevel()
     elseif message:is("z_FieldHelp", "press") then
         OpenHelp()
     elseif message:is("MessageBoxBtn2") then
@@ -72,4 +73,21 @@ end
 
 -- The tutorial window's check box has switched the hints on or off; the player's record holds the answer.
 function SetShowHints()
+end
+
+-- A stray Escape must not throw a level away: the field waits paused while the player answers.
+function AskToLeaveLevel()
+    GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("Pause"))
+    Screen:pushLayer(GUI:getLayer("LeaveLevel"))
+end
+
+function LeaveLevelHandler(message)
+    local leave = message:is("Leave", "press")
+    if leave or message:is("Stay", "press") or message:is("Escape") then
+        Screen:popLayer()
+        GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("Continue"))
+        if leave then
+            CloseField(1)
+        end
+    end
 end

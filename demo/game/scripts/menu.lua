@@ -20,7 +20,9 @@ function MenuHandler(message)
         OpenProfiles()
     elseif message:is("Artefacts", "press") then
         OpenArtefacts()
-    elseif message:is("Exit", "press") or message:is("Escape") then
+    elseif message:is("Exit", "press") then
+        -- Only the button ends the game: Escape pressed once too often on the way back from a level
+        -- must not close it.
         CloseApplication()
     end
 end
