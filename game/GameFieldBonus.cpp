@@ -197,8 +197,9 @@ WonderBonus::WonderBonus(int x, int y, GameField& field) : FieldController(field
             _targets.push_back(GamePoint(i, j));
         }
     }
-    // A colour found only under the click leaves nothing to shuffle.
-    if (_targets.size() >= 2)
+    // A colour found only under the click leaves nothing to shuffle; a single target still takes its twenty
+    // swaps' draws, so what the generator gives afterwards does not depend on the count.
+    if (!_targets.empty())
         for (int n = 0; n < 20; ++n)
             std::swap(_targets[size_t(GameRand()) % _targets.size()], _targets[size_t(GameRand()) % _targets.size()]);
 }

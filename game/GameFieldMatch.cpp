@@ -60,6 +60,9 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
 {
     if (!_boardReady || !_board.HasValidSize())
         return false;
+    // A player's move counts the artefact pieces it brings down from nothing.
+    if (_playerMove)
+        _piecesThisMove = 0;
     if (!keepKinds)
         _board.RebuildKindGrid();
     const int cols = _board._cols;
