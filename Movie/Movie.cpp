@@ -9,6 +9,7 @@
 #include "render/RectangleTexture.h"
 #include "render/ResourceManagerImpl.h"
 #include "log/HtmlLog.h"
+#include "render/VirtualScreen.h"
 
 #include <tinyxml.h>
 
@@ -97,13 +98,11 @@ Widget* FindWidget(const std::string& layerName, const std::string& widgetName)
 void Fill(const Render::FloatRect& rect, D3DCOLOR color)
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    if (device._device)
-        device._device->SetTexture(0, nullptr);
-    device._vertexColor = color;
+    device.UnbindTexture();
+    device.SetVertexColor(color);
     device.DrawTextureRect(rect, {0.0f, 1.0f, 0.0f, 1.0f});
-    if (device._device)
-        device._device->SetTexture(0, device._currentTexture);
-    device._vertexColor = 0xFFFFFFFF;
+    device.RebindTexture();
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 } // namespace
@@ -230,7 +229,7 @@ void Movie::Play()
         GetMovieHost().FadeOutAllTracks(2.5f);
     _coverAlpha = 255.0f;
     _current = _target;
-    SetRect(0, 100, 800, 454);
+    SetRect(0, 100, kVirtualScreenWidth, 454);
     _intro = true;
     _effectPending = true;
     _skipPressed = false;
@@ -324,7 +323,7 @@ void Movie::ComputeLayout()
 {
     RenderVisibleScreenRect(_visible);
     if (_videoName == "Trailer") {
-        _target = {0.0f, 800.0f, 0.0f, 600.0f};
+        _target = {0.0f, kVirtualScreenWidth, 0.0f, kVirtualScreenHeight};
         _current = _target;
     } else if (WindowIsBoxed()) {
         _target = {-_visible.left, _visible.right, -_visible.top, _visible.bottom + 2.0f};
@@ -334,7 +333,7 @@ void Movie::ComputeLayout()
         _skipX = float(int(_visible.right - 10.0f));
         _skipY = float(int(_visible.bottom - 40.0f));
     } else {
-        _target = {0.0f, 800.0f, 100.0f, 554.0f};
+        _target = {0.0f, kVirtualScreenWidth, 100.0f, 554.0f};
         if (!_layout4x3)
             _current = _expanding ? _target : _button;
         _layout4x3 = true;
@@ -500,9 +499,9 @@ void Movie::DrawPicture(RectangleTexture* texture, const Render::FloatRect& rect
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
     texture->Bind();
-    device._vertexColor = White(alpha);
+    device.SetVertexColor(White(alpha));
     device.DrawTextureRect(rect, {0.0f, 1.0f, 0.0f, 1.0f});
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 // Black over everything the window shows, from its left edge up to the back buffer's size.
@@ -570,9 +569,9 @@ void Movie::Draw()
     if (_overlay && !_repeat) {
         const float alpha = _skipHovered ? _textAlpha : (_textAlpha < 50.0f ? 0.0f : _textAlpha - 50.0f);
         device.SetFont(kSkipFont);
-        device._vertexColor = White(alpha);
+        device.SetVertexColor(White(alpha));
         device.DrawText(int(_skipX), int(_skipY), GetTextResource(kSkipText), 1.0f, 1, false);
-        device._vertexColor = 0xFFFFFFFF;
+        device.SetVertexColor(0xFFFFFFFF);
         if (!_intro)
             _subtitles.Draw();
     }

@@ -53,8 +53,8 @@ public:
     bool _layout4x3 = true;
     Render::FloatRect _current{0.0f, 1.0f, 0.0f, 1.0f};
     Render::FloatRect _button{0.0f, 1.0f, 0.0f, 1.0f};
-    Render::FloatRect _target{0.0f, 800.0f, 100.0f, 554.0f};
-    Render::ScreenRect _visible{0.0f, 800.0f, 0.0f, 600.0f};
+    Render::FloatRect _target{0.0f, kVirtualScreenWidth, 100.0f, 554.0f};
+    Render::ScreenRect _visible{0.0f, kVirtualScreenWidth, 0.0f, kVirtualScreenHeight};
     Render::FloatRect _buttonPicture{0.0f, 0.0f, 0.0f, 0.0f};
     float _skipX = 790.0f;
     float _skipY = 550.0f;

@@ -149,7 +149,7 @@ void Subtitles::Draw()
         float shadowAlpha = alpha * 0.45f;
         if (_time > 99.0f)
             shadowAlpha *= 0.37f;
-        device._vertexColor = White(shadowAlpha);
+        device.SetVertexColor(White(shadowAlpha));
         const float left = 400.0f - width / 2.0f;
         const float right = 400.0f + width / 2.0f;
         device.DrawTextureRect({left - 50.0f, left, -10.0f, 110.0f}, {0.0f, 0.5078125f, 0.0f, 1.0f});
@@ -163,10 +163,10 @@ void Subtitles::Draw()
         device.SetFont(entry.font);
         if (_fade.flag)
             entry.alpha = _fade.alpha;
-        device._vertexColor = White(entry.alpha);
+        device.SetVertexColor(White(entry.alpha));
         device.DrawText(400, int(entry.y), entry.text, entry.scale, 2, true);
     }
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 void Subtitles::Clear()

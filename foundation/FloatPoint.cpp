@@ -1,12 +1,9 @@
 #include "foundation/FloatPoint.h"
 
 #include "foundation/Hermite.h"
+#include "foundation/MathConstants.h"
 
 #include <cmath>
-
-namespace {
-constexpr float kTwoPi = 6.2831855f;
-}
 
 float FloatPoint::Length() const
 {

@@ -27,8 +27,8 @@ void ArtefactCollecting::Draw()
     Render::RenderDevice& device = Render::g_RenderDevice;
     const int dim = std::clamp(field->_collectingDim, 0, 255);
     device.BindTexture(nullptr, 0, 0);
-    GUI::DrawPlainRect(0.0f, 0.0f, 800.0f, 600.0f, Color(0, 0, 0, static_cast<std::uint8_t>(dim)));
-    device._vertexColor = 0xFFFFFFFF;
+    GUI::DrawPlainRect(0.0f, 0.0f, kVirtualScreenWidth, kVirtualScreenHeight, Color(0, 0, 0, static_cast<std::uint8_t>(dim)));
+    device.SetVertexColor(0xFFFFFFFF);
     if (g_ProfileHooks.showWidescreen)
         g_ProfileHooks.showWidescreen(true, false);
     GUI::SetSideArtAlpha(float(255 - dim));
@@ -50,5 +50,5 @@ void ArtefactCollecting::Draw()
     } else {
         artefact.DrawAssembling(field->_collectingProgress, GamePoint(field->_slotX, field->_slotY));
     }
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }

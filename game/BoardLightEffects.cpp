@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/MathConstants.h"
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "game/FieldLook.h"
@@ -14,8 +15,6 @@
 using namespace FieldSheets;
 
 namespace {
-
-constexpr float kPi = 3.14159f;
 
 Render::RenderDevice& Device()
 {
@@ -65,8 +64,8 @@ void Flash::Draw()
             angle += kPi;
         Rotate(angle * 180.0f / kPi);
         bolt->Bind();
-        const D3DCOLOR saved = Device()._vertexColor;
-        Device()._vertexColor = 0xFFFFFFFF;
+        const D3DCOLOR saved = Device().VertexColor();
+        Device().SetVertexColor(0xFFFFFFFF);
         float u = float(GameRand() % 100) / 100.0f;
         float pos = 0.0f;
         while (pos < _length) {
@@ -80,7 +79,7 @@ void Flash::Draw()
                 break;
             }
         }
-        Device()._vertexColor = saved;
+        Device().SetVertexColor(saved);
         Device().PopMatrix();
         Additive(false);
     }

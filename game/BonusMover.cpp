@@ -85,7 +85,7 @@ void BonusMover::Draw()
     device.ScaleUniform(s);
     field->DrawSquare(*_look, -20, -20, 255.0f);
     device.PopMatrix();
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -161,7 +161,7 @@ void ArtefactMover::Draw()
     artefact.DrawElementGlow(piece, 0.0f, 0.0f, _phase, std::clamp(glow, 0, 255), 1.0f);
     artefact.DrawElementIcon(piece, 0.0f, 0.0f, 1.0f);
     device.PopMatrix();
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -228,5 +228,5 @@ void SwapBonusSquareMover::Draw()
     const int half = field->Board()._cellSize / 2;
     field->DrawSquare(*_square, -half, -half, 255.0f);
     device.PopMatrix();
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }

@@ -1,11 +1,11 @@
 #include "game/CellFloatList.h"
 
+#include "foundation/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 void Advance(CellFloatList::Bounce& bounce, float dt)
 {

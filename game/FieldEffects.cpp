@@ -67,11 +67,11 @@ void FieldEffects::DrawEffects(float fieldAlpha)
         for (GameEffect* effect : effects) {
             if (effect->Layer() != layer)
                 continue;
-            device._vertexColor = (D3DCOLOR(alpha) << 24) | 0x00FFFFFF;
+            device.SetVertexColor((D3DCOLOR(alpha) << 24) | 0x00FFFFFF);
             effect->Draw();
         }
     }
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 void FieldEffects::PlayTrack(const std::string& id)

@@ -58,7 +58,7 @@ void SetAlpha(int alpha)
 void SetColour(int r, int g, int b, int alpha)
 {
     const auto byte = [](int v) { return D3DCOLOR(std::clamp(v, 0, 255)); };
-    Render::g_RenderDevice._vertexColor = byte(alpha) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+    Render::g_RenderDevice.SetVertexColor(byte(alpha) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b));
 }
 
 int Round(float value)

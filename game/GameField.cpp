@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "game/CheckMatch_Runner.h"
@@ -108,7 +109,7 @@ void GameField::Construct()
         _bonusButtons[i].size = _board._cellSize;
         _bonusButtons[i].number = numbers[i];
     }
-    SetRect(0, 0, 800, 600);
+    SetRect(0, 0, kVirtualScreenWidth, kVirtualScreenHeight);
     g_ControllerManager.addController(new GameFieldObserver(*this));
     for (auto& column : _cellFade)
         for (int& fade : column)
@@ -206,7 +207,7 @@ bool GameField::LoadLevel(const std::string& name)
         _challengeMet = _challengePlay && _challengeMode != 0;
         if (_challengePlay && data.hasChallenge) {
             _starTailTimer = -1.0f;
-            _challengePanelY = 600.0f;
+            _challengePanelY = kVirtualScreenHeight;
             _challengeLost = false;
             _challengeStarShown = true;
         }
@@ -296,7 +297,7 @@ void GameField::DropSquaresIn(float delay)
                 top = j;
         int started = 0;
         // One column has no spread to share: the sine patterns use no angle then.
-        const float a = cols > 1 ? 3.14159f / float(cols - 1) * float(i) : 0.0f;
+        const float a = cols > 1 ? kPi / float(cols - 1) * float(i) : 0.0f;
         for (int j = 0; j < rows; ++j) {
             Square* square = _board.GetSquare(i, j);
             if (!square)
@@ -429,7 +430,6 @@ void GameField::AddAchievement(int index, int amount)
     if (Achievement* achievement = FindAchievement(index))
         achievement->AddProgress(amount);
 }
-
 
 // The bounce a square starts when a synchronised fall lands it.
 void GameField::UpdateSquareJumps(float seconds)

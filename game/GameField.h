@@ -344,7 +344,7 @@ public:
     std::string _movesText;
     int _movesTextX = 0;
     int _movesTextOffset = 4;
-    float _challengePanelY = 600.0f;
+    float _challengePanelY = kVirtualScreenHeight;
     // Set by the field's disappearance effect while the board fades out.
     bool _fieldDisappearing = false;
     float _shutterPosition = 1.0f;

@@ -18,16 +18,10 @@
 
 namespace {
 
-// Chips with a colour: plain, locked, double-locked, ice and frozen.
-bool IsColouredChip(int kind)
-{
-    return (kind >= 0 && kind <= 47) || (kind >= 160 && kind <= 207);
-}
-
 // What the sun may strike at random: coloured chips, boxes, sand and garbage, but no sand storm.
 bool IsSunTarget(int kind)
 {
-    return IsColouredChip(kind) || (kind >= 224 && kind <= 235 && kind != KIND_SANDSTORM);
+    return IsMovableKind(kind) || (kind >= 224 && kind <= 235 && kind != KIND_SANDSTORM);
 }
 
 GamePoint CellCentre(const GameBoard& board, const GamePoint& cell)
@@ -69,7 +63,7 @@ std::vector<GamePoint> GameField::SunTargets()
         int rememberedY = -1;
         for (int y = 0; y < _board._rows; ++y) {
             const int kind = _board._kinds[x][y];
-            if (IsColouredChip(kind) || (kind >= 224 && kind <= 235))
+            if (IsMovableKind(kind) || (kind >= 224 && kind <= 235))
                 rememberedY = y;
             else if ((IsBonusKind(kind) || IsArtefactKind(kind)) && rememberedY >= 0)
                 targets.insert({x, rememberedY});
@@ -193,7 +187,7 @@ WonderBonus::WonderBonus(int x, int y, GameField& field) : FieldController(field
     for (int i = 0; i < board._cols; ++i) {
         for (int j = 0; j < board._rows; ++j) {
             const Square* square = board.GetSquare(i, j);
-            if (!square || (i == x && j == y) || !IsColouredChip(square->_kind) || square->_kind % 16 != colour)
+            if (!square || (i == x && j == y) || !IsMovableKind(square->_kind) || square->_kind % 16 != colour)
                 continue;
             _targets.push_back(GamePoint(i, j));
         }

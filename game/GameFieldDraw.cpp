@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/MathConstants.h"
 #include "game/FieldLook.h"
 #include "game/FieldSheets.h"
 #include "game/GamefieldBorder.h"
@@ -19,8 +20,6 @@
 using namespace FieldSheets;
 
 namespace {
-
-constexpr float kPi = 3.14159f;
 
 // The colours of chips whose animation is missing.
 const D3DCOLOR kChipColours[MAX_CHIP_COLOURS] = {
@@ -455,7 +454,7 @@ void GameField::DrawBoard(int pass)
                 float f = 1.0f;
                 if (square._sandGrowing)
                     f = square._sandLevel < 0.3f ? 0.0f : (square._sandLevel - 0.3f) / 0.7f;
-                const int a0 = AlphaOf(Device()._vertexColor);
+                const int a0 = AlphaOf(Device().VertexColor());
                 SetAlpha(Round(float(int(f * float(a0))) * fa));
                 Device().PushMatrix();
                 Device().ScaleUniform(0.75f + 0.25f * f);
@@ -489,11 +488,11 @@ void GameField::DrawChip(const Square& square, const FrameAnimation* frame) cons
         Device().DrawTexture(-c / 2, -c / 2, c, c, frame->_uLeft, frame->_uRight, frame->_vBottom, frame->_vTop);
     } else {
         // Without its animation a chip is a plain square of its colour: still playable.
-        const D3DCOLOR saved = Device()._vertexColor;
-        Device()._vertexColor = (kChipColours[square._kind & 15] & 0x00FFFFFF) | (saved & 0xFF000000);
+        const D3DCOLOR saved = Device().VertexColor();
+        Device().SetVertexColor((kChipColours[square._kind & 15] & 0x00FFFFFF) | (saved & 0xFF000000));
         Device().BindTexture(nullptr, 0, 0);
         Device().DrawQuad(-c / 2 + 4, -c / 2 + 4, c - 8, c - 8);
-        Device()._vertexColor = saved;
+        Device().SetVertexColor(saved);
     }
     Device().PopMatrix();
 }
@@ -509,7 +508,7 @@ void GameField::DrawChipOverlay(Square& square, int x0, int y0)
             return;
         const float a = look.lockSway.GetValueA(square._x, square._y);
         const float b = look.lockSway.GetValueB(square._x, square._y);
-        const int chainAlpha = int(float(AlphaOf(Device()._vertexColor)) * 0.5f);
+        const int chainAlpha = int(float(AlphaOf(Device().VertexColor())) * 0.5f);
         const auto chain = [&](float sag, bool mirrored) {
             SplineRibbon ribbon;
             ribbon.AddPoint(b - float(c) / 2.0f, 0.0f, float(c) / 2.0f);
@@ -654,12 +653,12 @@ void GameField::DrawTimeBomb(Square& square, int x0, int y0)
                              corner.u + float(9 * (c / 4)) / 256.0f, corner.v, corner.v + float(c) / 256.0f);
         Device().SetFont("Arial10");
         if (square._timeBombTime < g_GameInfo.timeBombPulsation) {
-            const D3DCOLOR saved = Device()._vertexColor;
+            const D3DCOLOR saved = Device().VertexColor();
             Additive(true);
             SetColour(int(beta * 255.0f), 0, 0, Round(fa * 255.0f));
             Device().BindTexture(nullptr, 0, 0);
             Device().DrawQuad(-13, -18, 25, 13);
-            Device()._vertexColor = saved;
+            Device().SetVertexColor(saved);
             Additive(false);
             Device().PushMatrix();
             Translate(0.0f, -11.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/MathConstants.h"
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "game/FieldLook.h"
@@ -26,8 +27,6 @@
 using namespace FieldSheets;
 
 namespace {
-
-constexpr float kPi = 3.14159f;
 
 Render::RenderDevice& Device()
 {
@@ -193,7 +192,7 @@ void GameField::DrawAmulet()
             DrawPicture(Texture("amulet_ray_" + std::to_string(i)), 65, 40);
     } else {
         const int n = std::clamp(int(23.0f * e), 0, 23);
-        const D3DCOLOR saved = Device()._vertexColor;
+        const D3DCOLOR saved = Device().VertexColor();
         for (int i = 0; i < n; ++i)
             DrawPicture(Texture("amulet_ray_" + std::to_string(i)), sun.x, sun.y);
         if (n < 23) {
@@ -201,7 +200,7 @@ void GameField::DrawAmulet()
             SetAlpha(_helpView ? Round(_helpFade * f * 255.0f) : int(f * 255.0f));
             DrawPicture(Texture("amulet_ray_" + std::to_string(n)), sun.x, sun.y);
         }
-        Device()._vertexColor = saved;
+        Device().SetVertexColor(saved);
     }
     DrawPicture(Texture(energy >= 1.0f ? "amulet_face_active" : "amulet_face_inactive"), sun.x, sun.y);
 }
@@ -248,7 +247,7 @@ void GameField::DrawBonusButtons()
             continue;
         const int x = int(button.x), y = int(button.y);
         const float u = float(button.number) * 0.25f;
-        const D3DCOLOR saved = Device()._vertexColor;
+        const D3DCOLOR saved = Device().VertexColor();
         if (button.state == 1) {
             Additive(true);
             Device().DrawTexture(x - 13, y - 15, 64, 64, u, u + 0.25f, 0.75f, 1.0f);
@@ -263,7 +262,7 @@ void GameField::DrawBonusButtons()
             Device().PopMatrix();
         }
         Additive(false);
-        Device()._vertexColor = saved;
+        Device().SetVertexColor(saved);
         const Corner corner = ChipFrame(12 + button.number);
         Device().DrawTexture(x - 2, y - 2, 40, 40, corner.u, corner.u + float(c) / 256.0f, corner.v,
                              corner.v + float(c) / 256.0f);
@@ -429,7 +428,7 @@ void GameField::DrawHintArrows(int px, int py)
     if (!Bind(Texture("ARROW_SMALL")))
         return;
     const float t = _levelClock;
-    const D3DCOLOR saved = Device()._vertexColor;
+    const D3DCOLOR saved = Device().VertexColor();
     const int n = _tipDropStep / 2 + 1;
     for (int i = 0; i < n; ++i) {
         Device().PushMatrix();
@@ -438,7 +437,7 @@ void GameField::DrawHintArrows(int px, int py)
         const float e = std::fabs(0.08f * std::sin(p - fi / 5.0f));
         Translate(float(px), float(py) - 40.0f * fi + std::fabs(2.5f * std::sin(5.0f * t - fi / 5.0f)) + 22.0f);
         Device().Scale(1.1f + e, 1.0f - 0.9f * e, 1.0f);
-        Device()._vertexColor = saved;
+        Device().SetVertexColor(saved);
         Device().DrawTexture(-20, -4, 40, 40, 0.0f, 0.625f, 0.375f, 1.0f);
         Additive(true);
         const int glow = 192 - int(std::fabs(192.0f * std::sin(p - fi / 2.0f)));
@@ -510,7 +509,7 @@ void GameField::DrawPointers()
     if (_screensaverMode) {
         Device().BindTexture(nullptr, 0, 0);
         SetColour(0, 0, 0, int(_screensaverCoverAlpha));
-        Device().DrawQuad(0, 0, 800, 600);
+        Device().DrawQuad(0, 0, kVirtualScreenWidth, kVirtualScreenHeight);
         SetAlpha(255);
         // The caption's frame: 18 x 2 tiles of 40 pixels from a 3 x 3 tile picture.
         if (RectangleTexture* frame = Texture("CaptionFrame"); Bind(frame)) {
@@ -675,7 +674,7 @@ void GameField::DrawAmuletTip()
         return;
     g_TextVariables["sun"] = std::to_string(look.sunPercent) + "% " + GetTextResource("charged");
     text->SubstituteVariables();
-    DrawFramedToolTip(134, 150, text->GetWidth() + 50, 60, 0.0f, text, 0, 0, 800, 600, 0, 0.3f);
+    DrawFramedToolTip(134, 150, text->GetWidth() + 50, 60, 0.0f, text, 0, 0, kVirtualScreenWidth, kVirtualScreenHeight, 0, 0.3f);
 }
 
 void GameField::DrawEditorText()
@@ -709,7 +708,7 @@ void GameField::ShowBeatBonus()
 
 GamePoint GameField::ScoreStarPoint() const
 {
-    const float a = _starTailTimer * 1.5707964f / 1.5f;
+    const float a = _starTailTimer * kPi / 2.0f / 1.5f;
     return GamePoint{280 + int(-20.0f * std::sin(a)), 558 - (int(-600.0f * std::cos(a)) + 600)};
 }
 
@@ -731,7 +730,7 @@ void GameField::DrawScoreStar()
     RectangleTexture* star = Texture("score_star");
     if (!star)
         return;
-    const float a = _starTailTimer * 1.5707964f / 1.5f;
+    const float a = _starTailTimer * kPi / 2.0f / 1.5f;
     const GamePoint point = ScoreStarPoint();
     const int w = star->GetWidth(), h = star->GetHeight();
     if (IEffect* tail = LiveStarTail())
@@ -766,7 +765,7 @@ void GameField::DrawArmedBonus()
         if (FormattedText* tip = FindFormattedText(_armedIcon)) {
             Device().SetFont("Europe13");
             int x = mouse.x + 40 - (custom ? 0 : 32);
-            x = std::clamp(std::min(x, 795 - tip->GetWidth()), 0, 800);
+            x = std::clamp(std::min(x, 795 - tip->GetWidth()), 0, kVirtualScreenWidth);
             int y = mouse.y - 35 + (custom ? 0 : 11);
             y = std::clamp(std::max(y, tip->GetHeight() / 2), 0, 550);
             SetAlpha(int(_armedIconAlpha));
@@ -807,7 +806,7 @@ void GameField::DrawToolTips()
             continue;
         const BonusButton& button = _bonusButtons[std::size_t(i)];
         FramedTip("bonus_" + std::to_string(i + 1) + "_tip2", int(button.x + 20.0f), int(button.y + 20.0f), 0.0f, 0,
-                  i == 2 ? int(button.y) : 0, 800, 600, 1.25f);
+                  i == 2 ? int(button.y) : 0, kVirtualScreenWidth, kVirtualScreenHeight, 1.25f);
     }
     if (_infoPanelHover) {
         const int stage = std::clamp(_stage, 0, 9);
@@ -815,6 +814,6 @@ void GameField::DrawToolTips()
         const std::string key =
             g_GameInfo.GetPlayBonusLevel() ? "TipArtefactBonus" : "TipArtefact" + std::to_string(_stage);
         FramedTip(key, kArtefactTipAnchors[stage][0], kArtefactTipAnchors[playerStage][1], 0.0f,
-                  kArtefactTipAnchors[playerStage][0] - 50, 0, 800, 600, 1.25f);
+                  kArtefactTipAnchors[playerStage][0] - 50, 0, kVirtualScreenWidth, kVirtualScreenHeight, 1.25f);
     }
 }

@@ -40,7 +40,7 @@ bool GameField::CanSwapSquare(const Square& square)
     const int kind = square._kind;
     if (kind >= KIND_ARTEFACT)
         return true;
-    if ((kind >= 16 && kind <= 63) || (kind >= 160 && kind <= 207) || IsBoxKind(kind))
+    if (IsLockedKind(kind) || IsStoneKind(kind) || IsIceKind(kind) || IsFrozenKind(kind) || IsBoxKind(kind))
         return false;
     return !square._isSand;
 }
@@ -49,11 +49,11 @@ void GameField::PlaySelectionSound(const Square& square, bool& selectable)
 {
     const int kind = square._kind;
     selectable = false;
-    if (kind >= 16 && kind <= 47) {
+    if (IsLockedKind(kind)) {
         PlaySample("ChipLockSelect");
-    } else if (kind >= 48 && kind <= 63) {
+    } else if (IsStoneKind(kind)) {
         PlaySample("ChipStoneSelect");
-    } else if (kind >= 176 && kind <= 207) {
+    } else if (IsFrozenKind(kind)) {
         PlaySample("ChipFreezeSelect");
     } else if (IsBoxKind(kind)) {
         PlaySample("ChipBoxSelect");
@@ -65,7 +65,7 @@ void GameField::PlaySelectionSound(const Square& square, bool& selectable)
     } else if (kind == KIND_GARBAGE) {
         PlaySample("ChipGarbageSelect");
         selectable = true;
-    } else if (kind >= 160 && kind <= 175) {
+    } else if (IsIceKind(kind)) {
         // an ice chip is silent and stays where it is
     } else {
         PlaySample("ChipSelect");
@@ -245,7 +245,7 @@ bool GameField::SwapBonus(Square* a, Square* b)
     _bonusUsed = true;
     if (!a || !b)
         return false;
-    if (a->_kind == b->_kind || a->_kind < 0 || a->_kind > 15 || b->_kind < 0 || b->_kind > 15) {
+    if (a->_kind == b->_kind || !IsPlainChipKind(a->_kind) || !IsPlainChipKind(b->_kind)) {
         PlaySample("ChipWrongMove");
         return false;
     }
@@ -291,11 +291,11 @@ void GameField::SelectPress(const GamePoint& point)
         const int size = _board._cellSize;
         const int cx = x * size + size / 2 + _board._originX;
         const int cy = y * size + size / 2 + _board._originY;
-        if (square->_kind >= 16 && square->_kind <= 47)
+        if (IsLockedKind(square->_kind))
             _effects->LockSway(x, y);
-        else if (square->_kind >= 176 && square->_kind <= 191)
+        else if (IsFrozenKind(square->_kind) && !IsDoubleFrozenKind(square->_kind))
             _effects->Particle("match3_ice_touch_half", cx, cy);
-        else if (square->_kind >= 192 && square->_kind <= 207)
+        else if (IsDoubleFrozenKind(square->_kind))
             _effects->Particle("match3_ice_touch", cx, cy);
         return;
     }
@@ -438,7 +438,8 @@ void GameField::MouseMove(const GamePoint& point)
     bool tip = false;
     if (under && under == _mouseSquare && !_pressPending && !_isBlocked) {
         const int k = under->_kind;
-        tip = (k >= 16 && k <= 63) || (k >= 64 && k <= 67) || (k >= 176 && k <= 207) || IsBoxKind(k) ||
+        tip = IsLockedKind(k) || IsStoneKind(k) || (k >= KIND_BONUS_L && k <= KIND_BONUS_B) || IsFrozenKind(k) ||
+              IsBoxKind(k) ||
               k >= KIND_ARTEFACT || k == KIND_GARBAGE || under->_isSand || under->_isSandstorm ||
               under->_hasTimeBomb;
     }

@@ -12,6 +12,7 @@
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 #include "log/HtmlLog.h"
+#include "render/VirtualScreen.h"
 
 namespace {
 
@@ -290,8 +291,8 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
                 _movesSinceChain[size_t(which)] = 0;
                 const int offset = _chainTextY <= 350 ? 65 : -65;
                 const int h = 2 * w / 3;
-                _chainTextX = std::min(_chainTextX, 800 - w);
-                _chainTextY = std::max(std::min(_chainTextY, 600 - h), h);
+                _chainTextX = std::min(_chainTextX, kVirtualScreenWidth - w);
+                _chainTextY = std::max(std::min(_chainTextY, kVirtualScreenHeight - h), h);
                 if (!_helpView)
                     _effects->ComboText(name, _chainTextX, _chainTextY + offset);
                 PlaySample(name);
@@ -435,20 +436,20 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
     const bool destroyerMode = mode != -1 && mode != 3;
 
     // Layers that come off.
-    if (kind >= 16 && kind <= 47) {
+    if (IsLockedKind(kind)) {
         replace(kind - 16);
         PlaySample("ChipUnlock");
         _effects->Particle("ChipUnlock", ox + int(s->_posX) + 20, oy + int(s->_posY) + 20);
-        if (kind <= 31)
+        if (!IsDoubleLockedKind(kind))
             AddAchievement(kAchChipUnlocked, 1);
-    } else if (kind >= 160 && kind <= 175) {
+    } else if (IsIceKind(kind)) {
         replace(kind & 15);
-    } else if (kind >= 176 && kind <= 207) {
-        replace(kind >= 192 ? kind - 16 : kind & 15);
+    } else if (IsFrozenKind(kind)) {
+        replace(IsDoubleFrozenKind(kind) ? kind - 16 : kind & 15);
         PlaySample("IceBreak");
-        if (kind <= 191)
+        if (!IsDoubleFrozenKind(kind))
             AddAchievement(kAchIceBroken, 1);
-        s->_kind = kind >= 192 ? 19 : 18;
+        s->_kind = IsDoubleFrozenKind(kind) ? 19 : 18;
         if (destroyerMode) {
             _effects->Crack(_board.TakeSquare(s), 0, -2);
             return;
@@ -460,7 +461,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
     }
 
     // A matched plain chip splashes onto its neighbours.
-    if (!alone && kind >= 0 && kind <= 15) {
+    if (!alone && IsPlainChipKind(kind)) {
         const int around[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
         for (const auto& step : around) {
             const int nx = x + step[0];
@@ -526,7 +527,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
     }
 
     // The destroyer.
-    if (kind >= 16 && kind <= 47) {
+    if (IsLockedKind(kind)) {
         s->_kind = 21;
         if (destroyerMode) {
             _effects->Crack(_board.TakeSquare(s), 0, -1);

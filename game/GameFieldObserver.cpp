@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "game/GameField.h"
 #include "game/SquareKinds.h"
@@ -21,7 +22,6 @@ constexpr float TUTORIAL_IDLE = 3.0f;
 constexpr float HOVER_RELIGHT = 2.5f;
 constexpr float ICE_INTERVAL = 1.0f;
 constexpr float SAND_GROWTH = 1.5f;       // sand covers its cell in 2/3 of a second
-constexpr float PI = 3.1415927f;
 // Seconds per frame of a chip animation whose resource gives no rate.
 constexpr float CHIP_FRAME_TIME = 1.0f / 30.0f;
 
@@ -152,11 +152,11 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     PlayerInfo& player = g_GameInfo.getActivePlayer();
 
     // The sun pulses; ready, it swells; just charged, it shrinks a little for half a second.
-    field._sunPulsePhase += 2.5f / PI * dt;
+    field._sunPulsePhase += 2.5f / kPi * dt;
     if (field._sunReady)
-        field._sunScale = 1.0f + 0.1f * std::fabs(std::sin(PI * field._sunPulsePhase));
+        field._sunScale = 1.0f + 0.1f * std::fabs(std::sin(kPi * field._sunPulsePhase));
     else if (field._sunPulsePhase - field._sunChargeTime < 0.5f)
-        field._sunScale = 1.0f - 0.04f * std::fabs(std::sin(2.0f * PI * field._sunPulsePhase));
+        field._sunScale = 1.0f - 0.04f * std::fabs(std::sin(2.0f * kPi * field._sunPulsePhase));
     else
         field._sunScale = 1.0f;
     SunHover(field, dt);
@@ -301,7 +301,7 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
                     t = t < 0.4f ? t * t / 0.4f : t;  // a gentle start
                     const float x = action.from.x + (action.to.x - action.from.x) * t;
                     const float y = action.from.y + (action.to.y - action.from.y) * t +
-                                    action.bend * std::sin(t * PI);
+                                    action.bend * std::sin(t * kPi);
                     field._demoPointer = FloatPoint(x, y);
                     field.MouseMove(GamePoint(int(x), int(y)));
                 } else if (action.progress > 1.0f) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
 #include "game/EndLevelManager.h"
@@ -476,7 +477,7 @@ void GameField::UpdateTimeBomb(Square& square, float dt)
         const float start = window.start;
         const float duration = window.duration;
         if (duration > 0.0f && square._timeBombTime > start - duration && square._timeBombTime < start) {
-            WobbleSquare(square, std::sin((start - square._timeBombTime) * 3.1415927f / duration) * amplitude, dt);
+            WobbleSquare(square, std::sin((start - square._timeBombTime) * kPi / duration) * amplitude, dt);
             shaking = true;
         }
     }

@@ -41,16 +41,16 @@ void GameField::DrawBoardFrame()
     if (!scope)
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
-    const D3DCOLOR previous = device._vertexColor;
+    const D3DCOLOR previous = device.VertexColor();
     device.BindTexture(scope->GetD3DTexture(), 0, 1);
     for (const FramePiece& piece : _framePieces) {
         const auto alpha = D3DCOLOR(std::lround(std::clamp(_fieldAlpha * piece.alpha, 0.0f, 255.0f)));
-        device._vertexColor = (alpha << 24) | 0x00FFFFFF;
+        device.SetVertexColor((alpha << 24) | 0x00FFFFFF);
         device.DrawTexture(_board._originX + int(piece.x), _board._originY + int(piece.y), piece.width, piece.height,
                            piece.left, piece.right, piece.bottom, piece.top);
     }
     device.BindTexture(nullptr, 0, 0);
-    device._vertexColor = previous;
+    device.SetVertexColor(previous);
 }
 
 void GameField::DrawTimeBar()
@@ -64,8 +64,8 @@ void GameField::DrawTimeBar()
     if (player.relax && _challengeMode != 1)
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
-    const D3DCOLOR previous = device._vertexColor;
-    device._vertexColor = 0xFFFFFFFF;
+    const D3DCOLOR previous = device.VertexColor();
+    device.SetVertexColor(0xFFFFFFFF);
     RectangleTexture* frame = Texture("timer_back");
     RectangleTexture* filling = Texture("timer_texture");
     RectangleTexture* top = Texture("timer_empty");
@@ -73,9 +73,9 @@ void GameField::DrawTimeBar()
         DrawWhole(frame, 260, 0);
     } else {
         device.BindTexture(nullptr, 0, 0);
-        device._vertexColor = 0xC0202020;
+        device.SetVertexColor(0xC0202020);
         device.DrawQuad(BAR_X - 4, 4, BAR_LENGTH + 8, 22);
-        device._vertexColor = 0xFFFFFFFF;
+        device.SetVertexColor(0xFFFFFFFF);
     }
     const float f = _levelTime > 0.0f ? (_levelTime - _timeUsed) / _levelTime : -1.0f;
     if (f >= 0.0f && f <= 1.0f) {
@@ -88,9 +88,9 @@ void GameField::DrawTimeBar()
                 device.DrawTexture(BAR_X, 8, width, filling->GetHeight(), 0.0f, f, 0.0f, 1.0f);
             } else {
                 device.BindTexture(nullptr, 0, 0);
-                device._vertexColor = f < 0.1f ? 0xFFE04020 : 0xFF40B0E0;
+                device.SetVertexColor(f < 0.1f ? 0xFFE04020 : 0xFF40B0E0);
                 device.DrawQuad(BAR_X, 8, width, 14);
-                device._vertexColor = 0xFFFFFFFF;
+                device.SetVertexColor(0xFFFFFFFF);
             }
         }
         if (_timeBarGlint)
@@ -106,7 +106,7 @@ void GameField::DrawTimeBar()
         device.DrawText(310, 5, text, 1.0f, 0, false);
     }
     device.BindTexture(nullptr, 0, 0);
-    device._vertexColor = previous;
+    device.SetVertexColor(previous);
 }
 
 void GameField::DrawTimeBarGlint(float left, float width)
@@ -126,11 +126,11 @@ void GameField::DrawTimeBarGlint(float left, float width)
         const auto a = D3DCOLOR(alpha * 100.0f / 255.0f);
         if (a == 0)
             continue;
-        device._vertexColor = (a << 24) | 0x00FFFFFF;
+        device.SetVertexColor((a << 24) | 0x00FFFFFF);
         device.DrawQuad(int(left + segment * float(i)), 8, std::max(1, int(segment + 0.5f)), 14);
     }
     device.SetBlendMode(0);
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 void GameField::DrawPauseText()
@@ -140,11 +140,11 @@ void GameField::DrawPauseText()
     if (alpha == 0)
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
-    const D3DCOLOR previous = device._vertexColor;
-    device._vertexColor = (alpha << 24) | 0x00FFFF00;
+    const D3DCOLOR previous = device.VertexColor();
+    device.SetVertexColor((alpha << 24) | 0x00FFFF00);
     device.SetFont("Kabel27");
     device.DrawText(550, 30, GetTextResource("GamePaused"), _pauseScale, 2, true);
-    device._vertexColor = previous;
+    device.SetVertexColor(previous);
 }
 
 // One decision of the screensaver: a bonus, the sun or an ordinary move, as pointer actions.

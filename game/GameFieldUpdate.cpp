@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/KeyTrack.h"
+#include "foundation/MathConstants.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
@@ -14,6 +15,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "profile/AchievementPopups.h"
 #include "render/ParticleEffect.h"
+#include "render/VirtualScreen.h"
 #include "widgets/GameButton.h"
 #include "widgets/ToolTips.h"
 
@@ -76,7 +78,7 @@ void GameField::Update(float seconds)
                 }
             }
         } else if (_fieldDisappearing) {
-            _challengePanelY = std::min(600.0f, _challengePanelY + 50.0f * seconds);
+            _challengePanelY = std::min(float(kVirtualScreenHeight), _challengePanelY + 50.0f * seconds);
         }
     }
 
@@ -135,7 +137,7 @@ void GameField::Update(float seconds)
 
     if (_fieldAlpha < 1.0f) {
         _pauseTimer += seconds;
-        _pauseScale = 0.9f + 0.1f * std::sin(_pauseTimer * 3.1415927f / 2.0f);
+        _pauseScale = 0.9f + 0.1f * std::sin(_pauseTimer * kPi / 2.0f);
         if (_pauseTimer >= 2.0f)
             _pauseTimer = 0.0f;
     }

@@ -59,11 +59,11 @@ void GamefieldBorder::Draw()
                                    1.0f, 0.0f, 1.0f);
     }
     if (_substrate.texture) {
-        g_RenderDevice._vertexColor = WhiteWithAlpha(_alpha);
+        g_RenderDevice.SetVertexColor(WhiteWithAlpha(_alpha));
         _substrate.texture->Bind();
         g_RenderDevice.DrawTexture(_substrate.x, _substrate.y, _substrate.texture->GetWidth(),
                                    _substrate.texture->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
-        g_RenderDevice._vertexColor = 0xFFFFFFFF;
+        g_RenderDevice.SetVertexColor(0xFFFFFFFF);
     }
 }
 

@@ -36,8 +36,8 @@ void IndianEyes::Draw()
 {
     if (!_texture)
         return;
-    Render::g_RenderDevice._vertexColor = WhiteWithAlpha(_alpha);
+    Render::g_RenderDevice.SetVertexColor(WhiteWithAlpha(_alpha));
     _texture->Bind();
     _texture->DrawAt(GamePoint{_x, _y});
-    Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    Render::g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }

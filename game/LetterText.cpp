@@ -117,7 +117,7 @@ int LetterText::Alpha() const
 void LetterText::DrawLine(unsigned colour, float scale, float drop, bool alphaOnly) const
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    device._vertexColor = colour;
+    device.SetVertexColor(colour);
     if (alphaOnly)
         device.SetFontAlpha(_font);
     else
@@ -128,7 +128,7 @@ void LetterText::DrawLine(unsigned colour, float scale, float drop, bool alphaOn
 void LetterText::DrawPicture(unsigned colour, float scale, float drop) const
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    device._vertexColor = colour;
+    device.SetVertexColor(colour);
     _picture->Bind();
     const float w = float(_pictureWidth) * scale, h = float(_pictureHeight) * scale;
     const float x = float(_textX) - w / 2.0f, y = float(_textY) - drop - h / 2.0f;
@@ -160,5 +160,5 @@ void LetterText::Draw()
         if (!_noText)
             DrawLine(D3DCOLOR(alpha) << 24 | 0x00FFFFFF, 1.0f, 0.0f, false);
     }
-    Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    Render::g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "game/SquareKinds.h"
 
 namespace {
 constexpr float QUARTER_TURN = 64.0f;
 constexpr float FULL_TURN = 255.0f;
-constexpr float PI = 3.14159265f;
 }
 
 ReshuffleWave::ReshuffleWave(GameBoard& board, int waveX, int waveY, float speed, float startTime)
@@ -56,7 +56,7 @@ bool ReshuffleWave::Update(float dt, CellFadeGrid* cellFade, float* pieceFlash)
     if (_time < 0.0f)
         return _finished;
     if (pieceFlash) {
-        const float flash = _phase < PI ? 2.0f + 2.0f * std::sin(_phase) : 2.0f;
+        const float flash = _phase < kPi ? 2.0f + 2.0f * std::sin(_phase) : 2.0f;
         std::fill(pieceFlash, pieceFlash + MAX_ARTEFACT_PIECES, flash);
     }
     _phase += 2.0f * dt;

@@ -86,7 +86,7 @@ void SE_Bird::DrawWing(const Wing& wing, unsigned color) const
     wing.texture->Bind();
     MatrixScope scope;
     RotateAbout(_bx + wing.x + wing.pivotX, _by + wing.y + wing.pivotY, wing.angle);
-    g_RenderDevice._vertexColor = color;
+    g_RenderDevice.SetVertexColor(color);
     g_RenderDevice.DrawTexture(TruncToInt(_bx + wing.x), TruncToInt(_by + wing.y), wing.texture->GetWidth(),
                                wing.texture->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
 }
@@ -95,7 +95,7 @@ void SE_Bird::DrawLabel(const char* text, float x, float y) const
 {
     MatrixScope scope;
     g_RenderDevice.SetFont("Kabel30");
-    g_RenderDevice._vertexColor = 0xFFFF0000;
+    g_RenderDevice.SetVertexColor(0xFFFF0000);
     g_RenderDevice.DrawText(TruncToInt(x), TruncToInt(y), text, 0.25f, 0, false);
 }
 
@@ -115,18 +115,18 @@ void SE_Bird::Draw()
         if (_texture) {
             MatrixScope body;
             ScaleAbout(px, py, _sb, _sb);
-            g_RenderDevice._vertexColor = color;
+            g_RenderDevice.SetVertexColor(color);
             _texture->Bind();
             g_RenderDevice.DrawTexture(TruncToInt(_bx), TruncToInt(_by), ImageWidth(), ImageHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
         }
         DrawWing(_right, color);
     }
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
     if (_debug) {
         DrawLabel("C", px, py);
         DrawLabel("L", _bx + _left.x + _left.pivotX, _by + _left.y + _left.pivotY);
         DrawLabel("R", _bx + _right.x + _right.pivotX, _by + _right.y + _right.pivotY);
         DrawLabel(_state == 1 ? "FLAP" : "SOAR", 300.0f, 500.0f);
-        g_RenderDevice._vertexColor = 0xFFFFFFFF;
+        g_RenderDevice.SetVertexColor(0xFFFFFFFF);
     }
 }

@@ -12,7 +12,7 @@ SE_Clouds::SE_Clouds(const TiXmlElement& element) : Sprite(element), _fx(float(_
 void SE_Clouds::Update(float dt)
 {
     _fx += _v * dt;
-    if (_fx >= 800.0f)
+    if (_fx >= kVirtualScreenWidth)
         _fx -= PaddedWidth() * _scale + 700.0f;
 }
 

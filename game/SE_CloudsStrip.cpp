@@ -23,11 +23,11 @@ void SE_CloudsStrip::Draw()
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
     _texture->Bind();
-    device._vertexColor = WhiteWithAlpha(_alpha);
+    device.SetVertexColor(WhiteWithAlpha(_alpha));
     const float width = PaddedWidth() * _scale;
     const float top = float(_y) + PaddedHeight() * _scale;
     const Render::TexRect whole{0.0f, 1.0f, 0.0f, 1.0f};
     device.DrawTextureRect(Render::FloatRect{_fx, _fx + width, float(_y), top}, whole);
     device.DrawTextureRect(Render::FloatRect{_fx - width, _fx, float(_y), top}, whole);
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }

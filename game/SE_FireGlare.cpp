@@ -21,5 +21,5 @@ void SE_FireGlare::Draw()
     Render::g_RenderDevice.SetBlendMode(2);
     Sprite::Draw();
     Render::g_RenderDevice.SetBlendMode(1);
-    Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    Render::g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }

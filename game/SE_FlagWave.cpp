@@ -1,5 +1,6 @@
 #include "game/SE_FlagWave.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/XmlReaders.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
@@ -79,7 +80,7 @@ void SE_FlagWave::Draw()
                                                  TruncToInt(hs - float(_stopUp1)), TruncToInt(hs - float(_stopUp2)));
             // One row of nodes has no row above it to divide by; it then counts as free.
             const int rowFactor = rows > 1 ? 1 - (r * _isUpStatic) / (rows - 1) : 1;
-            const float amplitude = (std::sin(3.14f * float(c) / float(columns)) + std::sin(3.14f * float(r) / float(rows))) *
+            const float amplitude = (std::sin(kRoughPi * float(c) / float(columns)) + std::sin(kRoughPi * float(r) / float(rows))) *
                                     (_envelope + 0.2f) * float(rowFactor) * weight;
             const float wave = std::sin(_time + 0.5f * float(c + r));
             positions[node(c, r)] = D3DXVECTOR3{float(_x) + bx + amplitude * float(_ampX) * wave,

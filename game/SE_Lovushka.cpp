@@ -1,5 +1,6 @@
 #include "game/SE_Lovushka.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/XmlReaders.h"
 #include "game/SpriteMatrix.h"
 #include "gui/GuiHost.h"
@@ -61,7 +62,7 @@ void SE_Lovushka::Draw()
     float phi = length > 0.0f ? std::acos(std::clamp(d / length, -1.0f, 1.0f)) : 0.0f;
     if (b > 0.0f)
         phi = -phi;
-    const float m = -_angle * 3.1415927f / 180.0f - phi;
+    const float m = -_angle * kPi / 180.0f - phi;
     MatrixScope scope;
     TranslateBy(kPivotX + length * std::sin(m), kPivotY + length * std::cos(m));
     RotateBy(-_angle / 3.0f);

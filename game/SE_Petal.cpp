@@ -61,7 +61,7 @@ void SE_Petal::Update(float dt)
         }
         return;
     }
-    if (_px >= 800.0f) {
+    if (_px >= kVirtualScreenWidth) {
         _time = 0.0f;
         _phase = Phase::Waiting;
     }
@@ -85,10 +85,10 @@ void SE_Petal::Draw()
         device.Scale(1.0f, 0.5f, 1.0f);
         RotateBy(_angle);
         TranslateBy(-cx, -cy);
-        device._vertexColor = 0x40000000;
+        device.SetVertexColor(0x40000000);
         _texture->Bind();
         _texture->DrawAt(GamePoint{TruncToInt(_px + 0.24f * above), TruncToInt(landing - 0.06f * above)});
-        device._vertexColor = 0xFFFFFFFF;
+        device.SetVertexColor(0xFFFFFFFF);
     }
     MatrixScope petal;
     TranslateBy(_px + width / 2.0f, _py + height / 2.0f);

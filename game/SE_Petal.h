@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Sprite.h"
+#include "render/VirtualScreen.h"
 
 // A petal that waits, falls rocking down by "path", lies until a gust of wind carries it past the
 // right edge, and starts again.
@@ -30,7 +31,7 @@ private:
     bool _rot = false;
     float _waitTime = 0.0f;
     float _time = 0.0f;
-    float _px = 800.0f;  // off the right edge, where every later wait begins
+    float _px = kVirtualScreenWidth;  // off the right edge, where every later wait begins
     float _py = 0.0f;
     float _angle = 0.0f;
     float _wind = 0.0f;

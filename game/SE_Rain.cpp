@@ -1,5 +1,6 @@
 #include "game/SE_Rain.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "game/SpriteMatrix.h"
@@ -96,20 +97,20 @@ void SE_Rain::Draw()
         const float cy = drop.sy + (drop.ey - drop.sy) * drop.progress;
         const float startX = drop.sx;
         const float startY = drop.sy;
-        if (cx >= 800.0f || cy <= drop.ey) {
+        if (cx >= kVirtualScreenWidth || cy <= drop.ey) {
             if (cy <= drop.ey && _effects->Size() < size_t(std::max(_peMax, 0)))
                 _effects->AddEffect(_peName)->SetPosition(_peX + cx + _splashDx, _peY + cy);
             drop = NewDrop();
         }
         if (_texture) {
-            device._vertexColor = color;
+            device.SetVertexColor(color);
             MatrixScope scope;
             const float run = std::max(cx - startX, 5.0f);
-            RotateAbout(cx + width / 2.0f, cy + height / 2.0f, std::atan((cy - startY) / run) * 180.0f / 3.14f);
+            RotateAbout(cx + width / 2.0f, cy + height / 2.0f, std::atan((cy - startY) / run) * 180.0f / kRoughPi);
             _texture->Bind();
             device.DrawTexture(TruncToInt(cx), TruncToInt(cy), ImageWidth(), ImageHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
         }
         _effects->DrawAll();
-        device._vertexColor = 0xFFFFFFFF;
+        device.SetVertexColor(0xFFFFFFFF);
     }
 }

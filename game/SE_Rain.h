@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Sprite.h"
+#include "render/VirtualScreen.h"
 
 #include <vector>
 
@@ -25,9 +26,9 @@ private:
 
     int _count = 10;
     float _x1 = 0.0f;
-    float _x2 = 800.0f;
+    float _x2 = kVirtualScreenWidth;
     float _xa = 0.5f;
-    float _y1 = 600.0f;
+    float _y1 = kVirtualScreenHeight;
     float _y2 = 20.0f;
     float _v = 1.0f;
     int _peMax = 10;

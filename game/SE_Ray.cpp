@@ -1,5 +1,6 @@
 #include "game/SE_Ray.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "game/SpriteMatrix.h"
@@ -66,21 +67,21 @@ void SE_Ray::Draw()
     TranslateBy(_rayX, _rayY);
     RotateBy(_direction);
     for (const Ray& ray : _rays) {
-        const float q = 0.5f - 0.5f * std::cos(2.0f * 3.14f * ray.progress);
+        const float q = 0.5f - 0.5f * std::cos(2.0f * kRoughPi * ray.progress);
         const float rayAngle = ray.angle + _direction;
         const int alpha = std::clamp(int(float(int(ray.peakAlpha * 255.0f)) * q), 0, 255);
         if (_additive)
             device.SetBlendMode(2);
-        device._vertexColor = WhiteWithAlpha(alpha);
+        device.SetVertexColor(WhiteWithAlpha(alpha));
         {
             MatrixScope one;
-            const float theta = 1.5707964f - rayAngle / 180.0f * 3.1415927f;
+            const float theta = kPi / 2.0f - rayAngle / 180.0f * kPi;
             TranslateBy(std::cos(theta) * float(h) * 0.5f, -std::sin(theta) * float(h) * 0.5f);
             RotateBy(rayAngle);
             device.DrawTexture(0, 0, w / 2, h, 0.0f, 0.5f, 0.0f, 1.0f);
             device.DrawTexture(w / 2, 0, int(float(w) * q), h, 0.5f, 1.0f, 0.0f, 1.0f);
         }
         device.SetBlendMode(1);
-        device._vertexColor = 0xFFFFFFFF;
+        device.SetVertexColor(0xFFFFFFFF);
     }
 }

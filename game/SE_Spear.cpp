@@ -81,7 +81,7 @@ void SE_Spear::Draw()
     {
         MatrixScope scope;
         ScaleAbout(kVanishX, kVanishY, zoom, zoom);
-        device._vertexColor = WhiteWithAlpha(CycleAlpha(_cycle));
+        device.SetVertexColor(WhiteWithAlpha(CycleAlpha(_cycle)));
         TranslateBy(_fx + ox, _fy + oy);
         RotateBy(tilt);
         if (_texture) {
@@ -103,5 +103,5 @@ void SE_Spear::Draw()
         if (_flag)
             _flag->Draw();
     }
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }

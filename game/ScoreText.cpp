@@ -50,9 +50,9 @@ void ScoreLevitation::Draw()
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.SetFont(kFont);
-    device._vertexColor = ColourWithAlpha(0xFFFFFF, Alpha());
+    device.SetVertexColor(ColourWithAlpha(0xFFFFFF, Alpha()));
     device.DrawText(_x, TextY(), _text, Scale(), 2, true);
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 ComboText::ComboText(const std::string& text, int x, int y, GameField* field, RectangleTexture* picture)
@@ -98,13 +98,13 @@ void ComboText::Draw()
                 MatrixScope shadow;
                 TranslateBy(float(_x), float(_y - 20));
                 RotateBy(Rotation());
-                device._vertexColor = ColourWithAlpha(0x000000, 2 * alpha / 3);
+                device.SetVertexColor(ColourWithAlpha(0x000000, 2 * alpha / 3));
                 device.SetFontAlpha(kFont);
                 device.DrawText(0, 0, _text, 1.2f * s, 2, true);
             }
             TranslateBy(float(_x), float(_y));
             RotateBy(Rotation());
-            device._vertexColor = ColourWithAlpha(0xFFFFFF, alpha);
+            device.SetVertexColor(ColourWithAlpha(0xFFFFFF, alpha));
             device.SetFont(kFont);
             device.DrawText(0, 0, _text, s, 2, true);
         } else {
@@ -113,14 +113,14 @@ void ComboText::Draw()
                 const float lift = s - 0.3f;
                 TranslateBy(float(_x), float(_y) - 30.0f * lift * lift);
                 RotateBy(Rotation());
-                device._vertexColor = ColourWithAlpha(0x000000, int(float(alpha) / (1.5f * lift + 0.7f)));
+                device.SetVertexColor(ColourWithAlpha(0x000000, int(float(alpha) / (1.5f * lift + 0.7f))));
                 DrawPicture(2.0f * lift);
             }
             TranslateBy(float(_x), float(_y));
             RotateBy(Rotation());
-            device._vertexColor = ColourWithAlpha(0xFFFFFF, alpha);
+            device.SetVertexColor(ColourWithAlpha(0xFFFFFF, alpha));
             DrawPicture(s);
         }
     }
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }

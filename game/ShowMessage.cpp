@@ -6,6 +6,7 @@
 #include "gui/GuiHost.h"
 #include "gui/InputWidgets.h"
 #include "gui/Layer.h"
+#include "render/VirtualScreen.h"
 #include "widgets/CheckButton.h"
 #include "widgets/MessageWindow.h"
 
@@ -33,9 +34,9 @@ GamePoint ShowMessage::Place(int x, int y, int w, int h, bool autoPlace, int tip
     int left = x - w / 2;
     int bottom = y - h / 2;
     if (autoPlace) {
-        if (x + w / 2 < 800 && x - w / 2 > 35)
+        if (x + w / 2 < kVirtualScreenWidth && x - w / 2 > 35)
             left = x - w / 2;
-        else if (x + w / 2 >= 800)
+        else if (x + w / 2 >= kVirtualScreenWidth)
             left = x - 40 - w;
         else if (x - w / 2 < 35)
             left = 40;
@@ -48,7 +49,7 @@ GamePoint ShowMessage::Place(int x, int y, int w, int h, bool autoPlace, int tip
         } else {
             bottom = y - h / 2;
             if (left + w / 2 == tipX) {
-                if (left + w / 2 >= 800)
+                if (left + w / 2 >= kVirtualScreenWidth)
                     left = left - 40 - w;
                 else if (left - w / 2 < 35)
                     left = left - w / 2 + 35;

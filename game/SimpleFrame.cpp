@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "game/GameField.h"
 #include "render/Mesh.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159f;
 constexpr int kBatchQuads = 500;
 
 } // namespace
@@ -106,5 +106,5 @@ void SimpleFrame::Draw()
     device.FillVertexBuffer(mesh);
     device.DrawVertexBuffer(mesh);
     mesh._vertexCount = capacity;
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }

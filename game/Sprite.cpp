@@ -87,11 +87,11 @@ void Sprite::Draw()
     if (!_texture)
         return;
     _texture->Bind();
-    g_RenderDevice._vertexColor = WhiteWithAlpha(_alpha);
+    g_RenderDevice.SetVertexColor(WhiteWithAlpha(_alpha));
     g_RenderDevice.DrawTextureRect(
         Render::FloatRect{float(_x), _x + PaddedWidth() * _scale, float(_y), _y + PaddedHeight() * _scale},
         Render::TexRect{0.0f, 1.0f, 0.0f, 1.0f});
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }
 
 bool Sprite::CoversScreen(int dx) const

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "game/FieldSheets.h"
 #include "game/GameField.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159f;
-
 // Screen limits of a thrown square: the left one is 40, not 0, as the board never starts further left.
 constexpr float kLeftEdge = 40.0f;
 constexpr float kRightEdge = 840.0f;
@@ -24,7 +23,7 @@ constexpr float kBottomEdge = -40.0f;
 
 void ResetColour()
 {
-    Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    Render::g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }
 
 } // namespace

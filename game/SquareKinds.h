@@ -37,10 +37,21 @@ constexpr int CELL_TO_FILL = -2;
 constexpr int MAX_ARTEFACT_PIECES = 160;
 constexpr int MAX_CHIP_COLOURS = 16;
 
+// The chip families, each a colour in the low four bits.
+inline bool IsPlainChipKind(int kind) { return kind >= 0 && kind < KIND_LOCKED; }
+// Locked once or twice.
+inline bool IsLockedKind(int kind) { return kind >= KIND_LOCKED && kind < KIND_STONE; }
+inline bool IsDoubleLockedKind(int kind) { return kind >= KIND_DOUBLE_LOCKED && kind < KIND_STONE; }
+inline bool IsStoneKind(int kind) { return kind >= KIND_STONE && kind < KIND_BONUS_L; }
+inline bool IsIceKind(int kind) { return kind >= KIND_ICE && kind < KIND_FROZEN; }
+// Frozen once or twice.
+inline bool IsFrozenKind(int kind) { return kind >= KIND_FROZEN && kind < KIND_DEBRIS; }
+inline bool IsDoubleFrozenKind(int kind) { return kind >= KIND_DOUBLE_FROZEN && kind < KIND_DEBRIS; }
+
 // Chip families that carry a colour: plain, locked, double-locked, ice, frozen, double-frozen.
 inline bool IsMovableKind(int kind)
 {
-    return (kind >= 0 && kind <= 47) || (kind >= 160 && kind <= 207);
+    return IsPlainChipKind(kind) || IsLockedKind(kind) || IsIceKind(kind) || IsFrozenKind(kind);
 }
 
 // The colour that takes part in lines, or -1 for kinds without one (and for an empty cell).
@@ -70,7 +81,7 @@ inline bool IsFixedKind(int kind)
 // Kinds that stay where they are while the board refills.
 inline bool IsNonFallingKind(int kind)
 {
-    return (kind >= 176 && kind <= 207) || IsBoxKind(kind) || IsSandKind(kind);
+    return IsFrozenKind(kind) || IsBoxKind(kind) || IsSandKind(kind);
 }
 
 // Every cell code the board understands: what the level file writes plus 208 of board-state files and
@@ -97,6 +108,6 @@ inline bool IsKnownKind(int kind)
         return true;
     if (IsArtefactKind(kind))
         return kind < KIND_ARTEFACT + MAX_ARTEFACT_PIECES;
-    return (kind >= 48 && kind <= 63) || IsBonusKind(kind) || kind == KIND_DEBRIS || IsBoxKind(kind) ||
+    return IsStoneKind(kind) || IsBonusKind(kind) || kind == KIND_DEBRIS || IsBoxKind(kind) ||
            IsSandKind(kind) || kind == KIND_GARBAGE;
 }

@@ -131,14 +131,14 @@ void ChipSunEnergy::Draw()
     }
     if (_arrived && _glow > 0.0f) {
         device.SetBlendMode(kBlendAdditive);
-        device._vertexColor = 0xFFFFFFFF;
+        device.SetVertexColor(0xFFFFFFFF);
         DrawCentredSquare(_ball, float(field->_sunX), float(field->_sunY), float(_ballSize) / 2.0f);
         device.SetBlendMode(kBlendNormal);
         // The amulet's eyes flare as the energy comes in: a fresh burst every frame the glow lasts.
         StartFieldParticles(field, "match3_amulet_eyes_collect", field->_sunX, field->_sunY + kEyesAboveCentre);
     }
     device.BindTexture(nullptr, 0, 0);
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -173,14 +173,14 @@ void SunRing::Draw()
         RectangleTexture* ray = FindEffectTexture("#amulet_ray_" + std::to_string(i));
         if (!ray)
             continue;
-        device._vertexColor = (D3DCOLOR(alpha) << 24) | (_colour & 0x00FFFFFFu);
+        device.SetVertexColor((D3DCOLOR(alpha) << 24) | (_colour & 0x00FFFFFFu));
         ray->Bind();
         device.DrawTexture(-64, -64, 128, 128, 0.0f, 1.0f, 0.0f, 1.0f);
     }
     device.PopMatrix();
     device.SetBlendMode(kBlendNormal);
     device.BindTexture(nullptr, 0, 0);
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -277,13 +277,13 @@ void KillerSun::Draw()
     // The charged sun fades as its energy drains.
     if (GameField* field = Field(); field && _chargedSun) {
         const auto alpha = D3DCOLOR(std::clamp(field->_sunEnergy, 0.0f, 1.0f) * 255.0f);
-        device._vertexColor = (alpha << 24) | 0x00FFFFFFu;
+        device.SetVertexColor((alpha << 24) | 0x00FFFFFFu);
         _chargedSun->Bind();
         const int w = _chargedSun->GetWidth();
         const int h = _chargedSun->GetHeight();
         device.DrawTexture(field->_sunX - w / 2, field->_sunY - h / 2, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
     }
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
     for (int pass = 0; pass < 2; ++pass) {
         RectangleTexture* texture = pass == 0 ? _energy : _energy2;
         if (!texture)
@@ -314,5 +314,5 @@ void KillerSun::Draw()
     }
     device.SetBlendMode(kBlendNormal);
     device.BindTexture(nullptr, 0, 0);
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
 }

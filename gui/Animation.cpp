@@ -6,6 +6,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "render/TextureSequence.h"
 #include "log/HtmlLog.h"
+#include "render/VirtualScreen.h"
 
 #include <tinyxml.h>
 

@@ -21,20 +21,19 @@ constexpr int kAlignCentre = 2;
 // The viewport's top edge in virtual units counted from the top, as the device takes it.
 int ViewportTop(const IntRect& rect)
 {
-    return 600 - rect.y - rect.h;
+    return kVirtualScreenHeight - rect.y - rect.h;
 }
 
 // An untextured quad over the whole virtual screen in the given colour.
 void DrawVeil(D3DCOLOR color)
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    if (device._device)
-        device._device->SetTexture(0, nullptr);
+    device.UnbindTexture();
     // The quad must not pass through the coordinate hook of whatever texture was bound last.
     device._lastBoundTexture = nullptr;
-    device._vertexColor = color;
-    device.DrawQuad(0, 0, 800, 600);
-    device._vertexColor = kOpaqueWhite;
+    device.SetVertexColor(color);
+    device.DrawQuad(0, 0, kVirtualScreenWidth, kVirtualScreenHeight);
+    device.SetVertexColor(kOpaqueWhite);
 }
 
 } // namespace
@@ -47,8 +46,8 @@ void RenderGuiPainter::BeginChildClip(const IntRect& rect)
     Render::ScreenRect area;
     device.GetScreenRect(area);
     const float rows = area.bottom - area.top;
-    const float top = area.top + float(ViewportTop(rect)) * rows / 600.0f;
-    const float d = 600.0f * (top - std::trunc(top)) / rows;
+    const float top = area.top + float(ViewportTop(rect)) * rows / kVirtualScreenHeight;
+    const float d = kVirtualScreenHeight * (top - std::trunc(top)) / rows;
     device.MatrixMode(Render::kWorldMatrix);
     device.PushMatrix();
     const float offset[3] = {float(-rect.x), float(-rect.y) - d, 0.0f};
@@ -70,10 +69,8 @@ void RenderGuiPainter::EndChildClip()
     if (!_clips.empty()) {
         const IntRect& outer = _clips.back();
         device.SetViewport(outer.x, ViewportTop(outer), outer.w, outer.h);
-    } else if (device._device) {
-        const D3DVIEWPORT8 whole{0, 0, device._presentParams.BackBufferWidth, device._presentParams.BackBufferHeight,
-                                 0.0f, 1.0f};
-        device._device->SetViewport(&whole);
+    } else {
+        device.SetBackBufferViewport();
     }
 }
 
@@ -89,7 +86,7 @@ void RenderGuiPainter::EndEffects()
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.PopMatrix();
-    device._vertexColor = kOpaqueWhite;
+    device.SetVertexColor(kOpaqueWhite);
 }
 
 void RenderGuiPainter::DrawBackground(RectangleTexture& texture)
@@ -117,27 +114,26 @@ void RenderGuiPainter::DrawDebugOverlay(const DebugOverlayInfo& info)
     device.DrawText(795, 490, "y " + IntToString(info.mouse.y), 1.0f, kAlignRight, false);
 
     DrawVeil(kDebugVeil);
-    if (device._device)
-        device._device->SetTexture(0, device._currentTexture);
+    device.RebindTexture();
 
     // Layers, the top one first and in yellow.
     device.DrawText(280, 570, "Layers(" + IntToString(std::int32_t(info.layers.size())) + "):", 1.0f, kAlignLeft, false);
     int y = 550;
     for (auto it = info.layers.rbegin(); it != info.layers.rend(); ++it, y -= 15) {
-        device._vertexColor = it == info.layers.rbegin() ? kYellow : kGreen;
+        device.SetVertexColor(it == info.layers.rbegin() ? kYellow : kGreen);
         device.DrawText(280, y, *it, 1.0f, kAlignLeft, false);
     }
-    device._vertexColor = kOpaqueWhite;
+    device.SetVertexColor(kOpaqueWhite);
 
     device.DrawText(400, 570, "Resource groups(" + IntToString(std::int32_t(info.resourceGroups.size())) + "):", 1.0f,
                     kAlignLeft, false);
-    device._vertexColor = kGreen;
+    device.SetVertexColor(kGreen);
     y = 550;
     for (const std::string& group : info.resourceGroups) {
         device.DrawText(400, y, group, 1.0f, kAlignLeft, false);
         y -= 20;
     }
-    device._vertexColor = kOpaqueWhite;
+    device.SetVertexColor(kOpaqueWhite);
 }
 
 } // namespace Core

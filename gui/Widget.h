@@ -3,15 +3,12 @@
 #include "foundation/GamePoint.h"
 #include "foundation/Color.h"
 #include "gui/Message.h"
+#include "render/VirtualScreen.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
-
-// The virtual screen every widget lives in; GUI files count y from its top.
-constexpr int kVirtualScreenWidth = 800;
-constexpr int kVirtualScreenHeight = 600;
 
 class EffectList;
 class IEffect;

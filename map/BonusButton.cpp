@@ -1,6 +1,7 @@
 #include "map/BonusButton.h"
 
 #include "foundation/KeyTrack.h"
+#include "foundation/MathConstants.h"
 #include "foundation/XmlReaders.h"
 #include "log/HtmlLog.h"
 #include "gui/GUIManager.h"
@@ -42,7 +43,6 @@ namespace Map {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr unsigned kChainCells = 15;
 // How finely the falling lock's two parts break; the lock-fall animation cuts them into this grid.
 constexpr int kFallColumns = 4;

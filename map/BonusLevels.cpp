@@ -1,5 +1,6 @@
 #include "map/BonusLevels.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "gui/EffectList.h"
@@ -26,7 +27,6 @@ namespace GUI {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // The screens hold three idols each; the profile's idol list has room for two screens.
 constexpr int kScreens = 2;
 constexpr int kColumns = 3;
@@ -195,7 +195,7 @@ bool BonusLevels::IsScreenVisible(int screen) const
 
 int BonusLevels::ScreenOffset(int screen) const
 {
-    return int(std::lround(float(screen - _screen) * 800.0f + _scroll * 800.0f));
+    return int(std::lround(float(screen - _screen) * kVirtualScreenWidth + _scroll * kVirtualScreenWidth));
 }
 
 template <class Visit>

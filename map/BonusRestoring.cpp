@@ -34,7 +34,7 @@ void DrawBand(RectangleTexture* texture, int x, int y, int w, int h, float u0, f
 void SetColor(int grey, int alpha)
 {
     const D3DCOLOR g = D3DCOLOR(grey & 0xFF);
-    Render::g_RenderDevice._vertexColor = D3DCOLOR(alpha & 0xFF) << 24 | g << 16 | g << 8 | g;
+    Render::g_RenderDevice.SetVertexColor(D3DCOLOR(alpha & 0xFF) << 24 | g << 16 | g << 8 | g);
 }
 
 // The levels of the eight countries that the stage table holds, as (stage index, level index).

@@ -1,5 +1,6 @@
 #include "map/ChallengeTickets.h"
 
+#include "foundation/MathConstants.h"
 #include "map/MapCommon.h"
 #include "profile/PlayerInfo.h"
 #include "render/RectangleTexture.h"
@@ -15,7 +16,6 @@ namespace Map {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kChallengeCount = 86;
 
 struct CountryKey {

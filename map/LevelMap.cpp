@@ -1,5 +1,6 @@
 #include "map/LevelMap.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/XmlReaders.h"
 #include "gui/EffectList.h"
 #include "map/MapCommon.h"
@@ -17,8 +18,6 @@
 namespace Map {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // "%f" truncated to an integer, as the ticket's points are stored.
 int TruncatedFloat(const TiXmlElement* element, const char* name)

@@ -1,5 +1,6 @@
 #include "map/LockFall.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "gui/EffectList.h"
 #include "map/MapCommon.h"
@@ -13,8 +14,6 @@
 namespace Map {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 float Random01()
 {

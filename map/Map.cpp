@@ -1,5 +1,6 @@
 #include "map/Map.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "gui/ControllerManager.h"
@@ -34,7 +35,6 @@ namespace Map {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr char kLayerName[] = "Map";
 
 // The stages whose levels have points on the map: the countries, not the bonus stage after them.
@@ -702,7 +702,7 @@ void Map::DrawFlag()
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.PushMatrix();
     Translate(float(_flagPos.x - 13), float(_flagPos.y - 16));
-    device._vertexColor = D3DCOLOR(0x80808080u);
+    device.SetVertexColor(D3DCOLOR(0x80808080u));
     device.PushMatrix();
     device.Scale(1.0f, 0.4f, 1.0f);
     RotateZ(-10.0f);

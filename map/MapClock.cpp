@@ -90,7 +90,7 @@ void MapClock::DrawHand(RectangleTexture* hand, float degrees) const
 
 void MapClock::Draw()
 {
-    Render::g_RenderDevice._vertexColor = D3DCOLOR(200) << 24 | 0xFFFFFF;
+    Render::g_RenderDevice.SetVertexColor(D3DCOLOR(200) << 24 | 0xFFFFFF);
     DrawHand(_hourHand, HourAngle(_time));
     DrawHand(_minuteHand, MinuteAngle(_time));
     DrawHand(_secondHand, SecondAngle(_time));

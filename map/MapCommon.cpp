@@ -141,7 +141,7 @@ void RotateZ(float degrees)
 
 void SetWhiteAlpha(int alpha)
 {
-    Render::g_RenderDevice._vertexColor = D3DCOLOR(std::uint32_t(alpha) & 0xFF) << 24 | 0xFFFFFF;
+    Render::g_RenderDevice.SetVertexColor(D3DCOLOR(std::uint32_t(alpha) & 0xFF) << 24 | 0xFFFFFF);
 }
 
 void ResetColor()

@@ -1,5 +1,6 @@
 #include "map/MapCompass.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "map/MapCommon.h"
 #include "profile/PlayerInfo.h"
@@ -16,7 +17,6 @@ namespace Map {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kDeadZone = 0.03141593f;
 
 struct Shared {

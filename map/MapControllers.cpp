@@ -1,5 +1,6 @@
 #include "map/MapControllers.h"
 
+#include "foundation/MathConstants.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
 #include "gui/ScreenImpl.h"
@@ -15,8 +16,6 @@
 namespace Map {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 void Burst(Map& map, const char* effectName, const GamePoint& at, const Color& color)
 {

@@ -1,5 +1,6 @@
 #include "map/MapLevelStars.h"
 
+#include "foundation/MathConstants.h"
 #include "gui/EffectList.h"
 #include "map/MapCommon.h"
 #include "profile/GameInfo.h"
@@ -16,8 +17,6 @@
 namespace Map {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 std::vector<int> ChallengeStates()
 {

@@ -1,6 +1,7 @@
 #include "menu/ArtifactScreen.h"
 
 #include "foundation/KeyTrack.h"
+#include "foundation/MathConstants.h"
 #include "gui/Message.h"
 #include "menu/SceneItem.h"
 #include "profile/AchievementIds.h"
@@ -118,7 +119,7 @@ void ArtifactScreen::Update(float dt)
                 _pictureAlpha = 0.0f;
             } else {
                 _fadeInTime += dt;
-                _pictureAlpha = std::sin(std::clamp(2.0f * _fadeInTime, 0.0f, 1.0f) * 3.14159265f / 2.0f);
+                _pictureAlpha = std::sin(std::clamp(2.0f * _fadeInTime, 0.0f, 1.0f) * kPi / 2.0f);
             }
         }
         const int stage = g_GameInfo.getActivePlayer().stage;
@@ -136,7 +137,7 @@ void ArtifactScreen::Draw()
     // Stage data without its picture shows the veil alone.
     RectangleTexture* picture = n >= 0 && n < int(_pictures.size()) ? _pictures[std::size_t(n)] : nullptr;
     if (_flight) {
-        GUI::DrawPlainRect(0.0f, 0.0f, 800.0f, 600.0f,
+        GUI::DrawPlainRect(0.0f, 0.0f, kVirtualScreenWidth, kVirtualScreenHeight,
                            Color(0, 0, 0, std::uint8_t(std::clamp(_veil, 0.0f, 1.0f) * 255.0f)));
         if (picture) {
             Render::g_RenderDevice.PushMatrix();

@@ -1,5 +1,6 @@
 #include "menu/CalendarEdge.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "gui/EffectList.h"
@@ -23,7 +24,6 @@ namespace MainMenu {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kLightningReach = 80.0f;
 constexpr const char* kTravellerEffect = "Menu_calendar_Edge";
 

@@ -1,5 +1,6 @@
 #include "menu/MenuCalendar.h"
 
+#include "foundation/MathConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/SplineRibbon.h"
@@ -14,7 +15,6 @@ namespace MainMenu {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kColumnWidth = 75.0f;
 constexpr float kShadeEdge = 80.0f;
 
@@ -53,7 +53,7 @@ void DrawShade(float left, float right, int a)
 {
     const auto black = [](int alpha) { return D3DCOLOR(std::clamp(alpha, 0, 255)) << 24; };
     const auto quad = [&](float x0, float x1, int a0, int a1) {
-        const D3DXVECTOR3 corners[4] = {{x0, 0.0f, 0.0f}, {x1, 0.0f, 0.0f}, {x0, 600.0f, 0.0f}, {x1, 600.0f, 0.0f}};
+        const D3DXVECTOR3 corners[4] = {{x0, 0.0f, 0.0f}, {x1, 0.0f, 0.0f}, {x0, kVirtualScreenHeight, 0.0f}, {x1, kVirtualScreenHeight, 0.0f}};
         const D3DCOLOR colors[4] = {black(a0), black(a1), black(a0), black(a1)};
         g_RenderDevice.DrawTextureQuadColors(corners, colors, 0.0f, 1.0f, 0.0f, 1.0f);
     };
@@ -61,7 +61,7 @@ void DrawShade(float left, float right, int a)
     quad(0.0f, left - kShadeEdge, a, a);
     quad(left - kShadeEdge, left, a, 0);
     quad(right, right + kShadeEdge, 0, a);
-    quad(right + kShadeEdge, 800.0f, a, a);
+    quad(right + kShadeEdge, kVirtualScreenWidth, a, a);
 }
 
 } // namespace

@@ -164,7 +164,7 @@ void MainMenuController::LoadScene(const TiXmlElement& root)
         ReadXmlInt(e, "r", &gem.r);
         ReadXmlInt(e, "g", &gem.g);
         ReadXmlInt(e, "b", &gem.b);
-        gem.y = 600 - gem.y;
+        gem.y = kVirtualScreenHeight - gem.y;
         if (const char* tex = e->Attribute("tex"))
             gem.texture = GUI::GetSharedWidgetTexture(kWidget, tex);
     }

@@ -1,5 +1,6 @@
 #include "menu/MenuTotem.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "menu/MouseMotion.h"
 #include "render/RectangleTexture.h"
@@ -18,7 +19,6 @@ namespace MainMenu {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kEyeRadius = 60.0f;
 constexpr float kPupilTravel = 2.7f;
 constexpr float kBlinkSeconds = 0.6f;

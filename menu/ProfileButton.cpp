@@ -57,7 +57,7 @@ ProfileButton::ProfileButton(const std::string& name, const TiXmlElement& elemen
         const std::string tag = child->Value();
         if (tag == "position") {
             const GamePoint p = Pair(*child);
-            _anchor = GamePoint{p.x, 600 - p.y};
+            _anchor = GamePoint{p.x, kVirtualScreenHeight - p.y};
         } else if (tag == "adjustingName") {
             _nameAdjust = Pair(*child);
         } else if (tag == "adjustingChange") {

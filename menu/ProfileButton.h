@@ -38,6 +38,6 @@ private:
     int _changeUserOffset = 0;
     GamePoint _nameAdjust{0, 0};
     GamePoint _changeAdjust{0, 0};
-    GamePoint _anchor{0, 600};
+    GamePoint _anchor{0, kVirtualScreenHeight};
     int _bannerWidth = 0;
 };

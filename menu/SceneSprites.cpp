@@ -1,5 +1,6 @@
 #include "menu/SceneSprites.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/XmlReaders.h"
 #include "gui/EffectList.h"
 #include "menu/MouseMotion.h"
@@ -17,7 +18,6 @@ namespace MainMenu {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoDegrees = 0.034906585f;
 constexpr float kFiveDegrees = 0.087266462f;
 const float kZAxis[3] = {0.0f, 0.0f, 1.0f};

@@ -1,5 +1,6 @@
 #include "menu/WavingCloth.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/Color.h"
 #include "render/RectangleTexture.h"
@@ -51,7 +52,7 @@ void WavingCloth::VertexPosition(int i, int j, float& sx, float& sy) const
     const float ly = float(j) * float(h) / float(safeRows);
     const int f = 1 - (rowFalloff * j) / (safeRows - 1);
     const float weight = TrapezoidWeight(lx, ly, 0, 0, w, w, margins[0], margins[1], h - margins[2], h - margins[3]);
-    const float d = (std::sin(3.14f * float(i) / float(safeColumns)) + std::sin(3.14f * float(j) / float(safeRows))) *
+    const float d = (std::sin(kRoughPi * float(i) / float(safeColumns)) + std::sin(kRoughPi * float(j) / float(safeRows))) *
                     (amplitude + 0.2f) * float(f) * weight;
     const float s = std::sin(0.5f * float(i + j) + phase);
     sx = float(x) + lx + float(xFactor) * d * s;

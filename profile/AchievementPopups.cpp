@@ -1,5 +1,6 @@
 #include "profile/AchievementPopups.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/XmlReaders.h"
 #include "gui/GUIManager.h"
 #include "gui/TextBlock.h"
@@ -18,12 +19,11 @@ void (*AchievementPopups::s_playSample)(const std::string& id) = nullptr;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kNameSplitWidth = 270;
 
 void SetWhiteAlpha(int alpha)
 {
-    Render::g_RenderDevice._vertexColor = (std::uint32_t(std::clamp(alpha, 0, 255)) << 24) | 0x00FFFFFFu;
+    Render::g_RenderDevice.SetVertexColor((std::uint32_t(std::clamp(alpha, 0, 255)) << 24) | 0x00FFFFFFu);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ constexpr Rgb kRingPalette[10] = {{50, 50, 150},  {50, 150, 150}, {150, 150, 50}
 void SetColor(int alpha, int r, int g, int b)
 {
     auto byte = [](int v) { return std::uint32_t(std::clamp(v, 0, 255)); };
-    Render::g_RenderDevice._vertexColor = byte(alpha) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+    Render::g_RenderDevice.SetVertexColor(byte(alpha) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b));
 }
 
 void DrawBound(float x, float y, float w, float h)

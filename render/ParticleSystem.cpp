@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "foundation/ByteBuffer.h"
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "render/Mesh.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831855f;
 const char* const kTextureFolder = "textures/Particles/";
 
 // Storage order, which is also the order of the compact file.
@@ -591,7 +590,7 @@ void ParticleSystem::Stop()
 int ParticleSystem::FillQuads()
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    const D3DCOLOR deviceColor = device._vertexColor;
+    const D3DCOLOR deviceColor = device.VertexColor();
     const float deviceRed = float(deviceColor >> 16 & 0xFF);
     const float deviceGreen = float(deviceColor >> 8 & 0xFF);
     const float deviceBlue = float(deviceColor & 0xFF);

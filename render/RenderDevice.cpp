@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/MathConstants.h"
 #include "foundation/MathHelpers.h"
 #include "render/Mesh.h"
 #include "log/HtmlLog.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr D3DCOLOR kClearColor = 0xFF3C3C3C;
 constexpr D3DCOLOR kFogColor = 0xFF012F8D;
-constexpr float kTwoPi = 6.2831855f;
 constexpr double kFourThirds = 1.3333333730697632;
 
 // Pixels of 1, 2, 3 or 4 bytes as B,G,R,A rows into a locked texture of at most `rows` rows.
@@ -94,8 +94,8 @@ void RenderDevice::FillPresentParameters(int windowed)
     _presentParams.hDeviceWindow = _hwnd;
     _presentParams.BackBufferFormat = _displayMode.Format;
     if (windowed) {
-        _presentParams.BackBufferWidth = 800;
-        _presentParams.BackBufferHeight = 600;
+        _presentParams.BackBufferWidth = kVirtualScreenWidth;
+        _presentParams.BackBufferHeight = kVirtualScreenHeight;
         _presentParams.Windowed = TRUE;
     } else {
         _presentParams.BackBufferWidth = _displayMode.Width;
@@ -269,6 +269,24 @@ void RenderDevice::SetBlendMode(int kind)
 }
 
 // ---------------------------------------------------------------- textures
+
+void RenderDevice::UnbindTexture()
+{
+    if (_device)
+        _device->SetTexture(0, nullptr);
+}
+
+void RenderDevice::RebindTexture()
+{
+    RestoreTexture(_currentTexture);
+}
+
+void RenderDevice::RestoreTexture(IDirect3DTexture8* texture)
+{
+    _currentTexture = texture;
+    if (_device)
+        _device->SetTexture(0, texture);
+}
 
 IDirect3DTexture8* RenderDevice::CreateTexture(int width, int height, bool hasAlpha, const void* pixels,
                                                int bytesPerPixel)
@@ -667,7 +685,7 @@ void RenderDevice::GetScreenRect(ScreenRect& rect) const
 {
     const float w = float(_displayMode.Width), h = float(_displayMode.Height);
     if (_windowed) {
-        rect = ScreenRect{0.0f, 800.0f, 0.0f, 600.0f};
+        rect = ScreenRect{0.0f, kVirtualScreenWidth, 0.0f, kVirtualScreenHeight};
     } else if (IsWiderThan4x3()) {
         const float w43 = float(h * kFourThirds);
         rect.left = (w - w43) * 0.5f;
@@ -689,13 +707,13 @@ void RenderDevice::GetVisibleScreenRect(ScreenRect& rect) const
 {
     const float aspect = _displayMode.Height ? float(_displayMode.Width) / float(_displayMode.Height) : 1.0f;
     if (IsWiderThan4x3()) {
-        const float m = (600.0f * aspect - 800.0f) * 0.5f;
-        rect = ScreenRect{m, 800.0f + m, 0.0f, 600.0f};
+        const float m = (kVirtualScreenHeight * aspect - kVirtualScreenWidth) * 0.5f;
+        rect = ScreenRect{m, kVirtualScreenWidth + m, 0.0f, kVirtualScreenHeight};
     } else if (IsNarrowerThan4x3()) {
-        const float m = (800.0f / aspect - 600.0f) * 0.5f;
-        rect = ScreenRect{0.0f, 800.0f, m, 600.0f + m};
+        const float m = (kVirtualScreenWidth / aspect - kVirtualScreenHeight) * 0.5f;
+        rect = ScreenRect{0.0f, kVirtualScreenWidth, m, kVirtualScreenHeight + m};
     } else {
-        rect = ScreenRect{0.0f, 800.0f, 0.0f, 600.0f};
+        rect = ScreenRect{0.0f, kVirtualScreenWidth, 0.0f, kVirtualScreenHeight};
     }
 }
 
@@ -708,17 +726,17 @@ void RenderDevice::SetViewport(int x, int y, int w, int h)
     const float width = area.right - area.left, height = area.bottom - area.top;
     D3DVIEWPORT8 viewport;
     // Saturated: a rectangle from a data file may lie beyond what an int holds once scaled to the screen.
-    viewport.X = static_cast<DWORD>(SaturateToInt(area.left + width * float(x) / 800.0f));
-    viewport.Y = static_cast<DWORD>(SaturateToInt(area.top + height * float(y) / 600.0f));
+    viewport.X = static_cast<DWORD>(SaturateToInt(area.left + width * float(x) / kVirtualScreenWidth));
+    viewport.Y = static_cast<DWORD>(SaturateToInt(area.top + height * float(y) / kVirtualScreenHeight));
     // A negative size would turn into a huge unsigned one: such a widget has no area to draw in.
-    viewport.Width = static_cast<DWORD>(std::max(0, SaturateToInt(width * float(w) / 800.0f)));
-    viewport.Height = static_cast<DWORD>(std::max(0, SaturateToInt(height * float(h) / 600.0f)));
+    viewport.Width = static_cast<DWORD>(std::max(0, SaturateToInt(width * float(w) / kVirtualScreenWidth)));
+    viewport.Height = static_cast<DWORD>(std::max(0, SaturateToInt(height * float(h) / kVirtualScreenHeight)));
     viewport.MinZ = 0.0f;
     viewport.MaxZ = 1.0f;
     _device->SetViewport(&viewport);
 }
 
-void RenderDevice::ResetViewport() { SetViewport(0, 0, 800, 600); }
+void RenderDevice::ResetViewport() { SetViewport(0, 0, kVirtualScreenWidth, kVirtualScreenHeight); }
 
 void RenderDevice::SetViewportWithOrtho(int x, int y, int w, int h)
 {
@@ -732,9 +750,9 @@ void RenderDevice::SetViewportWithOrtho(int x, int y, int w, int h)
     ScreenRect area;
     GetScreenRect(area);
     const float span = area.bottom - area.top;
-    const float pixels = float(h) * span / 600.0f;
+    const float pixels = float(h) * span / kVirtualScreenHeight;
     const float lost = pixels - std::trunc(pixels);
-    const float g = 600.0f * lost / span;
+    const float g = kVirtualScreenHeight * lost / span;
     SetOrtho(float(w), float(h) - g);
     const float offset[3] = {0.0f, -g / 2.0f, 0.0f};
     Translate(offset);
@@ -748,6 +766,11 @@ void RenderDevice::RestoreWholeViewport()
     MatrixMode(kProjectionMatrix);
     PopMatrix();
     MatrixMode(kWorldMatrix);
+    SetBackBufferViewport();
+}
+
+void RenderDevice::SetBackBufferViewport()
+{
     if (_device) {
         const D3DVIEWPORT8 whole{0, 0, _presentParams.BackBufferWidth, _presentParams.BackBufferHeight, 0.0f, 1.0f};
         _device->SetViewport(&whole);
@@ -760,7 +783,7 @@ void RenderDevice::SetVirtualScreen()
     PushMatrix();
     MatrixMode(kWorldMatrix);
     PushMatrix();
-    SetOrtho(800.0f, 600.0f);
+    SetOrtho(kVirtualScreenWidth, kVirtualScreenHeight);
 }
 
 void RenderDevice::PopVirtualScreen()

@@ -10,6 +10,7 @@
 
 #include "platform/d3d8/D3D8.h"
 #include "render/TextRenderer.h"
+#include "render/VirtualScreen.h"
 
 class Mesh;
 
@@ -105,7 +106,19 @@ public:
     void BindTexture(IDirect3DTexture8* texture, int clampMode, int linearFilter);
     void BindTextureAlpha(IDirect3DTexture8* texture, int clampMode, int linearFilter);
 
-    // Quads in _vertexColor; those marked "hook" pass through the last bound texture's hook first.
+    // The colour written into every vertex of the quads and text; callers that change it set it back to
+    // 0xFFFFFFFF.
+    void SetVertexColor(D3DCOLOR color) { _vertexColor = color; }
+    D3DCOLOR VertexColor() const { return _vertexColor; }
+
+    // Untextured drawing: stage 0 samples nothing until RebindTexture binds the texture bound last again.
+    void UnbindTexture();
+    void RebindTexture();
+    // The texture bound last; RestoreTexture makes one of those current and binds it again as it was.
+    IDirect3DTexture8* CurrentTexture() const { return _currentTexture; }
+    void RestoreTexture(IDirect3DTexture8* texture);
+
+    // Quads in the vertex colour; those marked "hook" pass through the last bound texture's hook first.
     void DrawTexture(int x, int y, int w, int h, float uLeft, float uRight, float vBottom, float vTop);  // hook
     void DrawQuad(int x, int y, int w, int h);                                                         // hook
     void DrawQuadInset(float x, float y, float w, float h, float e);                                   // hook
@@ -152,6 +165,8 @@ public:
     void SetViewportWithOrtho(int x, int y, int w, int h);
     // Ends a SetViewportWithOrtho: the screen viewport, its two matrices popped, the whole back buffer.
     void RestoreWholeViewport();
+    // The viewport over the whole back buffer, margins included; the matrices stay.
+    void SetBackBufferViewport();
     void SetVirtualScreen();
     void PopVirtualScreen();
 
@@ -170,8 +185,6 @@ public:
     std::vector<D3DMATRIX> _worldStack, _textureStack, _projectionStack;
     std::vector<D3DMATRIX>* _currentStack = &_worldStack;
     int _matrixMode = kWorldMatrix;
-    // Written into every vertex; callers that change it set it back to 0xFFFFFFFF.
-    D3DCOLOR _vertexColor = 0xFFFFFFFF;
     IDirect3DTexture8* _currentTexture = nullptr;
     unsigned _initialTextureMemory = 0;
     int _clipPlaneCount = 0;
@@ -189,6 +202,8 @@ private:
     void DrawCorners(const D3DXVECTOR3 corners[4], const D3DCOLOR colors[4], const TexRect& uv);
     void DrawHookedQuad(const D3DXVECTOR3 corners[4], const D3DCOLOR colors[4], TexRect uv);
 
+    // Written into every vertex.
+    D3DCOLOR _vertexColor = 0xFFFFFFFF;
     D3DTRANSFORMSTATETYPE _currentTransform = D3DTS_WORLD;
     DWORD _maxClipPlanes = 0;
     bool _clipLimitLogged = false;

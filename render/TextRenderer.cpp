@@ -63,7 +63,7 @@ int TextRenderer::BuildTextVertices(const std::string& text, float extraSpace)
     if (text.empty() || !_currentFont)
         return 0;
     const Font& font = *_currentFont;
-    const D3DCOLOR colour = Device()._vertexColor;
+    const D3DCOLOR colour = Device().VertexColor();
     const float top = static_cast<float>(font._height);
     _textVertices.clear();
     float pen = 0.0f;

@@ -37,6 +37,11 @@ public:
     // The font of a name, or null when none is loaded under it (nothing is logged).
     const Font* FindFont(const std::string& name) const;
 
+    // A line's matrix bracket: push and move to (x, y), then draw the built glyphs and pop. Between the two
+    // a caller may lay out a line and change its vertices.
+    void BeginLine(int x, int y);
+    void EndLine();
+
     int _textGlyphCount = 0;
     int _textWidth = 0;
     // Six vertices a glyph; grows with the text, so a line may be of any length.
@@ -49,11 +54,8 @@ private:
     // The font of a name; an unknown name gets an empty font (and one error line).
     Font& FontNamed(const std::string& name);
     void SelectFont(const std::string& name, bool alphaOnly);
-    // A line's matrix bracket: push and move to (x, y), then draw the built glyphs and pop.
-    void BeginLine(int x, int y);
     void Shift(float x, float y);
     void CentreLine();
-    void EndLine();
 
     std::set<std::string> _reportedNames;
 };

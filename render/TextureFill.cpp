@@ -141,7 +141,7 @@ void TextureFill::Draw(float x0, float x1, float y0, float y1)
         return;
     _texture->Bind();
     // Opaque pictures in an opaque colour need no blending.
-    const bool opaque = !_texture->GetImage().HasAlpha() && (g_RenderDevice._vertexColor >> 24) == 0xFF;
+    const bool opaque = !_texture->GetImage().HasAlpha() && (g_RenderDevice.VertexColor() >> 24) == 0xFF;
     IDirect3DDevice8* device = g_RenderDevice._device;
     if (opaque && device)
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);

@@ -174,12 +174,12 @@ void Banner::Draw()
     g_RenderDevice.ScaleUniform(_scale);
     GUI::TranslateBy(-float(_at.x + w / 2), -float(_at.y + h / 2));
     const int fade = int(Core::GetGuiHost().GetScreenFadeAlpha());
-    g_RenderDevice._vertexColor = D3DCOLOR((fade & int(_alpha)) & 0xFF) << 24 | 0x00FFFFFF;
+    g_RenderDevice.SetVertexColor(D3DCOLOR((fade & int(_alpha)) & 0xFF) << 24 | 0x00FFFFFF);
     picture->Bind();
     g_RenderDevice.DrawTexture(_at.x, _at.y, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
     if (_underMouse && !_fading) {
         const int glow = std::max((fade - 220) & int(_alpha), 0);
-        g_RenderDevice._vertexColor = D3DCOLOR(std::min(glow, 255)) << 24 | 0x00FFFFFF;
+        g_RenderDevice.SetVertexColor(D3DCOLOR(std::min(glow, 255)) << 24 | 0x00FFFFFF);
         GUI::SetAdditiveBlending(true);
         g_RenderDevice.DrawTexture(_at.x, _at.y, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
         GUI::SetAdditiveBlending(false);

@@ -101,7 +101,7 @@ void BraxButton::DrawButtonFace(float scale, float alpha)
     GUI::TranslateBy(cx, cy);
     g_RenderDevice.ScaleUniform(_zoom * scale);
     GUI::TranslateBy(-cx, -cy);
-    g_RenderDevice._vertexColor = D3DCOLOR(std::clamp(int(alpha), 0, 255)) << 24 | 0x00FFFFFF;
+    g_RenderDevice.SetVertexColor(D3DCOLOR(std::clamp(int(alpha), 0, 255)) << 24 | 0x00FFFFFF);
     DrawWhole(_icon, _position.x + 18, _position.y + 11);
     DrawButton(std::uint8_t(std::clamp(int(alpha), 0, 255)));
     GUI::ResetDrawColor();
@@ -326,10 +326,10 @@ void Brax::Draw()
             const int x = iconX + icon->GetWidth() / 2;
             if (iconY < 251)
                 DrawFramedToolTip(x, iconY + icon->GetHeight() - 14, text->GetWidth() + 60, text->GetHeight() + 40,
-                                  0.0f, text, 0, 0, 800, 600, 0, 0.0f);
+                                  0.0f, text, 0, 0, kVirtualScreenWidth, kVirtualScreenHeight, 0, 0.0f);
             else
                 DrawFramedToolTip(x, iconY + 12, text->GetWidth() + 60, text->GetHeight() + 40, 0.0f, text, 0, 0,
-                                  800, 260, 0, 0.0f);
+                                  kVirtualScreenWidth, 260, 0, 0.0f);
         }
     }
     GUI::ResetDrawColor();
@@ -345,7 +345,7 @@ void Brax::Update(float dt)
     if (_slideDirection != 0) {
         const int d = _slideDirection;
         if (_slideStarting) {
-            _slideOffset = d > 0 ? 800.0f : -800.0f;
+            _slideOffset = float(d > 0 ? kVirtualScreenWidth : -kVirtualScreenWidth);
             _slideStarting = false;
         }
         _slideOffset += d > 0 ? -2400.0f * dt : 2400.0f * dt;

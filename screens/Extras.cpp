@@ -288,10 +288,10 @@ void Extras::DrawShadow()
 {
     const int size = ShadowSize(_time);
     _shadow->Bind();
-    g_RenderDevice._vertexColor = 0x5AFFFFFF;
-    g_RenderDevice.DrawTexture(800 - size, 0, size, size, 0.0f, 1.0f, 0.0f, 1.0f);
-    GUI::DrawPlainRect(0.0f, 0.0f, float(800 - size), 600.0f, Color(0, 0, 0, 0x5A));
-    GUI::DrawPlainRect(float(800 - size), float(size), float(size), float(600 - size), Color(0, 0, 0, 0x5A));
+    g_RenderDevice.SetVertexColor(0x5AFFFFFF);
+    g_RenderDevice.DrawTexture(kVirtualScreenWidth - size, 0, size, size, 0.0f, 1.0f, 0.0f, 1.0f);
+    GUI::DrawPlainRect(0.0f, 0.0f, float(kVirtualScreenWidth - size), kVirtualScreenHeight, Color(0, 0, 0, 0x5A));
+    GUI::DrawPlainRect(float(kVirtualScreenWidth - size), float(size), float(size), float(kVirtualScreenHeight - size), Color(0, 0, 0, 0x5A));
     GUI::ResetDrawColor();
 }
 

@@ -314,9 +314,9 @@ void Help::Draw()
         RectangleTexture* frame = g_ResourceManager.GetTexture("#" + border);
         const int alpha = std::clamp(int(sub.field->_helpFade * 255.0f), 0, 255);
         frame->Bind();
-        device._vertexColor = (D3DCOLOR(alpha) << 24) | 0x00FFFFFFu;
+        device.SetVertexColor((D3DCOLOR(alpha) << 24) | 0x00FFFFFFu);
         device.DrawTexture(sub.x - 7, sub.y - 11, frame->GetWidth(), frame->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
-        device._vertexColor = 0xFFFFFFFF;
+        device.SetVertexColor(0xFFFFFFFF);
     }
 }
 

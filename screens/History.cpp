@@ -50,7 +50,7 @@ void DrawHint(const std::string& plainFont, const std::string& glowFont, float s
     g_RenderDevice.DrawText(400, 50, text, scale, 2, false);
     if (g_StoryController) {
         GUI::SetAdditiveBlending(true);
-        g_RenderDevice._vertexColor = D3DCOLOR(g_StoryController->PulseAlpha()) << 24 | 0x00FFFFFF;
+        g_RenderDevice.SetVertexColor(D3DCOLOR(g_StoryController->PulseAlpha()) << 24 | 0x00FFFFFF);
         g_RenderDevice.SetFont(glowFont);
         g_RenderDevice.DrawText(400, 50, text, scale, 2, false);
         GUI::SetAdditiveBlending(false);

@@ -1,5 +1,6 @@
 #include "screens/HistoryText.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
 #include "gui/Widget.h"
@@ -16,8 +17,6 @@
 using Render::g_RenderDevice;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 float Clamp(float value, float low, float high)
 {
@@ -220,7 +219,7 @@ void HistoryText::Draw(int centreX, int centreY) const
         const float scale = glyph.spread + 1.5f * u;
         const float angle = glyph.angle * u;
         auto drawAt = [&](float x, float y, int alphaByte) {
-            g_RenderDevice._vertexColor = D3DCOLOR(std::clamp(alphaByte, 0, 255)) << 24 | 0x00FFFFFF;
+            g_RenderDevice.SetVertexColor(D3DCOLOR(std::clamp(alphaByte, 0, 255)) << 24 | 0x00FFFFFF);
             g_RenderDevice.PushMatrix();
             GUI::TranslateBy(x, y);
             g_RenderDevice.Rotate(zAxis, angle);

@@ -1,5 +1,6 @@
 #include "screens/LastMultScene.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "gui/EffectList.h"
 #include "gui/GUIManager.h"
@@ -28,7 +29,7 @@ int Truncate(float value)
 
 void SetWhite(int alpha)
 {
-    g_RenderDevice._vertexColor = D3DCOLOR(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFF;
+    g_RenderDevice.SetVertexColor(D3DCOLOR(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFF);
 }
 
 // A widget of a loaded layer, quietly null when either is not there (the map or the video may be absent).
@@ -234,7 +235,7 @@ void LastMultScene::UpdatePieces(float dt)
         piece.vy -= 800.0f * dt;
         piece.angle += piece.angularSpeed * dt;
         if (TrailRuns(piece.trail)) {
-            const float v = 32.0f * piece.scale, a = piece.angle * 3.14159265f / 180.0f;
+            const float v = 32.0f * piece.scale, a = piece.angle * kPi / 180.0f;
             piece.trail->SetPosition(piece.x + v * (std::cos(a) - std::sin(a)), piece.y + v * (std::sin(a) + std::cos(a)));
         } else {
             piece.trail = nullptr;
@@ -247,7 +248,7 @@ void LastMultScene::UpdatePieces(float dt)
 void LastMultScene::CoverScreen(int alpha)
 {
     if (IsExactScreen())
-        GUI::DrawPlainRect(0.0f, 0.0f, 800.0f, 600.0f, Color(0, 0, 0, std::uint8_t(std::clamp(alpha, 0, 255))));
+        GUI::DrawPlainRect(0.0f, 0.0f, kVirtualScreenWidth, kVirtualScreenHeight, Color(0, 0, 0, std::uint8_t(std::clamp(alpha, 0, 255))));
     else
         GUI::DrawPlainRect(-_x0, -_y0, _x1 + _x0 + 2.0f, _y1 + _y0 + 2.0f, Color(0, 0, 0, std::uint8_t(std::clamp(alpha, 0, 255))));
 }
@@ -260,7 +261,7 @@ void LastMultScene::Draw()
     g_RenderDevice.SetFog(false);
     g_RenderDevice.SetBlendMode(0);
 
-    const float k = std::sin(_lightFactor * 3.14f * 0.5f);
+    const float k = std::sin(_lightFactor * kRoughPi * 0.5f);
     int lightAlpha = Truncate(255.0f * k);
     int overlayAlpha = 255;
     if (_elapsed < _appearTime + _lightInTime) {
@@ -327,7 +328,7 @@ void LastMultScene::Draw()
     if (exact) {
         const Color black(0, 0, 0, 255);
         GUI::DrawPlainRect(-_x0, 0.0f, _x0, bufferHeight, black);
-        GUI::DrawPlainRect(800.0f, 0.0f, bufferWidth - 800.0f, bufferHeight, black);
+        GUI::DrawPlainRect(kVirtualScreenWidth, 0.0f, bufferWidth - kVirtualScreenWidth, bufferHeight, black);
         GUI::DrawPlainRect(-_x0, 554.0f, bufferWidth + _x0, bufferHeight - 554.0f, black);
         GUI::DrawPlainRect(-_x0, 0.0f, bufferWidth + _x0, 100.0f, black);
     }
@@ -345,8 +346,8 @@ void LastMultScene::Draw()
 
     if (exact) {
         const Color gold(255, 215, 0, 255);
-        GUI::DrawPlainRect(0.0f, 554.0f, 800.0f, 2.0f, gold);
-        GUI::DrawPlainRect(0.0f, 98.0f, 800.0f, 2.0f, gold);
+        GUI::DrawPlainRect(0.0f, 554.0f, kVirtualScreenWidth, 2.0f, gold);
+        GUI::DrawPlainRect(0.0f, 98.0f, kVirtualScreenWidth, 2.0f, gold);
     }
 
     g_RenderDevice.SetFont("Europe14");

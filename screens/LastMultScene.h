@@ -85,5 +85,5 @@ private:
     float _shake = 0.0f;
     int _pieceCount = 0;
     int _skipX = 790, _skipY = 550;
-    float _x0 = 0.0f, _x1 = 800.0f, _y0 = 0.0f, _y1 = 600.0f;
+    float _x0 = 0.0f, _x1 = kVirtualScreenWidth, _y0 = 0.0f, _y1 = kVirtualScreenHeight;
 };

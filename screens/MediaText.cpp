@@ -57,11 +57,7 @@ void MediaText::Draw()
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         const float s = line->_scale;
         g_RenderDevice.SetFont(line->_font);
-        g_RenderDevice.PushMatrix();
-        if (g_RenderDevice._device)
-            g_RenderDevice._device->SetVertexShader(Render::kVertexFormat);
-        const float at[3] = {x, static_cast<float>(penY), 0.0f};
-        g_RenderDevice.Translate(at);
+        g_RenderDevice.BeginLine(_x, penY);
         const int w = g_RenderDevice.GetTextWidthCurrent(line->_text);
         const float shift = s * static_cast<float>(-(w / 2));
         const float by[3] = {shift, 0.0f, 0.0f};
@@ -72,7 +68,7 @@ void MediaText::Draw()
         g_RenderDevice.BuildTextVertices(line->_text, 0.0f);
         const int count = 6 * g_RenderDevice._textGlyphCount;
         // A line scaled to nothing has nowhere to map its vertices back to.
-        if (count > 0 && s != 0.0f && g_RenderDevice._device) {
+        if (count > 0 && s != 0.0f) {
             for (int i = 0; i < count; ++i) {
                 Render::Vertex& vertex = g_RenderDevice._textVertices[static_cast<std::size_t>(i)];
                 float px = s * vertex.x + lineLeft - x;
@@ -83,10 +79,10 @@ void MediaText::Draw()
                 vertex.y = (py + centreY - static_cast<float>(penY)) / s;
                 vertex.color = D3DCOLOR(alpha) << 24 | 0x00FFFFFFu;
             }
-            g_RenderDevice._device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(count / 3),
-                                                    g_RenderDevice._textVertices.data(), sizeof(Render::Vertex));
+            g_RenderDevice.EndLine();
+        } else {
+            g_RenderDevice.PopMatrix();
         }
-        g_RenderDevice.PopMatrix();
         penY += line->_lineHeight;
     }
 }

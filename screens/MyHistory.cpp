@@ -1,5 +1,6 @@
 #include "screens/MyHistory.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
 #include "gui/GUIManager.h"
@@ -21,7 +22,6 @@ using Render::g_RenderDevice;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 const char* const kFont = "Kabel26";
 
 int RandomBelow(int m)
@@ -324,9 +324,9 @@ void MyHistory::DrawCreditsMask()
                             0.02f * std::sin(9.0f * t));
     const int l = int(h * 512.0f);
     _mask->Bind();
-    g_RenderDevice.DrawTexture(800 - l, 0, l, l, 0.0f, 1.0f, 0.0f, 1.0f);
-    GUI::DrawPlainRect(0.0f, 0.0f, float(800 - l), 600.0f, Color(0, 0, 0, 255));
-    GUI::DrawPlainRect(float(800 - l), float(l), float(l), float(600 - l), Color(0, 0, 0, 255));
+    g_RenderDevice.DrawTexture(kVirtualScreenWidth - l, 0, l, l, 0.0f, 1.0f, 0.0f, 1.0f);
+    GUI::DrawPlainRect(0.0f, 0.0f, float(kVirtualScreenWidth - l), kVirtualScreenHeight, Color(0, 0, 0, 255));
+    GUI::DrawPlainRect(float(kVirtualScreenWidth - l), float(l), float(l), float(kVirtualScreenHeight - l), Color(0, 0, 0, 255));
     GUI::ResetDrawColor();
 }
 
@@ -407,7 +407,7 @@ void MyHistory::Draw()
     for (const StoryPage& page : *_activePages)
         DrawPage(page);
     if (_mode != CreditsMode && _countdown < 0.0f) {
-        g_RenderDevice._vertexColor = 0xC0FFFFFF;
+        g_RenderDevice.SetVertexColor(0xC0FFFFFF);
         g_RenderDevice.SetFont(kFont);
         // Centred on x 400 in the scaled space: half the text width to the left.
         const std::string hint = GetTextResource("ClickToContinue");

@@ -55,12 +55,10 @@ D3DCOLOR WithAlpha(D3DCOLOR rgb, float alpha)
 void DrawBars(float marginX, float marginY)
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    if (device._device != nullptr)
-        device._device->SetTexture(0, nullptr);
-    device.DrawQuad(static_cast<int>(-marginX), 600, 800, static_cast<int>(marginY + 2.0f));
-    device.DrawQuad(static_cast<int>(-marginX), static_cast<int>(-marginY), 800, static_cast<int>(marginY));
-    if (device._device != nullptr)
-        device._device->SetTexture(0, device._currentTexture);
+    device.UnbindTexture();
+    device.DrawQuad(static_cast<int>(-marginX), kVirtualScreenHeight, kVirtualScreenWidth, static_cast<int>(marginY + 2.0f));
+    device.DrawQuad(static_cast<int>(-marginX), static_cast<int>(-marginY), kVirtualScreenWidth, static_cast<int>(marginY));
+    device.RebindTexture();
 }
 
 // A picture loaded and uploaded at once; null when it cannot be decoded.
@@ -253,19 +251,19 @@ void Application::DrawSplash(RectangleTexture& picture, float alpha, bool last)
 {
     // The loading picture keeps its shape at the full virtual height; the others fill the back buffer.
     const float height = static_cast<float>(picture.GetHeight());
-    const float scaleY = last ? 600.0f / height : (2.0f * _marginY + 600.0f) / height;
-    const float scaleX = last ? scaleY : (2.0f * _marginX + 800.0f) / static_cast<float>(picture.GetWidth());
+    const float scaleY = last ? kVirtualScreenHeight / height : (2.0f * _marginY + kVirtualScreenHeight) / height;
+    const float scaleX = last ? scaleY : (2.0f * _marginX + kVirtualScreenWidth) / static_cast<float>(picture.GetWidth());
     Render::RenderDevice& device = Render::g_RenderDevice;
-    device._vertexColor = WithAlpha(kOpaqueWhite, alpha * 255.0f);
+    device.SetVertexColor(WithAlpha(kOpaqueWhite, alpha * 255.0f));
     DrawCentred(picture, scaleX, scaleY);
-    device._vertexColor = kOpaqueWhite;
+    device.SetVertexColor(kOpaqueWhite);
 }
 
 void Application::DrawLoadingPicture()
 {
     if (g_LoadingSplash == nullptr || g_LoadingSplash->GetHeight() <= 0)
         return;
-    const float scale = 600.0f / static_cast<float>(g_LoadingSplash->GetHeight());
+    const float scale = kVirtualScreenHeight / static_cast<float>(g_LoadingSplash->GetHeight());
     DrawCentred(*g_LoadingSplash, scale, scale);
 }
 
@@ -448,10 +446,7 @@ void Application::FrameSetUp()
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.BeginFrame();
     device.SetVirtualScreen();
-    const D3DVIEWPORT8 whole{0, 0, device._presentParams.BackBufferWidth, device._presentParams.BackBufferHeight,
-                             0.0f, 1.0f};
-    if (device._device != nullptr)
-        device._device->SetViewport(&whole);
+    device.SetBackBufferViewport();
 
     _marginX = 0.0f;
     _marginY = 0.0f;
@@ -461,11 +456,10 @@ void Application::FrameSetUp()
     device.GetVisibleScreenRect(visible);
     _marginX = visible.left;
     _marginY = visible.top;
-    device.SetOrtho(2.0f * _marginX + 800.0f, 2.0f * _marginY + 600.0f);
+    device.SetOrtho(2.0f * _marginX + kVirtualScreenWidth, 2.0f * _marginY + kVirtualScreenHeight);
     const float offset[3] = {_marginX, _marginY, 0.0f};
     device.Translate(offset);
-    if (device._device != nullptr)
-        device._device->SetViewport(&whole);
+    device.SetBackBufferViewport();
 }
 
 void Application::FrameEnd()
@@ -476,12 +470,9 @@ void Application::FrameEnd()
 
 void Application::SetBlendStates()
 {
-    IDirect3DDevice8* device = Render::g_RenderDevice._device;
-    if (device == nullptr)
-        return;
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    // Blending on, "source alpha" over "inverse source alpha".
+    Render::g_RenderDevice.SetAlphaBlending(true);
+    Render::g_RenderDevice.SetBlendMode(0);
 }
 
 void Application::DrawWidescreenArt()
@@ -489,31 +480,30 @@ void Application::DrawWidescreenArt()
     Render::RenderDevice& device = Render::g_RenderDevice;
     // While a fade runs, the pictures take the colour the layers left.
     if (!g_ScreenFadeActive)
-        device._vertexColor = WithAlpha(kOpaqueWhite, g_ScreenFadeAlpha);
+        device.SetVertexColor(WithAlpha(kOpaqueWhite, g_ScreenFadeAlpha));
     if (g_WidescreenLeft != nullptr) {
         g_WidescreenLeft->Bind();
         device.DrawTexture(-_sideArtWidth, 0, _sideArtWidth, g_WidescreenLeft->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
     }
     if (g_WidescreenRight != nullptr) {
         g_WidescreenRight->Bind();
-        device.DrawTexture(800, 0, g_WidescreenRight->GetWidth(), g_WidescreenRight->GetHeight(), 0.0f, 1.0f, 0.0f,
+        device.DrawTexture(kVirtualScreenWidth, 0, g_WidescreenRight->GetWidth(), g_WidescreenRight->GetHeight(), 0.0f, 1.0f, 0.0f,
                            1.0f);
     }
-    device._vertexColor = WithAlpha(0, g_ScreenFadeAlpha);
+    device.SetVertexColor(WithAlpha(0, g_ScreenFadeAlpha));
     DrawBars(_marginX, _marginY);
-    device._vertexColor = kOpaqueWhite;
+    device.SetVertexColor(kOpaqueWhite);
 }
 
 void Application::DrawFadeOverlay()
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    device._vertexColor = WithAlpha(0, 255.0f - g_ScreenFadeAlpha);
-    if (device._device != nullptr)
-        device._device->SetTexture(0, nullptr);
-    device.DrawQuad(-_sideArtWidth, 0, _sideArtWidth, 600);
-    device.DrawQuad(800, 0, _sideArtWidth, 600);
+    device.SetVertexColor(WithAlpha(0, 255.0f - g_ScreenFadeAlpha));
+    device.UnbindTexture();
+    device.DrawQuad(-_sideArtWidth, 0, _sideArtWidth, kVirtualScreenHeight);
+    device.DrawQuad(kVirtualScreenWidth, 0, _sideArtWidth, kVirtualScreenHeight);
     DrawBars(_marginX, _marginY);
-    device._vertexColor = kOpaqueWhite;
+    device.SetVertexColor(kOpaqueWhite);
 }
 
 void Application::UpdateSystemCursor()

@@ -1,5 +1,6 @@
 #include "shell/InputState.h"
 
+#include "render/VirtualScreen.h"
 #include "shell/EngineSeams.h"
 
 Core::InputState g_Input;
@@ -21,8 +22,8 @@ VirtualPoint ClientToVirtual(int clientX, int clientY, const ScreenRect& area)
     if (width <= 0.0f || height <= 0.0f)
         return {};
     VirtualPoint point;
-    point.x = static_cast<int>((clientX - static_cast<int>(area.left)) * 800 / width);
-    point.y = static_cast<int>(static_cast<int>(height - 1 - (clientY - area.top)) * 600 / height);
+    point.x = static_cast<int>((clientX - static_cast<int>(area.left)) * kVirtualScreenWidth / width);
+    point.y = static_cast<int>(static_cast<int>(height - 1 - (clientY - area.top)) * kVirtualScreenHeight / height);
     return point;
 }
 

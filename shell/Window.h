@@ -2,6 +2,7 @@
 
 #include "platform/system/SystemWindow.h"
 #include "platform/system/WindowMessage.h"
+#include "render/VirtualScreen.h"
 
 namespace Core {
 
@@ -24,8 +25,8 @@ public:
     Platform::NativeWindow* GetHandle() const { return _handle; }
 
     Platform::NativeWindow* _handle = nullptr;
-    int _width = 800;
-    int _height = 600;
+    int _width = kVirtualScreenWidth;
+    int _height = kVirtualScreenHeight;
     bool _deviceReleased = false;
 };
 

@@ -1,5 +1,6 @@
 #include "widgets/DynamicPanel.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/MathHelpers.h"
 #include "foundation/XmlReaders.h"
 #include "gui/EffectList.h"
@@ -22,9 +23,6 @@ namespace GUI {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-// The fast openings use the rounded value, which leaves them a hair short of fully open.
-constexpr float kRoughPi = 3.14f;
 // How long a fast close rests after landing before it tells the script.
 constexpr float kLandingWait = 0.07f;
 constexpr float kRestitution = 0.3f;

@@ -1,5 +1,6 @@
 #include "widgets/EffectsWidget.h"
 
+#include "foundation/MathConstants.h"
 #include "gui/EffectList.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kZAxis[3] = {0.0f, 0.0f, 1.0f};
 
 // Screen points of the celebrations.

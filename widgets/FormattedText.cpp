@@ -189,10 +189,10 @@ void FormattedText::Draw(int x, int y, int alignment) const
     for (std::size_t i = 0; i < _lines.size(); ++i) {
         const TextLine& line = _lines[i];
         g_RenderDevice.SetFont(line._font);
-        g_RenderDevice._vertexColor = ToArgb(line._color);
+        g_RenderDevice.SetVertexColor(ToArgb(line._color));
         g_RenderDevice.BuildTextVertices(line._text, 0.0f);
         g_RenderDevice.DrawBuiltText(x, pen, line._scale, alignment, false);
-        g_RenderDevice._vertexColor = 0xFFFFFFFF;
+        g_RenderDevice.SetVertexColor(0xFFFFFFFF);
         if (i + 1 < _lines.size())
             pen -= TruncateToInt(static_cast<float>(_lines[i + 1]._lineHeight) * _lines[i + 1]._scale);
     }

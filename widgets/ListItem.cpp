@@ -1,5 +1,6 @@
 #include "widgets/ListItem.h"
 
+#include "foundation/MathConstants.h"
 #include "foundation/MathHelpers.h"
 #include "foundation/XmlReaders.h"
 #include "gui/GUIManager.h"
@@ -21,7 +22,6 @@ namespace {
 
 using Render::g_RenderDevice;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kBlinkPeriod = 2.0f;
 // Only this achievement wears the halo.
 constexpr int kHaloAchievement = 43;

@@ -115,14 +115,12 @@ SolidRect::SolidRect(const std::string& name, const TiXmlElement& element) : Wid
 void SolidRect::Draw()
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    IDirect3DTexture8* previous = device._currentTexture;
+    IDirect3DTexture8* previous = device.CurrentTexture();
     Render::ScreenRect margins{};
     RenderVisibleScreenRect(margins);
     // In virtual units: the game area plus both margins on each axis.
     const float width = kVirtualScreenWidth + 2.0f * margins.left;
     const float height = kVirtualScreenHeight + 2.0f * margins.top;
     GUI::DrawPlainRect(-margins.left, -margins.top, width, height, _color);
-    device._currentTexture = previous;
-    if (device._device)
-        device._device->SetTexture(0, previous);
+    device.RestoreTexture(previous);
 }

@@ -75,7 +75,7 @@ void StaticText::Draw()
 {
     if (!_visible)
         return;
-    g_RenderDevice._vertexColor = ToArgb(_color);
+    g_RenderDevice.SetVertexColor(ToArgb(_color));
     if (_hasFormattedText) {
         // The resource is shared: every label recolours it just before drawing it.
         if (FormattedText* text = GetFormattedText()) {
@@ -86,7 +86,7 @@ void StaticText::Draw()
         g_RenderDevice.SetFont(_font);
         g_RenderDevice.DrawText(_position.x, _position.y, _text, _scale, _align, false);
     }
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }
 
 void StaticText::AcceptMessage(const Message& message)

@@ -245,7 +245,7 @@ void TextList::SetButtonsActive()
 
 void TextList::DrawRow(const std::string& text, int y, const std::string& font, std::uint32_t color) const
 {
-    g_RenderDevice._vertexColor = color;
+    g_RenderDevice.SetVertexColor(color);
     g_RenderDevice.SetFont(font);
     g_RenderDevice.DrawText(_position.x, y, text, 1.0f, 2, false);
 }
@@ -290,13 +290,13 @@ void TextList::Draw()
     }
     if (!_scrolling && RowShowsEntry(_hoverRow) && g_ListController && g_ListController->tooltipState != -1)
         DrawItemTooltip(SaturateToInt(double(_position.y) - double(_hoverRow) * _step));
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }
 
 void TextList::DrawItemTooltip(int rowY) const
 {
     const int x = _position.x + 200, y = rowY - 30;
-    g_RenderDevice._vertexColor = WhiteWithAlpha(Faded(_color, g_ListController->tooltipAlpha));
+    g_RenderDevice.SetVertexColor(WhiteWithAlpha(Faded(_color, g_ListController->tooltipAlpha)));
     DrawToolTipFrame(x, y, 160, 137);
     const PlayerInfo& player = ListHoverPlayer();
     g_RenderDevice.SetFont("text");

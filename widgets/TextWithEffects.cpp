@@ -265,10 +265,10 @@ void TextEffectString::DrawCenterBurn(float progress)
 
 void TextEffectString::DrawFade(float progress)
 {
-    g_RenderDevice._vertexColor = WhiteWithAlpha(progress);
+    g_RenderDevice.SetVertexColor(WhiteWithAlpha(progress));
     g_RenderDevice.BuildTextVertices(_text, _extraSpace);
     g_RenderDevice.DrawBuiltText(TruncateToInt(_x), TruncateToInt(_y), 1.0f, _align, false);
-    g_RenderDevice._vertexColor = kOpaqueWhite;
+    g_RenderDevice.SetVertexColor(kOpaqueWhite);
 }
 
 TextWithEffects::~TextWithEffects()

@@ -1,5 +1,6 @@
 #include "widgets/ToolTips.h"
 
+#include "foundation/MathConstants.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
@@ -49,7 +50,7 @@ int Height(const RectangleTexture* texture)
 
 void SetWhite(int alpha)
 {
-    g_RenderDevice._vertexColor = D3DCOLOR(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFFu;
+    g_RenderDevice.SetVertexColor(D3DCOLOR(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFFu);
 }
 
 void Bind(RectangleTexture* texture, bool linear)
@@ -207,7 +208,7 @@ void DrawFramedToolTip(int x, int y, int w, int h, float distance, FormattedText
         text->SetAlpha(g_ToolTipFade.alpha / 255.0f);
         text->Draw(bx + halfW, by + h - textOffset - 25, 2);
     }
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }
 
 GamePoint DrawMapToolTip(int x, int y, int w, int h, GamePoint* out)
@@ -316,7 +317,7 @@ void DrawToolTipArrow(int x, int y, float time, int angle)
     RectangleTexture* arrow = ToolTipTexture("ToolTip_Strelka");
     if (!arrow)
         return;
-    const float a = time * 3.14159f;
+    const float a = time * kPi;
     const float bounce = std::fabs(8.0f * std::sin(a));
     const float squash = std::fabs(0.1f * std::sin(a + 0.3926987f));
     Bind(arrow, true);

@@ -181,12 +181,12 @@ std::shared_ptr<Image> LoadInputMask(const std::string& widget, const TiXmlEleme
 
 void SetDrawColor(const Color& color)
 {
-    Render::g_RenderDevice._vertexColor = ToArgb(color);
+    Render::g_RenderDevice.SetVertexColor(ToArgb(color));
 }
 
 void ResetDrawColor()
 {
-    Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    Render::g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }
 
 void DrawPlainRect(float x, float y, float width, float height, const Color& color)

@@ -209,7 +209,7 @@ TEST_F(MovieTest, AGrowingWidgetDrawsItsLayersInOrder)
     EXPECT_EQ(colour(4), colour(3));
     EXPECT_EQ(_recording->draws[5].texture, movie->_mainPlayer->GetTexture()->GetD3DTexture());
     EXPECT_EQ(_recording->draws[2].texture, nullptr) << "fills are untextured";
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(MovieTest, TheCountryVideoTakesOverAtFiveSecondsAndHandsOverAtItsEnd)

@@ -134,7 +134,7 @@ TEST_F(SubtitlesTest, DrawingUsesTheOverrideAlphaAndDimsTheShadowAfterNinetyNine
     subtitles->Draw();
     ASSERT_GE(_recording->draws.size(), 3u);
     EXPECT_EQ(_recording->draws[0].vertices[0].color >> 24, D3DCOLOR(int(255 * 0.45f)));
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 
     subtitles->_fade.Set(true, 100.0f);
     subtitles->Draw();

@@ -90,7 +90,7 @@ TEST_F(BackgroundFileTest, PlainSpriteDrawsTheWholePaddedTextureAndNeverMoves)
         EXPECT_FLOAT_EQ(quads[0].v1, 1.0f);
         EXPECT_EQ(0x80FFFFFFu, quads[0].colors[0]);
     }
-    EXPECT_EQ(0xFFFFFFFFu, Render::g_RenderDevice._vertexColor) << "the colour is set back";
+    EXPECT_EQ(0xFFFFFFFFu, Render::g_RenderDevice.VertexColor()) << "the colour is set back";
 }
 
 TEST_F(BackgroundFileTest, MissingTexturesAreLoggedAndDrawNothing)

@@ -53,7 +53,7 @@ TEST_F(FieldDrawPixelTest, EveryCountryDecoratesTheOutlineAndLeavesTheCellsFree)
         device.SetVirtualScreen();
         device.SetAlphaBlending(true);
         device.SetBlendMode(0);
-        Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+        Render::g_RenderDevice.SetVertexColor(0xFFFFFFFF);
         const GameBoard& board = _field->Board();
         look.decoles.Draw(board._originX, board._originY);
         std::vector<D3DCOLOR> pixels;

@@ -111,7 +111,7 @@ TEST_F(GameEffectTest, LayersAreDrawnInTurnInOrderOfCreationFadedByTheField)
     ASSERT_EQ(recording->draws.size(), 4u);
     for (const auto& draw : recording->draws)
         EXPECT_EQ(draw.vertices.front().color >> 24, 128u) << "0.5 * 255 rounds up";
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(GameEffectTest, SquaresLeavingTheBoardBecomeDestroyersOnTheField)

@@ -40,7 +40,7 @@ TEST_F(GamefieldBorderTest, FramesStayOpaqueWhileTheSubstrateFades)
     ExpectExtent(quads[2], 300, 364, 5, 21);
     EXPECT_EQ(0xFFFFFFFFu, quads[0].colors[0]);
     EXPECT_EQ(0x64FFFFFFu, quads[2].colors[0]);
-    EXPECT_EQ(0xFFFFFFFFu, Render::g_RenderDevice._vertexColor);
+    EXPECT_EQ(0xFFFFFFFFu, Render::g_RenderDevice.VertexColor());
 }
 
 TEST_F(GamefieldBorderTest, MissingPartsAreLoggedAndSkipped)

@@ -120,7 +120,7 @@ TEST_F(LetterTextTest, BadSpeedOrMissingFontIsHarmless)
     text.SetFont("NoSuchFont");
     text.Update(0.5f);
     text.Draw();
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     EXPECT_TRUE(Render::g_RenderDevice._worldStack.empty());
 }
 

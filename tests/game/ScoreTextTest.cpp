@@ -138,7 +138,7 @@ TEST_F(ScoreTextTest, TextsWithoutTheirFontsDrawHarmlessly)
     combo.Update(0.5f);
     score.Draw();
     combo.Draw();
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     EXPECT_TRUE(Render::g_RenderDevice._worldStack.empty());
     // After their life they draw nothing at all.
     D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);

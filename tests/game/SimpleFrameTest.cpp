@@ -97,7 +97,7 @@ TEST_F(SimpleFrameTest, DrawsOneBatchOfYellowDotsOnTheRectangle)
         EXPECT_GE(vertex.eyeY, 200.0f - 3.5f);
         EXPECT_LE(vertex.eyeY, 240.0f + 3.5f);
     }
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 
     SimpleFrame huge(0, 0, 1000, 20, &_field, 1.0f);
     recording->draws.clear();

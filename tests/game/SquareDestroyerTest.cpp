@@ -104,7 +104,7 @@ TEST_F(SquareDestroyerTest, ThrownSquareDrawsItsSquareTurnedAboutItsCentre)
     }
     EXPECT_NEAR(cx, 120.0f, 0.01f);
     EXPECT_NEAR(cy, 120.0f, 0.01f);
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     EXPECT_TRUE(Render::g_RenderDevice._worldStack.empty());
     ResetRenderDevice();
 }

@@ -160,11 +160,11 @@ TEST_F(RenderGuiPainterTest, EffectsDrawAtTheWidgetCornerAndLeaveTheColourWhite)
         <Quad name="w" x="300" y="200" w="50" h="50"/></Controls></Layer></GUI>)",
                              "L");
     layer->getWidget("w")->AddEffect("glow");
-    g_RenderDevice._vertexColor = 0x80FFFFFF;
+    g_RenderDevice.SetVertexColor(0x80FFFFFF);
     layer->Draw();
     ASSERT_EQ(recording->draws.size(), 2u);
     ExpectNear(ScreenBounds(recording->draws[1]), 300, 310, 190, 200);
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 // Fonts with the letters a and b, under the names the layer stack draws with.
@@ -213,7 +213,7 @@ TEST_F(RenderGuiPainterTest, DebugOverlayNamesTheTopLayerInYellow)
     // The layer below follows in green.
     ASSERT_NE(yellow + 1, colours.end());
     EXPECT_EQ(*(yellow + 1), 0xFF00FF00u);
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     g_Screen.Clear();
 }
 
@@ -226,7 +226,7 @@ TEST_F(RenderGuiPainterTest, PauseVeilCoversTheScreenWhileInactive)
     EXPECT_EQ(veil.texture, nullptr);
     EXPECT_EQ(veil.vertices[0].color, 0xAF000000u);
     ExpectNear(ScreenBounds(veil), 0, 800, 0, 600);
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST_F(MapElementsTest, LightsAndShadowsPulseWithinTheirRangeAndLightsReportThei
     // A shadow with "multiply" 1 blends as an additive light does, shifted by its offset.
     EXPECT_EQ(draws[1]->DestBlend(), DWORD(D3DBLEND_ONE));
     EXPECT_NEAR(draws[1]->vertices[0].eyeX - 5.0f, shadow->GetOffset(), 1e-4f);
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu) << "colour back to opaque white";
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu) << "colour back to opaque white";
     EXPECT_EQ(ErrorLines(), 0) << LogText();
 }
 

@@ -60,7 +60,7 @@ TEST_F(MapItemsTest, TheClockTicksOncePerSecondWhileHeardAndTurnsItsHands)
     ASSERT_EQ(DrawsOf(shaft).size(), 1u);
     EXPECT_FLOAT_EQ(DrawsOf(shaft)[0]->vertices[0].eyeX, 203.0f) << "the shaft centred on the clock";
     EXPECT_EQ(DrawsOf(hour)[0]->vertices[0].color >> 24, 200u);
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(MapItemsTest, TheCompassRestsUntilTheFirstLevelIsPassedAndSettlesOnItsTarget)

@@ -187,7 +187,7 @@ TEST_F(VideoButtonTest, TheNewAchievementCounterShowsWhatItIsTold)
     EXPECT_EQ(text[0]->vertices[0].color >> 24, 200u);
     EXPECT_EQ(EffectNames(counter->Bursts()), std::vector<std::string>{"newAch"});
     EXPECT_FLOAT_EQ(Particles(counter->Bursts()->Effects()[0]).posX, 103.0f);
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 } // namespace

@@ -311,7 +311,7 @@ TEST_F(ArtifactScreenTest, PartsFadeTowardsTheChosenOne)
     set.Update(0.1f);
     EXPECT_NEAR(set.parts.at(2).Alpha(), reached + 0.2f, 1e-4f);
     set.Draw();
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(ArtifactScreenTest, GridsLightTheirNodesAndPushTheOverlayOutwards)

@@ -157,7 +157,7 @@ TEST_F(FishSchoolTest, DrawsInPerspectiveInTwoLayersAndPutsTheMatricesBack)
         EXPECT_NEAR(v[2].eyeY - v[0].eyeY, 4.5f, 1e-3f);
     }
 
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     g_RenderDevice.DrawQuad(0, 0, 1, 1);
     const auto& after = recording->draws.back();
     EXPECT_EQ(std::memcmp(&after.projection, &projectionBefore, sizeof(D3DMATRIX)), 0);

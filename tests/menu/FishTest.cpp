@@ -201,7 +201,7 @@ TEST_F(FishTest, DrawPicksTheFrameKeepsThePictureUprightAndMovesTheBubbles)
             EXPECT_EQ(v[0].color, D3DCOLOR(0xFF000000u | fish._color.r << 16 | fish._color.g << 8 | fish._color.b));
             EXPECT_EQ(bubbles.x, rightwards ? p.x + 130 : p.x - 130);
             EXPECT_NEAR(bubbles.y, p.y + 50, 1e-3f);
-            EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+            EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
         }
     }
 }

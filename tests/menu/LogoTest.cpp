@@ -293,7 +293,7 @@ TEST_F(LogoTest, DrawsTheLayersInOrderAndPutsTheStateBack)
     for (const auto* draw : blur)
         EXPECT_EQ(draw->DestBlend(), DWORD(D3DBLEND_ONE));
 
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     g_RenderDevice.DrawQuad(0, 0, 4, 4);
     EXPECT_EQ(recording->draws.back().DestBlend(), DWORD(D3DBLEND_INVSRCALPHA));
 }
@@ -328,7 +328,7 @@ TEST_F(LogoTest, BadLayoutsDrawWhatTheyCan)
         logo->Draw();
         EXPECT_EQ(DrawsWith(Texture("#glow")).size(), std::size_t(c.glowDraws)) << c.xml;
         EXPECT_EQ(DrawsWith(Texture("#stoneA")).size(), std::size_t(c.stoneADraws)) << c.xml;
-        EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+        EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     }
     EXPECT_EQ(LogCount("#nothing"), 1);
     EXPECT_EQ(LogCount("#none"), 1);

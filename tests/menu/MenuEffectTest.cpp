@@ -230,7 +230,7 @@ TEST_F(MenuEffectTest, TheWidgetStartsGemsPanelAndTipOnMessagesOnce)
         }
     }
     first->Draw();
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 
     // The controller goes with the widget that made it.
     first.reset();

@@ -55,7 +55,7 @@ TEST_F(MenuSceneTest, BrokenItemsAreLoggedAndTheSceneGoesOn)
     EXPECT_EQ(scene.calendar.Stones().at(7).state, Shown) << "the default stone appeared as well";
     EXPECT_TRUE(scene.calendar.IsDisappearing());
     scene.Update(0.0f);  // a step of no length changes nothing for the worse
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 } // namespace

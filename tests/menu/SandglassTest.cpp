@@ -48,7 +48,7 @@ TEST_F(SandglassTest, StreamsRepeatTheirTextureAndScrollAtTheirOwnSpeed)
     ASSERT_EQ(recording->draws.size(), 4u);
     EXPECT_EQ(widgetstest::Alpha(recording->draws[0].vertices[0].color), int(streams[0].alpha * 255.0f));
     EXPECT_EQ(recording->draws[0].stage0[D3DTSS_ADDRESSU], DWORD(D3DTADDRESS_WRAP));
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(SandglassTest, EffectFilesGoodMissingAndBroken)

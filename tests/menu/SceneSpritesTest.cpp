@@ -135,7 +135,7 @@ TEST_F(SceneSpritesTest, TorchAlphasStayInTheirRanges)
         EXPECT_EQ(recording->draws[i].DestBlend(), DWORD(D3DBLEND_ONE)) << i;
         EXPECT_EQ(widgetstest::Alpha(recording->draws[i].vertices[0].color), torches.LightAlpha(i - 1)) << i;
     }
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(SceneSpritesTest, OnlyTheEmbrasureReadsTowerEffects)

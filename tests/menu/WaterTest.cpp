@@ -90,7 +90,7 @@ TEST_F(WaterTest, DrawsThreeAdditiveLayersAndPutsTheStateBack)
         EXPECT_NEAR(draw.texture0._32, offsets[i][1], 1e-3f) << i;
         EXPECT_EQ(widgetstest::LowerLeft(draw), std::make_pair(40.0f, 0.0f)) << i;
     }
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     g_RenderDevice.DrawQuad(0, 0, 4, 4);
     const auto& after = recording->draws.back();
     EXPECT_EQ(after.DestBlend(), DWORD(D3DBLEND_INVSRCALPHA));

@@ -90,7 +90,7 @@ TEST_F(ArtefactDrawTest, AssemblingShowsThePiecesOneAfterAnother)
         EXPECT_EQ(draws.back().texture, glowing);
         EXPECT_FALSE(Additive(draws.back()));
     }
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(ArtefactDrawTest, GlowRingsFadeOutAndLeaveNormalBlending)
@@ -107,7 +107,7 @@ TEST_F(ArtefactDrawTest, GlowRingsFadeOutAndLeaveNormalBlending)
     EXPECT_EQ(Alpha(recording->draws[14]), int((1.0f - 14.0f / 15.0f) * 255.0f));
     for (const auto& draw : recording->draws)
         EXPECT_TRUE(Additive(draw));
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 
     recording->Forget();
     artefact.DrawElementGlow(7, 0, 0, 2.5f, 255, 1.0f);
@@ -198,7 +198,7 @@ TEST_F(PopupDrawTest, PopupDrawsItsFrameInItsAlphaAndRestoresWhite)
     EXPECT_LT(alpha, 255);
     for (const auto& draw : recording->draws)
         EXPECT_EQ(int(draw.vertices[0].color >> 24), alpha);
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     EXPECT_TRUE(g_RenderDevice._worldStack.empty() || g_RenderDevice._worldStack.size() == 1u);
 }
 

@@ -451,14 +451,14 @@ TEST_F(ParticleDrawTest, DeviceColourAlphaFactorAndTint)
 {
     auto system = SystemFromXml("texture=\"spark.png\"", VisibleParams());
     Start(*system);
-    g_RenderDevice._vertexColor = 0x80FFFFFF;
+    g_RenderDevice.SetVertexColor(0x80FFFFFF);
     system->SetAlpha(0.5f);
     system->Draw();
-    g_RenderDevice._vertexColor = 0xFF808080;
+    g_RenderDevice.SetVertexColor(0xFF808080);
     system->SetAlpha(1.0f);
     system->SetColor(0.5f, 1.0f, 0.0f);
     system->Draw();
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
     ASSERT_EQ(2u, Draws().size());
     EXPECT_EQ(0x40FFFFFFu, Draws()[0].vertices[0].color);
     EXPECT_EQ(0xFF408000u, Draws()[1].vertices[0].color);

@@ -16,7 +16,7 @@ inline void ResetRenderDevice()
     device.MatrixMode(Render::kWorldMatrix);
     device._clipPlaneStack.clear();
     device._clipPlaneCount = 0;
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
     device._lastBoundTexture = nullptr;
     device._windowed = 1;
 }

@@ -86,9 +86,9 @@ TEST_F(PixelDevice, QuadColourAndBlending)
         g_RenderDevice.SetVirtualScreen();
         g_RenderDevice.SetAlphaBlending(c.blend);
         g_RenderDevice.SetBlendMode(c.mode);
-        g_RenderDevice._vertexColor = c.color;
+        g_RenderDevice.SetVertexColor(c.color);
         WhiteQuad(0, 0, 800, 600);
-        g_RenderDevice._vertexColor = 0xFFFFFFFF;
+        g_RenderDevice.SetVertexColor(0xFFFFFFFF);
         EXPECT_PRED3(Near, At(400, 300), c.expected, 1) << std::hex << "colour " << c.color << " mode " << c.mode;
         g_RenderDevice.PopVirtualScreen();
         g_RenderDevice.EndFrame();
@@ -109,16 +109,16 @@ TEST_F(PixelDevice, ClipRectanglesCutQuads)
     EXPECT_EQ(At(150, 200), kGrey);
 
     g_RenderDevice.PushClipRect(150, 50, 100, 100);
-    g_RenderDevice._vertexColor = 0xFFFF0000;
+    g_RenderDevice.SetVertexColor(0xFFFF0000);
     WhiteQuad(0, 0, 800, 600);
     EXPECT_EQ(At(200, 125), 0xFF0000u) << "inside both";
     EXPECT_EQ(At(120, 125), 0xFFFFFFu) << "inside the outer only";
     EXPECT_EQ(At(200, 75), kGrey) << "inside the inner only";
     g_RenderDevice.PopClipRect();
     g_RenderDevice.PopClipRect();
-    g_RenderDevice._vertexColor = 0xFF0000FF;
+    g_RenderDevice.SetVertexColor(0xFF0000FF);
     WhiteQuad(0, 0, 800, 600);
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
     EXPECT_EQ(At(10, 10), 0x0000FFu);
     EXPECT_EQ(At(200, 125), 0x0000FFu);
     g_RenderDevice.PopVirtualScreen();
@@ -267,9 +267,9 @@ TEST_F(PixelDevice, PerspectiveSceneFillsTheViewportInsideTheDepthRange)
     g_RenderDevice.LoadIdentity();
     const float back[3] = {-400, -300, -400};
     g_RenderDevice.Translate(back);
-    g_RenderDevice._vertexColor = 0xFF00FF00;
+    g_RenderDevice.SetVertexColor(0xFF00FF00);
     WhiteQuad(0, 0, 400, 300);
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
     EXPECT_EQ(At(2, 2), 0x00FF00u);
     EXPECT_EQ(At(397, 297), 0x00FF00u);
     EXPECT_EQ(At(403, 303), kGrey);
@@ -302,9 +302,9 @@ TEST_F(PixelDevice, AlphaBindingTakesOnlyTheTexturesAlpha)
             g_RenderDevice.BindTextureAlpha(texture, 1, 0);
         else
             g_RenderDevice.BindTexture(texture, 1, 0);
-        g_RenderDevice._vertexColor = c.alphaOnly ? 0xFF008000 : 0xFF808080;
+        g_RenderDevice.SetVertexColor(c.alphaOnly ? 0xFF008000 : 0xFF808080);
         g_RenderDevice.DrawQuad(0, 0, 8, 8);
-        g_RenderDevice._vertexColor = 0xFFFFFFFF;
+        g_RenderDevice.SetVertexColor(0xFFFFFFFF);
         EXPECT_PRED3(Near, At(4, 4), c.expected, 2) << std::hex << At(4, 4) << (c.alphaOnly ? " alpha" : " colour");
         g_RenderDevice.PopVirtualScreen();
         g_RenderDevice.EndFrame();

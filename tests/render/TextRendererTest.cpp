@@ -75,9 +75,9 @@ protected:
 TEST_F(RecordedText, GlyphQuadsFollowTheSpacing)
 {
     g_RenderDevice.SetFont("test");
-    g_RenderDevice._vertexColor = 0xFF102030;
+    g_RenderDevice.SetVertexColor(0xFF102030);
     EXPECT_EQ(g_RenderDevice.BuildTextVertices("ab", 0), 23);
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
     ASSERT_EQ(g_RenderDevice._textGlyphCount, 2);
     const Render::Vertex* v = g_RenderDevice._textVertices.data();
     // Two triangles: bottom-left, bottom-right, top-left, then top-left, bottom-right, top-right.
@@ -265,9 +265,9 @@ TEST_F(PixelText, ALineOfGlyphsIsDrawnFromTheAtlas)
     g_RenderDevice.SetAlphaBlending(true);
     g_RenderDevice.SetBlendMode(0);
     g_RenderDevice.SetFontAlpha("boxes");
-    g_RenderDevice._vertexColor = 0xFFFF0000;
+    g_RenderDevice.SetVertexColor(0xFFFF0000);
     g_RenderDevice.DrawText(100, 100, "AB", 1, 0, false);
-    g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 
     // A covers x 100..108 and B's solid half 110..114, both y 100..108.
     const struct {

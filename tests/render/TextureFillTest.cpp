@@ -111,7 +111,7 @@ TEST_F(TextureFillTest, OpaqueFillsDrawWithoutBlending)
     } cases[] = {{0xFFFFFFFF, false}, {0x80FFFFFF, true}};
     for (const auto& c : cases) {
         _recording->Forget();
-        Render::g_RenderDevice._vertexColor = c.colour;
+        Render::g_RenderDevice.SetVertexColor(c.colour);
         fill.Draw(0, 50, 0, 50);
         ASSERT_EQ(_recording->draws.size(), 9u);
         EXPECT_EQ(_recording->draws[4].BlendEnabled(), c.blended) << std::hex << c.colour;
@@ -119,7 +119,7 @@ TEST_F(TextureFillTest, OpaqueFillsDrawWithoutBlending)
         Render::g_RenderDevice._device->GetRenderState(D3DRS_ALPHABLENDENABLE, &after);
         EXPECT_EQ(after, DWORD(TRUE));
     }
-    Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
+    Render::g_RenderDevice.SetVertexColor(0xFFFFFFFF);
 }
 
 TEST_F(TextureFillTest, XmlStripesAndBordersFillTheLists)

@@ -83,7 +83,7 @@ TEST_F(CreditsTest, DrawingPutsTheDeviceStateBack)
     for (const auto& draw : recording->draws)
         for (const auto& vertex : draw.vertices)
             EXPECT_EQ(widgetstest::Alpha(vertex.color), 0) << "alpha 0 hides text and logos alike";
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     // Whatever is drawn next blends normally and fills the whole screen.
     g_RenderDevice.DrawQuad(0, 0, 10, 10);
     const auto& after = recording->draws.back();

@@ -28,7 +28,7 @@ std::vector<D3DCOLOR> DrawAndRead(const std::function<void()>& draw)
     d3d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     d3d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     d3d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device._vertexColor = 0xFFFFFFFF;
+    device.SetVertexColor(0xFFFFFFFF);
     draw();
     std::vector<D3DCOLOR> pixels;
     EXPECT_TRUE(D3D8::ReadBackBuffer(d3d, 0, 0, 800, 600, pixels));

@@ -192,7 +192,7 @@ TEST_F(DynamicPanelTest, DimmingFollowsSetNeedFade)
     EXPECT_FALSE(firstIsDim());
     panel->AcceptMessage(Message("SetNeedFade", 1));
     EXPECT_TRUE(firstIsDim());
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(DynamicPanelTest, RidingButtonIsEnabledOnlyWhileThePanelRests)

@@ -173,7 +173,7 @@ TEST_F(FormattedTextTest, LinesAreDrawnDownwardFromTheTopInTheirColours)
         EXPECT_EQ(LowerLeft(recording->draws[1]), std::make_pair(c.secondX, 260.0f));
         EXPECT_EQ(recording->draws[0].vertices[0].color, 0xFF0A141Eu);
         EXPECT_EQ(recording->draws[1].vertices[0].color, 0xFFFFFFFFu);
-        EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+        EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     }
 }
 

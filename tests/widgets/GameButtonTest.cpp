@@ -99,7 +99,7 @@ TEST_F(GameButtonTest, PictureFollowsTheState)
     EXPECT_FLOAT_EQ(quads[0].x1, 200.0f);
     EXPECT_FLOAT_EQ(quads[0].y0, 200.0f);
     EXPECT_FLOAT_EQ(quads[0].y1, 240.0f);
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu) << "the colour is white again";
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu) << "the colour is white again";
 }
 
 TEST_F(GameButtonTest, DisabledButtonFadesItsNormalPictureByAlphaDeactive)

@@ -110,7 +110,7 @@ TEST_F(MessageWindowTest, PopsInWithItsAlpha)
         EXPECT_NEAR(quads[0].x1 - quads[0].x0, c.middleWidth, 0.01f) << "the frame's middle at scale";
         EXPECT_EQ(window.GetButton()->GetRect().y, 115) << "the buttons keep their places after drawing";
     }
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(MessageWindowTest, ClicksReachTheButtonsWhereTheyAreDrawn)

@@ -130,7 +130,7 @@ TEST_F(PanelTest, SolidRectCoversTheVisibleScreenInItsColour)
     EXPECT_FLOAT_EQ(quads[0].y0, 0.0f);
     EXPECT_FLOAT_EQ(quads[0].y1, 600.0f);
     EXPECT_EQ(Render::g_RenderDevice._currentTexture, bound) << "the texture bound before is bound again";
-    EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 } // namespace

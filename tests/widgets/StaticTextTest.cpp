@@ -65,7 +65,7 @@ TEST_F(StaticTextTest, FormattedTextIsDrawnCentredWhateverTheAlignSays)
     ASSERT_EQ(recording->draws.size(), 2u);
     EXPECT_EQ(LowerLeft(recording->draws[0]), std::make_pair(390.0f, 280.0f));
     EXPECT_EQ(LowerLeft(recording->draws[1]), std::make_pair(380.0f, 260.0f));
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(StaticTextTest, SetStringSwitchesBackToPlainTextAndSetTextToAResource)
@@ -130,7 +130,7 @@ TEST_F(StaticTextTest, OddElementsGiveALabelThatDrawsHarmlessly)
     }
     TiXmlDocument document;
     EXPECT_EQ(g_WidgetFactory.Create(Root(document, "<Text><text>no name</text></Text>")), nullptr);
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(StaticTextTest, VariableTextTakesIdsFromCode)

@@ -213,7 +213,7 @@ TEST_F(TextListTest, TheHoveredPlayersProgressShowsInAFramedTooltip)
     EXPECT_EQ(progress.vertices.size(), 6u * 15u) << "Country 3 - Stage 4, spaces not drawn";
     EXPECT_EQ(cycle.vertices.size(), 6u * 6u) << "Cycle 2";
     EXPECT_EQ(LowerLeft(cycle).second, 474.0f);
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(TextListTest, TheCurrentRowGlowsAdditivelyAndBlendingIsRestored)
@@ -224,7 +224,7 @@ TEST_F(TextListTest, TheCurrentRowGlowsAdditivelyAndBlendingIsRestored)
     EXPECT_EQ(recording->draws[1].DestBlend(), DWORD(D3DBLEND_ONE));
     EXPECT_EQ(recording->draws[2].DestBlend(), DWORD(D3DBLEND_INVSRCALPHA));
     EXPECT_EQ(LowerLeft(recording->draws[2]), std::make_pair(390.0f, 448.0f));
-    EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+    EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(TextListTest, OddElementsAndMessagesDoNoHarm)

@@ -107,7 +107,7 @@ TEST_F(ToolTipsTest, FramedTooltipGoesWhereTheBoundsLeaveRoom)
         ASSERT_EQ(arrows.size(), 1u);
         EXPECT_EQ(LowerLeft(*arrows[0]), std::make_pair(float(c.arrowX), float(c.arrowY)));
         EXPECT_EQ(recording->draws.size(), 10u) << "one arrow only";
-        EXPECT_EQ(g_RenderDevice._vertexColor, 0xFFFFFFFFu);
+        EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
     }
 }
 
