@@ -220,6 +220,29 @@ bool ReadAttributeFloat(const TiXmlElement* element, const char* name, float* va
     return true;
 }
 
+std::int32_t XmlInt(const TiXmlElement* element, const char* name, std::int32_t fallback)
+{
+    ReadXmlInt(element, name, &fallback);
+    return fallback;
+}
+
+float XmlFloat(const TiXmlElement* element, const char* name, float fallback)
+{
+    ReadAttributeFloat(element, name, &fallback);
+    return fallback;
+}
+
+std::string XmlText(const TiXmlElement* element, const char* name, const std::string& fallback)
+{
+    const char* text = element ? element->Attribute(name) : nullptr;
+    return text ? text : fallback;
+}
+
+GamePoint XmlPoint(const TiXmlElement* element)
+{
+    return GamePoint{XmlInt(element, "x"), XmlInt(element, "y")};
+}
+
 std::vector<std::string> SplitString(const std::string& text, char delimiter, bool trim)
 {
     std::vector<std::string> pieces;

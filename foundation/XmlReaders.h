@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/GamePoint.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +24,14 @@ bool ReadXmlInt(const TiXmlElement* element, const char* name, std::int32_t* val
 bool ReadXmlBool(const TiXmlElement* element, const char* name, bool* value);
 bool ReadXmlString(const TiXmlElement* element, const char* name, std::string* value);
 bool ReadAttributeFloat(const TiXmlElement* element, const char* name, float* value);
+
+// The same rules returning the value: the fallback when the element or the attribute is missing, or when
+// its text holds no number.
+std::int32_t XmlInt(const TiXmlElement* element, const char* name, std::int32_t fallback = 0);
+float XmlFloat(const TiXmlElement* element, const char* name, float fallback = 0.0f);
+std::string XmlText(const TiXmlElement* element, const char* name, const std::string& fallback = "");
+// The attributes "x" and "y", each 0 when missing.
+GamePoint XmlPoint(const TiXmlElement* element);
 
 // Number conversions follow the "%d" and "%f" rules in the "C" locale whatever the environment:
 // leading blanks, an optional sign, then as many characters as form a number (decimal digits only: no

@@ -22,13 +22,13 @@ constexpr const char* kCountryNames[kCountryCount] = {"WildWest", "Italy",      
 constexpr const char* kTicketTags[kCountryCount] = {"america",     "italy", "britain", "china",
                                                     "scandinavia", "japan", "greece",  "africa"};
 
-const char* Attribute(const TiXmlElement* element, const char* name)
+// The attributes every map item must have: a missing one is an error line.
+bool Required(const TiXmlElement* element, const char* name)
 {
-    if (element)
-        if (const char* text = element->Attribute(name))
-            return text;
+    if (element && element->Attribute(name))
+        return true;
     LogError(std::string("Map item: no attribute \"") + name + "\" in <" + (element ? element->Value() : "?") + ">");
-    return nullptr;
+    return false;
 }
 
 ParticleEffect* Particles(IEffect* effect)
@@ -67,24 +67,17 @@ std::string TicketName(int index)
 
 int ItemInt(const TiXmlElement* element, const char* name, int fallback)
 {
-    std::int32_t value = fallback;
-    if (const char* text = Attribute(element, name))
-        TryParseInt(text, value);
-    return value;
+    return Required(element, name) ? XmlInt(element, name, fallback) : fallback;
 }
 
 float ItemFloat(const TiXmlElement* element, const char* name, float fallback)
 {
-    float value = fallback;
-    if (const char* text = Attribute(element, name))
-        TryParseFloat(text, value);
-    return value;
+    return Required(element, name) ? XmlFloat(element, name, fallback) : fallback;
 }
 
 std::string ItemString(const TiXmlElement* element, const char* name)
 {
-    const char* text = Attribute(element, name);
-    return text ? text : "";
+    return Required(element, name) ? XmlText(element, name) : "";
 }
 
 bool HasAttribute(const TiXmlElement* element, const char* name)

@@ -1,5 +1,6 @@
 #include "menu/ProfileButton.h"
 
+#include "foundation/XmlReaders.h"
 #include "gui/GuiHost.h"
 #include "gui/MessageQueue.h"
 #include "render/RectangleTexture.h"
@@ -12,17 +13,6 @@
 namespace {
 
 constexpr const char* kFont = "Kabel30";
-
-int IntAttribute(const TiXmlElement& element, const char* name, int value)
-{
-    element.QueryIntAttribute(name, &value);
-    return value;
-}
-
-GamePoint Pair(const TiXmlElement& element)
-{
-    return GamePoint{IntAttribute(element, "x", 0), IntAttribute(element, "y", 0)};
-}
 
 int Width(const RectangleTexture* texture)
 {
@@ -50,18 +40,18 @@ ProfileButton::ProfileButton(const std::string& name, const TiXmlElement& elemen
     _changeUser = GUI::GetSharedWidgetTexture(name, "#ChangeUser");
     _changeUserGlow = GUI::GetSharedWidgetTexture(name, "#ChangeUserGlow");
     SetFreeze(true);
-    _profileOffsetX = IntAttribute(element, "profileOffsetX", 0);
-    _profileOffsetY = IntAttribute(element, "profileOffsetY", 0);
-    _changeUserOffset = IntAttribute(element, "changeUserOffset", 0);
+    _profileOffsetX = XmlInt(&element, "profileOffsetX");
+    _profileOffsetY = XmlInt(&element, "profileOffsetY");
+    _changeUserOffset = XmlInt(&element, "changeUserOffset");
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
         const std::string tag = child->Value();
         if (tag == "position") {
-            const GamePoint p = Pair(*child);
+            const GamePoint p = XmlPoint(child);
             _anchor = GamePoint{p.x, kVirtualScreenHeight - p.y};
         } else if (tag == "adjustingName") {
-            _nameAdjust = Pair(*child);
+            _nameAdjust = XmlPoint(child);
         } else if (tag == "adjustingChange") {
-            _changeAdjust = Pair(*child);
+            _changeAdjust = XmlPoint(child);
         }
     }
     _position = _anchor;

@@ -22,28 +22,6 @@ namespace {
 
 constexpr const char* kHelpFile = "help.xml";
 
-int IntAttribute(const TiXmlElement* element, const char* name, int fallback = 0)
-{
-    int value = fallback;
-    if (element)
-        ReadXmlInt(element, name, &value);
-    return value;
-}
-
-float FloatAttribute(const TiXmlElement* element, const char* name, float fallback = 0.0f)
-{
-    float value = fallback;
-    if (element)
-        ReadAttributeFloat(element, name, &value);
-    return value;
-}
-
-std::string TextAttribute(const TiXmlElement* element, const char* name)
-{
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? value : "";
-}
-
 // A duration of 0 (or none) ends its action at once.
 float SpeedOf(float duration)
 {
@@ -54,7 +32,7 @@ void AddKeys(const TiXmlElement* axis, SplinePath& path)
 {
     for (const TiXmlElement* key = axis ? axis->FirstChildElement("Key") : nullptr; key;
          key = key->NextSiblingElement("Key"))
-        path.addKey(FloatAttribute(key, "value"));
+        path.addKey(XmlFloat(key, "value"));
 }
 
 } // namespace
@@ -83,22 +61,22 @@ void Help::Load()
         LogError("Help: \"" + std::string(kHelpFile) + "\" cannot be read or has no MainHelp; no help windows");
         return;
     }
-    _duration = FloatAttribute(main, "duration");
+    _duration = XmlFloat(main, "duration");
 
     int k = 0;
     for (const TiXmlElement* window = main->FirstChildElement("Window"); window;
          window = window->NextSiblingElement(), ++k) {
         float windowClock = 0.0f;
-        const int wx = IntAttribute(window, "x");
-        const int wy = IntAttribute(window, "y");
+        const int wx = XmlInt(window, "x");
+        const int wy = XmlInt(window, "y");
 
         auto field = std::make_unique<GameField>("pole" + std::to_string(k + 1));
         if (const TiXmlElement* offset = window->FirstChildElement("FieldInFieldPos"))
-            field->SetFieldOffset(IntAttribute(offset, "x"), IntAttribute(offset, "y"));
+            field->SetFieldOffset(XmlInt(offset, "x"), XmlInt(offset, "y"));
         if (const TiXmlElement* pointer = window->FirstChildElement("ArtefactPos"))
-            field->SetHelpPointer(IntAttribute(pointer, "x"), IntAttribute(pointer, "y"));
+            field->SetHelpPointer(XmlInt(pointer, "x"), XmlInt(pointer, "y"));
         const TiXmlElement* back = window->FirstChildElement("FieldBackground");
-        field->SetBackTexture(TextAttribute(back, "name"), IntAttribute(back, "x"), IntAttribute(back, "y"));
+        field->SetBackTexture(XmlText(back, "name"), XmlInt(back, "x"), XmlInt(back, "y"));
         field->_helpView = true;
         field->_drawEnabled = false;
         GameField* shown = field.get();
@@ -109,22 +87,22 @@ void Help::Load()
              sub = sub->NextSiblingElement("SubWindow")) {
             float subClock = 0.0f;
             HelpSubWindow record;
-            record.x = wx + IntAttribute(sub, "x");
-            record.y = wy + IntAttribute(sub, "y");
-            record.w = IntAttribute(sub, "w");
-            record.h = IntAttribute(sub, "h");
+            record.x = wx + XmlInt(sub, "x");
+            record.y = wy + XmlInt(sub, "y");
+            record.w = XmlInt(sub, "w");
+            record.h = XmlInt(sub, "h");
             record.field = shown;
             const TiXmlElement* position = sub->FirstChildElement("FieldPos");
-            record.fieldX = IntAttribute(position, "x");
-            record.fieldY = IntAttribute(position, "y");
-            record.scale = FloatAttribute(sub, "scale", 1.0f);
+            record.fieldX = XmlInt(position, "x");
+            record.fieldY = XmlInt(position, "y");
+            record.scale = XmlFloat(sub, "scale", 1.0f);
             _subWindows.push_back(record);
             const int subIndex = int(_subWindows.size()) - 1;
             for (const TiXmlElement* element = sub->FirstChildElement("Action"); element;
                  element = element->NextSiblingElement("Action")) {
                 HelpAction action;
-                action.name = TextAttribute(element, "name");
-                const float duration = FloatAttribute(element, "duration");
+                action.name = XmlText(element, "name");
+                const float duration = XmlFloat(element, "duration");
                 action.start = subClock;
                 action.speed = SpeedOf(duration);
                 action.inSubWindow = true;
@@ -143,27 +121,27 @@ void Help::Load()
         for (const TiXmlElement* element = window->FirstChildElement("Action"); element;
              element = element->NextSiblingElement("Action")) {
             HelpAction action;
-            action.name = TextAttribute(element, "name");
+            action.name = XmlText(element, "name");
             action.start = windowClock;
             action.subWindowIndex = int(_subWindows.size()) - 1;
             action.windowIndex = k;
             if (action.name != "RunHelp") {
-                const float duration = FloatAttribute(element, "duration");
+                const float duration = XmlFloat(element, "duration");
                 action.speed = SpeedOf(duration);
                 if (action.name == "Sleep")
                     windowClock += duration;
             }
             if (action.name == "ShowText") {
-                action.x = wx + IntAttribute(element, "x");
-                action.y = wy + IntAttribute(element, "y");
+                action.x = wx + XmlInt(element, "x");
+                action.y = wy + XmlInt(element, "y");
                 const TiXmlElement* text = element->FirstChildElement("Text");
-                const std::string id = TextAttribute(text, "id");
+                const std::string id = XmlText(text, "id");
                 action.text = FindFormattedText(id);
                 if (!action.text)
                     LogError("Help: no text \"" + id + "\" for a caption");
-                action.tFade = FloatAttribute(text, "tFade");
-                action.alpha1 = FloatAttribute(text, "alpha1");
-                action.alpha2 = FloatAttribute(text, "alpha2");
+                action.tFade = XmlFloat(text, "tFade");
+                action.alpha1 = XmlFloat(text, "alpha1");
+                action.alpha2 = XmlFloat(text, "alpha2");
             }
             _actions.push_back(action);
         }

@@ -32,20 +32,20 @@ constexpr int kBraxAchievement = 22;
 // Values beyond this are taken as a broken file; the screen is 800 x 600.
 constexpr int kCoordinateLimit = 100000;
 
+int Clamped(int value)
+{
+    return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
+}
+
 GamePoint ReadPoint(const TiXmlElement& element)
 {
-    int x = 0, y = 0;
-    ReadXmlInt(&element, "x", &x);
-    ReadXmlInt(&element, "y", &y);
-    return GamePoint(std::clamp(x, -kCoordinateLimit, kCoordinateLimit),
-                     std::clamp(y, -kCoordinateLimit, kCoordinateLimit));
+    const GamePoint point = XmlPoint(&element);
+    return GamePoint(Clamped(point.x), Clamped(point.y));
 }
 
 int ReadClamped(const TiXmlElement& element, const char* name)
 {
-    int value = 0;
-    ReadXmlInt(&element, name, &value);
-    return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
+    return Clamped(XmlInt(&element, name));
 }
 
 void LoadPartTextures(WidgetTexture (&textures)[3], const std::string& widget, const std::string& part)

@@ -1,6 +1,6 @@
 #include "foundation/XmlReaders.h"
 
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 #include "foundation/XmlParse.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +162,36 @@ TEST_F(XmlReadersTest, MissingElementHasNoAttributes)
     EXPECT_FALSE(ReadXmlString(nullptr, "v", &s));
     EXPECT_EQ(i, 3);
     EXPECT_EQ(s, "keep");
+}
+
+TEST_F(XmlReadersTest, ValueReadersGiveTheFallbackForWhatIsMissingOrNumberless)
+{
+    struct Case {
+        const TiXmlElement* element;
+        std::int32_t i;
+        float f;
+        std::string text;
+    };
+    TiXmlDocument doc;
+    doc.Parse(R"(<e v="12.5px" x="-3" y="7"/>)");
+    const TiXmlElement* full = doc.RootElement();
+    TiXmlElement numberless("e");
+    numberless.SetAttribute("v", "abc");
+    const TiXmlElement bare("e");
+    const Case cases[] = {{full, 12, 12.5f, "12.5px"},
+                          {&numberless, 9, 0.5f, "abc"},
+                          {&bare, 9, 0.5f, "none"},
+                          {nullptr, 9, 0.5f, "none"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(XmlInt(c.element, "v", 9), c.i) << c.text;
+        EXPECT_EQ(XmlFloat(c.element, "v", 0.5f), c.f) << c.text;
+        EXPECT_EQ(XmlText(c.element, "v", "none"), c.text);
+    }
+    EXPECT_EQ(XmlInt(&bare, "v"), 0) << "the fallbacks default to zero and the empty text";
+    EXPECT_EQ(XmlText(&bare, "v"), "");
+    EXPECT_EQ(XmlPoint(full), GamePoint(-3, 7));
+    EXPECT_EQ(XmlPoint(&numberless), GamePoint(0, 0));
+    EXPECT_EQ(XmlPoint(nullptr), GamePoint(0, 0));
 }
 
 TEST(XmlFileTest, LoadsWithTheGameFileNameRules)
