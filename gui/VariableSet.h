@@ -4,10 +4,11 @@
 #include "foundation/Color.h"
 #include "gui/WidgetHandle.h"
 
-#include <boost/variant.hpp>
+#include <boost/variant/get.hpp>
 
 #include <map>
 #include <string>
+#include <variant>
 
 class Widget;
 
@@ -16,13 +17,14 @@ class VariableSet {
 public:
     // The order of the alternatives is part of the interface (scripts and readers rely on it).
     // A widget is held through a handle: a destroyed widget reads as null.
-    using Value = boost::variant<bool, int, float, std::string, Color, GamePoint, WidgetHandle>;
+    using Value = std::variant<bool, int, float, std::string, Color, GamePoint, WidgetHandle>;
 
     // The value under the name; a missing name is first inserted as false.
     Value& At(const std::string& name) { return _values[name]; }
     bool Contains(const std::string& name) const { return _values.count(name) != 0; }
 
-    // Getters never convert: a value of another kind raises boost::bad_get.
+    // Getters never convert: a value of another kind raises boost::bad_get, whose text scripts see in
+    // their error lines.
     bool getBool(const std::string& name) { return Get<bool>(name); }
     int getInt(const std::string& name) { return Get<int>(name); }
     float getFloat(const std::string& name) { return Get<float>(name); }
@@ -45,7 +47,9 @@ private:
     template <class T>
     T Get(const std::string& name)
     {
-        return boost::get<T>(At(name));
+        if (const T* value = std::get_if<T>(&At(name)))
+            return *value;
+        throw boost::bad_get();
     }
 
     std::map<std::string, Value> _values;

@@ -94,7 +94,7 @@ template <class T>
 std::optional<T> MessageValue(const Message& message, const std::string& name, const std::string& widget)
 {
     VariableSet variables = message.getVariables();
-    if (const T* value = boost::get<T>(&variables.At(name)))
+    if (const T* value = std::get_if<T>(&variables.At(name)))
         return *value;
     ReportMessageValue(message, name, widget);
     return std::nullopt;

@@ -44,7 +44,7 @@ TEST(VariableSetTest, GettersNeverConvertAndSettersReplaceTheKind)
     EXPECT_EQ(set.getFloat("f"), 0.5f);
     set.setWidget("w", nullptr);
     EXPECT_EQ(set.getWidget("w"), nullptr);
-    EXPECT_EQ(VariableSet::Value().which(), 0);
+    EXPECT_EQ(VariableSet::Value().index(), 0);
 }
 
 TEST(MessageTest, ConstructorsAndComparisons)
