@@ -29,4 +29,5 @@ enum AchievementPosition : int {
     kAchBrokenSwordColour = 32,
     kAchCountryChallengesBefore = 32,  // + the country, 1 .. 8, whose challenges are all done
     kAchAllChallenges = 41,
+    kAchCongratulationStep = 42,  // a step of the calendar's congratulation; not in a standard edition's saved list
 };

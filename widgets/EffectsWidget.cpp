@@ -8,6 +8,7 @@
 #include "gui/ParticleEffectRunner.h"
 #include "gui/ScreenImpl.h"
 #include "foundation/MathHelpers.h"
+#include "profile/AchievementIds.h"
 #include "profile/AchievementPopups.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
@@ -35,8 +36,6 @@ constexpr FloatPoint kCalendarButton{80.0f, 38.0f};
 
 // The ninth artefact's picture is the calendar.
 constexpr int kCalendarArtefact = 8;
-// Achievement 42 (by its place in the list) counts calendars brought to the map.
-constexpr int kCalendarAchievement = 41;
 
 constexpr float kCalendarFade = 1.5f;
 constexpr int kKeyZ = 90;
@@ -323,10 +322,9 @@ void EffectsWidget::UpdateCalendar(float seconds)
                 _calendarState = 5;
                 ClearSideArtAlternate();
                 std::vector<Achievement>& achievements = g_GameInfo.getActivePlayer().achievements;
-                if (int(achievements.size()) > kCalendarAchievement)
-                    achievements[kCalendarAchievement].AddProgress(1);
-                else
-                    LogError("EffectsWidget: no achievement 42 to count the calendar");
+                // A standard edition's player read back from its file holds one record fewer: nothing to count.
+                if (int(achievements.size()) > kAchCongratulationStep)
+                    achievements[kAchCongratulationStep].AddProgress(1);
             }
         }
         break;

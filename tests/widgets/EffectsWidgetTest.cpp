@@ -1,6 +1,8 @@
 #include "ButtonFixture.h"
 
+#include "profile/Achievement.h"
 #include "profile/Artefact.h"
+#include "profile/GameInfo.h"
 #include "widgets/EffectsWidget.h"
 
 #include <cmath>
@@ -194,6 +196,27 @@ TEST_F(EffectsWidgetTest, CalendarFliesToTheStageBobsAndHandsOverToTheMap)
     EXPECT_NEAR(mapOverlay->GetCalendarPosition().x, 80.0f, 0.5f) << "landed in the button";
     EXPECT_NEAR(mapOverlay->GetCalendarPosition().y, 38.0f, 0.5f);
     EXPECT_NEAR(mapOverlay->GetCalendarScale(), 0.25f, 0.01f);
+}
+
+TEST_F(EffectsWidgetTest, CalendarLandingCountsTheCongratulationAchievementWhereThePlayerHasIt)
+{
+    LoadArtefacts();
+    ASSERT_TRUE(g_GameInfo.AddNewPlayer("calendar"));
+    std::vector<Achievement>& achievements = g_GameInfo.getActivePlayer().achievements;
+    for (const int records : {43, 42}) {
+        achievements.assign(std::size_t(records), Achievement{});
+        for (Achievement& achievement : achievements)
+            achievement.condition = 10;
+        auto overlay = MakeOverlay();
+        overlay->AcceptMessage(Message("CalendarFadeIn"));
+        for (int i = 0; i < 200 && overlay->GetCalendarState() == 4; ++i)
+            overlay->Update(kStep);
+        ASSERT_EQ(overlay->GetCalendarState(), 5);
+        for (int i = 0; i < records; ++i)
+            EXPECT_EQ(achievements[std::size_t(i)].progress, i == 42 ? 1 : 0) << records << " records, position " << i;
+    }
+    EXPECT_EQ(LogCount("achievement"), 0) << "the shorter list of a standard edition is no error";
+    g_GameInfo.DeletePlayer("calendar");
 }
 
 TEST_F(EffectsWidgetTest, ValuesOfTheWrongKindAreLoggedAndReadAsZero)
