@@ -34,6 +34,7 @@ public:
     ~GameField() override;
 
     bool MouseDown(const GamePoint& point) override;
+    bool MouseDown(const GamePoint& point, MouseButton button) override;
     void MouseUp(const GamePoint& point) override;
     void MouseMove(const GamePoint& point) override;
     void Draw() override;
@@ -377,11 +378,8 @@ public:
     // Seconds since the last landing sound, for the whole game: at most one knock per 0.6 s.
     static float s_chipKnockTimer;
 
-    // Whether the held mouse button is the right one; the application installs its input state's answer
-    // (without one every press is a left press).
-    using ButtonQuery = bool (*)();
-    static void SetRightButtonQuery(ButtonQuery query) { s_rightButton = query; }
     // Whether a mouse button is held (drags onto the sun).
+    using ButtonQuery = bool (*)();
     static void SetButtonHeldQuery(ButtonQuery query) { s_buttonHeld = query; }
 
     // How many checks one player move may chain before the board is settled anyway.
@@ -473,11 +471,13 @@ private:
     void StartEndLevel(bool lost);
     void FreezeForEnd(const char* caption);
 
-    static ButtonQuery s_rightButton;
     static ButtonQuery s_buttonHeld;
     static FolderQuery s_statisticsFolder;
     void AcceptDeveloperKeys(const Message& message, bool& stop);
     bool BonusButtonUsable(int i) const;
+    bool Press(const GamePoint& point, bool rightButton);
+    // The last press the input broadcast brought came from the right button.
+    bool _rightPress = false;
     void BookBonusUse(int i);
     void AcceptLateKeys(const Message& message, bool& stop);
     void InitLevelView(bool bonus, int bonusStage);

@@ -98,7 +98,20 @@ bool GameField::BonusButtonUsable(int i) const
     return !(i == 1 && (_challengeMode == 2 || g_GameInfo.getActivePlayer().relax));
 }
 
+bool GameField::MouseDown(const GamePoint& point, MouseButton button)
+{
+    _rightPress = button == MouseButton::Right;
+    return Press(point, _rightPress);
+}
+
+// The field's own presses (the help demo's, a refused swap's second look) are right presses only while
+// the right button pressed last is still held.
 bool GameField::MouseDown(const GamePoint& point)
+{
+    return Press(point, _rightPress && s_buttonHeld && s_buttonHeld());
+}
+
+bool GameField::Press(const GamePoint& point, bool rightButton)
 {
     AddTrace("-------- MouseDown in GameField" + GetName() + " --------");
     AddTrace("");
@@ -122,7 +135,7 @@ bool GameField::MouseDown(const GamePoint& point)
         g_GameInfo.ResetAchievementsForType(3);
         _bonusUsed = false;
     }
-    if (s_rightButton && s_rightButton()) {
+    if (rightButton) {
         ClearSelection();
         Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr;
         if (selected) {

@@ -58,16 +58,16 @@ void InputBroadcastMouseMove(const GamePoint& point)
     Broadcast([&](Widget& widget) { widget.MouseMove(point); });
 }
 
-void InputBroadcastMouseDown(const GamePoint& point)
+void InputBroadcastMouseDown(const GamePoint& point, MouseButton button)
 {
     // Children are reached only through their top-level ancestors.
     Broadcast([&](Widget& widget) {
         if (widget.GetParent())
             return;
         bool taken = false;
-        widget.ForEachChild([&](Widget& child) { taken = child.MouseDown(point) || taken; });
+        widget.ForEachChild([&](Widget& child) { taken = child.MouseDown(point, button) || taken; });
         if (!taken && g_InputWidgets.StillHolds(widget.GetName(), &widget))
-            widget.MouseDown(point);
+            widget.MouseDown(point, button);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "gui/MouseButton.h"
 
 #include <map>
 #include <string>
@@ -36,7 +37,7 @@ private:
 extern InputWidgets g_InputWidgets;
 
 void InputBroadcastMouseMove(const GamePoint& point);
-void InputBroadcastMouseDown(const GamePoint& point);
+void InputBroadcastMouseDown(const GamePoint& point, MouseButton button = MouseButton::Left);
 void InputBroadcastMouseUp(const GamePoint& point);
 void InputBroadcastDoubleClick(const GamePoint& point);
 void InputBroadcastWheel(int step);

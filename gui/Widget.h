@@ -3,6 +3,7 @@
 #include "foundation/GamePoint.h"
 #include "foundation/Color.h"
 #include "gui/Message.h"
+#include "gui/MouseButton.h"
 #include "render/VirtualScreen.h"
 
 #include <algorithm>
@@ -28,6 +29,9 @@ public:
 
     virtual void SetActive(bool active);
     virtual bool MouseDown(const GamePoint& point);
+    // A press as the input broadcast brings it, with its button; widgets that tell the buttons apart
+    // override this one.
+    virtual bool MouseDown(const GamePoint& point, MouseButton) { return MouseDown(point); }
     virtual void DoubleClick(const GamePoint& point);
     virtual void MouseUp(const GamePoint& point);
     virtual void MouseMove(const GamePoint& point);

@@ -4,10 +4,6 @@
 
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
-#include "gui/GUIManager.h"
-#include "gui/Layer.h"
-#include "gui/Message.h"
-#include "gui/Widget.h"
 #include "profile/AchievementPopups.h"
 #include "log/HtmlLog.h"
 
@@ -79,10 +75,8 @@ void GameInfo::setActivePlayer(const std::string& name)
     _activePlayerName = name;
     g_Log.WriteLine("Select player", "Green", name);
     getActivePlayer().recentCompletedLevels.clear();
-    // The bonus-levels screen rebuilds its view; before the scripts load it there is nothing to tell.
-    if (Layer* layer = g_GUIManager.getLayer("BonusLevels"))
-        if (Widget* widget = layer->getWidget("BonusLevels"))
-            widget->AcceptMessage(Message("Init"));
+    if (g_ProfileHooks.activePlayerChanged)
+        g_ProfileHooks.activePlayerChanged();
 }
 
 void GameInfo::setUID()

@@ -47,6 +47,8 @@ struct ProfileHooks {
     // Brackets a save so that its time is not counted as a frame's time step.
     void (*beginPause)() = nullptr;
     void (*endPause)() = nullptr;
+    // A player has been made active: views built from the active player rebuild themselves.
+    void (*activePlayerChanged)() = nullptr;
 };
 extern ProfileHooks g_ProfileHooks;
 

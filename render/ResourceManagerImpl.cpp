@@ -4,7 +4,6 @@
 #include "render/Font.h"
 #include "render/PartialTexture.h"
 #include "render/RenderDevice.h"
-#include "sound/SoundSystemImpl.h"
 
 #include <algorithm>
 #include <utility>
@@ -189,10 +188,12 @@ void ResourceManagerImpl::RegisterChunked(const std::vector<ChunkedEntry>& entri
 
 void ResourceManagerImpl::RegisterSounds(const ResourceFile& file)
 {
-    for (const SampleEntry& sample : file.samples)
-        g_SoundSystem.LoadSample(sample.id, sample.path, sample.mix, sample.scaleVolume);
-    for (const TrackEntry& track : file.tracks)
-        g_SoundSystem.LoadTrack(track.id, track.tag, track.path, track.useSoundVolume, track.scaleVolume);
+    if (g_LoadingHooks.addSample)
+        for (const SampleEntry& sample : file.samples)
+            g_LoadingHooks.addSample(sample);
+    if (g_LoadingHooks.addTrack)
+        for (const TrackEntry& track : file.tracks)
+            g_LoadingHooks.addTrack(track);
 }
 
 void ResourceManagerImpl::RegisterAnimations(const std::vector<AnimationEntry>& animations,

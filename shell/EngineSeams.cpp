@@ -11,11 +11,13 @@
 #include "gui/EffectObserver.h"
 #include "gui/GUIManager.h"
 #include "gui/InputWidgets.h"
+#include "gui/Layer.h"
 #include "gui/MessageQueue.h"
 #include "gui/ParticleEffectRunner.h"
 #include "gui/RenderGuiPainter.h"
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
+#include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
 #include "menu/MenuEffect.h"
 #include "menu/MusicFader.h"
@@ -25,6 +27,7 @@
 #include "render/GfxFileInfo.h"
 #include "render/LoadingHooks.h"
 #include "render/ParticleEffectLibrary.h"
+#include "render/ResourceFile.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/DisplayModeScript.h"
 #include "script/LuaScript.h"
@@ -85,9 +88,9 @@ void BroadcastMouseMove(int x, int y)
     InputBroadcastMouseMove(GamePoint{x, y});
 }
 
-void BroadcastMouseDown(int x, int y)
+void BroadcastMouseDown(int x, int y, bool rightButton)
 {
-    InputBroadcastMouseDown(GamePoint{x, y});
+    InputBroadcastMouseDown(GamePoint{x, y}, rightButton ? MouseButton::Right : MouseButton::Left);
 }
 
 void BroadcastMouseUp(int x, int y)
@@ -166,7 +169,6 @@ void RegisterEngineServices()
                           [] { g_ScreenFadeActive = false; }});
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
-    GameField::SetRightButtonQuery([] { return g_Input._pressed && g_Input._rightButton; });
     GameField::SetButtonHeldQuery([] { return g_Input._pressed; });
     GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
@@ -179,7 +181,19 @@ void RegisterEngineServices()
 
     // Loading's log lines are for developers.
     g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
+    g_LoadingHooks.addSample = [](const SampleEntry& sample) {
+        g_SoundSystem.LoadSample(sample.id, sample.path, sample.mix, sample.scaleVolume);
+    };
+    g_LoadingHooks.addTrack = [](const TrackEntry& track) {
+        g_SoundSystem.LoadTrack(track.id, track.tag, track.path, track.useSoundVolume, track.scaleVolume);
+    };
     AchievementPopups::s_playSample = [](const std::string& id) { g_SoundSystem.PlaySample(id); };
+    // The bonus-levels screen rebuilds its view; before the scripts load it there is nothing to tell.
+    g_ProfileHooks.activePlayerChanged = [] {
+        if (Layer* layer = g_GUIManager.getLayer("BonusLevels"))
+            if (Widget* widget = layer->getWidget("BonusLevels"))
+                widget->AcceptMessage(Message("Init"));
+    };
     g_ProfileHooks.showWidescreen = [](bool show, bool restartFade) {
         g_WidescreenShown = show;
         if (restartFade)

@@ -14,7 +14,7 @@ void DrawLayers();
 void UpdateMenuWidget(float dt, const std::string& layer);
 void DrawMenuWidget(const std::string& layer);
 void BroadcastMouseMove(int x, int y);
-void BroadcastMouseDown(int x, int y);
+void BroadcastMouseDown(int x, int y, bool rightButton);
 void BroadcastMouseUp(int x, int y);
 void BroadcastDoubleClick(int x, int y);
 void BroadcastWheel(int step);

@@ -57,7 +57,7 @@ void InputState::OnMouseDown()
 {
     // A second button pressed while one is held sends nothing.
     if (!_pressed)
-        Seam::BroadcastMouseDown(_x, _y);
+        Seam::BroadcastMouseDown(_x, _y, _rightButton);
     _pressed = true;
 }
 

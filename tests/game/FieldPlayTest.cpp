@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,3 +143,52 @@ TEST(FieldPlay, TheGameClosedWhileTheResultsBurnInEndsCleanly)
 }
 
 } // namespace
+
+// The right button, pressed through the window, takes a selection back; as a left press it would select
+// the far square instead.
+TEST(FieldPlay, ARightClickTakesTheSelectionBack)
+{
+    DemoTest::DemoSession session("rightclick");
+    session.CountEveryFrameAsAFullStep();
+    Move move;
+    auto cellPoint = [](const GameField& field, int x, int y) {
+        const GameBoard& board = field.Board();
+        return GamePoint(board._originX + x * board._cellSize + board._cellSize / 2,
+                         board._originY + y * board._cellSize + board._cellSize / 2);
+    };
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", OnMap)
+        .Do("play the selected level", PlayFromMap)
+        .WaitFor("the first level takes moves", Ready, 20)
+        .Do("select the first square of a move", [&](DemoTest::Driver& d) {
+            GameField* field = Field(d);
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(DemoTest::PickMove(*field, move));
+            DemoTest::ClickCell(d, *field, move.x1, move.y1);
+        })
+        .WaitFor("the square is selected", [&](DemoTest::Driver& d) {
+            GameField* field = Field(d);
+            return field && field->_hasSelection && field->_selX == move.x1 && field->_selY == move.y1;
+        }, 5)
+        .Do("right click a plain chip that is no neighbour", [&](DemoTest::Driver& d) {
+            GameField* field = Field(d);
+            GameBoard& board = field->Board();
+            for (int y = 0; y < board._rows; ++y)
+                for (int x = 0; x < board._cols; ++x) {
+                    const Square* square = board.GetSquare(x, y);
+                    if (square && IsPlainChipKind(square->_kind) && std::abs(x - move.x1) + std::abs(y - move.y1) > 2) {
+                        const GamePoint at = cellPoint(*field, x, y);
+                        d.RightClick(at.x, 599 - at.y);
+                        return;
+                    }
+                }
+            FAIL() << "no far plain chip";
+        })
+        .WaitFor("nothing is selected", [](DemoTest::Driver& d) {
+            GameField* field = Field(d);
+            return field && !field->_hasSelection;
+        }, 5);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}

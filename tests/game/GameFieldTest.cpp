@@ -263,12 +263,7 @@ TEST_F(GameFieldTest, ClicksSelectDeselectAndReselect)
     EXPECT_TRUE(board.GetSquare(3, 1)->_selected);
 
     // A right click deselects.
-    static bool right = false;
-    GameField::SetRightButtonQuery([] { return right; });
-    right = true;
-    _field->MouseDown(CellPoint(0, 0));
-    right = false;
-    GameField::SetRightButtonQuery(nullptr);
+    _field->MouseDown(CellPoint(0, 0), MouseButton::Right);
     EXPECT_FALSE(_field->_hasSelection);
     EXPECT_FALSE(board.GetSquare(3, 1)->_selected);
     Click(3, 1);

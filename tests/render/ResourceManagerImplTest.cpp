@@ -2,7 +2,6 @@
 
 #include "ResourceFixtures.h"
 #include "render/PartialTexture.h"
-#include "sound/SoundSystemImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +23,8 @@ protected:
         Core::g_LoadingHooks.beginPause = [this] { ++_pausesBegun; };
         Core::g_LoadingHooks.endPause = [this] { ++_pausesEnded; };
         Core::g_LoadingHooks.ramKilobytes = [] { return int64_t(1000); };
-        g_SoundSystem._samples.clear();
-        g_SoundSystem._tracks.clear();
+        Core::g_LoadingHooks.addSample = [this](const SampleEntry& sample) { _samples.push_back(sample); };
+        Core::g_LoadingHooks.addTrack = [this](const TrackEntry& track) { _tracks.push_back(track); };
 
         WritePng("textures/white.png", 8, 8);
         WritePng("textures/menu/back.png", 16, 8);
@@ -62,6 +61,8 @@ protected:
     Core::LoadingHooks _savedHooks;
     int _pausesBegun = 0;
     int _pausesEnded = 0;
+    std::vector<SampleEntry> _samples;
+    std::vector<TrackEntry> _tracks;
 };
 
 const char* const kCommon = R"(<Resources>
@@ -94,11 +95,11 @@ TEST_F(ResourceManagerTest, DescriptionFileFillsThePoolsAndUploadsWhatItSays)
     EXPECT_EQ(16, _manager._textures.Get("MenuBack")->GetWidth());
     EXPECT_EQ("textures/ui/star.png", _manager._texturePaths.at("Star"));
 
-    ASSERT_EQ(1u, g_SoundSystem._samples.size());
-    EXPECT_EQ(2, g_SoundSystem._samples[0].mix);
-    ASSERT_EQ(1u, g_SoundSystem._tracks.size());
-    EXPECT_EQ("Common", g_SoundSystem._tracks[0].tag);
-    EXPECT_EQ("menu.ogg", g_SoundSystem._tracks[0].path);
+    ASSERT_EQ(1u, _samples.size());
+    EXPECT_EQ(2, _samples[0].mix);
+    ASSERT_EQ(1u, _tracks.size());
+    EXPECT_EQ("Common", _tracks[0].tag);
+    EXPECT_EQ("menu.ogg", _tracks[0].path);
 }
 
 TEST_F(ResourceManagerTest, SharedTexturesByHashNamesOwnedTexturesByPath)

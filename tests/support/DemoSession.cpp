@@ -124,6 +124,15 @@ void Driver::Release(int x, int y)
     PushButton(SDL_MOUSEBUTTONUP, 1);
 }
 
+void Driver::RightClick(int x, int y)
+{
+    PushMotion(x, y);
+    for (const bool down : {true, false}) {
+        SDL_Event event = SdlEvents::Button(down, SDL_BUTTON_RIGHT, 1);
+        SDL_PushEvent(&event);
+    }
+}
+
 void Driver::DoubleClick(int x, int y)
 {
     PushMotion(x, y);

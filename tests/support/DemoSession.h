@@ -52,6 +52,8 @@ public:
     // The left button pressed or released at a point (a drag is a press, moves and a release).
     void Press(int x, int y);
     void Release(int x, int y);
+    // The right button pressed and released at a point.
+    void RightClick(int x, int y);
     // A point as the game keeps it (y counted from the bottom).
     void ClickGamePoint(const GamePoint& point);
     // The centre of the widget's rectangle; false (and nothing sent) when there is no such widget.

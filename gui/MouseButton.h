@@ -1,0 +1,4 @@
+#pragma once
+
+// The button a press came from.
+enum class MouseButton { Left, Right };
