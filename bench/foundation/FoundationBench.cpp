@@ -1,6 +1,7 @@
 // Resource-pack start-up and lookups, reads from a pack against a plain memcpy, and the per-frame
 // text and curve helpers.
 #include "foundation/ResourcePacks.h"
+#include "tests/support/TempFolder.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/TimeCurve.h"
 #include "foundation/UniFile.h"
@@ -40,14 +41,13 @@ std::string EntryName(int i)
 
 // The packs are written once per run into a private temporary folder.
 struct Fixture {
-    std::string folder;
+    TempFolder temp{"orv-bench"};
+    std::string folder = temp.Path();
     std::string manyEntries;
     std::string bigEntry;
 
     Fixture()
     {
-        char pattern[] = "/tmp/orv-bench-XXXXXX";
-        folder = mkdtemp(pattern);
         manyEntries = folder + "/many.tar";
         std::ofstream many(manyEntries, std::ios::binary);
         const std::string data(100, 'x');
@@ -63,11 +63,6 @@ struct Fixture {
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = char(i * 31);
         big << HeaderBlock("video.ogv", bytes.size()) << bytes << std::string(1024, '\0');
-    }
-    ~Fixture()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

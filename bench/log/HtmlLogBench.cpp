@@ -1,5 +1,6 @@
 // Every record opens, appends and closes "log.htm": what a record costs, and the stamp alone.
 #include "log/HtmlLog.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,16 +12,14 @@ namespace {
 
 void BM_LogRecord(benchmark::State& state)
 {
-    char pattern[] = "/tmp/logbench-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const TempFolder folder("logbench");
     HtmlLog log;
-    log.Open(dir + "/log.htm", true);
+    log.Open(folder / "log.htm", true);
     const std::string text = "Upload texture textures/interface/button_normal.png";
     for (auto _ : state)
         log.WriteLine("Upload", "Green", text);
     state.SetItemsProcessed(state.iterations());
     log.Close();
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 BENCHMARK(BM_LogRecord);
 

@@ -2,6 +2,7 @@
 // save of a store with 20 players (its time is taken out of the frame clock, but a long save still stalls).
 
 #include "profile/GameInfo.h"
+#include "tests/support/TempFolder.h"
 #include "foundation/ShellGlobals.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +19,6 @@ class Folder {
 public:
     Folder()
     {
-        char pattern[] = "/tmp/profile-bench-XXXXXX";
-        _root = mkdtemp(pattern);
         char* previous = getcwd(nullptr, 0);
         _previous = previous;
         std::free(previous);
@@ -48,11 +47,11 @@ public:
     {
         if (chdir(_previous.c_str()) != 0)
             std::abort();
-        std::system(("rm -rf '" + _root + "'").c_str());
     }
 
 private:
-    std::string _root;
+    TempFolder _folder{"profile-bench"};
+    std::string _root = _folder.Path();
     std::string _previous;
 };
 

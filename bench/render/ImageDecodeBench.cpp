@@ -2,11 +2,13 @@
 // libpng with its error recovery) against a bare libpng decode of the same
 // files. Prints the ratio of the two at the end.
 #include <benchmark/benchmark.h>
+#include "tests/support/TempFolder.h"
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,14 +19,15 @@
 
 namespace {
 
+std::unique_ptr<TempFolder> g_Temp;
 std::string g_Folder;
 std::vector<std::string> g_Files;
 
 // Pictures that compress like game art: smooth gradients with some noise and hard-edged shapes.
 void MakeFiles()
 {
-    char pattern[] = "/tmp/orv-decode-bench-XXXXXX";
-    g_Folder = mkdtemp(pattern);
+    g_Temp = std::make_unique<TempFolder>("orv-decode-bench");
+    g_Folder = g_Temp->Path();
     const struct {
         int width, height;
     } sizes[] = {{512, 512}, {1024, 256}, {256, 256}, {800, 600}, {128, 128}, {64, 64}};
@@ -131,6 +134,6 @@ int main(int argc, char** argv)
     if (image > 0 && bare > 0) {
         std::printf("Image / bare libpng decode time: %.3f (target at most 1.1)\n", image / bare);
     }
-    std::system(("rm -rf '" + g_Folder + "'").c_str());
+    g_Temp.reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 // Reports time per frame and particles per second.
 
 #include <benchmark/benchmark.h>
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,8 +63,6 @@ std::string EffectFile()
 struct Scene {
     Scene()
     {
-        char pattern[] = "/tmp/orv-particle-bench-XXXXXX";
-        folder = mkdtemp(pattern);
         std::filesystem::current_path(folder);
         std::filesystem::create_directories("textures/Particles");
         PixelBuffer pixels(new uint8_t[16 * 16 * 4]);
@@ -82,11 +81,10 @@ struct Scene {
     {
         g_ParticleEffectLibrary.Clear();
         Render::g_RenderDevice.Release();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
-    std::string folder;
+    TempFolder temp{"orv-particle-bench"};
+    std::string folder = temp.Path();
     D3D8::Recording* recording = nullptr;
     const ParticleEffect* prototype = nullptr;
 };

@@ -1,6 +1,7 @@
 // A cascade on the game field plays dozens of samples in a frame: each play is a scan of the sample list
 // and one call into the audio library. 300 samples are loaded, as a full game declares.
 #include "platform/audio/Bass.h"
+#include "tests/support/TempFolder.h"
 #include "sound/SoundSystemImpl.h"
 #include "tools/demogen/SoundWriter.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 void PlaySampleAmong300(benchmark::State& state)
 {
-    char pattern[] = "/tmp/orv-sound-bench-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const TempFolder temp("orv-sound-bench");
+    const std::string& folder = temp.Path();
     const auto previous = std::filesystem::current_path();
     std::filesystem::create_directories(folder + "/sound");
     WriteBytes(folder + "/sound/tick.wav", EncodeWav(16, 1, 44100, std::vector<int>(100, 1000)));
@@ -42,7 +43,6 @@ void PlaySampleAmong300(benchmark::State& state)
     sound.Shutdown();
     Audio::UseOfflineOutput(false);
     std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(PlaySampleAmong300);

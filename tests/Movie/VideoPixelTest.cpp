@@ -1,7 +1,7 @@
 // A video frame drawn on OpenGL, read back (SDL_VIDEODRIVER=offscreen): the picture stands upright.
 
 #include "Movie/VideoPlayer.h"
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "platform/video/VideoFixtures.h"
 #include "render/RectangleTexture.h"

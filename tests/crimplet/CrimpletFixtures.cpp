@@ -17,20 +17,6 @@ std::ostream& operator<<(std::ostream& out, const Rgba& pixel)
                << int(pixel.a) << ')';
 }
 
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "crimplet-test-XXXXXX").string();
-    if (!mkdtemp(&pattern[0]))
-        throw std::runtime_error("cannot make a temporary folder");
-    _path = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(_path, error);
-}
-
 std::vector<std::uint8_t> ToBuffer(const std::vector<Rgba>& pixels, std::uint32_t height)
 {
     const std::size_t width = pixels.size() / height;

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "tests/support/TempFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -9,6 +11,8 @@
 #include <vector>
 
 namespace CrimpletTest {
+
+using TempFolder = ::TempFolder;
 
 struct Rgba
 {
@@ -35,22 +39,6 @@ inline const std::vector<Rgba> kThreeByThreeFilled = {
     {200, 0, 0, 0}, {200, 0, 0, 255}, {199, 0, 0, 0},
     {200, 0, 0, 0}, {198, 0, 0, 0}, {0, 100, 0, 1},
     {50, 60, 70, 0}, {0, 50, 127, 0}, {0, 0, 255, 1}};
-
-// A fresh folder below the system's temporary folder, removed with everything in it.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-    std::string operator/(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
 
 // Rows top-down, pixels r, g, b, a <-> the tool's buffer layout (b, g, r, a, rows bottom-up).
 std::vector<std::uint8_t> ToBuffer(const std::vector<Rgba>& pixels, std::uint32_t height);

@@ -82,12 +82,12 @@ protected:
 
     RunResult RunTool(rlim_t addressSpace = 0) const
     {
-        return RunProgram(At("Crimplet"), _outside.string(), _root.Path().string(), addressSpace);
+        return RunProgram(At("Crimplet"), _outside.string(), _root.Path(), addressSpace);
     }
 
     TempFolder _root;
-    fs::path _tree = _root.Path() / "tree";
-    fs::path _outside = _root.Path() / "outside";
+    fs::path _tree = fs::path(_root.Path()) / "tree";
+    fs::path _outside = fs::path(_root.Path()) / "outside";
 };
 
 void ExpectRewritten(const std::string& path, const std::vector<Rgba>& expected)

@@ -52,7 +52,7 @@ TEST(KillSafeRewrite, ARewriteKilledAtAnyMomentLeavesTheOldOrTheNewPicture)
     }
     EXPECT_EQ(killedAtWork, 30);
     EXPECT_EQ(seen, (std::set<int>{0, 1})) << "both pictures were written between kills";
-    EXPECT_GT(KillTest::CountNamesStartingWith(folder.Path().string(), ".crimplet-"), 0)
+    EXPECT_GT(KillTest::CountNamesStartingWith(folder.Path(), ".crimplet-"), 0)
         << "kills landed inside rewrites";
 }
 

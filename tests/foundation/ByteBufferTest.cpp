@@ -1,6 +1,6 @@
 #include "foundation/ByteBuffer.h"
 
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/LanguageSettings.h"
 
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

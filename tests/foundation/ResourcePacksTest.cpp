@@ -3,7 +3,7 @@
 #include "log/HtmlLog.h"
 
 #include "foundation/TarBuilder.h"
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "foundation/UniFile.h"
 
 #include "foundation/TarBuilder.h"
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

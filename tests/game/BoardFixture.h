@@ -14,20 +14,18 @@
 #include "game/GameBoard.h"
 #include "game/SquareKinds.h"
 #include "log/HtmlLog.h"
+#include "support/TempFolder.h"
 
 // A scratch folder with its own "log.htm", so a test can see the error lines it caused.
 class GameTempFolder {
 public:
     GameTempFolder()
     {
-        char pattern[] = "/tmp/orv_game_XXXXXX";
-        _root = mkdtemp(pattern);
         g_Log.Open(_root + "/log.htm", true);
     }
     ~GameTempFolder()
     {
         g_Log.Open("/dev/null", false);
-        std::system(("rm -rf '" + _root + "'").c_str());
     }
     std::string Path(const std::string& name) const { return _root + "/" + name; }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
@@ -40,7 +38,8 @@ public:
     }
 
 private:
-    std::string _root;
+    TempFolder _folder{"orv_game"};
+    std::string _root = _folder.Path();
 };
 
 // Builds a board from rows listed top row first, one token per cell: a kind number, "." for an empty

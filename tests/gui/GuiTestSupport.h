@@ -230,7 +230,7 @@ protected:
             RegisterWidgetType("DemoButton", &CreateWidget<DemoButton>);
             registered = true;
         }
-        OpenLogFolder("/tmp/guitest-XXXXXX");
+        OpenLogFolder("guitest");
         Core::SetGuiHost(&host);
         Core::SetGuiPainter(&painter);
         ResetGlobals();

@@ -1,9 +1,11 @@
 #include "log/HtmlLog.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
@@ -19,11 +21,11 @@ class HtmlLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/htmllog-XXXXXX";
-        _dir = mkdtemp(pattern);
+        _folder = std::make_unique<TempFolder>("htmllog");
+        _dir = _folder->Path();
         _path = _dir + "/log.htm";
     }
-    void TearDown() override { std::system(("rm -rf '" + _dir + "'").c_str()); }
+    void TearDown() override { _folder.reset(); }
 
     std::string Contents() const
     {
@@ -40,6 +42,7 @@ protected:
         return std::regex_replace(Contents(), stamp, "<T>");
     }
 
+    std::unique_ptr<TempFolder> _folder;
     std::string _dir;
     std::string _path;
 };

@@ -39,7 +39,7 @@ class ScenePixelTest : public ::testing::Test, protected LogFolder {
 protected:
     void SetUp() override
     {
-        OpenLogFolder("/tmp/scenepixel-XXXXXX");
+        OpenLogFolder("scenepixel");
         ResetRenderDevice();
         if (const std::string problem = OpenPixelDevice(window); !problem.empty())
             GTEST_SKIP() << "Pixel test skipped: " << problem;

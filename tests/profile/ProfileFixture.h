@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/AchievementPopups.h"
+#include "support/TempFolder.h"
 #include "profile/GameInfo.h"
 #include "log/HtmlLog.h"
 #include "foundation/ShellGlobals.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -19,8 +21,8 @@ class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/profile-XXXXXX";
-        _root = mkdtemp(pattern);
+        _folder = std::make_unique<TempFolder>("profile");
+        _root = _folder->Path();
         char* previous = getcwd(nullptr, 0);
         _previous = previous;
         std::free(previous);
@@ -37,7 +39,7 @@ protected:
         g_AchievementPopups.Clear();
         if (chdir(_previous.c_str()) != 0)
             ADD_FAILURE() << "cannot go back to " << _previous;
-        std::system(("rm -rf '" + _root + "'").c_str());
+        _folder.reset();
         g_DataFolder.clear();
     }
 
@@ -88,6 +90,7 @@ protected:
                            "levelsNum=\"3\"/></Idols>");
     }
 
+    std::unique_ptr<TempFolder> _folder;
     std::string _root;
     std::string _previous;
 };

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "log/HtmlLog.h"
+#include "support/TempFolder.h"
 
 namespace fixtures {
 
@@ -123,34 +124,17 @@ inline Bytes MakeTar(const std::vector<std::pair<std::string, Bytes>>& files)
 }
 
 // A temporary folder with a log of its own, removed afterwards.
-class TempFolder {
+class TempFolder : public ::TempFolder {
 public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/orv-render-XXXXXX";
-        _path = mkdtemp(pattern);
-        g_Log.Open(_path + "/log.htm", true);
-    }
-    ~TempFolder() { std::system(("rm -rf '" + _path + "'").c_str()); }
-    const std::string& Path() const { return _path; }
-    std::string operator/(const std::string& name) const { return _path + "/" + name; }
+    TempFolder() : ::TempFolder("orv-render") { g_Log.Open(*this / "log.htm", true); }
 
+    using ::TempFolder::Write;
     void Write(const std::string& name, const Bytes& bytes) const
     {
         std::ofstream out(*this / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    void Write(const std::string& name, const std::string& text) const { Write(name, Bytes(text.begin(), text.end())); }
-    std::string Log() const
-    {
-        std::ifstream in(*this / "log.htm", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    std::string _path;
+    std::string Log() const { return Read("log.htm"); }
 };
 
 } // namespace fixtures

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/d3d8/D3D8Recording.h"
 #include "render/Image.h"
 #include "render/ImageFiles.h"

@@ -1,4 +1,5 @@
 #include "shell/Application.h"
+#include "support/TempFolder.h"
 #include "shell/FramePacer.h"
 #include "shell/QpcTimer.h"
 
@@ -180,22 +181,13 @@ TEST(KeyMap, ScriptsByFirstByteOfTheKeyName)
 // The optional pictures are looked up the way every data file is: the name's case does not matter.
 TEST(Splash, OptionalPicturesAreFoundWhateverTheirCase)
 {
-    char folder[] = "/tmp/splash_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string root = folder;
-    ASSERT_EQ(mkdir((root + "/game").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir((root + "/FsData").c_str(), 0700), 0);
-    std::ofstream(root + "/FsData/Splash1.JPG") << "picture";
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir((root + "/game").c_str()), 0);
-
-    const std::vector<std::string> paths = Core::SplashPicturePaths();
-
-    ASSERT_EQ(chdir(previous), 0);
-    std::remove((root + "/FsData/Splash1.JPG").c_str());
-    rmdir((root + "/FsData").c_str());
-    rmdir((root + "/game").c_str());
-    rmdir(root.c_str());
+    const TempFolder root("splash");
+    root.Write("FsData/Splash1.JPG", "picture");
+    std::filesystem::create_directory(root / "game");
+    std::vector<std::string> paths;
+    {
+        const WorkingFolder inGame(root / "game");
+        paths = Core::SplashPicturePaths();
+    }
     EXPECT_EQ(paths, (std::vector<std::string>{"../fsdata/splash1.jpg", "../screenbranding/splash1.jpg"}));
 }

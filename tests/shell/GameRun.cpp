@@ -13,8 +13,6 @@
 
 GameRun::GameRun()
 {
-    char pattern[] = "/tmp/orvanthe-run-XXXXXX";
-    _root = mkdtemp(pattern);
     for (const char* folder : {"/start", "/start/game", "/data", "/run", "/home"})
         mkdir((_root + folder).c_str(), 0700);
     WriteFile(Game() + "/GameInfo.xml", kGameInfoCopy);
@@ -31,10 +29,7 @@ GameRun::GameRun()
               "<c><ChallengeOpenAfter stage=\"3\" level=\"1\"/></c>");
 }
 
-GameRun::~GameRun()
-{
-    std::system(("rm -rf '" + _root + "'").c_str());
-}
+GameRun::~GameRun() = default;
 
 std::string GameRun::Data(bool collectors) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -36,7 +38,8 @@ public:
     int Wait(pid_t pid);
 
 private:
-    std::string _root;
+    TempFolder _folder{"orvanthe-run"};
+    std::string _root = _folder.Path();
     std::string Logs() const;
     bool MainLoopStarted() const;
 

@@ -1,6 +1,6 @@
 #include "sound/SoundSystemImpl.h"
 
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/audio/Bass.h"
 #include "tools/demogen/SoundWriter.h"
 

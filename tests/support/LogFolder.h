@@ -2,9 +2,11 @@
 
 // A throw-away folder for a test's files, with the game's log written into it.
 #include "log/HtmlLog.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,19 +15,17 @@
 
 class LogFolder {
 protected:
-    // The pattern ends in "XXXXXX", as mkdtemp wants it.
-    void OpenLogFolder(std::string pattern)
+    void OpenLogFolder(const std::string& prefix)
     {
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        dir = mkdtemp(name.data());
+        _folder = std::make_unique<TempFolder>(prefix);
+        dir = _folder->Path();
         logPath = dir + "/log.htm";
         g_Log.Open(logPath, true);
     }
     void CloseLogFolder()
     {
         g_Log.Open("", false);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        _folder.reset();
     }
 
     std::string WriteFile(const std::string& name, const std::string& text) const
@@ -52,4 +52,7 @@ protected:
 
     std::string dir;
     std::string logPath;
+
+private:
+    std::unique_ptr<TempFolder> _folder;
 };

@@ -88,7 +88,7 @@ class WidgetsTest : public ::testing::Test, protected LogFolder {
 protected:
     void SetUp() override
     {
-        OpenLogFolder("/tmp/widgetstest-XXXXXX");
+        OpenLogFolder("widgetstest");
         ResetRenderDevice();
         g_RenderDevice._displayMode = D3DDISPLAYMODE{800, 600, 60, D3DFMT_X8R8G8B8};
         g_RenderDevice.Init(D3D8::RecordingWindow(), true);

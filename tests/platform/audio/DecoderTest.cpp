@@ -1,7 +1,7 @@
 #include "platform/audio/Decoder.h"
 #include "platform/audio/WavDecoder.h"
 
-#include "foundation/TempFolder.h"
+#include "support/TempFolder.h"
 #include "tools/demogen/SoundWriter.h"
 
 #include <gtest/gtest.h>
