@@ -9,6 +9,8 @@ LoadingHooks g_LoadingHooks{
     [] { return static_cast<int64_t>(Platform::ResidentMemoryBytes() / 1024); },
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 } // namespace Core
