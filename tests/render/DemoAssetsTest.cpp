@@ -11,7 +11,7 @@
 #include "render/Image.h"
 #include "render/RectangleTexture.h"
 
-using fixtures::TempFolder;
+using fixtures::LoggedFolder;
 
 namespace {
 
@@ -19,7 +19,7 @@ class DemoAssets : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder = new TempFolder;
+        folder = new LoggedFolder;
         const std::string command =
             std::string("'") + ORV_DEMOGEN + "' '" + folder->Path() + "' '" + ORV_FONT_DIR + "'";
         generated = std::system(command.c_str()) == 0;
@@ -27,11 +27,11 @@ protected:
     static void TearDownTestSuite() { delete folder; }
     void SetUp() override { ASSERT_TRUE(generated); }
 
-    static TempFolder* folder;
+    static LoggedFolder* folder;
     static bool generated;
 };
 
-TempFolder* DemoAssets::folder = nullptr;
+LoggedFolder* DemoAssets::folder = nullptr;
 bool DemoAssets::generated = false;
 
 TEST_F(DemoAssets, PicturesDecodeWithTheirLayouts)

@@ -4,7 +4,7 @@
 
 #include "ImageFixtures.h"
 
-using fixtures::TempFolder;
+using fixtures::LoggedFolder;
 
 namespace {
 
@@ -31,7 +31,7 @@ BitmapFontFile Parse(const std::string& text, float scale = 1.0f)
 
 TEST(FontMetrics, ReadsHeaderAndCharacterLines)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     BitmapFontFile file;
     ASSERT_TRUE(file.ReadMetrics(kMetrics, "test"));
     EXPECT_EQ(file.ascent, 14);
@@ -88,7 +88,7 @@ TEST(FontMetrics, MalformedFilesAreLoggedAndReadSafely)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        LoggedFolder folder;
         BitmapFontFile file;
         EXPECT_FALSE(file.ReadMetrics(c.text, "font/bad.txt"));
         EXPECT_EQ(file.characters.size(), c.characters);

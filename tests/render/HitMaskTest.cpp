@@ -9,7 +9,7 @@
 #include "render/Image.h"
 
 using fixtures::Bytes;
-using fixtures::TempFolder;
+using fixtures::LoggedFolder;
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST(HitMask, AlphamapFilesOfAnySize)
     } cases[] = {{"exact", 60, false}, {"short", 59, true}, {"long", 61, true}, {"empty", 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        LoggedFolder folder;
         folder.Write("a.alphamap", Bytes(c.bytes, 0xFF));
         HitMask mask;
         mask.SetCellSize(4);
@@ -119,7 +119,7 @@ TEST(HitMask, AlphamapFilesOfAnySize)
 
 TEST(HitMask, DoubledPicturesSpreadThePlainFile)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     // 16 x 2 plain mask: bottom row solid on the left half only, top row clear.
     folder.Write("b.alphamap", Bytes {0xFF, 0x00, 0x00, 0x00});
     HitMask mask;
@@ -133,7 +133,7 @@ TEST(HitMask, DoubledPicturesSpreadThePlainFile)
 
 TEST(HitMask, PackedAlphamapsAreReadFromThePack)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     folder.Write("masks.tar", fixtures::MakeTar({{"ui/m.alphamap", Bytes{0x0F}}}));
     ResourcePacks& packs = ResourcePacks::Instance();
     ASSERT_TRUE(packs.AddArchive(folder / "masks.tar"));

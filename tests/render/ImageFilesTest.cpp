@@ -10,7 +10,7 @@
 using fixtures::Bytes;
 using fixtures::MakeJpeg;
 using fixtures::MakePng;
-using fixtures::TempFolder;
+using fixtures::LoggedFolder;
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(ImageVariants, ProbeOrderDecidesWhichFileIsRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        LoggedFolder folder;
         for (const char* file : c.files)
             folder.Write(file, "x");
         std::string path = folder / "a.png";
@@ -57,7 +57,7 @@ TEST(ImageVariants, ProbeOrderDecidesWhichFileIsRead)
 
 TEST(ImageVariants, LoadDecodesThePairAndReadInfoReadsHeaders)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     folder.Write("a_pb.jpg", SmallJpeg());
     folder.Write("a_pa.jpg", SmallJpeg(1));
     folder.Write("b.jpg", SmallJpeg());
@@ -92,7 +92,7 @@ TEST(ImageVariants, HeadersBehindLargeMetadataAreStillFound)
         padded.insert(padded.end(), 34998, 'x');
     }
     padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
-    TempFolder folder;
+    LoggedFolder folder;
     folder.Write("big.jpg", padded);
     Image image;
     image.ReadInfo(folder / "big.png");
@@ -104,7 +104,7 @@ TEST(ImageVariants, HeadersBehindLargeMetadataAreStillFound)
 
 TEST(ImageVariants, DatabaseAnswersWithoutOpeningTheFile)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     g_GfxFileInfoTable.clear();
     std::string text = "<r><e path='" + folder.Path() + "/t/a' width='64' height='32' png='' alphaChannel=''/></r>";
     ASSERT_TRUE(ParseGfxFileInfo(&text[0]));
@@ -121,7 +121,7 @@ TEST(ImageVariants, DatabaseAnswersWithoutOpeningTheFile)
 
 TEST(ImageVariants, MissingAndBrokenFilesAreLoggedAndLeaveTheImageEmpty)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     folder.Write("broken.png", Bytes(40, 1));
     const Bytes jpeg = SmallJpeg();
     folder.Write("cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + 30));
@@ -142,7 +142,7 @@ TEST(ImageVariants, MissingAndBrokenFilesAreLoggedAndLeaveTheImageEmpty)
 
 TEST(ImageVariants, PackedFilesAreDecodedInPlace)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     const Bytes png = SmallPng();
     folder.Write("data.tar",
         fixtures::MakeTar({
@@ -170,7 +170,7 @@ TEST(ImageVariants, PackedFilesAreDecodedInPlace)
 
 TEST(ImageVariants, SavedFilesLoadBack)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     Image image;
     PixelBuffer pixels(new uint8_t[2 * 2 * 4] {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     image.SetPixels(2, 2, 4, kPixel8888, true, pixels);

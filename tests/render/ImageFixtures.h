@@ -124,9 +124,9 @@ inline Bytes MakeTar(const std::vector<std::pair<std::string, Bytes>>& files)
 }
 
 // A temporary folder with a log of its own, removed afterwards.
-class TempFolder : public ::TempFolder {
+class LoggedFolder : public ::TempFolder {
 public:
-    TempFolder() : ::TempFolder("orv-render") { g_Log.Open(*this / "log.htm", true); }
+    LoggedFolder() : ::TempFolder("orv-render") { g_Log.Open(*this / "log.htm", true); }
 
     using ::TempFolder::Write;
     void Write(const std::string& name, const Bytes& bytes) const

@@ -16,7 +16,7 @@ using fixtures::Bytes;
 using fixtures::MakeJpeg;
 using fixtures::MakePng;
 using fixtures::PngFixture;
-using fixtures::TempFolder;
+using fixtures::LoggedFolder;
 
 namespace {
 
@@ -488,7 +488,7 @@ TEST(GfxFileInfoTable, EntriesRegisterOneKeyPerPresenceAttribute)
                        "<d path='textures/none' width='1' height='1'/>"
                        "<e path='textures/bad' height='1' png=''/>"
                        "</Files>";
-    TempFolder folder;
+    LoggedFolder folder;
     g_GfxFileInfoTable.clear();
     ASSERT_TRUE(ParseGfxFileInfo(&text[0]));
     EXPECT_EQ(g_GfxFileInfoTable.size(), 3u);

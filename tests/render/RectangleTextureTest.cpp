@@ -12,7 +12,7 @@
 
 using fixtures::Bytes;
 using fixtures::MakePng;
-using fixtures::TempFolder;
+using fixtures::LoggedFolder;
 using Render::g_RenderDevice;
 
 namespace {
@@ -46,7 +46,7 @@ protected:
         return MakePng({width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows, {}, {}});
     }
 
-    TempFolder folder;
+    LoggedFolder folder;
     D3D8::Recording* recording = nullptr;
 };
 

@@ -17,7 +17,7 @@
 
 using fixtures::Bytes;
 using fixtures::MakePng;
-using fixtures::TempFolder;
+using fixtures::LoggedFolder;
 using Render::g_RenderDevice;
 
 namespace {
@@ -67,7 +67,7 @@ protected:
         g_RenderDevice.AddFont(file);
     }
 
-    TempFolder folder;
+    LoggedFolder folder;
     std::unique_ptr<RectangleTexture> atlas;
     D3D8::Recording* recording = nullptr;
 };
@@ -188,7 +188,7 @@ TEST_F(RecordedText, FontNamesKeepTheFirstAndUnknownNamesAreHarmless)
 
 TEST(FontFiles, MissingFilesGiveAnEmptyFont)
 {
-    TempFolder folder;
+    LoggedFolder folder;
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(folder.Path().c_str()), 0);
@@ -236,7 +236,7 @@ protected:
 TEST_F(PixelText, ALineOfGlyphsIsDrawnFromTheAtlas)
 {
     // A 32 x 16 atlas: glyph A is a solid 8 x 8 cell at x 0, glyph B at x 16 is solid on its left half.
-    TempFolder folder;
+    LoggedFolder folder;
     ASSERT_EQ(mkdir((folder / "font").c_str(), 0700), 0);
     Bytes rows;
     for (int y = 0; y < 16; ++y)
