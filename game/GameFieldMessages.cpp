@@ -114,8 +114,7 @@ void GameField::AcceptMessage(const Message& message)
     } else if (message.is("MessageBoxBtn2", "press")) {
         // Only a field message has the check box this answer reads.
         if (_isShowMessage && _messageCheckBox) {
-            Message answer("GetState");
-            _messageCheckBox->QueryState(answer);
+            const Message answer = _messageCheckBox->QueryState(Message("GetState"));
             g_GameInfo.setHintsEnabled(std::atoi(answer.getData().c_str()) > 0);
             _messageClosed = true;
             _tipArtefactHighlight = false;
@@ -130,7 +129,7 @@ void GameField::AcceptMessage(const Message& message)
         _sunEnergy = 0.0f;
         _sunEnergyShown = 0.0f;
         _sunReady = false;
-        _effects->StopSunEffects();
+        StopSunGlow();
     } else if (name == "InitLevelView") {
         InitLevelView(false, 0);
     } else if (name == "InitBonusLevel") {

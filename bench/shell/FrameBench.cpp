@@ -250,6 +250,8 @@ int main(int argc, char** argv)
         .Wait(3.0);
     MeasureScreen(session, "field in play");
     session.Do("leave the level", [](DemoTest::Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("the field asks first", TopIs("LeaveLevel"), 10)
+        .Do("confirm", [](DemoTest::Driver& d) { d.ClickWidget("LeaveLevel", "Leave"); })
         .WaitFor("map again", TopIs("Map"), 10)
         .Do("back to the menu", [](DemoTest::Driver& d) { d.ClickWidget("Map", "z_Back"); })
         .WaitFor("menu again", TopIs("Menu"), 10)

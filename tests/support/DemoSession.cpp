@@ -70,6 +70,7 @@ void PushMotion(int x, int y)
 }
 
 constexpr const char* kDataSubfolder = "/Tamberlo Entertainment/Orvanthe";
+constexpr const char* kCollectorsDataSubfolder = "/Tamberlo Entertainment/Orvanthe CE";
 
 } // namespace
 
@@ -243,6 +244,18 @@ DemoSession::DemoSession(const std::string& name)
         _seed = std::uint32_t(std::strtoul(seed, nullptr, 10));
 }
 
+void DemoSession::SwitchToCollectorsEdition()
+{
+    const std::string path = _startFolder + "/settings.xml";
+    std::string settings = ReadFile(path);
+    const std::string off = "collectors=\"false\"";
+    const std::size_t at = settings.find(off);
+    ASSERT_NE(at, std::string::npos) << path;
+    settings.replace(at, off.size(), "collectors=\"true\"");
+    std::ofstream(path, std::ios::binary) << settings;
+    _dataFolder = _root + "/data" + kCollectorsDataSubfolder;
+}
+
 DemoSession::~DemoSession()
 {
     Core::Application::SetFrameObserver(nullptr);
@@ -365,11 +378,13 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
     char commandLine[] = "";
     Core::Application::SetMaxFrameStep(kMaxFrameStep);
     Core::Application::SetMinFrameStep(_fullSteps ? kMaxFrameStep : 0.0f);
+    Core::Application::SetFramePacing(_paced);
     FixClockSeed(_seed);
     WinMain(nullptr, nullptr, commandLine, 1);
     UnfixClockSeed();
     Core::Application::SetMaxFrameStep(0.0f);
     Core::Application::SetMinFrameStep(0.0f);
+    Core::Application::SetFramePacing(true);
     Core::Application::SetFrameObserver(nullptr);
 
     const bool endedAsAsked = current + 1 == steps.size() && steps[current].endsGame;

@@ -112,6 +112,13 @@ public:
     // Every frame of the runs to come counts kMaxFrameStep of game time however quickly it was drawn, as on
     // a machine that draws 30 frames a second: a long journey takes less wall time where frames come faster.
     void CountEveryFrameAsAFullStep() { _fullSteps = true; }
+    // The runs to come hold their frames to the display's refresh where presents do not, as a player's
+    // window does (the offscreen window has no vertical blank); otherwise frames come as fast as drawn.
+    void PaceFramesAsAPlayersWindow() { _paced = true; }
+
+    // The demo's settings switched to the collector's edition ("collectors" set), which keeps its data
+    // in a folder of its own.
+    void SwitchToCollectorsEdition();
 
     // The game's working folder (the copy of demo/game) and its per-machine data folder.
     const std::string& GameFolder() const { return _gameFolder; }
@@ -133,6 +140,7 @@ private:
     std::string _startFolder;
     std::vector<Entry> _steps;
     bool _fullSteps = false;
+    bool _paced = false;
     // The game's generator starts from this seed, and each board fill takes the next, instead of the
     // clock's readings: with every frame a full step a run repeats itself. It is 1, or the value of
     // ORV_DEMO_SEED in the test's environment (to try other boards); a failure names it.

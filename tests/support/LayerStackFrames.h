@@ -86,6 +86,8 @@ inline DemoSession& VisitMainScreens(DemoSession& session,
         .Wait(2.0)
         .Do("the field in play", check("Field"))
         .Do("leave the level", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("the field asks first", topIs("LeaveLevel"), 10)
+        .Do("confirm", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("LeaveLevel", "Leave")); })
         .WaitFor("map again", topIs("Map"), 10)
         .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("menu again", topIs("Menu"), 10)

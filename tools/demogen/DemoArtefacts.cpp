@@ -8,40 +8,39 @@
 
 namespace {
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 160;
-constexpr int kPiece = 80;
-
 struct DemoArtefact {
     const char* folder;
     int pieces;
     Rgba base;
     Rgba mark;
+    int piece;  // the edge of a square piece; the picture is three pieces wide and two high
 };
 
 // A tablet with a ring on it: every piece holds part of the ring, so a missing piece shows.
 Canvas Tablet(const DemoArtefact& artefact)
 {
-    Canvas canvas(kWidth, kHeight);
+    const int width = 3 * artefact.piece, height = 2 * artefact.piece;
+    const float scale = float(artefact.piece) / 80.0f;
+    Canvas canvas(width, height);
     canvas.Shade([&](int x, int y) {
-        const float edge = std::fmin(std::fmin(x, kWidth - 1 - x), std::fmin(y, kHeight - 1 - y));
+        const float edge = std::fmin(std::fmin(x, width - 1 - x), std::fmin(y, height - 1 - y));
         return Mix(artefact.base, Rgba{40, 30, 20, 255}, edge < 4 ? 0.6f : 0.0f);
     });
-    const float cx = kWidth / 2.0f;
-    const float cy = kHeight / 2.0f;
+    const float cx = width / 2.0f;
+    const float cy = height / 2.0f;
     auto ring = [&](float x, float y) {
         const float r = std::hypot((x - cx) / 1.4f, y - cy);
-        return r > 40.0f && r < 58.0f;
+        return r > 40.0f * scale && r < 58.0f * scale;
     };
-    canvas.Fill(0, 0, kWidth, kHeight, ring, artefact.mark);
+    canvas.Fill(0, 0, width, height, ring, artefact.mark);
     return canvas;
 }
 
-Canvas Cut(const Canvas& full, int left, int top)
+Canvas Cut(const Canvas& full, int left, int top, int size)
 {
-    Canvas piece(kPiece, kPiece);
-    for (int y = 0; y < kPiece; ++y)
-        for (int x = 0; x < kPiece; ++x)
+    Canvas piece(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
             piece.At(x, y) = full.At(left + x, top + y);
     return piece;
 }
@@ -51,8 +50,10 @@ Canvas Cut(const Canvas& full, int left, int top)
 bool DrawDemoArtefacts(const std::string& gameFolder)
 {
     const DemoArtefact artefacts[] = {
-        {"italy", 5, Rgba{190, 150, 90, 255}, Rgba{230, 60, 40, 255}},
-        {"france", 6, Rgba{120, 140, 190, 255}, Rgba{250, 220, 80, 255}},
+        {"italy", 5, Rgba{190, 150, 90, 255}, Rgba{230, 60, 40, 255}, 80},
+        {"france", 6, Rgba{120, 140, 190, 255}, Rgba{250, 220, 80, 255}, 80},
+        // The bonus levels' stone calendar, shown at half its size in the level's slot.
+        {"calendar", 6, Rgba{150, 150, 140, 255}, Rgba{70, 170, 200, 255}, 120},
     };
     bool ok = true;
     for (const DemoArtefact& artefact : artefacts) {
@@ -61,9 +62,9 @@ bool DrawDemoArtefacts(const std::string& gameFolder)
         std::filesystem::create_directories(folder, error);
         const Canvas full = Tablet(artefact);
         ok = SavePngImage(full.ToImage(), folder + "/full.png") && ok;
-        const int columns = kWidth / kPiece;
+        const int size = artefact.piece;
         for (int n = 0; n < artefact.pieces; ++n) {
-            const Canvas piece = Cut(full, n % columns * kPiece, n / columns * kPiece);
+            const Canvas piece = Cut(full, n % 3 * size, n / 3 * size, size);
             ok = SavePngImage(piece.ToImage(), folder + "/" + std::to_string(n + 1) + ".png") && ok;
         }
     }

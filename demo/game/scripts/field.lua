@@ -13,9 +13,20 @@ local function ShowStageBackground(from)
     layer:getWidget("0_StageLayer_2_bg"):setVisible(second)
 end
 
+-- The pieces of the level's artefact, drawn on the board and in the slot: the stage's own, or the
+-- calendar's (the ninth artefact) on a bonus level.
+local function UploadLevelArtefact(from)
+    if from == "bonus" then
+        UploadArtefactElements(8)
+    else
+        UploadArtefactElements(gameInfo:getStage() - 1)
+    end
+end
+
 function OpenField(from)
     startedFrom = from
     UploadResourceGroup("GameField")
+    UploadLevelArtefact(from)
     ShowStageBackground(from)
     local field = GUI:getLayer("Field"):getWidget("Field")
     Screen:pushLayer(GUI:getLayer("Field"))
@@ -30,13 +41,17 @@ function OpenField(from)
     end
 end
 
--- The level is left: the field stops, and the given number of layers (the field and what lies over it)
--- leave the screen, back to the map or the bonus levels the level was started from.
-function CloseField(layers)
+-- The field stops, and the given number of layers (the field and what lies over it) leave the screen.
+local function LeaveField(layers)
     GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StopDemo"))
     for i = 1, layers do
         Screen:popLayer()
     end
+end
+
+-- The level is left, back to the map or the bonus levels it was started from.
+function CloseField(layers)
+    LeaveField(layers)
     -- The end of a level fades every track out; the menu's music comes back with the screen below.
     Sound:FadeInTrack("menu", 2, true)
     local from = startedFrom
@@ -48,10 +63,19 @@ function CloseField(layers)
     end
 end
 
--- Escape leaves the level; "Help" opens the help screen. The tutorial window's button belongs to the field.
+-- The level is played again from its start, as it was started (from the map, as its challenge or not, or
+-- from the bonus levels): the field and the given number of layers over it leave, and it opens anew.
+function RestartField(layers)
+    LeaveField(layers)
+    gameInfo:SaveGameState()
+    OpenField(startedFrom)
+end
+
+-- Escape asks whether to leave the level; "Help" opens the help screen. The tutorial window's button
+-- belongs to the field.
 function FieldHandler(message)
     if message:is("Escape") then
-        CloseField(1)
+        AskToLeaveLevel()
     elseif message:is("z_FieldHelp", "press") then
         OpenHelp()
     elseif message:is("MessageBoxBtn2") then
@@ -61,4 +85,21 @@ end
 
 -- The tutorial window's check box has switched the hints on or off; the player's record holds the answer.
 function SetShowHints()
+end
+
+-- A stray Escape must not throw a level away: the field waits paused while the player answers.
+function AskToLeaveLevel()
+    GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("Pause"))
+    Screen:pushLayer(GUI:getLayer("LeaveLevel"))
+end
+
+function LeaveLevelHandler(message)
+    local leave = message:is("Leave", "press")
+    if leave or message:is("Stay", "press") or message:is("Escape") then
+        Screen:popLayer()
+        GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("Continue"))
+        if leave then
+            CloseField(1)
+        end
+    end
 end

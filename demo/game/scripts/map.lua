@@ -105,22 +105,35 @@ function TakeChallengeHandler(message)
     end
 end
 
--- Back from a level: the progress is kept, and the flag walks to the level now to be played.
-function ReturnToMap()
-    gameInfo:SaveGameState()
+-- The map shows the progress a level brought: the achievement of a country done, the tickets, the flag
+-- walking to the level now to be played, the artefact tip and, once the player is far enough, the fall of
+-- the bonus levels' lock (the button itself refuses it before then, and it falls only once; the collector's
+-- edition's map calls for it itself, when the flag has arrived).
+local function ShowProgress()
     local map = MapWidget()
-    map:AcceptMessage(Message("InitAboutText", "noTickets"))
     map:AcceptMessage(Message("NeedUpdateTickets"))
     map:AcceptMessage(Message("EnableFlagMover"))
     map:AcceptMessage(Message("MoveFlag"))
     map:AcceptMessage(Message("ShowArtefactTip"))
-    -- Once the player is far enough the lock of the bonus levels falls (the button itself refuses it
-    -- before then, and it falls only once).
-    GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
+    if not gameInfo:getCE() then
+        GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
+    end
+end
+
+-- A finished country's story or video came over the map before its progress was shown.
+local progressWaiting = false
+
+-- Back from a level: the progress is kept and shown. A finished country's story (or the journey's video)
+-- comes first; the map shows the progress, with the country's achievement, when the player sees it again.
+function ReturnToMap()
+    gameInfo:SaveGameState()
+    MapWidget():AcceptMessage(Message("InitAboutText", "noTickets"))
     local country = CountryFinished()
     if country == nil then
+        ShowProgress()
         return
     end
+    progressWaiting = true
     if country >= lastCountry then
         PlayCountryVideo(countryVideos.ItalyVideo, journeyTablet)
     else
@@ -128,10 +141,19 @@ function ReturnToMap()
     end
 end
 
+-- The map is on top again after what came over it.
+function MapShownAgain()
+    if progressWaiting then
+        progressWaiting = false
+        ShowProgress()
+    end
+end
+
 -- The video is skipped (the caption over it, or Escape): it folds back into its button, its layer on
 -- top until then; the map takes the audio focus back, as the scene gives it when it ends.
 local function SkipVideo()
     Screen:popLayer()
+    MapShownAgain()
     MapWidget():AcceptMessage(Message("audioFocus", 1))
     GUI:getLayer("video"):getWidget("Movie"):AcceptMessage(Message("Minimize"))
 end
@@ -143,6 +165,7 @@ function LastSceneHandler(message)
         -- The scene ended and folded the video back: both layers leave.
         Screen:popLayer()
         Screen:popLayer()
+        MapShownAgain()
     end
 end
 
@@ -152,12 +175,33 @@ function VideoHandler(message)
     end
 end
 
+-- The map holds its points and video buttons after the first won challenge until the player has read
+-- what it was about.
+local function ShowChallengeTutorialEnding()
+    local layer = GUI:getLayer("ChallengeTutorialEnding")
+    layer:getWidget("ChallengeTutorialEnding"):setColor(Color(255, 255, 255, 255))
+    Screen:pushLayer(layer)
+end
+
+function ChallengeTutorialEndingHandler(message)
+    if message:is("MessageBoxBtn2", "press") or message:is("Escape") then
+        Screen:popLayer()
+        MapWidget():AcceptMessage(Message("ChallengeTutHideArrow"))
+        MapWidget():AcceptMessage(Message("allowMouseProcessed"))
+    end
+end
+
 function MapHandler(message)
     local video = countryVideos[message:getPublisher()]
     if video then
         PlayCountryVideo(video, video.country)
+    elseif message:is("ChallengeTutorialEnding") then
+        ShowChallengeTutorialEnding()
     elseif message:is("startDoneLvl") then
         OpenChallengeChoice(message)
+    elseif message:is("lockAnim") then
+        -- The collector's edition's map asks for the lock once the flag has moved.
+        GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(message)
     elseif message:is("z_Play", "press") then
         -- Play starts the level the flag stands on: on the first journey the furthest level reached, also
         -- when a done level was picked since (for its challenge or a replay).
@@ -181,5 +225,6 @@ function MapHandler(message)
     elseif message:is("z_Back", "press") or message:is("Escape") then
         MapWidget():AcceptMessage(Message("HideArtefactTip"))
         Screen:popLayer()
+        ReturnToMenu()
     end
 end
