@@ -184,6 +184,32 @@ TEST_F(BonusTest, FlashStrikesEveryChipOfTheClickedColour)
     }
 }
 
+// The flash shuffles its targets with twenty swaps of two drawn entries, whenever it has a target at all.
+TEST_F(BonusTest, FlashShufflesItsTargetsWithTwentyDrawnSwaps)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;  // the click is at (0, 2), a 1
+        int draws;
+    };
+    const Case cases[] = {
+        {"no other chip of the colour", {"12A", "342", "423"}, 0},
+        {"one other", {"123", "342", "41A"}, 40},
+        {"three others", {"1A1", "312", "142"}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(c.rows);
+        GameSrand(5);
+        for (int i = 0; i < c.draws; ++i)
+            GameRand();
+        const int expected = GameRand();
+        GameSrand(5);
+        WonderBonus flash(0, 2, *_field);
+        EXPECT_EQ(GameRand(), expected);
+    }
+}
+
 TEST_F(BonusTest, BombDestroysTheDiamondAroundTheCellOnTheBoard)
 {
     struct Case {

@@ -258,6 +258,48 @@ TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain
     session.ExpectNoErrorLines();
 }
 
+// A fresh player's first challenge, won: the level after it shows its own time bar, with nothing of the
+// challenge (its panel, its moves counter) left over it.
+TEST(DemoFieldLook, NothingOfAWonChallengeStaysOnTheNextLevel)
+{
+    DemoTest::DemoSession session("challenge-after");
+    session.CountEveryFrameAsAFullStep();
+    ToTheMap(session);
+    DemoTest::WinLevelFromTheMap(session);
+    session.WaitFor("the map again", DemoTest::MapIsUp).Wait(3.0);
+    DemoTest::WinLevelFromTheMap(session);
+    session.WaitFor("the map again", DemoTest::MapIsUp)
+        .Wait(4.0)
+        .Do("click the first, completed level", [](DemoTest::Driver& d) { d.ClickGamePoint(DemoTest::kFirstPoint); })
+        .WaitFor("take its challenge", DemoTest::PressOnTheChoice("z_Take"), 20)
+        .WaitFor("the challenge takes moves", DemoTest::Ready, 40)
+        .WaitFor("the challenge is won", DemoTest::PlayUntil(DemoTest::TopIs("Statistics")), 240)
+        .WaitFor("its Ok shows", [](DemoTest::Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); }, 30)
+        .Do("Ok", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Ok")); })
+        .WaitFor("the map tells of the won challenge", DemoTest::TopIs("ChallengeTutorialEnding"), 20)
+        .WaitFor("its message closed", [](DemoTest::Driver& d) {
+            auto* w = dynamic_cast<MessageWindow*>(d.FindWidget("ChallengeTutorialEnding", "ChallengeTutorialEnding"));
+            if (w && d.TopLayer() == "ChallengeTutorialEnding" && d.StepSeconds() > 1.0 && d.Frame() % 30 == 0)
+                DemoTest::PressOk(d, *w);
+            return DemoTest::MapIsUp(d);
+        }, 20)
+        .Wait(2.0)
+        .Do("play on", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the next level takes moves", DemoTest::Ready, 40)
+        .Wait(1.0)
+        .Do("its time bar shows, free", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-after-challenge.png");
+            GameField* field = Field(d);
+            EXPECT_FALSE(field->_challengePlay);
+            for (int x : {315, 400, 500}) {
+                const unsigned bar = d.Pixel(x, 599 - 8);
+                EXPECT_GT(int(bar >> 8 & 0xFF), int(bar >> 16 & 0xFF) + 40) << "time bar at " << x << std::hex << " " << bar;
+            }
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
 // What of each square a help window shows (its rectangle on the screen clipped to the window) lies on the
 // window's board; false, naming the square, for the first that shows off its board.
 // Only windows whose view stands at its place count (a drifting view shows what it drifts to).

@@ -196,6 +196,21 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     EXPECT_FALSE(_field->_isBlocked);
 }
 
+// A player's move counts only the artefact pieces it brings down itself: pieces counted before it make no
+// "PiecesOfArtefact" summary of the move.
+TEST_F(GameFieldTest, AMoveSumsUpOnlyThePiecesItBringsDown)
+{
+    Build(kLineBoard);
+    _field->_piecesThisMove = 2;
+    _field->_piecesTextY = 100;
+    Click(2, 0);
+    Click(2, 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Played("Match1"));
+    EXPECT_EQ(_field->_piecesTextY, 100) << "the move brought no piece down: no summary";
+    EXPECT_EQ(_field->_piecesThisMove, 0);
+}
+
 TEST_F(GameFieldTest, LuckyRefillsCascadeUntilTheBoardIsStable)
 {
     Build(kLineBoard);
