@@ -27,6 +27,14 @@ std::string ParticleEffectLibrary::CompactPath(const std::string& path)
     return (path.size() < 3 ? path : path.substr(0, path.size() - 3)) + "pbi";
 }
 
+std::vector<std::string> ParticleEffectLibrary::Names() const
+{
+    std::vector<std::string> names;
+    for (const auto& effect : _effects)
+        names.push_back(effect->GetName());
+    return names;
+}
+
 bool ParticleEffectLibrary::Load(const std::string& path)
 {
     const std::string compact = CompactPath(path);
