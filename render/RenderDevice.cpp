@@ -8,7 +8,7 @@
 #include "foundation/MathHelpers.h"
 #include "platform/d3d8/D3D8Composition.h"
 #include "render/Mesh.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace Render {
 
