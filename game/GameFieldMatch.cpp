@@ -272,12 +272,14 @@ void GameField::EndCheckWithoutLine()
     if (_maxStage == 1 && g_GameInfo.getCycle() == 1)
         _luckyRefills = 0;
     if (_playerMove) {
-        EndStreaks(false, false, -1);
+        // The wrong-move tutorial opens before the pair travels back: its window holds only what already
+        // moves, so the pair goes home under it.
+        if (g_FieldObserverHooks.tutorial)
+            g_FieldObserverHooks.tutorial(*this, 3, 0);
         TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
         PlaySample("ChipWrongMove");
         _noGrowth = true;
-        if (g_FieldObserverHooks.tutorial)
-            g_FieldObserverHooks.tutorial(*this, 3, 0);
+        EndStreaks(false, false, -1);
     } else {
         SettleBoard();
     }

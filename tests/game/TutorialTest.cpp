@@ -199,6 +199,26 @@ TEST_F(TutorialTest, WhileASwapMovesOnlyTheWrongMoveTutorialOpens)
     EXPECT_TRUE(_field->_isShowMessage);
 }
 
+// The first level's wrong move opens its tutorial before the pair is sent back: the window holds what moved
+// before it, not the pair's way home, which settles under the open window.
+TEST_F(TutorialTest, AWrongMoveGoesBackUnderItsTutorial)
+{
+    // Swapping the two bottom-left chips makes no line; the top row keeps a move for afterwards.
+    Build({"0113", "1231", "2301", "3012"});
+    g_GameInfo.getActivePlayer().cycle = 1;
+    Square* left = _field->Board().GetSquare(0, 0);
+    ASSERT_TRUE(_field->TrySwap(0, 0, 1, 0));
+    for (int i = 0; i < 60 && !_field->_isShowMessage; ++i)
+        Run(1);
+    ASSERT_TRUE(_field->_isShowMessage);
+    EXPECT_TRUE(g_GameInfo.IsHintShow("msg_3"));
+    Run(30);
+    EXPECT_TRUE(_field->_isShowMessage) << "the window waits for its button";
+    EXPECT_EQ(_field->Board().GetSquare(0, 0), left) << "the chip is home again";
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_EQ(Count("ChipWrongMove"), 1);
+}
+
 TEST_F(TutorialTest, TheTimerTutorialWaitsLongerOnceATipWindowWasShown)
 {
     Build(kPlain);
