@@ -120,6 +120,7 @@ void GameField::Construct()
     for (float key : {1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 1.0f, 1.0f})
         _pulseCurve.addKey(key);
     _pulseCurve.CalculateGradient(false);
+    SetAcceptMouse(_canAcceptMouse, "GameField::GameField");
     // The middle of the sun picture as the field draws it; every sun hit test measures from here.
     _sunX = 134;
     _sunY = 99;
@@ -346,7 +347,7 @@ void GameField::Reset()
     _isActive = false;
     _needMatchCheck = false;
     _needFalling = false;
-    _canAcceptMouse = true;
+    SetAcceptMouse(true, "GameField::Reset");
     _playerMove = false;
     _hoverSquare = nullptr;
     _mouseSquare = nullptr;
@@ -381,7 +382,7 @@ void GameField::Restart()
     _timeUsed = 0.0f;
     _board.ClearSquares();
     _fallCount = 0;
-    _isBlocked = false;
+    SetBlocked(false, "GameField::Restart");
 }
 
 void GameField::NextLevel()

@@ -110,7 +110,7 @@ void GameField::DoSunBonus()
     KillController("SquareLight");
     KillController("SimpleFrame");
     PlaySample("SunStart");
-    _effects->StopSunEffects();
+    StopSunGlow();
     SetBlocked(true, "GameField::DoSunBonus");
     g_ControllerManager.addController(new KillerSun(SunTargets(), *this));
 }
@@ -129,7 +129,7 @@ void GameField::UseTimeBonus()
     g_ControllerManager.addController(
         new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _timeUsed, *this));
     _timeWarningGiven = false;
-    _effects->FadeOutTrack("TimeOut", 0.5f);
+    _effects->FadeOutTrack("TimeOut", 2.0f);
     _effects->Particle("AddTimeBonus", int(_bonusButtons[1].x) + _bonusButtons[1].size / 2,
                        int(_bonusButtons[1].y) + _bonusButtons[1].size / 2);
 }
@@ -170,8 +170,9 @@ void GameField::InstallBonuses()
     g_FieldObserverHooks.swapBonus = [](GameField& field, Square& a, Square& b) {
         const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
         field._swapBonusMovers = 2;
-        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.5f));
-        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.5f));
+        // Each flight takes a second.
+        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.0f));
+        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.0f));
     };
 }
 
@@ -181,7 +182,7 @@ void GameField::InstallBonuses()
 WonderBonus::WonderBonus(int x, int y, GameField& field) : FieldController(field, "WonderBonus")
 {
     field.Effects().PlaySample("FlashStart");
-    field._isBlocked = true;
+    field.SetBlocked(true, "WonderBonus::WonderBonus");
     _struck.push_back(GamePoint(x, y));
     const GameBoard& board = field.Board();
     const Square* clicked = board.GetSquare(x, y);
@@ -196,8 +197,9 @@ WonderBonus::WonderBonus(int x, int y, GameField& field) : FieldController(field
             _targets.push_back(GamePoint(i, j));
         }
     }
-    // A colour found only under the click leaves nothing to shuffle.
-    if (_targets.size() >= 2)
+    // A colour found only under the click leaves nothing to shuffle; a single target still takes its twenty
+    // swaps' draws, so what the generator gives afterwards does not depend on the count.
+    if (!_targets.empty())
         for (int n = 0; n < 20; ++n)
             std::swap(_targets[size_t(GameRand()) % _targets.size()], _targets[size_t(GameRand()) % _targets.size()]);
 }

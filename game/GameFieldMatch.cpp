@@ -60,6 +60,9 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
 {
     if (!_boardReady || !_board.HasValidSize())
         return false;
+    // A player's move counts the artefact pieces it brings down from nothing.
+    if (_playerMove)
+        _piecesThisMove = 0;
     if (!keepKinds)
         _board.RebuildKindGrid();
     const int cols = _board._cols;
@@ -230,7 +233,7 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             if (!_helpView) {
                 const int tx = sx / n;
                 const int ty = sy / n + 30;
-                _effects->ScoreText("+" + std::to_string(5 * n * (n - 2)), tx, ty, 1);
+                _effects->ScoreText("+" + std::to_string(5 * n * (n - 2)), tx, ty, 0, true);
                 addText(tx, ty, ty);
             }
         }
@@ -254,12 +257,12 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
                 if (vertical) {
                     const int tx = Trunc((float(x) + 0.5f) * float(size) + float(ox));
                     const int ty = Trunc((float(y) + 1.5f) * float(size) + float(oy));
-                    _effects->ScoreText("+15", tx, ty + 30, 1);
+                    _effects->ScoreText("+15", tx, ty + 30, 0, true);
                     addText(tx, ty, ty);
                 } else {
                     const int tx = Trunc((float(x) + 1.5f) * float(size) + float(ox) - 10.0f);
                     const int ty = Trunc((float(y) + 1.0f) * float(size) + float(oy));
-                    _effects->ScoreText("+15", tx, ty + 10, 1);
+                    _effects->ScoreText("+15", tx, ty + 10, 0, true);
                     addText(tx, Trunc((float(y) + 0.5f) * float(size)) + oy, ty);
                 }
             }
@@ -278,7 +281,7 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             if (_cascade != 5 && _cascade != 9 && _cascade != 12) {
                 const int y = topY < 500 ? topY + 48 : topY - 48;
                 if (!_helpView)
-                    _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7));
+                    _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7), false);
             } else {
                 const int which = _cascade == 5 ? 0 : _cascade == 9 ? 1 : 2;
                 const std::string name = "Chain" + std::to_string(which + 1);
@@ -363,16 +366,19 @@ void GameField::EndStreaks(bool streakHeld, bool bigGroup, int firstKind)
 
 void GameField::SettleBoard()
 {
-    _isBlocked = false;
+    SetBlocked(false, "GameField::CheckMatch3");
     const bool relax = g_GameInfo.getActivePlayer().relax;
     if (!_noGrowth && (!_stopTime || relax || (_challengeMode == 2 && _movesMade > 0)))
         GrowSand();
     _noGrowth = false;
-    if (_artInFly == 0) {
+    // Collection comes first: a piece or bonus at the bottom is taken before the level is judged or the
+    // board is tested for moves, and those wait for the settle after the refill it starts. A reshuffle
+    // started now would paint the collected square back into the cell the refill fills.
+    const bool collected = CheckBonusOrArtefactDown(true);
+    if (!collected && _artInFly == 0) {
         CheckCompleteLevel();
         AfterMove();
     }
-    CheckBonusOrArtefactDown(true);
     if (g_FieldObserverHooks.tutorial)
         for (int trigger : {9, 2, 1, 4})
             g_FieldObserverHooks.tutorial(*this, trigger, 0);
@@ -380,7 +386,8 @@ void GameField::SettleBoard()
 
 void GameField::AfterMove()
 {
-    if (!g_GameInfo.getActivePlayer().levelNotComp)
+    // A board that still moves (the refill after a collection) is tested when it settles.
+    if (!g_GameInfo.getActivePlayer().levelNotComp || _isBlocked)
         return;
     _verdict = _board.CheckStuck(_sunReady, _bonusButtons[3].count);
     if (_verdict == StuckVerdict::Reshuffle) {

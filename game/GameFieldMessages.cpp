@@ -129,7 +129,7 @@ void GameField::AcceptMessage(const Message& message)
         _sunEnergy = 0.0f;
         _sunEnergyShown = 0.0f;
         _sunReady = false;
-        _effects->StopSunEffects();
+        StopSunGlow();
     } else if (name == "InitLevelView") {
         InitLevelView(false, 0);
     } else if (name == "InitBonusLevel") {

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "game/GameField.h"
+#include "game/GameStatistics.h"
 #include "game/GamefieldBorder.h"
 #include "game/SquareKinds.h"
 #include "gui/Layer.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
+#include "screens/Help.h"
 #include "widgets/CheckButton.h"
 #include "widgets/MessageWindow.h"
 
@@ -88,6 +90,22 @@ void ExpectPiecesInTheSlot(DemoTest::Driver& d)
     }
 }
 
+// A new player goes from the menu to the map.
+DemoTest::DemoSession& ToTheMap(DemoTest::DemoSession& session)
+{
+    return session.WaitFor("menu is up", DemoTest::TopIs("Menu"))
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", DemoTest::MapIsUp);
+}
+
+// ... and plays the level the map offers.
+DemoTest::DemoSession& PlayTheMapsLevel(DemoTest::DemoSession& session)
+{
+    return ToTheMap(session).Do("play the map's level", [](DemoTest::Driver& d) {
+        EXPECT_TRUE(d.ClickWidget("Map", "z_Play"));
+    });
+}
+
 struct GoalCase {
     const char* name;
     // From the menu to the level's first ready board.
@@ -122,9 +140,7 @@ TEST(DemoFieldLook, TheGoalShowsOnTheBoardFromTheStartAndInTheSlotOnceCollected)
         const std::string name = c.name;
         DemoTest::DemoSession session("goal-" + name);
         session.CountEveryFrameAsAFullStep();
-        session.WaitFor("menu is up", DemoTest::TopIs("Menu"))
-            .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-            .WaitFor("the map is up", DemoTest::MapIsUp);
+        ToTheMap(session);
         c.start(session);
         session.WaitFor("the level takes moves", DemoTest::Ready, 20)
             .Do("the pieces on the board", [name](DemoTest::Driver& d) {
@@ -181,6 +197,172 @@ std::vector<std::pair<std::string, IntBox>> DrawnOverTheField(DemoTest::Driver& 
     return boxes;
 }
 
+// The button is drawn whole: a few pixels above its lower edge, across its middle, it shows its own blue,
+// not what lies over it.
+void ExpectButtonWhole(DemoTest::Driver& d, const std::string& layer, const std::string& name)
+{
+    Widget* button = d.FindWidget(layer, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->IsVisible()) << name;
+    const IntRect& r = button->GetRect();
+    for (int x = r.x + r.w / 4; x <= r.x + 3 * r.w / 4; x += r.w / 4) {
+        const unsigned c = d.Pixel(x, 599 - (r.y + 8));
+        EXPECT_GT(int(c & 0xFF), int(c >> 16 & 0xFF) + 40) << layer << " " << name << " at " << x << std::hex << " " << c;
+    }
+}
+
+TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain)
+{
+    DemoTest::DemoSession session("level-end");
+    session.CountEveryFrameAsAFullStep();
+    PlayTheMapsLevel(session)
+        .WaitFor("the level is won", DemoTest::PlayUntil(DemoTest::TopIs("Statistics")), 300)
+        .WaitFor("the result page opens", DemoTest::ResultPageOpen, 10)
+        .WaitFor("every result has burnt in", [](DemoTest::Driver& d) {
+            auto* page = dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
+            return page && page->_text._allShown && d.FindWidget("Statistics", "Ok")->IsVisible();
+        }, 20)
+        .Wait(0.5)
+        .Do("its buttons lie above the scroll's rod", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-result.png");
+            ExpectButtonWhole(d, "Statistics", "Ok");
+            ExpectButtonWhole(d, "Statistics", "Menu");
+        })
+        .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
+        .WaitFor("the map again", DemoTest::MapIsUp)
+        .Do("play the next level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("it takes moves", DemoTest::Ready, 20)
+        .Do("its clock cut short for the test", [](DemoTest::Driver& d) {
+            Field(d)->_levelTime = 1.0f;
+            g_GameInfo.getActivePlayer().timeToLevel = 1.0f;
+        })
+        .WaitFor("a move starts the clock and the level is lost",
+                 DemoTest::PlayUntil(DemoTest::TopIs("OutOfTime"), DemoTest::Aim::SparePieces), 60)
+        .Wait(1.0)
+        .Do("the lost level's screen offers to play it again", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-lost.png");
+            ExpectButtonWhole(d, "OutOfTime", "Again");
+            ExpectButtonWhole(d, "OutOfTime", "Menu");
+            EXPECT_TRUE(d.ClickWidget("OutOfTime", "Again"));
+        })
+        .WaitFor("the level takes moves again", DemoTest::Ready, 20)
+        .Do("it is the same level from its start", [](DemoTest::Driver& d) {
+            GameField* field = Field(d);
+            EXPECT_EQ(field->_stage, 1);
+            EXPECT_EQ(field->_level, 2);
+            EXPECT_EQ(field->_movesMade, 0);
+            EXPECT_GT(field->_levelTime, 1.0f);
+        })
+        .WaitFor("it plays", DemoTest::PlayUntil([](DemoTest::Driver& d) { return Field(d)->_movesMade > 0; }), 30);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// A fresh player's first challenge, won: the level after it shows its own time bar, with nothing of the
+// challenge (its panel, its moves counter) left over it.
+TEST(DemoFieldLook, NothingOfAWonChallengeStaysOnTheNextLevel)
+{
+    DemoTest::DemoSession session("challenge-after");
+    session.CountEveryFrameAsAFullStep();
+    ToTheMap(session);
+    DemoTest::WinLevelFromTheMap(session);
+    session.WaitFor("the map again", DemoTest::MapIsUp).Wait(3.0);
+    DemoTest::WinLevelFromTheMap(session);
+    session.WaitFor("the map again", DemoTest::MapIsUp)
+        .Wait(4.0)
+        .Do("click the first, completed level", [](DemoTest::Driver& d) { d.ClickGamePoint(DemoTest::kFirstPoint); })
+        .WaitFor("take its challenge", DemoTest::PressOnTheChoice("z_Take"), 20)
+        .WaitFor("the challenge takes moves", DemoTest::Ready, 40)
+        .WaitFor("the challenge is won", DemoTest::PlayUntil(DemoTest::TopIs("Statistics")), 240)
+        .WaitFor("its Ok shows", [](DemoTest::Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); }, 30)
+        .Do("Ok", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Ok")); })
+        .WaitFor("the map tells of the won challenge", DemoTest::TopIs("ChallengeTutorialEnding"), 20)
+        .WaitFor("its message closed", [](DemoTest::Driver& d) {
+            auto* w = dynamic_cast<MessageWindow*>(d.FindWidget("ChallengeTutorialEnding", "ChallengeTutorialEnding"));
+            if (w && d.TopLayer() == "ChallengeTutorialEnding" && d.StepSeconds() > 1.0 && d.Frame() % 30 == 0)
+                DemoTest::PressOk(d, *w);
+            return DemoTest::MapIsUp(d);
+        }, 20)
+        .Wait(2.0)
+        .Do("play on", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the next level takes moves", DemoTest::Ready, 40)
+        .Wait(1.0)
+        .Do("its time bar shows, free", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-after-challenge.png");
+            GameField* field = Field(d);
+            EXPECT_FALSE(field->_challengePlay);
+            for (int x : {315, 400, 500}) {
+                const unsigned bar = d.Pixel(x, 599 - 8);
+                EXPECT_GT(int(bar >> 8 & 0xFF), int(bar >> 16 & 0xFF) + 40) << "time bar at " << x << std::hex << " " << bar;
+            }
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// What of each square a help window shows (its rectangle on the screen clipped to the window) lies on the
+// window's board; false, naming the square, for the first that shows off its board.
+// Only windows whose view stands at its place count (a drifting view shows what it drifts to).
+bool HelpSquaresOnTheirBoards(DemoTest::Driver& d, std::vector<GamePoint>& places, std::string& where)
+{
+    auto* help = dynamic_cast<Help::Help*>(d.FindWidget("HelpScreen", "Help"));
+    if (!help)
+        return true;
+    for (const Help::HelpSubWindow& sub : help->SubWindows()) {
+        const std::size_t n = std::size_t(&sub - help->SubWindows().data());
+        if (places.size() <= n)
+            places.push_back(GamePoint{sub.fieldX, sub.fieldY});
+        if (places[n].x != sub.fieldX || places[n].y != sub.fieldY)
+            continue;
+        const GameBoard& board = sub.field->Board();
+        const auto screenX = [&](float x) { return float(sub.x + sub.fieldX) + sub.scale * x; };
+        const auto screenY = [&](float y) { return float(sub.y + sub.fieldY) + sub.scale * y; };
+        const float cell = float(board._cellSize);
+        const float boardLeft = screenX(float(board._originX)), boardBottom = screenY(float(board._originY));
+        const float boardRight = screenX(float(board._originX) + cell * float(board._cols));
+        const float boardTop = screenY(float(board._originY) + cell * float(board._rows));
+        for (const auto& square : board.Squares()) {
+            const float left = std::max(screenX(float(board._originX) + square->_posX), float(sub.x));
+            const float bottom = std::max(screenY(float(board._originY) + square->_posY), float(sub.y));
+            const float right = std::min(screenX(float(board._originX) + square->_posX + cell), float(sub.x + sub.w));
+            const float top = std::min(screenY(float(board._originY) + square->_posY + cell), float(sub.y + sub.h));
+            if (left >= right || bottom >= top)
+                continue;  // not in the window at all
+            if (left < boardLeft - 0.5f || right > boardRight + 0.5f || bottom < boardBottom - 0.5f ||
+                top > boardTop + 0.5f) {
+                where = sub.field->GetName() + ": the square of cell " + std::to_string(square->_x) + ", " +
+                        std::to_string(square->_y) + " shows at " + std::to_string(int(left)) + ", " +
+                        std::to_string(int(bottom)) + " .. " + std::to_string(int(right)) + ", " +
+                        std::to_string(int(top)) + ", off its board's top " + std::to_string(int(boardTop));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(DemoFieldLook, HelpDemonstrationsShowTheirChipsOnlyOnTheirBoards)
+{
+    DemoTest::DemoSession session("help-boards");
+    session.CountEveryFrameAsAFullStep();
+    PlayTheMapsLevel(session)
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .Do("press Help", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Field", "z_FieldHelp")); })
+        .WaitFor("the help screen is up", DemoTest::TopIs("HelpScreen"))
+        // A whole cycle of the script: both demonstrations swap, clear lines and refill their boards.
+        .WaitFor("a cycle of the demonstrations", [places = std::make_shared<std::vector<GamePoint>>()](DemoTest::Driver& d) {
+            std::string where;
+            if (!HelpSquaresOnTheirBoards(d, *places, where)) {
+                DemoTest::SaveScreenshot("look-help-off-board.png");
+                ADD_FAILURE() << where;
+                return true;
+            }
+            return d.StepSeconds() > 10.5;
+        }, 20);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
 // A tutorial as the field's developer display opens it, at the place its trigger gives it in play.
 struct Tutorial {
     int trigger, index, kind;
@@ -198,10 +380,7 @@ TEST(DemoFieldLook, TutorialWindowsLieOnTheScreenWithNothingDrawnOverThem)
     };
     DemoTest::DemoSession session("tutorial-windows");
     session.CountEveryFrameAsAFullStep();
-    session.WaitFor("menu is up", DemoTest::TopIs("Menu"))
-        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", DemoTest::MapIsUp)
-        .Do("play the map's level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+    PlayTheMapsLevel(session)
         .WaitFor("the level takes moves", DemoTest::Ready, 20)
         // Tips open once squares have fallen.
         .WaitFor("a move that spares the pieces", DemoTest::PlayUntil([](DemoTest::Driver& d) {

@@ -82,8 +82,14 @@ TEST(MenuJourneyDemo, AWonLevelShowsAmongTheBestTravellers)
             EXPECT_EQ(g_GameInfo.getHiScoresLine(1).name, "Wren");
             EXPECT_EQ(g_GameInfo.getHiScoresLine(1).score, *score);
         })
+        .Do("the first country counts as done", [](Driver&) { g_GameInfo.getActivePlayer().maxStage = 2; })
         .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("the menu again", TopIs("Menu"), 5)
+        .Do("the country's gem is being set in place", [](Driver&) {
+            EXPECT_TRUE(Underwater()._syncActive);
+            EXPECT_EQ(Underwater()._syncFirst, 0);
+            EXPECT_EQ(Underwater()._syncCount, 1);
+        })
         .Do("the panel's timer runs again from the start", [](Driver& d) {
             EXPECT_EQ(Scene(d)->TipState(), 1) << "the cross-promotion's tip comes with the first return";
             EXPECT_TRUE(Underwater()._hiscoreEnabled);
@@ -101,6 +107,10 @@ TEST(MenuJourneyDemo, AWonLevelShowsAmongTheBestTravellers)
             EXPECT_EQ(PanelString("Name2"), "");
         })
         .Wait(2.0)
+        .Do("the gem is in place", [](Driver&) {
+            EXPECT_FALSE(Underwater()._syncActive);
+            EXPECT_EQ(g_GameInfo.getActivePlayer().menuParam1, 1);
+        })
         .Do("picture of the best travellers", [](Driver&) { DemoTest::SaveScreenshot("journey-hiscores.png"); })
         .Do("press More games", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "MoreGamesButton")); })
         .WaitFor("more games", TopIs("BraxLayer"), 5)

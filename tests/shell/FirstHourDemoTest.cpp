@@ -5,6 +5,9 @@
 #include "support/DemoSteps.h"
 
 #include "gui/Layer.h"
+#include "gui/Widget.h"
+#include "widgets/GameButton.h"
+#include "widgets/MessageWindow.h"
 #include "map/Map.h"
 #include "menu/ArtifactScreen.h"
 #include "profile/GameInfo.h"
@@ -241,6 +244,48 @@ void MakeDataFolder(const DemoTest::DemoSession& session)
     const std::string& folder = session.DataFolder();
     mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0700);
     mkdir(folder.c_str(), 0700);
+}
+
+// After the first won challenge the map points at the country and says what the challenge was, then takes
+// clicks again: the country's video button plays its story.
+TEST(FirstHourDemo, AfterTheFirstChallengeTheMapExplainsItAndTakesClicksAgain)
+{
+    // The Wild West video button's middle, y from the top.
+    constexpr int kVideoX = 64, kVideoY = 352;
+    DemoTest::DemoSession session("first-hour-challenge");
+    session.CountEveryFrameAsAFullStep();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("map is up", DemoTest::MapIsUp);
+    for (int level = 0; level < 2; ++level) {
+        DemoTest::WinLevelFromTheMap(session);
+        session.WaitFor("map again", DemoTest::MapIsUp, 20).Wait(4.0);
+    }
+    session.Do("pick the first level", [](Driver& d) { d.ClickGamePoint(DemoTest::kFirstPoint); })
+        .WaitFor("the challenge is offered", TopIs("TakeChallenge"), 10)
+        .Wait(1.5)
+        .WaitFor("take it", DemoTest::PressOnTheChoice("z_Take"), 10);
+    DemoTest::QuickWinTheLevel(session);
+    session.WaitFor("the map says what the challenge was", TopIs("ChallengeTutorialEnding"), 30)
+        .Wait(1.0)
+        .Do("picture of the window", [](Driver&) { SaveScreenshot("first-hour-challenge-won.png"); })
+        .Do("press OK",
+            [](Driver& d) {
+                const auto* window =
+                    dynamic_cast<MessageWindow*>(d.FindWidget("ChallengeTutorialEnding", "ChallengeTutorialEnding"));
+                ASSERT_NE(window, nullptr);
+                const IntRect& ok = window->GetButton()->GetRect();
+                d.MoveTo(ok.x + ok.w / 2, 599 - (ok.y + ok.h / 2));
+                d.ClickGamePoint(GamePoint{ok.x + ok.w / 2, ok.y + ok.h / 2});
+            })
+        .WaitFor("the map again", DemoTest::MapIsUp, 5)
+        .Do("the map takes clicks", [](Driver& d) { EXPECT_TRUE(WorldMap(d)->_mouseAllowed); })
+        .Do("point at the video button", [=](Driver& d) { d.MoveTo(kVideoX, kVideoY); })
+        .Wait(0.5)
+        .Do("click it", [=](Driver& d) { d.Click(kVideoX, kVideoY); })
+        .WaitFor("the story expands over the map", [](Driver& d) { return WorldMap(d)->_videoExpanded; }, 10);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
 }
 
 // Saves that fail leave error lines: a "GameInfo.xml" that cannot be read is kept aside and said so, and

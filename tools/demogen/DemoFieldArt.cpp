@@ -755,12 +755,12 @@ void Pictures(Output& out)
         return Rgba{uint8_t(20 + 30 * f), uint8_t(30 + 40 * f), uint8_t(60 + 60 * f), 255};
     });
     out.Save(backdrop, "help_background.png");
-    // The help windows' frames: a bronze rim 7 pixels beside and 11 below and above a 280 x 240 window.
+    // The help windows' frames: a bronze rim 7 pixels beside and 11 below and above a 280 x 220 window.
     for (int n = 1; n <= 2; ++n) {
-        Sheet border(294, 262);
-        border.Rect(0, 0, 294, 262, {180, 130, 60, 255});
-        border.Rect(3, 3, 291, 259, {90, 60, 30, 255});
-        border.Clear(7, 287, 11, 251);
+        Sheet border(294, 242);
+        border.Rect(0, 0, 294, 242, {180, 130, 60, 255});
+        border.Rect(3, 3, 291, 239, {90, 60, 30, 255});
+        border.Clear(7, 287, 11, 231);
         out.Save(border, "help_border_" + std::to_string(n) + ".png");
     }
     // "Go": two green letters with a dark rim.

@@ -1,5 +1,6 @@
 -- The end of a level. The statistics fill in once their page has opened; a click on the page shows them
--- at once. A lost level's screen says what lost it. "Menu" (or Escape, or "Ok") leaves the result and the field for the map.
+-- at once. A lost level's screen says what lost it. "Menu" (or Escape, or "Ok") leaves the result and the field for the map;
+-- "Play again" plays the lost level once more.
 local tipCount = 6
 
 local function Statistics()
@@ -38,5 +39,7 @@ function EndLevelHandler(message)
         Statistics():AcceptMessage(Message("Finish"))
     elseif message:is("Menu", "press") or message:is("Ok", "press") or message:is("Escape") then
         CloseField(2)
+    elseif message:is("Again", "press") then
+        RestartField(2)
     end
 end

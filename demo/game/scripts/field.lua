@@ -41,13 +41,17 @@ function OpenField(from)
     end
 end
 
--- The level is left: the field stops, and the given number of layers (the field and what lies over it)
--- leave the screen, back to the map or the bonus levels the level was started from.
-function CloseField(layers)
+-- The field stops, and the given number of layers (the field and what lies over it) leave the screen.
+local function LeaveField(layers)
     GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StopDemo"))
     for i = 1, layers do
         Screen:popLayer()
     end
+end
+
+-- The level is left, back to the map or the bonus levels it was started from.
+function CloseField(layers)
+    LeaveField(layers)
     -- The end of a level fades every track out; the menu's music comes back with the screen below.
     Sound:FadeInTrack("menu", 2, true)
     local from = startedFrom
@@ -57,6 +61,14 @@ function CloseField(layers)
     elseif from == "bonus" then
         ReturnToBonusLevels()
     end
+end
+
+-- The level is played again from its start, as it was started (from the map, as its challenge or not, or
+-- from the bonus levels): the field and the given number of layers over it leave, and it opens anew.
+function RestartField(layers)
+    LeaveField(layers)
+    gameInfo:SaveGameState()
+    OpenField(startedFrom)
 end
 
 -- Escape asks whether to leave the level; "Help" opens the help screen. The tutorial window's button

@@ -175,10 +175,28 @@ function VideoHandler(message)
     end
 end
 
+-- The map holds its points and video buttons after the first won challenge until the player has read
+-- what it was about.
+local function ShowChallengeTutorialEnding()
+    local layer = GUI:getLayer("ChallengeTutorialEnding")
+    layer:getWidget("ChallengeTutorialEnding"):setColor(Color(255, 255, 255, 255))
+    Screen:pushLayer(layer)
+end
+
+function ChallengeTutorialEndingHandler(message)
+    if message:is("MessageBoxBtn2", "press") or message:is("Escape") then
+        Screen:popLayer()
+        MapWidget():AcceptMessage(Message("ChallengeTutHideArrow"))
+        MapWidget():AcceptMessage(Message("allowMouseProcessed"))
+    end
+end
+
 function MapHandler(message)
     local video = countryVideos[message:getPublisher()]
     if video then
         PlayCountryVideo(video, video.country)
+    elseif message:is("ChallengeTutorialEnding") then
+        ShowChallengeTutorialEnding()
     elseif message:is("startDoneLvl") then
         OpenChallengeChoice(message)
     elseif message:is("lockAnim") then
