@@ -20,6 +20,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "platform/system/Folders.h"
+#include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
 #include "foundation/log/HtmlLog.h"
@@ -158,7 +159,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
 
     if (!lost) {
         if (field._levelTime - field._timeUsed < 10.0f)
-            GameField::AddAchievement(11, -1);
+            GameField::AddAchievement(kAchWonInTheLastSeconds, -1);
         const bool newest = IsNewestLevel(field);
         std::string label = " [NORMAL]";
         if (player.timeToLevel != 0.0f) {

@@ -13,6 +13,7 @@
 #include "game/SquareKinds.h"
 #include "game/SunEffects.h"
 #include "gui/ControllerManager.h"
+#include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 
 namespace {
@@ -54,7 +55,7 @@ void GameField::ApplySunEnergy(int n)
         _sunReadyTime = _levelClock + 10.0f;
         _nextSunRing = _levelClock;
         PlaySample("SunComplete");
-        AddAchievement(2, 1);
+        AddAchievement(kAchSunCharged, 1);
     }
     g_GameInfo.getActivePlayer().sunEnergy = _sunEnergy;
 }
@@ -122,9 +123,9 @@ void GameField::UseTimeBonus()
 {
     if (_timeBonusRunning)
         return;
-    AddAchievement(20, 1);
+    AddAchievement(kAchTimeBonus, 1);
     if (_bonusButtons[1].count == _bonusCountsAtStart[1])
-        AddAchievement(1, 1);
+        AddAchievement(kAchFirstBonusOfAKind, 1);
     PlaySample("AddTime");
     g_ControllerManager.addController(
         new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _timeUsed, *this));
@@ -136,7 +137,7 @@ void GameField::UseTimeBonus()
 
 void GameField::DoBombBonus(int x, int y)
 {
-    AddAchievement(17, 1);
+    AddAchievement(kAchBombBonus, 1);
     _bonusUsed = true;
     g_GameInfo.ShowHint("BombBonusTip");
     KillController("SquareLight");

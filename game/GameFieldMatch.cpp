@@ -9,6 +9,7 @@
 #include "game/GameFieldObserver.h"
 #include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
+#include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 #include "foundation/log/HtmlLog.h"
 
@@ -186,10 +187,10 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             for (const GamePoint& cell : group) {
                 const Square* square = _board.GetSquare(cell.x, cell.y);
                 if (square && square->_hasTimeBomb)
-                    AddAchievement(6, 1);
+                    AddAchievement(kAchTimeBombMatched, 1);
             }
             if (const Square* first = _board.GetSquare(group.front().x, group.front().y)) {
-                Achievement* streak = FindAchievement(13);
+                Achievement* streak = FindAchievement(kAchSameFirstKindInARow);
                 if (_playerMove && first->_kind == _firstKindStreak) {
                     if (streak)
                         streak->AddProgress(streak->progress == 0 ? 2 : 1);
@@ -200,11 +201,11 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             }
             if (n == 3)
                 continue;
-            const Achievement* exact = FindAchievement(0);
+            const Achievement* exact = FindAchievement(kAchGroupOfItsCondition);
             if (exact && n == exact->condition && !_bonusUsed)
-                AddAchievement(0, n);
+                AddAchievement(kAchGroupOfItsCondition, n);
             if (_playerMove) {
-                AddAchievement(14, 1);
+                AddAchievement(kAchBigGroup, 1);
                 bigGroup = true;
             }
             ++scored;
@@ -315,9 +316,9 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         if (_piecesThisMove > 1) {
             if (!_bonusUsed) {
                 if (_piecesThisMove == 2)
-                    AddAchievement(15, -1);
+                    AddAchievement(kAchTwoPiecesInOneMove, -1);
                 else if (_piecesThisMove == 4)
-                    AddAchievement(16, -1);
+                    AddAchievement(kAchFourPiecesInOneMove, -1);
             }
             ShowPiecesText();
         }
@@ -355,11 +356,11 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
 void GameField::EndStreaks(bool streakHeld, bool bigGroup, int firstKind)
 {
     if (!streakHeld) {
-        if (Achievement* streak = FindAchievement(13))
+        if (Achievement* streak = FindAchievement(kAchSameFirstKindInARow))
             streak->ResetProgressForType(2);
         _firstKindStreak = firstKind;
     }
-    Achievement* big = bigGroup ? nullptr : FindAchievement(14);
+    Achievement* big = bigGroup ? nullptr : FindAchievement(kAchBigGroup);
     if (big)
         big->ResetProgressForType(2);
 }
@@ -406,9 +407,9 @@ void GameField::RemoveSquare(int x, int y)
     if (!square)
         return;
     if (_board._kinds[x][y] == KIND_GARBAGE)
-        AddAchievement(8, 1);
+        AddAchievement(kAchGarbageRemoved, 1);
     if (square->_isSand)
-        AddAchievement(7, 1);
+        AddAchievement(kAchSandRemoved, 1);
     std::unique_ptr<Square> taken = _board.TakeSquare(square);
     taken->ReleaseEffects();
     if (_hoverSquare == square)
@@ -439,14 +440,14 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         PlaySample("ChipUnlock");
         _effects->Particle("ChipUnlock", ox + int(s->_posX) + 20, oy + int(s->_posY) + 20);
         if (kind <= 31)
-            AddAchievement(10, 1);
+            AddAchievement(kAchChipUnlocked, 1);
     } else if (kind >= 160 && kind <= 175) {
         replace(kind & 15);
     } else if (kind >= 176 && kind <= 207) {
         replace(kind >= 192 ? kind - 16 : kind & 15);
         PlaySample("IceBreak");
         if (kind <= 191)
-            AddAchievement(9, 1);
+            AddAchievement(kAchIceBroken, 1);
         s->_kind = kind >= 192 ? 19 : 18;
         if (destroyerMode) {
             _effects->Crack(_board.TakeSquare(s), 0, -2);
@@ -468,7 +469,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
                 continue;
             int& neighbour = _board._kinds[nx][ny];
             if (neighbour >= 224 && neighbour <= 227) {
-                AddAchievement(12, 1);
+                AddAchievement(kAchBoxCrashed, 1);
                 PlaySample("ChipBoxCrash");
                 RemoveSquare(nx, ny);
                 neighbour = KIND_NONE;
@@ -516,7 +517,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         return;
     }
     if (s->_hasTimeBomb) {
-        AddAchievement(5, 1);
+        AddAchievement(kAchTimeBombExploded, 1);
         _effects->Particle("SunExplode", x * size + ox + 20, y * size + oy + 5);
         _effects->ObjectBreaks(x * size + ox + 20, y * size + oy + 5, 2);
         Square::ReleaseEffect(s->_effect, true);
@@ -537,9 +538,9 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         s->_kind = 14;
     if (KindColour(s->_kind) < 0)
         return;
-    AddAchievement(3, 1);
+    AddAchievement(kAchChipDestroyed, 1);
     if (s->_kind == g_GameInfo.brokenSwordColor)
-        AddAchievement(32, 1);
+        AddAchievement(kAchBrokenSwordColour, 1);
     if (mode == 1) {
         const float v = float(GameRand() % 30) + 30.0f * offset - 15.0f;
         const float vy = -600.0f - float(GameRand() % 100);

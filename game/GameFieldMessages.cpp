@@ -14,6 +14,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/MessageQueue.h"
+#include "profile/AchievementIds.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
@@ -210,7 +211,7 @@ void GameField::AcceptDeveloperKeys(const Message& message, bool& stop)
     const int key = message.getIntegerParam();
     if (message.is("KeyPress")) {
         if (key == Key('Z')) {
-            AddAchievement(14, 1);
+            AddAchievement(kAchBigGroup, 1);
         } else if (key == Key('X')) {
             g_GameInfo.ResetAchievementsForType(0);
         } else if (key == KEY_SHIFT) {

@@ -13,6 +13,7 @@
 #include "gui/TextBlock.h"
 #include "map/MapCommon.h"
 #include "map/MapControllers.h"
+#include "profile/AchievementIds.h"
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 #include "profile/PlayerInfo.h"
@@ -293,7 +294,7 @@ void Map::AcceptMessage(const Message& message)
         PrepareMap();
     } else if (name == "NeedUpdateTickets") {
         if (player.maxStage > 1)
-            CompleteAchievementAt(player.maxStage + 21);
+            CompleteAchievementAt(kAchStageReachedBefore + player.maxStage);
         _ticketsPending = player.stage > player.maxStage ||
                           (player.stage == player.maxStage && player.level >= player.maxLevel);
     } else if (name == "videoExpanded") {
@@ -547,12 +548,12 @@ void Map::CheckChallengeAchievements()
         for (int l = 1; l <= int(stages[size_t(c - 1)].levels.size()); ++l)
             all = all && g_GameInfo.getChallengeState(player, c, l) == 2;
         if (all) {
-            CompleteAchievementAt(c + 32);
+            CompleteAchievementAt(kAchCountryChallengesBefore + c);
             ++passed;
         }
     }
     if (passed == kCountryCount)
-        CompleteAchievementAt(41);
+        CompleteAchievementAt(kAchAllChallenges);
 }
 
 void Map::Update(float seconds)

@@ -14,7 +14,7 @@
 #include "shell/Window.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "screens/Banner.h"
+#include "gui/BannerSlot.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <tinyxml.h>
