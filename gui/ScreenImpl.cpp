@@ -8,7 +8,7 @@
 #include "gui/Layer.h"
 #include "gui/MessageQueue.h"
 #include "gui/Widget.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <set>
@@ -119,7 +119,9 @@ void ScreenImpl::Draw()
         _current->Draw();
     if (GetGuiHost().IsApplicationInactive())
         GetGuiPainter().DrawPausePicture(GetTextResource("Pause"));
+    GetGuiPainter().BeginNamedDraws("effects");
     _effects->DrawAll();
+    GetGuiPainter().EndNamedDraws();
     DrawDebugOverlay();
 }
 
