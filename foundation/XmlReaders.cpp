@@ -1,6 +1,7 @@
 #include "foundation/XmlReaders.h"
 
 #include "foundation/DiskPaths.h"
+#include "foundation/FileUtils.h"
 #include "foundation/XmlParse.h"
 
 #include <tinyxml.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <memory>
 
 namespace {
 
@@ -169,6 +171,17 @@ bool LoadXmlFile(TiXmlDocument& document, const std::string& name)
         }
     }
     return ParseXmlText(document, std::move(text));
+}
+
+bool LoadXmlWholeFile(TiXmlDocument& document, const std::string& name)
+{
+    std::int32_t size = 0;
+    const std::unique_ptr<char[]> text = ReadWholeFile(name, &size, 0);
+    if (!text) {
+        document.Clear();
+        return false;
+    }
+    return ParseXmlText(document, std::string(text.get(), std::size_t(size)));
 }
 
 bool ReadXmlInt(const TiXmlElement* element, const char* name, std::int32_t* value)

@@ -11,6 +11,9 @@ class TiXmlElement;
 // Loads an XML file from disk with the game's file-name rules ("\" as "/", case-insensitive match);
 // false when it cannot be opened or parsed (the document then tells why). The packs play no part.
 bool LoadXmlFile(TiXmlDocument& document, const std::string& name);
+// The same for the game's whole-file reads: the language folder's copy first, never the packs; false when
+// the file is missing, empty or does not parse.
+bool LoadXmlWholeFile(TiXmlDocument& document, const std::string& name);
 
 // Attribute readers: the caller sets its default first; the target changes only when the attribute exists.
 // An attribute whose text holds no number leaves a numeric target unchanged but still counts as present.

@@ -36,9 +36,9 @@ void BoardEffects::Particle(const std::string& name, int x, int y)
     StartFieldParticles(&_field, name, x, y);
 }
 
-void BoardEffects::ScoreText(const std::string& text, int x, int y, int style)
+void BoardEffects::ScoreText(const std::string& text, int x, int y, int sizeStep, bool endsSmall)
 {
-    AddController(new ScoreLevitation(text, x, y, &_field, style == 1, style));
+    AddController(new ScoreLevitation(text, x, y, &_field, endsSmall, sizeStep));
 }
 
 void BoardEffects::ComboText(const std::string& name, int x, int y)

@@ -21,8 +21,8 @@ public:
     void StopOldestLightning() override;
     void ObjectBreaks(int x, int y, int look) override;
     void Particle(const std::string& name, int x, int y) override;
-    // Scores (style 1) shrink away; multipliers grow with the cascade count and leave sparks.
-    void ScoreText(const std::string& text, int x, int y, int style) override;
+    // Scores shrink away; multipliers grow with the cascade count and leave sparks.
+    void ScoreText(const std::string& text, int x, int y, int sizeStep, bool endsSmall) override;
     // The picture "#" + name + "Tex", or the name as text when there is none.
     void ComboText(const std::string& name, int x, int y) override;
     // Two announcement lines over the board's middle, the stage name a little after the level.

@@ -193,7 +193,7 @@ FieldAppearance::FieldAppearance(float speed, float, float, int mode, GameField*
         // The board comes in from nothing: until the delay is over it stays hidden.
         field->SetAllFades(0, 0.0f);
     }
-    field->_isBlocked = true;
+    field->SetBlocked(true, "FieldAppearance::FieldAppearance", GameField::EFFECT_SOURCE);
 }
 
 FieldAppearance::~FieldAppearance()

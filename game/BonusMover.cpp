@@ -8,6 +8,8 @@
 #include "game/Square.h"
 #include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
+#include "gui/EffectList.h"
+#include "gui/EffectObserver.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
@@ -53,12 +55,13 @@ BonusMover::BonusMover(float x0, float y0, float x2, float y2, int kind, GameFie
     FillCurve(_scale, {1.0f, 1.15f, 1.15f, 1.15f, 1.0f}, true);
     static const char* const kFlames[4] = {"FlashBonusFlame", "TimeBonusFlame", "ReshuffleBonusFlame",
                                            "BombBonusFlame"};
-    field.Effects().Particle(kFlames[kind % 4], int(x0) + 20, int(y0) + 20);
+    _flame = StartFieldParticles(&field, kFlames[kind % 4], int(x0), int(y0));
     _look = std::make_unique<Square>(0, 0, 0.0f, 0.0f, kind);
 }
 
 BonusMover::~BonusMover()
 {
+    StopFieldParticles(_flame);
     // The field books the bonus: count, profile, tutorial, pieces in flight, completion, re-check.
     if (GameField* field = Field())
         field->BonusArrived(_kind % 4);
@@ -71,8 +74,14 @@ void BonusMover::Draw()
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
     const float s = At(_scale, _progress);
+    const float x = At(_x, _progress), y = At(_y, _progress);
+    // The flame burns around the flying bonus.
+    if (_flame && g_EffectObserver.IsRunning(_flame)) {
+        const float half = float(field->Board()._cellSize) / 2.0f;
+        _flame->SetPosition(x + half, y + half);
+    }
     device.PushMatrix();
-    TranslateTo(At(_x, _progress) + 20.0f, At(_y, _progress) + 20.0f);
+    TranslateTo(x + 20.0f, y + 20.0f);
     device.ScaleUniform(s);
     field->DrawSquare(*_look, -20, -20, 255.0f);
     device.PopMatrix();
@@ -95,11 +104,12 @@ ArtefactMover::ArtefactMover(int kind, float fromX, float fromY, float toX, floa
     const std::string flame = g_GameInfo.GetPlayBonusLevel()
                                   ? std::string("ArtefactFlame3")
                                   : "ArtefactFlame" + std::to_string(g_GameInfo.getActivePlayer().stage);
-    field.Effects().Particle(flame, int(fromX) + 20, int(fromY) + 20);
+    _flame = StartFieldParticles(&field, flame, int(fromX) + 20, int(fromY) + 20);
 }
 
 ArtefactMover::~ArtefactMover()
 {
+    StopFieldParticles(_flame);
     // Pieces in flight, the flash after the last one, completion, tutorial, re-check.
     if (GameField* field = Field())
         field->ArtefactArrived(_kind - KIND_ARTEFACT);
@@ -124,6 +134,7 @@ bool ArtefactMover::IsFinished()
     _phase = 0.0f;
     _rate = 1.0f;
     _stage = 2;
+    StopFieldParticles(_flame);
     // The settled piece joins the collected ones, which stay in ascending order.
     std::vector<int>& ids = Field()->_artefactIds;
     const int piece = _kind - KIND_ARTEFACT;
@@ -174,7 +185,7 @@ SwapBonusSquareMover::SwapBonusSquareMover(Square* square, int a, int b, GameFie
         _square->_posX = float(board._cellSize * a);
         _square->_posY = float(board._cellSize * b);
     }
-    field._isBlocked = true;
+    field.SetBlocked(true, "SwapBonusSquareMover::SwapBonusSquareMover", GameField::EFFECT_SOURCE);
 }
 
 SwapBonusSquareMover::~SwapBonusSquareMover()
@@ -187,7 +198,7 @@ SwapBonusSquareMover::~SwapBonusSquareMover()
         field->Board().PutSquare(std::move(_square));
     field->_swapBonusMovers -= 1;
     if (field->_swapBonusMovers < 1) {
-        field->_isBlocked = false;
+        field->SetBlocked(false, "SwapBonusSquareMover::~SwapBonusSquareMover", GameField::EFFECT_SOURCE);
         if (!field->CheckMatch3(false, false, true))
             field->AfterMove();
     }

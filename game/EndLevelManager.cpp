@@ -20,6 +20,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "platform/system/Folders.h"
+#include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
 #include "foundation/log/HtmlLog.h"
@@ -153,12 +154,12 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
     field._tipsAllowed = false;
     if (field._isShowMessage)
         field._messageClosed = true;
-    field._canAcceptMouse = false;
+    field.SetAcceptMouse(false, "EndLevelManager::EndLevelManager");
     Render::g_RenderDevice.SetFont("Kabel36");
 
     if (!lost) {
         if (field._levelTime - field._timeUsed < 10.0f)
-            GameField::AddAchievement(11, -1);
+            GameField::AddAchievement(kAchWonInTheLastSeconds, -1);
         const bool newest = IsNewestLevel(field);
         std::string label = " [NORMAL]";
         if (player.timeToLevel != 0.0f) {
@@ -207,6 +208,15 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
 
     _scoreFrom = _scoreTo = field._levelScore;
     _bonusSeconds = 0.0f;
+    // The time bonus is a won level's: a level lost with time left (no moves, a bomb, a failed challenge)
+    // shows, scores and records none.
+    if (!lost)
+        CountTimeBonus(field, player);
+    player.levelTimeBonus = _scoreTo - _scoreFrom;
+}
+
+void EndLevelManager::CountTimeBonus(GameField& field, PlayerInfo& player)
+{
     if (field._challengeMode == 2) {
         const float limit = field._movesLimit;
         const float moves = float(field._movesMade);
@@ -223,7 +233,6 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
         _scoreTo = _scoreFrom + 5 * int(player.timeToLevel - player.levelTime);
         _bonusSeconds = player.timeToLevel - player.levelTime;
     }
-    player.levelTimeBonus = _scoreTo - _scoreFrom;
 }
 
 EndLevelManager::~EndLevelManager()
@@ -235,7 +244,7 @@ EndLevelManager::~EndLevelManager()
     field->Board().ClearSquares();
     field->_hoverSquare = nullptr;
     field->_mouseSquare = nullptr;
-    field->_canAcceptMouse = true;
+    field->SetAcceptMouse(true, "EndLevelManager::~EndLevelManager");
 }
 
 void EndLevelManager::SpellLevelComplete(GameField& field)
@@ -271,7 +280,7 @@ void EndLevelManager::Update(float dt)
     if (!field)
         return;
     _progress += dt;
-    field->_isBlocked = true;
+    field->SetBlocked(true, "EndLevelManager::Update");
     field->_sunHoverTime = 0.0f;
     field->_sunTooltipAlpha = 0.0f;
     for (float& flash : field->_pieceFlash)

@@ -6,6 +6,7 @@
 #include "game/FieldController.h"
 
 class GameField;
+struct PlayerInfo;
 
 // Closes a level: freezes the board, counts the time left into the score, adapts the player's
 // difficulty, writes the statistics row, spells "level complete" and shows the result screen
@@ -37,6 +38,8 @@ public:
     static constexpr float LOST_COUNT = 3.0f;
 
 private:
+    // The points of the time (or moves) left, for a won level.
+    void CountTimeBonus(GameField& field, PlayerInfo& player);
     void ShowResult(GameField& field);
     void SpellLevelComplete(GameField& field);
 

@@ -31,8 +31,8 @@ public:
     // Look 0 single box, 1 double box, 2 time bomb, 3 garbage, at a screen point.
     virtual void ObjectBreaks(int /*x*/, int /*y*/, int /*look*/) {}
     virtual void Particle(const std::string& /*name*/, int /*x*/, int /*y*/) {}
-    // "+15", "x3": style 1 for scores, the cascade count (at most 7) for multipliers.
-    virtual void ScoreText(const std::string& /*text*/, int /*x*/, int /*y*/, int /*style*/) {}
+    // "+15" (size step 0, ending small), "x3" (the cascade count, at most 7, as the size step).
+    virtual void ScoreText(const std::string& /*text*/, int /*x*/, int /*y*/, int /*sizeStep*/, bool /*endsSmall*/) {}
     // "Chain1".."Chain3" with the texture "#" + name + "Tex".
     virtual void ComboText(const std::string& /*name*/, int /*x*/, int /*y*/) {}
     // The cells of a group of four or more carry their energy to the sun; without the flight it arrives
@@ -62,8 +62,6 @@ public:
     // Ambient board effects of the observer.
     virtual void ContourLighting(float /*speed*/) {}
     virtual void SunRing(float /*speed*/, unsigned /*colour*/, float /*scale*/) {}
-    // The sun's own particle effects stop ("ClearSun").
-    virtual void StopSunEffects() {}
     // The chain of a locked chip sways after a click.
     virtual void LockSway(int /*x*/, int /*y*/) {}
     // The "Go" text, shown `delay` seconds from now.

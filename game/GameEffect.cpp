@@ -3,6 +3,8 @@
 #include "foundation/SplinePath.h"
 #include "game/GameField.h"
 #include "gui/EffectList.h"
+#include "gui/EffectObserver.h"
+#include "gui/ParticleEffectRunner.h"
 #include "render/Mesh.h"
 #include "render/ResourceManagerImpl.h"
 #include "foundation/log/HtmlLog.h"
@@ -65,12 +67,23 @@ RectangleTexture* FindEffectTexture(const std::string& name)
     return g_ResourceManager.GetTexture("#" + id);
 }
 
-void StartFieldParticles(GameField* field, const std::string& name, int x, int y)
+IEffect* StartFieldParticles(GameField* field, const std::string& name, int x, int y)
 {
     if (!field)
-        return;
-    if (IEffect* effect = field->AddEffect(name))
+        return nullptr;
+    IEffect* effect = field->AddEffect(name);
+    if (effect)
         effect->SetPosition(float(x), float(y));
+    return effect;
+}
+
+void StopFieldParticles(IEffect*& effect)
+{
+    if (effect && g_EffectObserver.IsRunning(effect)) {
+        if (auto* runner = dynamic_cast<ParticleEffectRunner*>(effect))
+            runner->Effect().Stop();
+    }
+    effect = nullptr;
 }
 
 void FillCurve(SplinePath& path, const std::vector<float>& keys, bool smooth)

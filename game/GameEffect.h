@@ -8,6 +8,7 @@
 #include "gui/IController.h"
 
 class GameField;
+class IEffect;
 class SplinePath;
 class Mesh;
 class RectangleTexture;
@@ -59,7 +60,11 @@ void SetQuad(Mesh& mesh, int i, float x, float y, float w, float h, QuadColour c
 RectangleTexture* FindEffectTexture(const std::string& name);
 
 // A particle effect of that name on the field widget at a screen point; the widget's effect list owns it.
-void StartFieldParticles(GameField* field, const std::string& name, int x, int y);
+// The effect while it runs, null without a field.
+IEffect* StartFieldParticles(GameField* field, const std::string& name, int x, int y);
+// A particle effect that is still running stops making particles (the last ones live out in their list);
+// the holder forgets it either way.
+void StopFieldParticles(IEffect*& effect);
 
 // Refills a curve with evenly spaced keys; smooth computes the gradients, else each equals its key.
 void FillCurve(SplinePath& path, const std::vector<float>& keys, bool smooth);

@@ -51,7 +51,7 @@ const char* const kRestartKills[] = {"SquareMover", "BonusMover", "MusorDestroye
 int ReadMovesOffset()
 {
     TiXmlDocument document;
-    if (!document.LoadFile("GUI_Settings.xml"))
+    if (!LoadXmlFile(document, "GUI_Settings.xml"))
         return 0;
     const TiXmlElement* root = document.RootElement();
     const TiXmlElement* element = root ? root->FirstChildElement("GameField") : nullptr;
@@ -121,6 +121,7 @@ void GameField::Construct()
     for (float key : {1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 1.0f, 1.0f})
         _pulseCurve.addKey(key);
     _pulseCurve.CalculateGradient(false);
+    SetAcceptMouse(_canAcceptMouse, "GameField::GameField");
     // The middle of the sun picture as the field draws it; every sun hit test measures from here.
     _sunX = 134;
     _sunY = 99;
@@ -350,7 +351,7 @@ void GameField::Reset()
     _isActive = false;
     _needMatchCheck = false;
     _needFalling = false;
-    _canAcceptMouse = true;
+    SetAcceptMouse(true, "GameField::Reset");
     _playerMove = false;
     _hoverSquare = nullptr;
     _mouseSquare = nullptr;
@@ -385,7 +386,7 @@ void GameField::Restart()
     _timeUsed = 0.0f;
     _board.ClearSquares();
     _fallCount = 0;
-    _isBlocked = false;
+    SetBlocked(false, "GameField::Restart");
 }
 
 void GameField::NextLevel()

@@ -226,7 +226,8 @@ public:
     // The burning sound of time bombs: started, stopped and its volume by the pointer's distance.
     void UpdateBombSound();
     void SetBombSoundDistance(const GamePoint& point);
-    void CheckBonusOrArtefactDown(bool startFalling);
+    // Collects what stands at the bottom of its column; true when anything was.
+    bool CheckBonusOrArtefactDown(bool startFalling);
     // What the flying movers do when they arrive (the movers call these; without movers they run at once).
     void BonusArrived(int button);
     void ArtefactArrived(int piece);
@@ -392,6 +393,8 @@ public:
     void UseTimeBonus();
     void DoBombBonus(int x, int y);
     void DoSunBonus();
+    // The charged amulet's light play and eyes go out (the sun fired, was cleared or the level is over).
+    void StopSunGlow();
     // The cells the sun strikes, column by column from the left and bottom-up.
     std::vector<GamePoint> SunTargets();
     // Sets the field's bonus hooks to the bonuses of the game.
@@ -444,6 +447,13 @@ public:
     static std::string TraceStamp(const struct tm& local);
     const std::deque<std::string>& Trace() const { return _trace; }
     static constexpr std::size_t MAX_TRACE_LINES = 1000;
+    // Where a traced change was made: the field's own operations, or the board effects.
+    static constexpr const char* FIELD_SOURCE = ".\\GameField";
+    static constexpr const char* EFFECT_SOURCE = ".\\Effect";
+    // Sets _isBlocked and traces the change with the operation that made it.
+    void SetBlocked(bool blocked, const char* operation, const char* source = FIELD_SOURCE);
+    // Sets _canAcceptMouse and traces it; the completion check names its two places by their captions.
+    void SetAcceptMouse(bool accept, const char* operation, const char* caption = "_canAcceptMouse = ");
 
 private:
     std::deque<std::string> _trace;
@@ -460,9 +470,8 @@ private:
     void UpdateSquareJumps(float seconds);
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }
-    void SetBlocked(bool blocked, const char* where);
     void StartEndLevel(bool lost);
-    void FreezeForEnd();
+    void FreezeForEnd(const char* caption);
 
     static ButtonQuery s_rightButton;
     static ButtonQuery s_buttonHeld;

@@ -13,6 +13,7 @@
 #include "game/SquareKinds.h"
 #include "game/SunEffects.h"
 #include "gui/ControllerManager.h"
+#include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 
 namespace {
@@ -54,7 +55,7 @@ void GameField::ApplySunEnergy(int n)
         _sunReadyTime = _levelClock + 10.0f;
         _nextSunRing = _levelClock;
         PlaySample("SunComplete");
-        AddAchievement(2, 1);
+        AddAchievement(kAchSunCharged, 1);
     }
     g_GameInfo.getActivePlayer().sunEnergy = _sunEnergy;
 }
@@ -110,7 +111,7 @@ void GameField::DoSunBonus()
     KillController("SquareLight");
     KillController("SimpleFrame");
     PlaySample("SunStart");
-    _effects->StopSunEffects();
+    StopSunGlow();
     SetBlocked(true, "GameField::DoSunBonus");
     g_ControllerManager.addController(new KillerSun(SunTargets(), *this));
 }
@@ -122,21 +123,21 @@ void GameField::UseTimeBonus()
 {
     if (_timeBonusRunning)
         return;
-    AddAchievement(20, 1);
+    AddAchievement(kAchTimeBonus, 1);
     if (_bonusButtons[1].count == _bonusCountsAtStart[1])
-        AddAchievement(1, 1);
+        AddAchievement(kAchFirstBonusOfAKind, 1);
     PlaySample("AddTime");
     g_ControllerManager.addController(
         new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _timeUsed, *this));
     _timeWarningGiven = false;
-    _effects->FadeOutTrack("TimeOut", 0.5f);
+    _effects->FadeOutTrack("TimeOut", 2.0f);
     _effects->Particle("AddTimeBonus", int(_bonusButtons[1].x) + _bonusButtons[1].size / 2,
                        int(_bonusButtons[1].y) + _bonusButtons[1].size / 2);
 }
 
 void GameField::DoBombBonus(int x, int y)
 {
-    AddAchievement(17, 1);
+    AddAchievement(kAchBombBonus, 1);
     _bonusUsed = true;
     g_GameInfo.ShowHint("BombBonusTip");
     KillController("SquareLight");
@@ -170,8 +171,9 @@ void GameField::InstallBonuses()
     g_FieldObserverHooks.swapBonus = [](GameField& field, Square& a, Square& b) {
         const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
         field._swapBonusMovers = 2;
-        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.5f));
-        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.5f));
+        // Each flight takes a second.
+        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.0f));
+        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.0f));
     };
 }
 
@@ -181,7 +183,7 @@ void GameField::InstallBonuses()
 WonderBonus::WonderBonus(int x, int y, GameField& field) : FieldController(field, "WonderBonus")
 {
     field.Effects().PlaySample("FlashStart");
-    field._isBlocked = true;
+    field.SetBlocked(true, "WonderBonus::WonderBonus");
     _struck.push_back(GamePoint(x, y));
     const GameBoard& board = field.Board();
     const Square* clicked = board.GetSquare(x, y);
@@ -196,8 +198,9 @@ WonderBonus::WonderBonus(int x, int y, GameField& field) : FieldController(field
             _targets.push_back(GamePoint(i, j));
         }
     }
-    // A colour found only under the click leaves nothing to shuffle.
-    if (_targets.size() >= 2)
+    // A colour found only under the click leaves nothing to shuffle; a single target still takes its twenty
+    // swaps' draws, so what the generator gives afterwards does not depend on the count.
+    if (!_targets.empty())
         for (int n = 0; n < 20; ++n)
             std::swap(_targets[size_t(GameRand()) % _targets.size()], _targets[size_t(GameRand()) % _targets.size()]);
 }

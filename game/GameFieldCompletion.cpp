@@ -21,12 +21,13 @@ void GameField::StartEndLevel(bool lost)
         g_ControllerManager.addController(new EndLevelManager(*this, lost));
 }
 
-// Stops taking input and the time: the level is decided, whatever still runs on the board.
-void GameField::FreezeForEnd()
+// Stops taking input and the time: the level is decided, whatever still runs on the board. The caption
+// tells a win's place from a loss's in the trace.
+void GameField::FreezeForEnd(const char* caption)
 {
     DefuseTimeBombs();
     _stopTime = true;
-    _canAcceptMouse = false;
+    SetAcceptMouse(false, "GameField::CheckCompleteLevel", caption);
     _idleTime = 0.0f;
     KillController("SquareLight");
 }
@@ -43,7 +44,7 @@ void GameField::CheckCompleteLevel()
         }
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     if (won && !_levelEnded) {
-        FreezeForEnd();
+        FreezeForEnd("_canAcceptMouse1 = ");
         if (_artInFly > 0 || _isBlocked || _isShowMessage)
             return;
         g_GameInfo.setChallengeState(player, g_GameInfo.getCurrentLevelNumber(),
@@ -84,7 +85,7 @@ void GameField::CheckCompleteLevel()
         if (g_FieldObserverHooks.failChallenge)
             g_FieldObserverHooks.failChallenge(*this);
     }
-    FreezeForEnd();
+    FreezeForEnd("_canAcceptMouse2 = ");
     g_ControllerManager.Pause(ControllerName("SquareMover"));
     g_ControllerManager.Pause(ControllerName("SquareFall"));
     if ((settled && !_isShowMessage) || _bombExploded)
@@ -126,6 +127,7 @@ void GameField::WinAtOnce()
     if (_artInFly > 0 || _isBlocked || _isShowMessage)
         return;
     _stopTime = true;
+    SetAcceptMouse(_canAcceptMouse, "GameField::AcceptMessage");
     _idleTime = 0.0f;
     KillController("SquareLight");
     const int state = _challengeMode == 0 ? 0 : (_challengeMet ? 2 : 1);

@@ -108,7 +108,7 @@ void GameField::RunFalling(float a0, float delayStep, float newDelayStep)
 {
     if (!_refillReady || !_board.HasValidSize())
         return;
-    _isBlocked = true;
+    SetBlocked(true, "GameField::RunFalling");
     _hoverSquare = nullptr;
     if (_luckyRefills > 0) {
         PlanRefill(true);
@@ -253,6 +253,10 @@ void GameField::RunFalling(float a0, float delayStep, float newDelayStep)
     }
     for (const Drop& drop : drops)
         g_ControllerManager.addController(drop.fall);
-    if (drops.empty())
+    if (drops.empty()) {
         CheckMatch3(false, false, true);
+        AddTrace("GamePoint 2");
+    } else {
+        AddTrace("GamePoint 1");
+    }
 }

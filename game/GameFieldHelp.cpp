@@ -61,8 +61,7 @@ bool GameField::SaveState(const std::string& path)
 
 void GameField::RunHelp(const std::string& name)
 {
-    AddTrace("_canAcceptMouse = " + std::string(_canAcceptMouse ? "1" : "0") + " in .\\GameField GameField::RunHelp " +
-             GetName());
+    SetAcceptMouse(_canAcceptMouse, "GameField::RunHelp");
     _sunEnergy = 0.3f;
     _sunEnergyShown = 0.3f;
     _sunReady = false;

@@ -7,6 +7,7 @@
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "game/FieldLook.h"
+#include "game/GameEffect.h"
 #include "game/FieldSheets.h"
 #include "game/ShadedStrip.h"
 #include "gui/EffectObserver.h"
@@ -538,18 +539,19 @@ RectangleTexture* GameField::PointerTexture()
     return look.pointerPicture.get();
 }
 
+void GameField::StopSunGlow()
+{
+    if (!_look)
+        return;
+    StopFieldParticles(_look->mapLight);
+    StopFieldParticles(_look->amuletEyes);
+}
+
 void GameField::DrawAmuletLight()
 {
     FieldLook& look = Look();
-    const auto drop = [](IEffect*& effect) {
-        if (effect && g_EffectObserver.IsRunning(effect)) {
-            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(effect))
-                runner->Effect().Stop();
-        }
-        effect = nullptr;
-    };
     if (!_sunReady || !g_GameInfo.getActivePlayer().levelNotComp) {
-        drop(look.mapLight);
+        StopSunGlow();
         return;
     }
     if (look.mapLight && !g_EffectObserver.IsRunning(look.mapLight))

@@ -11,6 +11,7 @@
 #include "game/SquareMover.h"
 #include "gui/ControllerManager.h"
 #include "gui/GuiHost.h"
+#include "profile/AchievementIds.h"
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 
@@ -191,7 +192,7 @@ bool GameField::MouseDown(const GamePoint& point)
                 g_GameInfo.ShowHint("FlashBonusTip");
                 KillController("SquareLight");
                 KillController("SimpleFrame");
-                AddAchievement(18, 1);
+                AddAchievement(kAchFlashBonus, 1);
                 _bonusUsed = true;
                 if (g_FieldObserverHooks.flashBonus)
                     g_FieldObserverHooks.flashBonus(*this, cx, cy);
@@ -228,7 +229,7 @@ void GameField::BookBonusUse(int i)
         g_GameInfo.setLevelProgress(_stage - 1, _level - 1, stored);
     }
     if (button.count == _bonusCountsAtStart[size_t(i)])
-        AddAchievement(1, 1);
+        AddAchievement(kAchFirstBonusOfAKind, 1);
     button.state = 0;
     if (button.count > 0)
         --button.count;
@@ -250,7 +251,7 @@ bool GameField::SwapBonus(Square* a, Square* b)
     }
     a->Unselect();
     b->Unselect();
-    AddAchievement(19, 1);
+    AddAchievement(kAchWrongMove, 1);
     PlaySample("FlyChipSwap");
     KillController("SquareLight");
     KillController("SimpleFrame");
@@ -339,7 +340,7 @@ void GameField::MouseUp(const GamePoint& point)
     g_AchievementPopups.MouseUp(point);
     const bool open = !_isShowMessage || _messageClosed;
     if (_sunPressed && !_isBlocked && open && _bonusesEnabled) {
-        AddAchievement(4, 1);
+        AddAchievement(kAchSunBonus, 1);
         if (g_FieldObserverHooks.sunBonus)
             g_FieldObserverHooks.sunBonus(*this);
         _sunPressed = false;

@@ -9,6 +9,7 @@
 #include "game/GameFieldObserver.h"
 #include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
+#include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 #include "foundation/log/HtmlLog.h"
 
@@ -60,6 +61,9 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
 {
     if (!_boardReady || !_board.HasValidSize())
         return false;
+    // A player's move counts the artefact pieces it brings down from nothing.
+    if (_playerMove)
+        _piecesThisMove = 0;
     if (!keepKinds)
         _board.RebuildKindGrid();
     const int cols = _board._cols;
@@ -183,10 +187,10 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             for (const GamePoint& cell : group) {
                 const Square* square = _board.GetSquare(cell.x, cell.y);
                 if (square && square->_hasTimeBomb)
-                    AddAchievement(6, 1);
+                    AddAchievement(kAchTimeBombMatched, 1);
             }
             if (const Square* first = _board.GetSquare(group.front().x, group.front().y)) {
-                Achievement* streak = FindAchievement(13);
+                Achievement* streak = FindAchievement(kAchSameFirstKindInARow);
                 if (_playerMove && first->_kind == _firstKindStreak) {
                     if (streak)
                         streak->AddProgress(streak->progress == 0 ? 2 : 1);
@@ -197,11 +201,11 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             }
             if (n == 3)
                 continue;
-            const Achievement* exact = FindAchievement(0);
+            const Achievement* exact = FindAchievement(kAchGroupOfItsCondition);
             if (exact && n == exact->condition && !_bonusUsed)
-                AddAchievement(0, n);
+                AddAchievement(kAchGroupOfItsCondition, n);
             if (_playerMove) {
-                AddAchievement(14, 1);
+                AddAchievement(kAchBigGroup, 1);
                 bigGroup = true;
             }
             ++scored;
@@ -230,7 +234,7 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             if (!_helpView) {
                 const int tx = sx / n;
                 const int ty = sy / n + 30;
-                _effects->ScoreText("+" + std::to_string(5 * n * (n - 2)), tx, ty, 1);
+                _effects->ScoreText("+" + std::to_string(5 * n * (n - 2)), tx, ty, 0, true);
                 addText(tx, ty, ty);
             }
         }
@@ -254,12 +258,12 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
                 if (vertical) {
                     const int tx = Trunc((float(x) + 0.5f) * float(size) + float(ox));
                     const int ty = Trunc((float(y) + 1.5f) * float(size) + float(oy));
-                    _effects->ScoreText("+15", tx, ty + 30, 1);
+                    _effects->ScoreText("+15", tx, ty + 30, 0, true);
                     addText(tx, ty, ty);
                 } else {
                     const int tx = Trunc((float(x) + 1.5f) * float(size) + float(ox) - 10.0f);
                     const int ty = Trunc((float(y) + 1.0f) * float(size) + float(oy));
-                    _effects->ScoreText("+15", tx, ty + 10, 1);
+                    _effects->ScoreText("+15", tx, ty + 10, 0, true);
                     addText(tx, Trunc((float(y) + 0.5f) * float(size)) + oy, ty);
                 }
             }
@@ -278,7 +282,7 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
             if (_cascade != 5 && _cascade != 9 && _cascade != 12) {
                 const int y = topY < 500 ? topY + 48 : topY - 48;
                 if (!_helpView)
-                    _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7));
+                    _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7), false);
             } else {
                 const int which = _cascade == 5 ? 0 : _cascade == 9 ? 1 : 2;
                 const std::string name = "Chain" + std::to_string(which + 1);
@@ -312,9 +316,9 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         if (_piecesThisMove > 1) {
             if (!_bonusUsed) {
                 if (_piecesThisMove == 2)
-                    AddAchievement(15, -1);
+                    AddAchievement(kAchTwoPiecesInOneMove, -1);
                 else if (_piecesThisMove == 4)
-                    AddAchievement(16, -1);
+                    AddAchievement(kAchFourPiecesInOneMove, -1);
             }
             ShowPiecesText();
         }
@@ -352,27 +356,30 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
 void GameField::EndStreaks(bool streakHeld, bool bigGroup, int firstKind)
 {
     if (!streakHeld) {
-        if (Achievement* streak = FindAchievement(13))
+        if (Achievement* streak = FindAchievement(kAchSameFirstKindInARow))
             streak->ResetProgressForType(2);
         _firstKindStreak = firstKind;
     }
-    Achievement* big = bigGroup ? nullptr : FindAchievement(14);
+    Achievement* big = bigGroup ? nullptr : FindAchievement(kAchBigGroup);
     if (big)
         big->ResetProgressForType(2);
 }
 
 void GameField::SettleBoard()
 {
-    _isBlocked = false;
+    SetBlocked(false, "GameField::CheckMatch3");
     const bool relax = g_GameInfo.getActivePlayer().relax;
     if (!_noGrowth && (!_stopTime || relax || (_challengeMode == 2 && _movesMade > 0)))
         GrowSand();
     _noGrowth = false;
-    if (_artInFly == 0) {
+    // Collection comes first: a piece or bonus at the bottom is taken before the level is judged or the
+    // board is tested for moves, and those wait for the settle after the refill it starts. A reshuffle
+    // started now would paint the collected square back into the cell the refill fills.
+    const bool collected = CheckBonusOrArtefactDown(true);
+    if (!collected && _artInFly == 0) {
         CheckCompleteLevel();
         AfterMove();
     }
-    CheckBonusOrArtefactDown(true);
     if (g_FieldObserverHooks.tutorial)
         for (int trigger : {9, 2, 1, 4})
             g_FieldObserverHooks.tutorial(*this, trigger, 0);
@@ -380,7 +387,8 @@ void GameField::SettleBoard()
 
 void GameField::AfterMove()
 {
-    if (!g_GameInfo.getActivePlayer().levelNotComp)
+    // A board that still moves (the refill after a collection) is tested when it settles.
+    if (!g_GameInfo.getActivePlayer().levelNotComp || _isBlocked)
         return;
     _verdict = _board.CheckStuck(_sunReady, _bonusButtons[3].count);
     if (_verdict == StuckVerdict::Reshuffle) {
@@ -399,9 +407,9 @@ void GameField::RemoveSquare(int x, int y)
     if (!square)
         return;
     if (_board._kinds[x][y] == KIND_GARBAGE)
-        AddAchievement(8, 1);
+        AddAchievement(kAchGarbageRemoved, 1);
     if (square->_isSand)
-        AddAchievement(7, 1);
+        AddAchievement(kAchSandRemoved, 1);
     std::unique_ptr<Square> taken = _board.TakeSquare(square);
     taken->ReleaseEffects();
     if (_hoverSquare == square)
@@ -432,14 +440,14 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         PlaySample("ChipUnlock");
         _effects->Particle("ChipUnlock", ox + int(s->_posX) + 20, oy + int(s->_posY) + 20);
         if (kind <= 31)
-            AddAchievement(10, 1);
+            AddAchievement(kAchChipUnlocked, 1);
     } else if (kind >= 160 && kind <= 175) {
         replace(kind & 15);
     } else if (kind >= 176 && kind <= 207) {
         replace(kind >= 192 ? kind - 16 : kind & 15);
         PlaySample("IceBreak");
         if (kind <= 191)
-            AddAchievement(9, 1);
+            AddAchievement(kAchIceBroken, 1);
         s->_kind = kind >= 192 ? 19 : 18;
         if (destroyerMode) {
             _effects->Crack(_board.TakeSquare(s), 0, -2);
@@ -461,7 +469,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
                 continue;
             int& neighbour = _board._kinds[nx][ny];
             if (neighbour >= 224 && neighbour <= 227) {
-                AddAchievement(12, 1);
+                AddAchievement(kAchBoxCrashed, 1);
                 PlaySample("ChipBoxCrash");
                 RemoveSquare(nx, ny);
                 neighbour = KIND_NONE;
@@ -509,7 +517,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         return;
     }
     if (s->_hasTimeBomb) {
-        AddAchievement(5, 1);
+        AddAchievement(kAchTimeBombExploded, 1);
         _effects->Particle("SunExplode", x * size + ox + 20, y * size + oy + 5);
         _effects->ObjectBreaks(x * size + ox + 20, y * size + oy + 5, 2);
         Square::StopFuse(s->_effect);
@@ -530,9 +538,9 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         s->_kind = 14;
     if (KindColour(s->_kind) < 0)
         return;
-    AddAchievement(3, 1);
+    AddAchievement(kAchChipDestroyed, 1);
     if (s->_kind == g_GameInfo.brokenSwordColor)
-        AddAchievement(32, 1);
+        AddAchievement(kAchBrokenSwordColour, 1);
     if (mode == 1) {
         const float v = float(GameRand() % 30) + 30.0f * offset - 15.0f;
         const float vy = -600.0f - float(GameRand() % 100);

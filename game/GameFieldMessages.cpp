@@ -14,6 +14,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/MessageQueue.h"
+#include "profile/AchievementIds.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
@@ -114,8 +115,7 @@ void GameField::AcceptMessage(const Message& message)
     } else if (message.is("MessageBoxBtn2", "press")) {
         // Only a field message has the check box this answer reads.
         if (_isShowMessage && _messageCheckBox) {
-            Message answer("GetState");
-            _messageCheckBox->QueryState(answer);
+            const Message answer = _messageCheckBox->QueryState(Message("GetState"));
             g_GameInfo.setHintsEnabled(std::atoi(answer.getData().c_str()) > 0);
             _messageClosed = true;
             _tipArtefactHighlight = false;
@@ -130,7 +130,7 @@ void GameField::AcceptMessage(const Message& message)
         _sunEnergy = 0.0f;
         _sunEnergyShown = 0.0f;
         _sunReady = false;
-        _effects->StopSunEffects();
+        StopSunGlow();
     } else if (name == "InitLevelView") {
         InitLevelView(false, 0);
     } else if (name == "InitBonusLevel") {
@@ -211,7 +211,7 @@ void GameField::AcceptDeveloperKeys(const Message& message, bool& stop)
     const int key = message.getIntegerParam();
     if (message.is("KeyPress")) {
         if (key == Key('Z')) {
-            AddAchievement(14, 1);
+            AddAchievement(kAchBigGroup, 1);
         } else if (key == Key('X')) {
             g_GameInfo.ResetAchievementsForType(0);
         } else if (key == KEY_SHIFT) {

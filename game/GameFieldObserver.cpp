@@ -77,10 +77,10 @@ void GameFieldObserver::Update(float dt)
 
     if (field->_helpView) {
         field->_levelClock += dt;
-        field->_canAcceptMouse = true;
+        field->SetAcceptMouse(true, "GameFieldObserver::Update");
         if (g_FieldObserverHooks.helpStep)
             g_FieldObserverHooks.helpStep(*field, dt);
-        field->_canAcceptMouse = false;
+        field->SetAcceptMouse(false, "GameFieldObserver::Update");
         return;
     }
     if (field->_screensaverMode) {
@@ -288,7 +288,7 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
             player.levelTime = 0.0f;
             field._timeUsed = 0.0f;
             player.timeToLevel = 100.0f;
-            field._canAcceptMouse = true;
+            field.SetAcceptMouse(true, "GameFieldObserver::Update");
             if (field._demoPlanIndex >= field._demoPlan.size()) {
                 field._demoPlan.clear();
                 field.PlanDemoMove();
@@ -313,7 +313,7 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
                     ++field._demoPlanIndex;
                 }
             }
-            field._canAcceptMouse = false;
+            field.SetAcceptMouse(false, "GameFieldObserver::Update");
         }
     } else {
         field._screensaverCoverAlpha += 128.0f * dt;

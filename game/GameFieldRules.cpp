@@ -271,10 +271,10 @@ void GameField::CheckNoMoves(const std::string& text, int x, int y)
 // ---------------------------------------------------------------------------------------------------------
 // Collection at the bottom of the board
 
-void GameField::CheckBonusOrArtefactDown(bool startFalling)
+bool GameField::CheckBonusOrArtefactDown(bool startFalling)
 {
     if (!_board.HasValidSize())
-        return;
+        return false;
     _board.RebuildKindGrid();
     bool collected = false;
     const int size = _board._cellSize;
@@ -293,6 +293,7 @@ void GameField::CheckBonusOrArtefactDown(bool startFalling)
     }
     if (collected && startFalling)
         g_ControllerManager.addController(new Falling_Runner(*this, 3.0f, -80.0f));
+    return collected;
 }
 
 void GameField::CollectAtBottom(int kind, int x, int y, int screenX, int screenY)

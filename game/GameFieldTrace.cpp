@@ -40,10 +40,17 @@ void GameField::AddTrace(const std::string& text)
         _trace.pop_front();
 }
 
-void GameField::SetBlocked(bool blocked, const char* where)
+void GameField::SetBlocked(bool blocked, const char* operation, const char* source)
 {
     _isBlocked = blocked;
-    AddTrace(std::string("isBlocked=") + (blocked ? "true" : "false") + " in .\\GameField " + where + " " + GetName());
+    AddTrace(std::string("isBlocked=") + (blocked ? "true" : "false") + " in " + source + " " + operation + " " +
+             GetName());
+}
+
+void GameField::SetAcceptMouse(bool accept, const char* operation, const char* caption)
+{
+    _canAcceptMouse = accept;
+    AddTrace(caption + Flag(accept) + " in " + FIELD_SOURCE + " " + operation + " " + GetName());
 }
 
 void GameField::WriteDebugInfo()

@@ -137,7 +137,7 @@ void LetterText::DrawPicture(unsigned colour, float scale, float drop) const
 
 void LetterText::Draw()
 {
-    if (_progress > 1.0f || _progress < 0.0f || !Field() || (_noText && !_picture))
+    if (_progress > 1.0f || _progress < 0.0f || !Field())
         return;
     const int alpha = Alpha();
     const float s = Scale();
@@ -153,11 +153,12 @@ void LetterText::Draw()
                 DrawPicture(D3DCOLOR(shadow) << 24, 1.2f, 2.0f * (s + 5.0f));
             DrawPicture(D3DCOLOR(alpha) << 24 | 0x00FFFFFF, 1.0f, 0.0f);
         }
-        if (!_noText) {
-            if (!_noShadow)
-                DrawLine(D3DCOLOR(shadow) << 24, 1.2f, 2.0f * (s + 5.0f), true);
+        // A text of shadow only is one half of a two-pass caption ("LevelComplete"): noText hides the letters,
+        // not their shadow.
+        if (!_noShadow)
+            DrawLine(D3DCOLOR(shadow) << 24, 1.2f, 2.0f * (s + 5.0f), true);
+        if (!_noText)
             DrawLine(D3DCOLOR(alpha) << 24 | 0x00FFFFFF, 1.0f, 0.0f, false);
-        }
     }
     Render::g_RenderDevice._vertexColor = 0xFFFFFFFF;
 }

@@ -13,7 +13,7 @@ public:
     LetterText(const std::string& text, int anchorX, int anchorY, int textX, int textY, GameField* field,
                float startTime, float speed, int align, bool noText, bool noShadow);
     // The picture form: the picture (shared, not owned; null for none) of size w x h centred on the text
-    // position, with its texture rectangle; noText then hides the text only.
+    // position, with its texture rectangle. noText hides the letters only, noShadow every shadow.
     LetterText(const std::string& text, int anchorX, int anchorY, int textX, int textY, GameField* field,
                float startTime, float speed, RectangleTexture* picture, int pictureWidth, int pictureHeight,
                float uMin, float uMax, float vMin, float vMax, int align, bool noText, bool noShadow);

@@ -5,7 +5,7 @@
 Reshuffle::Reshuffle(GameField& field, int waveX, int waveY)
     : FieldController(field, "Reshuffle"), _wave(field.Board(), waveX, waveY)
 {
-    field._isBlocked = true;
+    field.SetBlocked(true, "Reshuffle::Reshuffle");
     field._reshuffling = true;
 }
 
@@ -30,7 +30,7 @@ void Reshuffle::Release()
     if (_released || !field)
         return;
     _released = true;
-    field->_isBlocked = false;
+    field->SetBlocked(false, "Reshuffle::~Reshuffle");
     field->_reshuffling = false;
     field->_recheckMoves = true;
 }

@@ -20,6 +20,7 @@ public:
     int Alpha() const;
     float Scale() const;
     int TextY() const { return _y + int(20.0f * _progress); }
+    const std::string& Text() const { return _text; }
 
     static constexpr const char* kFont = "scores";
 

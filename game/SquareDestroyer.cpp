@@ -361,13 +361,8 @@ NewObjectDestroyer::~NewObjectDestroyer()
 void NewObjectDestroyer::StopFlames()
 {
     // The flames' particles live out in the field's effect list.
-    for (Piece& piece : _pieces) {
-        if (piece.flame && g_EffectObserver.IsRunning(piece.flame)) {
-            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(piece.flame))
-                runner->Effect().Stop();
-        }
-        piece.flame = nullptr;
-    }
+    for (Piece& piece : _pieces)
+        StopFieldParticles(piece.flame);
 }
 
 bool NewObjectDestroyer::IsFinished()

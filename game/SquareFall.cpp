@@ -30,7 +30,7 @@ SquareFall::SquareFall(Square* square, int targetX, int targetY, const FloatPoin
       _targetY(targetY), _alpha(startAlpha), _targetAlpha(targetAlpha), _vs(-a0), _delay(delay), _knock(knock)
 {
     ++field._fallCount;
-    field._isBlocked = true;
+    field.SetBlocked(true, "SquareFall::SquareFall");
     _progress = -delay;
     if (_square) {
         _square->FinishJump();
@@ -68,7 +68,7 @@ SquareFall::~SquareFall()
     } else if (field->_needMatchCheck) {
         field->CheckMatch3(false, false, true);
     } else {
-        field->_isBlocked = false;
+        field->SetBlocked(false, "SquareFall::~SquareFall");
         field->_fallSettled = true;
         if (g_FieldObserverHooks.tutorial)
             for (int trigger : {9, 2, 4, 10})
@@ -147,7 +147,7 @@ void SquareFall::Update(float seconds)
             _square->_y = _targetY;
             _square->_posY = _target.y;
             _square->_alpha = _targetAlpha;
-            field->_isBlocked = true;
+            field->SetBlocked(true, "SquareFall::Update");
             if (g_GameInfo.getActivePlayer().levelNotComp || field->_helpView)
                 field->_needFalling = true;
             const int kind = _square->_kind;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kBlendNormal = 1;
 constexpr int kBlendAdditive = 2;
+// The amulet's eyes stand this far above the sun's centre.
+constexpr int kEyesAboveCentre = 14;
 
 void TranslateTo(float x, float y)
 {
@@ -132,6 +134,8 @@ void ChipSunEnergy::Draw()
         device._vertexColor = 0xFFFFFFFF;
         DrawCentredSquare(_ball, float(field->_sunX), float(field->_sunY), float(_ballSize) / 2.0f);
         device.SetBlendMode(kBlendNormal);
+        // The amulet's eyes flare as the energy comes in: a fresh burst every frame the glow lasts.
+        StartFieldParticles(field, "match3_amulet_eyes_collect", field->_sunX, field->_sunY + kEyesAboveCentre);
     }
     device.BindTexture(nullptr, 0, 0);
     device._vertexColor = 0xFFFFFFFF;
@@ -209,7 +213,7 @@ KillerSun::KillerSun(const std::vector<GamePoint>& targets, GameField& field)
         ray->ribbon.Build(50);
         _rays.push_back(std::move(ray));
     }
-    field.Effects().StopSunEffects();
+    field.StopSunGlow();
     _ball = FindEffectTexture("#flash_ball");
     _energy = FindEffectTexture("#Energy");
     _energy2 = FindEffectTexture("#Energy2");

@@ -1,5 +1,6 @@
 // The framework's globals in one translation unit, so they are built in this order and destroyed in
 // the reverse one: later ones refer to earlier ones while they go.
+#include "gui/BannerSlot.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectObserver.h"
 #include "gui/GUIManager.h"
@@ -19,3 +20,4 @@ Core::ControllerManager g_ControllerManager;
 Core::EffectObserver& g_EffectObserver = *new Core::EffectObserver();
 Core::ScreenImpl g_Screen;
 Core::GUIManager g_GUIManager;
+GamePoint g_MainBannerPos{337, 5};

@@ -1,7 +1,6 @@
 #include "map/BonusButton.h"
 
 #include "foundation/KeyTrack.h"
-#include "foundation/UniFile.h"
 #include "foundation/XmlReaders.h"
 #include "foundation/log/HtmlLog.h"
 #include "gui/GUIManager.h"
@@ -81,18 +80,11 @@ BonusButton::BonusButton(const std::string& name, const TiXmlElement& element)
     }
     _tooltipText = FindTextResource("bonusLvlsTooltip");
 
-    UniFile settingsFile("challengeOpening_settings.xml", true);
-    if (settingsFile.IsOpen()) {
-        std::string text(size_t(std::max(settingsFile.GetSize(), 0)), '\0');
-        if (!text.empty())
-            settingsFile.Read(&text[0], std::int32_t(text.size()));
-        TiXmlDocument settings;
-        settings.Parse(text.c_str());
-        if (!settings.Error() && settings.RootElement()) {
-            const TiXmlElement* unlocking = settings.RootElement()->FirstChildElement("BonusLvlsUnlocking");
-            ReadXmlInt(unlocking, "stage", &_unlockStage);
-            ReadXmlInt(unlocking, "level", &_unlockLevel);
-        }
+    TiXmlDocument settings;
+    if (LoadXmlWholeFile(settings, "challengeOpening_settings.xml") && settings.RootElement()) {
+        const TiXmlElement* unlocking = settings.RootElement()->FirstChildElement("BonusLvlsUnlocking");
+        ReadXmlInt(unlocking, "stage", &_unlockStage);
+        ReadXmlInt(unlocking, "level", &_unlockLevel);
     }
 
     _lockFall.Set(_lock.get(), ScreenPoint(*this, _lockX, _lockY), _chain1.texture.get(), _cover1.texture.get(),

@@ -374,25 +374,25 @@ void BonusLevels::AnimateStars(int count, int column)
     StartEffect("StarAppear", int(float(origin.x) + float(Width(_star)) * 0.5f),
                 int(float(origin.y) + float(Height(_star)) * 0.5f));
     StartEffect("BackInTime", base.x + 90, base.y - 106);
+    // Each value takes its own draw, so that a star's path, timing and spin do not follow one another.
     for (int i = 0; i < count; ++i) {
-        const float r = Random01();
         KeyTrack x, y;
         x.AddKey(0.0f, float(origin.x));
-        x.AddKey(0.5f, float(base.x - 100 + int(r * (float(Width(_head)) + 200.0f - 0.001f))));
-        x.AddKey(1.0f, float(base.x + 78 + int(r * (float(Width(_jowl)) - 78.0f - 0.001f)) - 58));
+        x.AddKey(0.5f, float(base.x - 100 + int(Random01() * (float(Width(_head)) + 200.0f - 0.001f))));
+        x.AddKey(1.0f, float(base.x + 78 + int(Random01() * (float(Width(_jowl)) - 78.0f - 0.001f)) - 58));
         x.Finish(false);
         y.AddKey(0.0f, float(origin.y));
         y.AddKey(1.0f, float(base.y - 12) - float(Height(_star)) * 0.5f);
         y.Finish(false);
         float delay = 0.0f, duration = 0.0f;
         if (i == 0) {
-            delay = r * 0.199f;
+            delay = Random01() * 0.199f;
             duration = 1.0f - delay;
         } else {
-            delay = r * 1.999f;
-            duration = 1.0f + r * (1.299f - delay);
+            delay = Random01() * 1.999f;
+            duration = 1.0f + Random01() * (1.299f - delay);
         }
-        const int spin = 200 + int(r * 399.999f);
+        const int spin = 200 + int(Random01() * 399.999f);
         _stars.push_back(std::make_unique<BonusLevelStar>(_star, AddEffect("BLStarTail"), delay, duration, spin,
                                                            std::move(x), std::move(y)));
     }

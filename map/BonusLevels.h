@@ -32,6 +32,8 @@ public:
     bool IsFinished() const { return _delay + _duration + 0.2f <= _time; }
     float Delay() const { return _delay; }
     float Duration() const { return _duration; }
+    int Spin() const { return _spin; }
+    const KeyTrack& PathX() const { return _x; }
 
 private:
     // Where the star (and its tail) is at flight time u, 0..1.

@@ -166,11 +166,10 @@ void BonusRestoring::Draw()
             continue;
         const float iconU = 0.15625f * float(flyer._slot);
         for (int pass = 0; pass < 2; ++pass) {
-            // The second pass is the icon's shadow, set off as the slot strip's shadow is.
-            const float shiftX = pass ? -40.0f : 0.0f, shiftY = pass ? 40.0f : 0.0f;
+            // The second pass darkens the icon where it stands.
             SetColor(pass ? 0 : 255, pass ? 70 : 255);
             device.PushMatrix();
-            Translate(flyer.position.x + 20.0f + shiftX, flyer.position.y + 20.0f + shiftY);
+            Translate(flyer.position.x + 20.0f, flyer.position.y + 20.0f);
             device.ScaleUniform(flyer._scale);
             DrawBand(_bigBonusTexture, -20, -20, 40, 40, iconU, iconU + 0.15625f);
             device.PopMatrix();

@@ -1,7 +1,6 @@
 #include "map/Map.h"
 
 #include "foundation/Random.h"
-#include "foundation/UniFile.h"
 #include "foundation/XmlReaders.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
@@ -14,6 +13,7 @@
 #include "gui/TextBlock.h"
 #include "map/MapCommon.h"
 #include "map/MapControllers.h"
+#include "profile/AchievementIds.h"
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 #include "profile/PlayerInfo.h"
@@ -61,8 +61,12 @@ Message StartLevelMessage(int stage, int level)
     return message;
 }
 
+// A tooltip line: a plain string resource, or the lines of a text block of that id joined.
 std::string TextOf(const std::string& id)
 {
+    std::string plain = GetTextResource(id);
+    if (!plain.empty())
+        return plain;
     TextBlock* text = FindTextResource(id);
     if (!text)
         return std::string();
@@ -110,15 +114,8 @@ Map::Map(const std::string& name, const TiXmlElement& element) : Widget(name)
                       Color{83, 255, 255, 255}, Color{205, 51, 216, 255}, Color{71, 225, 68, 255},
                       Color{255, 132, 0, 255}, Color{255, 255, 255, 255}};
 
-    UniFile settingsFile("challengeOpening_settings.xml", true);
-    if (!settingsFile.IsOpen())
-        return;
-    std::string text(size_t(std::max(settingsFile.GetSize(), 0)), '\0');
-    if (!text.empty())
-        settingsFile.Read(&text[0], std::int32_t(text.size()));
     TiXmlDocument settings;
-    settings.Parse(text.c_str());
-    if (settings.Error() || !settings.RootElement())
+    if (!LoadXmlWholeFile(settings, "challengeOpening_settings.xml") || !settings.RootElement())
         return;
     _loaded = true;
     if (const TiXmlElement* tutorial = settings.RootElement()->FirstChildElement("ChallengeTutorial")) {
@@ -297,7 +294,7 @@ void Map::AcceptMessage(const Message& message)
         PrepareMap();
     } else if (name == "NeedUpdateTickets") {
         if (player.maxStage > 1)
-            CompleteAchievementAt(player.maxStage + 21);
+            CompleteAchievementAt(kAchStageReachedBefore + player.maxStage);
         _ticketsPending = player.stage > player.maxStage ||
                           (player.stage == player.maxStage && player.level >= player.maxLevel);
     } else if (name == "videoExpanded") {
@@ -551,12 +548,12 @@ void Map::CheckChallengeAchievements()
         for (int l = 1; l <= int(stages[size_t(c - 1)].levels.size()); ++l)
             all = all && g_GameInfo.getChallengeState(player, c, l) == 2;
         if (all) {
-            CompleteAchievementAt(c + 32);
+            CompleteAchievementAt(kAchCountryChallengesBefore + c);
             ++passed;
         }
     }
     if (passed == kCountryCount)
-        CompleteAchievementAt(41);
+        CompleteAchievementAt(kAchAllChallenges);
 }
 
 void Map::Update(float seconds)
@@ -861,6 +858,27 @@ void Map::DrawNewAchCounter()
     }
 }
 
+Map::LevelTooltipTexts Map::LevelTooltip(int stage0, int level0) const
+{
+    const int stage = stage0 + 1, level = level0 + 1;
+    LevelTooltipTexts texts;
+    texts.title = TextOf("CountryUpper" + std::to_string(stage)) + ", " + TextOf("Level") + " " +
+                  std::to_string(AbsoluteLevel(stage, level));
+    texts.bonuses = TextOf("Bonuses") + ":";
+    const LevelProgress contents = g_GameInfo.getLevelContents(stage0, level0);
+    const LevelProgress progress = g_GameInfo.getLevelProgress(stage0, level0);
+    bool anyLeft = false;
+    for (int k = 0; k < 5; ++k)
+        anyLeft = anyLeft || contents.totals[k] - progress.taken[k] > 0;
+    if (!anyLeft)
+        texts.noBonus = TextOf("NoBonus");
+    const int challenge = g_GameInfo.getChallengeState(ActivePlayer(), stage, level);
+    texts.challenge = challenge == 1   ? TextOf("ChallengeNoCompleteTipMap")
+                      : challenge == 2 ? TextOf("ChallengeCompleteTipMap")
+                                       : std::string();
+    return texts;
+}
+
 void Map::DrawLevelTooltip()
 {
     const bool hovered = _hoverStage >= 0 && _hoverLevel >= 0;
@@ -873,7 +891,11 @@ void Map::DrawLevelTooltip()
             AbsoluteLevel(openStage, openLevel) < AbsoluteLevel(player.maxStage, player.maxLevel))
             Core::GetGuiHost().ShowCursorActive();
     }
-    if (hovered && !(player.isShownChallengeTip == 2 && _hoverStage == 0)) {
+    // While the challenge tutorial points at the first country, its points keep their look: no tooltip
+    // and no highlight there.
+    if (hovered && player.isShownChallengeTip == 2 && _hoverStage == 0)
+        return;
+    if (hovered) {
         const float h = _hoverTime;
         const int alpha = h < 0.3f ? 0 : h < 0.5f ? int((h - 0.3f) / 0.2f * 255.0f) : 255;
         const int stage = _hoverStage + 1, level = _hoverLevel + 1;
@@ -889,12 +911,10 @@ void Map::DrawLevelTooltip()
         }
         const int rowWidth = std::max(row + 15, 120) + 10;
         const std::string font = "Europe11";
-        const std::string title = TextOf("CountryUpper" + std::to_string(stage)) + ", " + TextOf("Level") + " " +
-                                  std::to_string(AbsoluteLevel(stage, level));
+        const LevelTooltipTexts texts = LevelTooltip(_hoverStage, _hoverLevel);
+        const std::string& title = texts.title;
         const int challenge = g_GameInfo.getChallengeState(player, stage, level);
-        const std::string challengeLine = challenge == 1   ? TextOf("ChallengeNoCompleteTipMap")
-                                          : challenge == 2 ? TextOf("ChallengeCompleteTipMap")
-                                                           : std::string();
+        const std::string& challengeLine = texts.challenge;
         const bool hasChallenge = challenge == 1 || challenge == 2;
         int width = std::max(rowWidth, TextWidth(title, font) + 10);
         if (hasChallenge)
@@ -910,9 +930,9 @@ void Map::DrawLevelTooltip()
         SetWhiteAlpha(alpha);
         device.SetFont(font);
         DrawLine(width / 2, base + 4, title);
-        DrawLine(width / 2, base - 16, TextOf("Bonuses") + ":");
+        DrawLine(width / 2, base - 16, texts.bonuses);
         if (!anyLeft) {
-            DrawLine(width / 2, base - 30, TextOf("NoBonus"));
+            DrawLine(width / 2, base - 30, texts.noBonus);
         } else if (_smallBonusTexture) {
             _smallBonusTexture->Bind();
             SetWhiteAlpha(alpha);

@@ -91,6 +91,13 @@ public:
     // Set once construction found "challengeOpening_settings.xml": without it the map stays empty.
     bool _loaded = false;
 
+    // The texts of a level point's tooltip (0-based stage and level): the title, the bonuses' caption,
+    // "no bonus left" or nothing, and the challenge line or nothing.
+    struct LevelTooltipTexts {
+        std::string title, bonuses, noBonus, challenge;
+    };
+    LevelTooltipTexts LevelTooltip(int stage, int level) const;
+
 private:
     void InitAboutText(const std::string& data);
     void MoveFlag();

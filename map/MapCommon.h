@@ -30,8 +30,8 @@ int TicketCountryIndex(const std::string& tag);
 // "Country1" .. "Country8".
 std::string TicketName(int index);
 
-// Attribute readers of map items: "%d" and "%f" over the attribute's text. The Parts call these
-// attributes required, so a missing one is an error line and reads as the fallback.
+// Attribute readers of map items: "%d" and "%f" over the attribute's text. Every item needs these
+// attributes, so a missing one is an error line and reads as the fallback.
 int ItemInt(const TiXmlElement* element, const char* name, int fallback = 0);
 float ItemFloat(const TiXmlElement* element, const char* name, float fallback = 0.0f);
 std::string ItemString(const TiXmlElement* element, const char* name);

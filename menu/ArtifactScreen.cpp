@@ -3,6 +3,7 @@
 #include "foundation/KeyTrack.h"
 #include "gui/Message.h"
 #include "menu/SceneItem.h"
+#include "profile/AchievementIds.h"
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
@@ -171,7 +172,7 @@ void ArtifactScreen::AcceptMessage(const Message& message)
         if (!_allStones)
             _stones.RefreshCount();
         PlayerInfo& player = g_GameInfo.getActivePlayer();
-        if (Achievement* achievement = player.AchievementAt(player.maxStage + 21))
+        if (Achievement* achievement = player.AchievementAt(kAchStageReachedBefore + player.maxStage))
             achievement->AddProgress(-1);
     } else if (message.is("interruptAppearing")) {
         SendToScene(Message("interruptAppearing"));

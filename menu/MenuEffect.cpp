@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 MainMenuController* MainMenuController::s_active = nullptr;
 
@@ -60,7 +61,32 @@ void StartGemBurst(EffectList& list, const std::string& name, const MenuGem& gem
     }
 }
 
+struct StartLook {
+    float trackExtraTime = 0.0f;
+    float colourPeriod = 0.0f;
+    float alphaFrom = 0.0f;
+    float alphaTo = 0.0f;
+    Color colourFrom;
+    Color colourTo;
+};
+
+std::optional<StartLook> g_StartLook;
+
 } // namespace
+
+void MainMenuController::DrawStartLook()
+{
+    if (g_StartLook)
+        return;
+    StartLook look;
+    look.trackExtraTime = RandomFloat(2.0f, 6.0f);
+    look.colourPeriod = RandomFloat(0.2f, 1.0f);
+    look.alphaFrom = RandomFloat(100.0f, 255.0f);
+    look.alphaTo = RandomFloat(100.0f, 255.0f);
+    RandomColorBetween(look.colourFrom, Color(100, 100, 100, 255), Color(255, 255, 255, 255));
+    RandomColorBetween(look.colourTo, Color(100, 100, 100, 255), Color(255, 255, 255, 255));
+    g_StartLook = look;
+}
 
 MainMenuController::MainMenuController()
     : _hiscoreEffects(EffectList::Create()),
@@ -68,12 +94,13 @@ MainMenuController::MainMenuController()
       _rayGlowEffects(EffectList::Create()),
       _gemEffects(EffectList::Create())
 {
-    _trackExtraTime = RandomFloat(2.0f, 6.0f);
-    _colourPeriod = RandomFloat(0.2f, 1.0f);
-    _alphaFrom = RandomFloat(100.0f, 255.0f);
-    _alphaTo = RandomFloat(100.0f, 255.0f);
-    RandomColorBetween(_colourFrom, Color(100, 100, 100, 255), Color(255, 255, 255, 255));
-    RandomColorBetween(_colourTo, Color(100, 100, 100, 255), Color(255, 255, 255, 255));
+    DrawStartLook();
+    _trackExtraTime = g_StartLook->trackExtraTime;
+    _colourPeriod = g_StartLook->colourPeriod;
+    _alphaFrom = g_StartLook->alphaFrom;
+    _alphaTo = g_StartLook->alphaTo;
+    _colourFrom = g_StartLook->colourFrom;
+    _colourTo = g_StartLook->colourTo;
     for (float key : {-450.0f, 45.0f, 25.0f})
         _panelSlide.addKey(key);
     _panelSlide.CalculateGradient(false);

@@ -51,6 +51,11 @@ public:
     // The running one, or null.
     static MainMenuController* Active() { return s_active; }
 
+    // The scene's first periods and tints, drawn once per run before the game seeds its generator from the
+    // clock, so that the menu opens alike on every run. Start-up calls it; a controller made without
+    // start-up draws them itself.
+    static void DrawStartLook();
+
     void Update(float dt) override;
     bool IsFinished() override { return false; }
     // Goes with the widget: destroying it ends the controller.

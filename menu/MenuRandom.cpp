@@ -1,17 +1,5 @@
 #include "menu/MenuRandom.h"
 
-#include <cstdint>
-
-Color& RandomColorBetween(Color& out, const Color& from, const Color& to)
-{
-    // Each result lies between the two bytes, so it fits a byte whichever is larger.
-    out.a = static_cast<std::uint8_t>(RandomInt(from.a, to.a));
-    out.b = static_cast<std::uint8_t>(RandomInt(from.b, to.b));
-    out.g = static_cast<std::uint8_t>(RandomInt(from.g, to.g));
-    out.r = static_cast<std::uint8_t>(RandomInt(from.r, to.r));
-    return out;
-}
-
 Vec3& RandomVec3Between(Vec3& out, const Vec3& from, const Vec3& to)
 {
     out.z = RandomFloat(from.z, to.z);

@@ -4,7 +4,7 @@
 #include "menu/SceneItem.h"
 #include "foundation/OpenUrl.h"
 #include "gui/Message.h"
-#include "screens/Banner.h"
+#include "gui/BannerSlot.h"
 #include "sound/SoundSystemImpl.h"
 #include "profile/GameInfo.h"
 

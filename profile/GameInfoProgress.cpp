@@ -1,5 +1,6 @@
 #include "profile/GameInfo.h"
 
+#include "profile/AchievementIds.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "foundation/log/HtmlLog.h"
@@ -81,8 +82,9 @@ void GameInfo::RememberCompletion(PlayerInfo& player)
     auto& recent = player.recentCompletedLevels;
     if (std::find(recent.begin(), recent.end(), number) == recent.end())
         recent.push_back(number);
-    if (player.achievements.size() > 22 && int(recent.size()) == player.achievements[22].condition)
-        player.achievements[22].AddProgress(-1);
+    if (player.achievements.size() > kAchRecentLevels &&
+        int(recent.size()) == player.achievements[kAchRecentLevels].condition)
+        player.achievements[kAchRecentLevels].AddProgress(-1);
 }
 
 void GameInfo::AdvanceAfterCompletion(PlayerInfo& player)

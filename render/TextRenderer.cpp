@@ -154,6 +154,12 @@ int TextRenderer::GetTextWidth(const std::string& text, const std::string& fontN
     return FontNamed(fontName).GetTextWidth(text);
 }
 
+const Font* TextRenderer::FindFont(const std::string& name) const
+{
+    const auto font = _fonts.find(name);
+    return font != _fonts.end() ? &font->second : nullptr;
+}
+
 int TextRenderer::GetTextWidthCurrent(const std::string& text)
 {
     return _currentFont ? _currentFont->GetTextWidth(text) : 0;

@@ -34,6 +34,8 @@ public:
     int GetTextWidth(const std::string& text, const std::string& fontName);
     int GetTextWidthCurrent(const std::string& text);
     int GetTextWidthSpaced(const std::string& text, const std::string& fontName, float extraPerSpace);
+    // The font of a name, or null when none is loaded under it (nothing is logged).
+    const Font* FindFont(const std::string& name) const;
 
     int _textGlyphCount = 0;
     int _textWidth = 0;

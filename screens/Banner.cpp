@@ -20,8 +20,6 @@
 
 using Render::g_RenderDevice;
 
-GamePoint g_MainBannerPos{337, 5};
-
 namespace {
 
 std::string Attribute(const TiXmlElement& element, const char* name)

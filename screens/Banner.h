@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/BannerSlot.h"
 #include "gui/Widget.h"
 
 #include <string>
@@ -51,6 +52,3 @@ private:
     bool _enabled = true;
     bool _hidden = false;
 };
-
-// The banner point (lower-left corner, y up), written by the main loop every frame.
-extern GamePoint g_MainBannerPos;

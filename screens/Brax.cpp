@@ -270,12 +270,23 @@ void Brax::AcceptMessage(const Message& message)
     }
 }
 
-int Brax::DotShift() const
+int Brax::DotShift(int w) const
 {
-    if (_dots.empty() || !_dots[0])
-        return 0;
-    const int w = _dots[0]->GetWidth(), n = int(_dots.size());
-    return ((w - 40) * (n - 1) + w) / 2;
+    return ((w - 40) * (int(_dots.size()) - 1) + w) / 2;
+}
+
+int Brax::HitDot(const GamePoint& point) const
+{
+    for (int j = 0; j < int(_dots.size()); ++j) {
+        const RectangleTexture* dot = _dots[std::size_t(j)];
+        if (j == _currentPage || !dot)
+            continue;
+        // Each dot's zone follows its own picture's width, as its drawing does.
+        const int D = DotShift(dot->GetWidth());
+        if (430 + 40 * j - D <= point.x && point.x <= 455 + 40 * j - D && 35 < point.y && point.y <= 61)
+            return j;
+    }
+    return -1;
 }
 
 void Brax::Draw()
@@ -297,7 +308,7 @@ void Brax::Draw()
             continue;
         const int w = dot->GetWidth(), h = dot->GetHeight();
         dot->Bind();
-        g_RenderDevice.DrawTexture(400 + 40 * j - ((w - 40) * (n - 1) + w) / 2, 4, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
+        g_RenderDevice.DrawTexture(400 + 40 * j - DotShift(w), 4, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
     }
     DrawWhole(_rightFrame, 736, 70);
     DrawWhole(_leftFrame, 0, 70);
@@ -385,11 +396,8 @@ void Brax::MouseMove(const GamePoint& point)
             _hover[i] = page[i].IsUnderMouse();
         }
     }
-    const int D = DotShift();
-    for (int j = 0; j < int(_dots.size()); ++j)
-        if (j != _currentPage && 430 + 40 * j - D <= point.x && point.x <= 455 + 40 * j - D && 35 < point.y &&
-            point.y <= 61)
-            Core::GetGuiHost().ShowCursorActive();
+    if (HitDot(point) >= 0)
+        Core::GetGuiHost().ShowCursorActive();
 }
 
 void Brax::MouseUp(const GamePoint& point)
@@ -397,11 +405,7 @@ void Brax::MouseUp(const GamePoint& point)
     if (std::size_t(_currentPage) < _pages.size())
         for (BraxButton& button : _pages[std::size_t(_currentPage)])
             button.MouseUp(point);
-    const int D = DotShift();
-    for (int j = 0; j < int(_dots.size()); ++j)
-        if (j != _currentPage && 430 + 40 * j - D <= point.x && point.x <= 455 + 40 * j - D && 35 < point.y &&
-            point.y <= 61) {
-            AcceptMessage(Message(j > _currentPage ? "NextPage" : "PrevPage", j - _currentPage));
-            break;
-        }
+    const int j = HitDot(point);
+    if (j >= 0)
+        AcceptMessage(Message(j > _currentPage ? "NextPage" : "PrevPage", j - _currentPage));
 }

@@ -67,8 +67,10 @@ public:
 private:
     void UpdateArrows();
     void StartSlide(int direction);
-    // The left edge of dot j's hit zone and drawn rectangle share this shift.
-    int DotShift() const;
+    // A dot of width w is drawn, and its zone hit, this far left of its place in the row.
+    int DotShift(int w) const;
+    // The dot of another page whose zone holds the point, or -1.
+    int HitDot(const GamePoint& point) const;
 
     std::vector<std::vector<BraxButton>> _pages;
     std::vector<GUI::WidgetTexture> _dots;

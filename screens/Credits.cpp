@@ -115,7 +115,8 @@ void Credits::Draw()
 
     g_RenderDevice.RestoreWholeViewport();
     GUI::ResetDrawColor();
-    // Normal blending stays, as every widget leaves it.
+    // Blending goes back to normal, as every additive drawing leaves it: the widgets drawn after the roll
+    // in the same frame (its screen's Back button) would otherwise come out additive.
     g_RenderDevice.SetBlendMode(0);
 }
 

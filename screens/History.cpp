@@ -2,11 +2,11 @@
 
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
+#include "foundation/RandomColor.h"
 #include "foundation/XmlReaders.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
 #include "gui/MessageQueue.h"
-#include "menu/MenuRandom.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"

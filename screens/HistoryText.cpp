@@ -2,6 +2,7 @@
 
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
+#include "gui/Widget.h"
 #include "render/RenderDevice.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetServices.h"
@@ -10,14 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using Render::g_RenderDevice;
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-// The bytes of the UTF-8 character that starts at the byte, or 0 for a continuation or broken byte.
 
 float Clamp(float value, float low, float high)
 {
@@ -131,6 +131,7 @@ void HistoryText::UpdateAppear(float dt)
     const float done = Clamp(_elapsed / T, 0.0f, 1.0f);
     _elapsed += dt;
     const float cx = CentreX(), cy = CentreY();
+    const float widest = HeldSpread();
     for (HistoryGlyph& glyph : _glyphs) {
         const float t = glyph.delay + _elapsed;
         glyph.wobbleX = 2.0f * glyph.spread * std::cos(3.0f * t + kPi / 2.0f);
@@ -143,7 +144,9 @@ void HistoryText::UpdateAppear(float dt)
                 glyph.pulseTime = glyph.pulseDuration = glyph.pulse = 0.0f;
             }
         }
-        glyph.spread += dt * Clamp(0.3f - 0.25f * glyph.spread, 0.2f, 99.0f) / T;
+        // The spread alone never stops: it holds once the widest line reaches the screen's margin.
+        if (glyph.spread < widest)
+            glyph.spread = std::min(glyph.spread + dt * Clamp(0.3f - 0.25f * glyph.spread, 0.2f, 99.0f) / T, widest);
         if (glyph.delay * T < _elapsed)
             glyph.alpha = std::min(glyph.alpha + dt / glyph.appearDuration, 1.0f);
         glyph.x = cx + (glyph.targetX - cx) * glyph.spread;
@@ -160,6 +163,13 @@ void HistoryText::UpdateAppear(float dt)
         _pulseTimer -= dt;
     else
         PickGlowingGlyphs();
+}
+
+float HistoryText::HeldSpread() const
+{
+    if (_halfWidth <= 0.0f)
+        return std::numeric_limits<float>::max();
+    return (float(kVirtualScreenWidth) / 2.0f - kEdgeMargin) / _halfWidth;
 }
 
 void HistoryText::PickGlowingGlyphs()

@@ -31,6 +31,8 @@ class HistoryText {
 public:
     static constexpr float kAppearTime = 2.5f;
     static constexpr float kHideTime = 1.0f;
+    // The block, centred on the screen, spreads until its widest line is this far from the screen's edges.
+    static constexpr float kEdgeMargin = 20.0f;
 
     // Lays out the text named by the page's "FromText" "textName"; without it the page stays empty.
     void Load(const TiXmlElement& page);
@@ -54,6 +56,8 @@ private:
     void UpdateAppear(float dt);
     void UpdateHide(float dt);
     void PickGlowingGlyphs();
+    // The spread at which the widest line reaches the margin; a block already wider keeps its spread.
+    float HeldSpread() const;
     float CentreX() const { return _halfWidth; }
     float CentreY() const { return -_halfHeight; }
 

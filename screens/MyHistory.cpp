@@ -90,8 +90,7 @@ MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) :
     _congratulationTexts = NumberedTexts(g_GameInfo.getCE() ? "CollectorsCongratulation" : "Congratulation", false);
     _congratulationPages.resize(_congratulationTexts.size());
 
-    g_TextVariables["PlayerName"] = g_GameInfo.NoPlayers() ? std::string() : g_GameInfo.getName();
-    UpdateTextVariables();
+    NameThePlayer();
 
     _bonusTexts = NumberedTexts("BonusLevelsCongratulation", true);
     for (std::size_t i = 0; i < _bonusTexts.size(); ++i) {
@@ -102,6 +101,12 @@ MyHistory::MyHistory(const std::string& name, const TiXmlElement& /*element*/) :
 
     AcceptMessage(Message("SetHistory"));
     LayoutPage(_storyPages[0], _storyTexts[0]);
+}
+
+void MyHistory::NameThePlayer()
+{
+    g_TextVariables["PlayerName"] = g_GameInfo.NoPlayers() ? std::string() : g_GameInfo.getName();
+    UpdateTextVariables();
 }
 
 void MyHistory::Select(std::vector<StoryPage>& pages, std::vector<const FormattedText*>& texts, int mode)
@@ -122,6 +127,9 @@ void MyHistory::AcceptMessage(const Message& message)
     } else if (message.is("SetCredits")) {
         Select(_creditsPages, _creditsTexts, CreditsMode);
     } else if (message.is("Reset")) {
+        // The book is built with the layers, before a player may have been chosen or made: the pages
+        // greet whoever plays now.
+        NameThePlayer();
         _swallowRelease = false;
         _current = 0;
         for (std::size_t i = 0; i < _activePages->size(); ++i) {
@@ -322,6 +330,26 @@ void MyHistory::DrawCreditsMask()
     GUI::ResetDrawColor();
 }
 
+void MyHistory::DrawGlow(const StoryItem& item, std::size_t index, float p, float g, float d) const
+{
+    g_RenderDevice.SetFontAlpha(kFont);
+    GUI::SetAdditiveBlending(true);
+    const int K = int(g * 10.0f), A = int(g * 18.0f);
+    const float fi = float(index);
+    for (int j = 0; j < K; ++j) {
+        const float t = float(j) * g / float(K);
+        g_RenderDevice.PushMatrix();
+        GUI::TranslateBy((item.x / d) * t * std::sin(fi + _time + 1.3f * p),
+                         (item.y / d) * t * std::cos(_time - fi + 1.5f * p));
+        g_RenderDevice.ScaleUniform(1.1f + 0.9f * float(j) / 10.0f);
+        SetColour(item.colour, A - int(float(j) / float(K) * float(A)));
+        g_RenderDevice.DrawText(0, 0, item.text, 1.0f, 2, true);
+        g_RenderDevice.PopMatrix();
+    }
+    GUI::SetAdditiveBlending(false);
+    g_RenderDevice.SetFont(kFont);
+}
+
 void MyHistory::DrawPage(const StoryPage& page)
 {
     static const float zAxis[3] = {0.0f, 0.0f, 1.0f};
@@ -362,26 +390,11 @@ void MyHistory::DrawPage(const StoryPage& page)
         } else {
             g_RenderDevice.ScaleUniform(scale);
             g_RenderDevice.DrawText(0, 0, item.text, 1.0f, 2, true);
+            // The glow copies fan out in the letter's own frame, so they turn and shrink with it.
+            if (g > 0.0f)
+                DrawGlow(item, i, p, g, d);
         }
         g_RenderDevice.PopMatrix();
-        if (!item.isLogo && g > 0.0f) {
-            g_RenderDevice.SetFontAlpha(kFont);
-            GUI::SetAdditiveBlending(true);
-            const int K = int(g * 10.0f), A = int(g * 18.0f);
-            for (int j = 0; j < K; ++j) {
-                const float t = float(j) * g / float(K);
-                const float fi = float(i);
-                g_RenderDevice.PushMatrix();
-                GUI::TranslateBy(item.x + (item.x / d) * t * std::sin(fi + _time + 1.3f * p),
-                                 item.y + (item.y / d) * t * std::cos(_time - fi + 1.5f * p));
-                g_RenderDevice.ScaleUniform(1.1f + 0.9f * float(j) / 10.0f);
-                SetColour(item.colour, A - int(float(j) / float(K) * float(A)));
-                g_RenderDevice.DrawText(0, 0, item.text, 1.0f, 2, true);
-                g_RenderDevice.PopMatrix();
-            }
-            GUI::SetAdditiveBlending(false);
-            g_RenderDevice.SetFont(kFont);
-        }
     }
     g_RenderDevice.PopMatrix();
     GUI::ResetDrawColor();

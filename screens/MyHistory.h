@@ -58,8 +58,13 @@ private:
     void HidePage(StoryPage& page);
     void UpdatePage(StoryPage& page, float dt);
     void DrawPage(const StoryPage& page);
+    // The additive copies of a letter, drawn in the letter's transform: index is its place in the page, p
+    // its progress, g the glow's strength and d the spread divisor.
+    void DrawGlow(const StoryItem& item, std::size_t index, float p, float g, float d) const;
     void DrawCreditsMask();
     void Select(std::vector<StoryPage>& pages, std::vector<const FormattedText*>& texts, int mode);
+    // The pages' "PlayerName" variable names the active player.
+    static void NameThePlayer();
 
     int _mode = StoryMode;
     std::vector<StoryPage>* _activePages = &_storyPages;

@@ -3,6 +3,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/XmlReaders.h"
 #include "menu/MouseMotion.h"
+#include "platform/system/Clock.h"
 #include "platform/system/SystemWindow.h"
 #include "shell/ApplicationGuiHost.h"
 #include "shell/Cursor.h"
@@ -13,12 +14,14 @@
 #include "shell/Window.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "screens/Banner.h"
+#include "gui/BannerSlot.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 Core::Application* g_App = nullptr;
 std::string g_WindowTitle;
@@ -155,6 +158,7 @@ Application::Application(bool fullscreen)
 {
     g_App = this;
     SetGuiHost(&g_GuiHost);
+    Seam::DrawPreSeedValues();
     SeedRandom();
     Seam::RegisterEngineServices();
 
@@ -279,6 +283,12 @@ std::function<void()> g_FrameObserver;
 float g_MaxFrameStep = 0.0f;
 float g_MinFrameStep = 0.0f;
 float g_FrameStep = 0.0f;
+bool g_FramePacing = true;
+
+double ClockSeconds()
+{
+    return double(Platform::QueryCounter()) / double(Platform::CounterFrequency());
+}
 } // namespace
 
 void Application::SetFrameObserver(std::function<void()> observer)
@@ -301,6 +311,20 @@ float Application::FrameStep()
     return g_FrameStep;
 }
 
+void Application::SetFramePacing(bool on)
+{
+    g_FramePacing = on;
+}
+
+void Application::PaceFrame()
+{
+    if (!g_FramePacing)
+        return;
+    const double wait = _pacer.AfterPresent(ClockSeconds());
+    if (wait > 0.0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
 void Application::Run()
 {
     g_Log.WriteColored("Start main loop", "Blue");
@@ -309,6 +333,7 @@ void Application::Run()
     _timer.Reset();
     Seam::StartControllers();
     _fps = FpsCounter();
+    _pacer = FramePacer(_window != nullptr ? Platform::GetRefreshRate(_window->GetHandle()) : 0);
 
     while (_running) {
         // A second start of the game asks this one to come to the front.
@@ -323,7 +348,10 @@ void Application::Run()
             if (_loadingRedraw && _running)
                 DrawLoadingFrame();
         } else if (!_inactive) {
+            const long drawn = _framesDrawn;
             RunFrame();
+            if (_framesDrawn != drawn)
+                PaceFrame();
         }
     }
 
@@ -503,8 +531,11 @@ void Application::UpdateSystemCursor()
 void Application::SwitchDisplayMode(int mode)
 {
     _timer.BeginPause();
-    if (_window != nullptr)
+    if (_window != nullptr) {
         _window->SetDisplayMode(mode);
+        // The window may now be on a display of another refresh rate.
+        _pacer = FramePacer(Platform::GetRefreshRate(_window->GetHandle()));
+    }
     _timer.EndPause();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/FramePacer.h"
 #include "shell/QpcTimer.h"
 
 #include <array>
@@ -43,6 +44,9 @@ public:
     static void SetMinFrameStep(float seconds);
     // The step the current frame counts.
     static float FrameStep();
+    // Whether the main loop holds a window's frames to the display's refresh where presents do not
+    // (on by default); the end-to-end tests step the game themselves and turn it off.
+    static void SetFramePacing(bool on);
     void Shutdown();
     void DestroyWindow();
     void UpdateSystemCursor();
@@ -72,9 +76,12 @@ public:
 
     FpsCounter _fps;
     long _framesDrawn = 0;
+    FramePacer _pacer;
 
 private:
     void RunFrame();
+    // After a presented frame: waits out what is left of the display's refresh period, where needed.
+    void PaceFrame();
     void DrawLoadingFrame();
     void DrawCursor();
     // Every frame starts on the whole back buffer with the 800 x 600 virtual screen set up; in a

@@ -3,6 +3,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/Process.h"
 #include "foundation/ShellGlobals.h"
+#include "foundation/log/HtmlLog.h"
 
 #include <fstream>
 
@@ -36,4 +37,17 @@ void RunFirstTimeUnpack(const std::string& dataFolder)
     if (System::IsExecutableFile(unbaler))
         System::RunAndWait(unbaler, {"-u"});
     std::ofstream created(flag);
+}
+
+void RemoveInterruptedSaves(const std::string& dataFolder)
+{
+    if (dataFolder.empty())
+        return;
+    const int removed = System::RemoveReplacementTemporaries(dataFolder, [](const std::string& target) {
+        constexpr std::size_t kCsv = 4;
+        return target == "GameInfo.xml" ||
+               (target.size() > kCsv && target.compare(target.size() - kCsv, kCsv, ".csv") == 0);
+    });
+    if (removed > 0)
+        g_Log.Write("Removed " + std::to_string(removed) + " temporary files of interrupted saves");
 }

@@ -14,3 +14,8 @@ std::string MakeMachineDataFolder(bool collectors);
 // First-run unpack: unless "<data folder>/launch.dat" exists, runs the program "Unbaler" of the working
 // folder with "-u" (when it is there) and waits for it, then creates "launch.dat" whatever happened.
 void RunFirstTimeUnpack(const std::string& dataFolder);
+
+// Removes the temporary files that saves of the game's own files ("GameInfo.xml" and the statistics files
+// "<player>.csv") left in the data folder when they were killed before their rename, with a log line when
+// there were any. Only the one running copy may call it: another copy's save could be under way.
+void RemoveInterruptedSaves(const std::string& dataFolder);

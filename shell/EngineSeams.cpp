@@ -17,6 +17,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/TextBlock.h"
 #include "gui/WidgetFactory.h"
+#include "menu/MenuEffect.h"
 #include "menu/MusicFader.h"
 #include "profile/AchievementPopups.h"
 #include "profile/Artefact.h"
@@ -138,6 +139,11 @@ void UpdateControllers(float dt)
 }
 
 // Start-up registrations and scripts.
+
+void DrawPreSeedValues()
+{
+    MainMenuController::DrawStartLook();
+}
 
 void RegisterEngineServices()
 {

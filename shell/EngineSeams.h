@@ -30,6 +30,8 @@ void UpdateControllers(float dt);
 
 // Start-up steps of the application object that belong to the GUI, scripts and images; the
 // registration also gives the scripts their ways into the application.
+// Draws what must come from the generator's first values, before the clock seeds it.
+void DrawPreSeedValues();
 void RegisterEngineServices();
 void RunStartScript();
 void RunScriptString(const std::string& text);

@@ -55,5 +55,6 @@ void RefreshMachineGameInfo(const std::string& dataFolder, int minVersion)
         }
         g_Log.Error("Unreadable " + path + " kept as " + aside.substr(aside.rfind('/') + 1));
     }
-    SaveXmlDocument(fresh, path);
+    if (!SaveXmlDocument(fresh, path))
+        g_Log.Error("Can't save " + path);
 }

@@ -52,6 +52,7 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int)
         RunFirstTimeUnpack(g_DataFolder);
     OpenLog();
     LogSettingsOutcome(settings);
+    RemoveInterruptedSaves(g_DataFolder);
     RefreshMachineGameInfo(g_DataFolder, g_GameInfoVersion);
     g_GameInfo.LoadGameState();
 

@@ -85,6 +85,10 @@ void EditBox::Append(int codePoint)
 {
     if (!IsAllowed(codePoint))
         return;
+    // A letter the field's font has no picture for would show as nothing and still be saved in the name.
+    const Render::Font* font = Render::g_RenderDevice.FindFont(_fontName);
+    if (codePoint > 128 && font != nullptr && !font->GetGlyph(static_cast<std::uint32_t>(codePoint)).defined)
+        return;
     // Checked before appending, so the text may end one character past the width.
     if (_maxWidth >= 0 && Render::g_RenderDevice.GetTextWidth(_input, _fontName) >= _maxWidth)
         return;

@@ -1,7 +1,5 @@
 #include "widgets/MessageWindow.h"
 
-#include "foundation/FileUtils.h"
-#include "foundation/XmlParse.h"
 #include "foundation/XmlReaders.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
@@ -82,9 +80,8 @@ void MessageWindow::LoadButtons()
     MakeCurve(_offsetCurve, -10.0f, 15.0f, 12.0f);
     MakeCurve(_scaleCurve, 0.5f, 1.1f, 1.0f);
 
-    std::unique_ptr<char[]> text = ReadWholeFile("buttons.xml", nullptr, 1);
     TiXmlDocument document;
-    if (!text || !ParseXmlText(document, text.get()) || !document.RootElement()) {
+    if (!LoadXmlWholeFile(document, "buttons.xml") || !document.RootElement()) {
         LogError("MessageWindow \"" + _name + "\": \"buttons.xml\" cannot be read; the window has no buttons");
         return;
     }

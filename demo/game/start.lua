@@ -28,6 +28,7 @@ GUI:LoadText("texts/credits.xml")
 GUI:LoadText("texts/fieldTexts.xml")
 GUI:LoadText("texts/mapTexts.xml")
 GUI:LoadText("texts/story.xml")
+GUI:LoadText("texts/achievements.xml")
 
 UploadResourceGroup("Menu")
 GUI:LoadLayers("gui/field.xml")

@@ -4,13 +4,19 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace System {
 
 namespace {
+
+// mkstemp's "XXXXXX".
+constexpr std::size_t kTemporarySuffix = 6;
 
 std::string AbsoluteEnv(const char* name)
 {
@@ -108,7 +114,7 @@ bool RenameFile(const std::string& from, const std::string& to)
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes)
 {
-    std::string temp = path + ".XXXXXX";
+    std::string temp = path + "." + std::string(kTemporarySuffix, 'X');
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -121,6 +127,48 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
         return true;
     ::unlink(temp.c_str());
     return false;
+}
+
+bool IsReplacementTemporary(const std::string& name, const std::string& target)
+{
+    if (target.empty() || name.size() != target.size() + 1 + kTemporarySuffix || name.compare(0, target.size(), target) != 0 ||
+        name[target.size()] != '.')
+        return false;
+    // SetAsideAsBad's hundredth name has the same shape; a kept profile is never taken for a temporary.
+    if (name.compare(target.size() + 1, 3, "bad") == 0 &&
+        name.find_first_not_of("0123456789", target.size() + 4) == std::string::npos)
+        return false;
+    for (std::size_t i = target.size() + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+int RemoveReplacementTemporaries(const std::string& folder, bool (*isTarget)(const std::string& target))
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= 1 + kTemporarySuffix)
+            continue;
+        const std::string target = name.substr(0, name.size() - 1 - kTemporarySuffix);
+        if (isTarget(target) && IsReplacementTemporary(name, target))
+            found.push_back(folder + "/" + name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : found) {
+        // Regular files only: a link or folder of that name is not one of ours.
+        struct stat info{};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 std::string SetAsideAsBad(const std::string& path)

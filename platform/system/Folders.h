@@ -29,4 +29,12 @@ std::string SetAsideAsBad(const std::string& path);
 // so the target holds either its old or its new contents whatever happens. False on any failure.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes);
 
+// True when the name is that of a temporary file ReplaceFileContents makes for a target named `target` in
+// the same folder: the target's name, a dot and six letters or digits (but not a name SetAsideAsBad gives).
+bool IsReplacementTemporary(const std::string& name, const std::string& target);
+
+// Removes the regular files of the folder that are temporaries of replacements interrupted before their
+// rename, for the targets the predicate accepts (it gets the target's name); the number removed.
+int RemoveReplacementTemporaries(const std::string& folder, bool (*isTarget)(const std::string& target));
+
 } // namespace System

@@ -70,6 +70,15 @@ ScreenSize GetDesktopSize()
     return {mode.w, mode.h};
 }
 
+int GetRefreshRate(NativeWindow* window)
+{
+    SDL_DisplayMode mode;
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
 NativeWindow* CreateGameWindow(const std::string& title, bool fullscreen)
 {
     D3D8::SetWindowAttributes();

@@ -24,6 +24,9 @@ void ShutdownVideo();
 // Size of the desktop's display mode; 800 x 600 when there is no display to ask.
 ScreenSize GetDesktopSize();
 
+// Refresh rate of the display the window is on, in Hz; 0 when the system does not tell.
+int GetRefreshRate(NativeWindow* window);
+
 // A window ready for the render device (an OpenGL 2.1 context with a double-buffered RGB8 colour
 // buffer and a 16-bit depth buffer). Windowed: an 800 x 600 client area centred on the desktop; full screen:
 // the desktop's size without a mode change. The title is UTF-8. Null on failure.

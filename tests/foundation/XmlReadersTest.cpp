@@ -202,6 +202,9 @@ TEST(XmlCutTailTest, DocumentsEndingInsideACharacterAreRefused)
         TiXmlDocument loaded;
         EXPECT_FALSE(LoadXmlFile(loaded, dir / "cut.xml"));
         EXPECT_TRUE(loaded.Error());
+        TiXmlDocument whole;
+        EXPECT_FALSE(LoadXmlWholeFile(whole, dir / "cut.xml"));
+        EXPECT_TRUE(whole.Error());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/SE_Wind.h"
 #include "game/SmokeStrip.h"
 
+#include <cmath>
 #include <typeinfo>
 
 namespace {
@@ -132,9 +133,17 @@ TEST_F(BackgroundFileTest, PositionsFarOffTheScreenDrawWithoutOverflow)
         <Sprite type="FireGlare" texture="Pic" alphaMin="-2147483648" alphaMax="2147483647"/>
         <Sprite type="Smoke" texture="Pic" pointsPathKey="2" alpha="1e30" x1="1e30" h1="1e30"/>
     </Background>)"));
+    // Every sprite lies far to the right of (or above) the screen: nothing of it reaches the player's view,
+    // and no coordinate wraps round onto the screen or becomes a non-number.
     for (int frame = 0; frame < 5; ++frame) {
         background.Update(0.1f);
+        _recording->draws.clear();
         background.Draw();
+        for (const RecordedQuad& q : Quads()) {
+            ASSERT_TRUE(std::isfinite(q.x0) && std::isfinite(q.x1) && std::isfinite(q.y0) && std::isfinite(q.y1));
+            EXPECT_TRUE(q.x1 < 0.0f || q.x0 > 800.0f || q.y1 < 0.0f || q.y0 > 600.0f)
+                << "a quad on the screen at " << q.x0 << ", " << q.y0;
+        }
     }
 }
 

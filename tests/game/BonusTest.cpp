@@ -38,7 +38,10 @@ public:
     void PlayTrack(const std::string&) override {}
     void StopTrack(const std::string&) override {}
     void FadeInTrack(const std::string&, float) override {}
-    void FadeOutTrack(const std::string&, float) override {}
+    void FadeOutTrack(const std::string& id, float seconds) override
+    {
+        _log.calls.push_back("fade out " + id + " over " + std::to_string(seconds));
+    }
     void FadeOutAllTracks(float) override {}
     void SetTrackVolume(const std::string&, int) override {}
     void Crack(std::unique_ptr<Square>, int, int) override { ++_log.cracked; }
@@ -181,6 +184,32 @@ TEST_F(BonusTest, FlashStrikesEveryChipOfTheClickedColour)
     }
 }
 
+// The flash shuffles its targets with twenty swaps of two drawn entries, whenever it has a target at all.
+TEST_F(BonusTest, FlashShufflesItsTargetsWithTwentyDrawnSwaps)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;  // the click is at (0, 2), a 1
+        int draws;
+    };
+    const Case cases[] = {
+        {"no other chip of the colour", {"12A", "342", "423"}, 0},
+        {"one other", {"123", "342", "41A"}, 40},
+        {"three others", {"1A1", "312", "142"}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(c.rows);
+        GameSrand(5);
+        for (int i = 0; i < c.draws; ++i)
+            GameRand();
+        const int expected = GameRand();
+        GameSrand(5);
+        WonderBonus flash(0, 2, *_field);
+        EXPECT_EQ(GameRand(), expected);
+    }
+}
+
 TEST_F(BonusTest, BombDestroysTheDiamondAroundTheCellOnTheBoard)
 {
     struct Case {
@@ -224,6 +253,7 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         _field->UseTimeBonus();
         _field->UseTimeBonus();
         EXPECT_EQ(Count("AddTime"), 1) << "a second request while one runs does nothing";
+        EXPECT_EQ(_log.calls, std::vector<std::string>{"fade out TimeOut over 2.000000"}) << "the warning's music";
         Run(60);
         EXPECT_EQ(_field->_timeUsed, c.used) << "it waits before it rewinds";
         RunWhile("TimeBonus", 10.0f);
@@ -329,6 +359,58 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
     EXPECT_EQ(_field->_artInFly, 1);
     EXPECT_FALSE(Running("ArtefactFlash"))
         << "no flash while something still flies";
+}
+
+// Collection comes first: when a wrong move leaves a board without moves and a bonus at the bottom, the
+// bonus is taken and credited once before the board is tested for moves; a reshuffle never runs while the
+// refill falls (it would paint the bonus back into the refilled cell) and holds the board while it turns.
+TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves)
+{
+    // The artefact piece keeps the level from being won meanwhile.
+    Build({"123A", "3412", "1234", "b412"});
+    ASSERT_TRUE(_field->Board().FindMoves(false).empty());
+    ASSERT_TRUE(_field->TrySwap(2, 2, 3, 2));
+    bool turnedWhileFalling = false, heldWhileTurning = true;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        Run(1);
+        if (_field->_reshuffling) {
+            turnedWhileFalling = turnedWhileFalling || _field->_fallCount > 0;
+            heldWhileTurning = heldWhileTurning && _field->_isBlocked;
+        }
+    }
+    EXPECT_EQ(Count("ChipWrongMove"), 1);
+    EXPECT_FALSE(turnedWhileFalling);
+    EXPECT_TRUE(heldWhileTurning);
+    EXPECT_EQ(_field->_bonusButtons[0].count, 1) << "credited once";
+    EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[0], 1);
+    for (const auto& square : _field->Board().Squares())
+        EXPECT_FALSE(IsBonusKind(square->_kind)) << "at " << square->_x << ", " << square->_y;
+    EXPECT_FALSE(_field->_isBlocked);
+}
+
+// The swap bonus's two chips take a second to change places; the board stays blocked until they land.
+TEST_F(BonusTest, SwapBonusChipsFlyForOneSecond)
+{
+    Build({"123", "231"});
+    GameBoard& board = _field->Board();
+    ASSERT_TRUE(_field->SwapBonus(board.GetSquare(0, 1), board.GetSquare(1, 0)));
+    EXPECT_EQ(Count("FlyChipSwap"), 1);
+    g_ControllerManager.AcceptIfDirty();
+    struct Step {
+        float until;  // seconds since the exchange began
+        int flying;
+        bool blocked;
+    };
+    const Step steps[] = {{0.9f, 2, true}, {1.1f, 0, false}};
+    float t = 0.0f;
+    for (const Step& step : steps) {
+        for (; t < step.until; t += kFrame)
+            Run(1);
+        EXPECT_EQ(_field->_swapBonusMovers, step.flying) << step.until << " s";
+        EXPECT_EQ(_field->_isBlocked, step.blocked) << step.until << " s";
+    }
+    ASSERT_NE(board.GetSquare(0, 1), nullptr);
+    EXPECT_EQ(board.GetSquare(0, 1)->_kind, 3);
 }
 
 TEST_F(BonusTest, OnlyTheSecondSwapMoverChecksTheBoard)

@@ -66,7 +66,11 @@ TEST(DemoHelp, TutorialsAndTheHelpScreenWithItsDemonstrations)
             EXPECT_EQ(help->Fields()[0]->GetName(), "pole1");
             EXPECT_EQ(help->Fields()[1]->GetName(), "pole2");
         })
-        .Wait(2.5)
+        .WaitFor("the second window's view drifts with its piece", [](DemoTest::Driver& d) {
+            const auto& windows = HelpWidget(d)->SubWindows();
+            return windows.size() == 2 && windows[1].fieldY > -130 && windows[1].fieldX < -335;
+        }, 5)
+        .Wait(1.0)
         .Do("picture of the demonstrations", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("help-screen.png"); })
         .WaitFor("both windows have played their demonstrations", DemonstrationsPlayed, 20)
         .Do("the artefact piece has left the second board", [](DemoTest::Driver& d) {

@@ -151,13 +151,17 @@ TEST_F(EndLevelManagerTest, TimeLeftBecomesWholeSecondsOfScore)
         int challengeMode;
         float movesLimit;
         int moves;
+        bool lost;
         int bonus;
     };
     const Case cases[] = {
-        {"12.7 s left give 12 whole seconds", 12.7f, false, 0, 0.0f, 0, 60},
-        {"relax mode counts nothing", 12.7f, true, 0, 0.0f, 0, 0},
-        {"a moves challenge counts the moves left", 30.0f, false, 2, 20.0f, 15, 125},
-        {"a moves challenge without a limit counts nothing", 30.0f, false, 2, 0.0f, 15, 0},
+        {"12.7 s left give 12 whole seconds", 12.7f, false, 0, 0.0f, 0, false, 60},
+        {"relax mode counts nothing", 12.7f, true, 0, 0.0f, 0, false, 0},
+        {"a moves challenge counts the moves left", 30.0f, false, 2, 20.0f, 15, false, 125},
+        {"a moves challenge without a limit counts nothing", 30.0f, false, 2, 0.0f, 15, false, 0},
+        // A level lost with time left (no moves, a bomb, a failed challenge) earns no bonus.
+        {"a lost level counts nothing", 30.0f, false, 0, 0.0f, 0, true, 0},
+        {"a lost moves challenge counts nothing", 30.0f, false, 2, 20.0f, 15, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +170,7 @@ TEST_F(EndLevelManagerTest, TimeLeftBecomesWholeSecondsOfScore)
         _field->_challengeMode = c.challengeMode;
         _field->_movesLimit = c.movesLimit;
         _field->_movesMade = c.moves;
-        EndLevelManager manager(*_field, false);
+        EndLevelManager manager(*_field, c.lost);
         EXPECT_EQ(manager.ScoreTo() - manager.ScoreFrom(), c.bonus);
         EXPECT_EQ(g_GameInfo.getActivePlayer().levelTimeBonus, c.bonus);
     }

@@ -7,13 +7,32 @@
 #include "game/FieldSheets.h"
 #include "game/GamefieldBorder.h"
 #include "foundation/MathHelpers.h"
+#include "game/BonusMover.h"
+#include "game/SunEffects.h"
+#include "gui/EffectObserver.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
+#include "gui/ParticleEffectRunner.h"
 #include "gui/WidgetFactory.h"
 #include "platform/d3d8/D3D8Recording.h"
+#include "render/ParticleEffectLibrary.h"
 #include "render/RectangleTexture.h"
+#include "support/EndlessParticles.h"
 
 namespace {
+
+// The names of the particle effects started, in order; each is the demo's own effect.
+std::vector<std::string>& StartedEffects()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::unique_ptr<IEffect> MakeNotedEffect(const std::string& name)
+{
+    StartedEffects().push_back(name);
+    return MakeParticleEffect(name);
+}
 
 class FieldDrawTest : public FieldDrawPixelTest {
 protected:
@@ -58,6 +77,37 @@ protected:
     }
 
     static IDirect3DTexture8* Sheet(const char* id) { return FieldSheets::Texture(id)->GetD3DTexture(); }
+
+    // The demo's field and bonus effects, each start noted.
+    void UseDemoEffects()
+    {
+        g_ParticleEffectLibrary.LoadXml("fx/field.xml");
+        g_ParticleEffectLibrary.LoadXml("fx/bonus.xml");
+        StartedEffects().clear();
+        SetEffectMaker(&MakeNotedEffect);
+    }
+
+    void TearDown() override
+    {
+        SetEffectMaker(nullptr);
+        g_ParticleEffectLibrary.Clear();
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+        FieldDrawPixelTest::TearDown();
+    }
+
+    static bool Running(const IEffect* effect) { return effect && g_EffectObserver.IsRunning(effect); }
+
+    // One frame of the controllers and the particle effects; the mover, if any, is drawn alone.
+    void MoveOn(GameEffect* mover)
+    {
+        g_ControllerManager.AcceptIfDirty();
+        g_ControllerManager.Update(1.0f / 60.0f);
+        g_EffectObserver.Update(1.0f / 60.0f);
+        if (mover) {
+            _recording->draws.clear();
+            mover->Draw();
+        }
+    }
 
     D3D8::Recording* _recording = nullptr;
 };
@@ -308,6 +358,100 @@ TEST_F(FieldDrawTest, ArmedBonusIconFollowsTheMouseWithinTheScreen)
     }
     g_GameInfo.setCustomCursor(false);
     Core::SetGuiHost(nullptr);
+}
+
+// The charged amulet's light play and eyes go out as soon as the sun is used, cleared or fires.
+TEST_F(FieldDrawTest, TheSunsGlowGoesOutWhenTheSunIsUsed)
+{
+    UseDemoEffects();
+    const std::pair<const char*, void (*)(GameField&)> ways[] = {
+        {"pressed and released", [](GameField& field) { field.DoSunBonus(); }},
+        {"cleared by its message", [](GameField& field) { field.AcceptMessage(Message("ClearSun")); }},
+        {"fired at nothing", [](GameField& field) { g_ControllerManager.addController(new KillerSun({}, field)); }},
+    };
+    for (const auto& [way, use] : ways) {
+        SCOPED_TRACE(way);
+        _field = std::make_unique<GameField>("Field");
+        Build({"1 2 3", "2 3 1"});
+        g_GameInfo.getActivePlayer().levelNotComp = true;
+        _field->_sunReady = true;
+        _field->_sunEnergy = 1.0f;
+        _field->Draw();
+        const FieldLook& look = _field->Look();
+        IEffect* light = look.mapLight;
+        IEffect* eyes = look.amuletEyes;
+        ASSERT_TRUE(Running(light));
+        ASSERT_TRUE(Running(eyes));
+        use(*_field);
+        // Stopped, the effects live out their last particles and end.
+        for (int frame = 0; frame < 30; ++frame)
+            g_EffectObserver.Update(0.1f);
+        EXPECT_FALSE(Running(light));
+        EXPECT_FALSE(Running(eyes));
+    }
+}
+
+// Chips flying into the sun flare the amulet's eyes once they arrive, in every frame the glow is drawn.
+TEST_F(FieldDrawTest, ChipsArrivingInTheSunFlareTheAmuletsEyes)
+{
+    UseDemoEffects();
+    Build({"1 1 1 1", "2 3 2 3"});
+    ChipSunEnergy energy({GamePoint(0, 1), GamePoint(1, 1), GamePoint(2, 1), GamePoint(3, 1)}, *_field);
+    const auto flares = [] {
+        return std::count(StartedEffects().begin(), StartedEffects().end(), "match3_amulet_eyes_collect");
+    };
+    energy.Update(0.1f);
+    energy.Draw();
+    EXPECT_EQ(flares(), 0) << "nothing has arrived yet";
+    while (energy.Flying() == 4)
+        energy.Update(0.05f);
+    energy.Draw();
+    energy.Draw();
+    EXPECT_EQ(flares(), 2);
+}
+
+// A bonus's flame burns around its mover all the way and goes out when the bonus lands.
+TEST_F(FieldDrawTest, ABonusFlameFollowsItsMoverAndGoesOutWhenItLands)
+{
+    SetEffectMaker(&MakeEndlessParticles);
+    Build({"1 2", "2 1"});
+    const auto position = [](IEffect* effect) {
+        const ParticleEffect& particles = static_cast<ParticleEffectRunner*>(effect)->Effect();
+        return std::make_pair(particles.posX, particles.posY);
+    };
+    auto* bonus = new BonusMover(100.0f, 100.0f, 20.0f, 300.0f, KIND_BONUS_R, *_field);
+    g_ControllerManager.addController(bonus);
+    IEffect* flame = bonus->Flame();
+    ASSERT_TRUE(Running(flame));
+    for (int i = 0; i < 90; ++i)
+        MoveOn(bonus);
+    // The bonus is drawn centred on its point plus half a cell: so is its flame.
+    ASSERT_FALSE(Quads().empty());
+    const Quad drawn = Quads().back();
+    EXPECT_NEAR(position(flame).first, drawn.cx, 0.5f);
+    EXPECT_NEAR(position(flame).second, drawn.cy, 0.5f);
+    EXPECT_GT(std::abs(drawn.cx - 120.0f) + std::abs(drawn.cy - 120.0f), 20.0f) << "it has flown on";
+    while (!g_ControllerManager.AllFinished(_field->ControllerName("BonusMover")))
+        MoveOn(nullptr);
+    for (int i = 0; i < 60; ++i)
+        MoveOn(nullptr);
+    EXPECT_FALSE(Running(flame));
+}
+
+// An artefact piece's flame goes out when the piece settles into its place.
+TEST_F(FieldDrawTest, AnArtefactFlameGoesOutWhenThePieceSettles)
+{
+    SetEffectMaker(&MakeEndlessParticles);
+    Build({"1 2", "2 1"});
+    auto* piece = new ArtefactMover(KIND_ARTEFACT, 100.0f, 100.0f, 30.0f, 350.0f, *_field);
+    g_ControllerManager.addController(piece);
+    IEffect* flame = piece->Flame();
+    ASSERT_TRUE(Running(flame));
+    while (piece->Stage() == 1)
+        MoveOn(nullptr);
+    for (int i = 0; i < 60 && !g_ControllerManager.AllFinished(_field->ControllerName("ArtefactMover")); ++i)
+        MoveOn(nullptr);
+    EXPECT_FALSE(Running(flame)) << "settled, the piece's flame has gone out";
 }
 
 // A clicked lock's chains sway with the level's clock and come to rest after 0.7 s.

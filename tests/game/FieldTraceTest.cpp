@@ -8,7 +8,21 @@
 #include <fstream>
 #include <sstream>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "game/BoardLightEffects.h"
+#include "game/BonusMover.h"
+#include "game/Bonuses.h"
+#include "game/EndLevelManager.h"
+#include "game/GameFieldObserver.h"
+#include "game/Reshuffle.h"
+#include "game/SquareFall.h"
+#include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
+#include "profile/GameInfo.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 
@@ -55,14 +69,133 @@ TEST(FieldTrace, KeepsTheLastThousandLines)
     EXPECT_LE(before, 1000u);
 }
 
-TEST(FieldTrace, RunHelpRecordsWhereTheFieldWasReleased)
+void RunFrames(int frames)
 {
-    GameField field("pole7");
-    field.RunHelp("window1");
-    bool released = false;
-    for (const std::string& line : field.Trace())
-        released = released || line.find("> isBlocked=false in .\\GameField GameField::RunHelp pole7") != std::string::npos;
-    EXPECT_TRUE(released);
+    for (int i = 0; i < frames; ++i) {
+        g_ControllerManager.AcceptIfDirty();
+        g_ControllerManager.Update(1.0f / 60.0f);
+    }
+}
+
+// Every operation that blocks or frees the board, or takes or gives back the mouse, says so in the trace:
+// the new value, the source (the field's own code or the board effects), the operation and the field.
+TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
+{
+    struct Case {
+        const char* operation;
+        std::vector<std::string> rows;  // the board, rows from the top ("b" a bonus, "A" an artefact piece)
+        std::function<void(GameField&)> drive;
+        std::vector<std::string> lines;  // what the trace holds afterwards, without the time stamps
+    };
+    const auto fall = [](GameField& field, int x, int from, int to) {
+        Square* square = field.Board().GetSquare(x, from);
+        g_ControllerManager.addController(new SquareFall(square, x, to, FloatPoint(float(x * 40), float(from * 40)),
+                                                         FloatPoint(float(x * 40), float(to * 40)), field, 255.0f,
+                                                         255.0f, 0.0f, -80.0f, false));
+    };
+    const Case cases[] = {
+        {"GameField::GameField", {"12", "21"}, [](GameField&) {},
+         {"_canAcceptMouse = 1 in .\\GameField GameField::GameField P"}},
+        {"GameField::Reset", {"12", "21"}, [](GameField& f) { f.Reset(); },
+         {"_canAcceptMouse = 1 in .\\GameField GameField::Reset P"}},
+        {"GameField::Restart", {"12", "21"}, [](GameField& f) { f.Restart(); },
+         {"isBlocked=false in .\\GameField GameField::Restart P"}},
+        {"GameField::RunFalling, a square falls", {"1.", "21"}, [](GameField& f) { f.RunFalling(-80.0f, 0.02f, 0.02f); },
+         {"isBlocked=true in .\\GameField GameField::RunFalling P", "GamePoint 1"}},
+        {"GameField::RunFalling, nothing falls", {"12", "21"}, [](GameField& f) { f.RunFalling(-80.0f, 0.02f, 0.02f); },
+         {"isBlocked=true in .\\GameField GameField::RunFalling P", "isBlocked=false in .\\GameField GameField::CheckMatch3 P",
+          "GamePoint 2"}},
+        {"GameField::CheckCompleteLevel, won", {"12", "21"}, [](GameField& f) { f.CheckCompleteLevel(); },
+         {"_canAcceptMouse1 = 0 in .\\GameField GameField::CheckCompleteLevel P"}},
+        {"GameField::CheckCompleteLevel, lost", {"1A", "21"},
+         [](GameField& f) {
+             f._forcedLoss = true;
+             f.CheckCompleteLevel();
+         },
+         {"_canAcceptMouse2 = 0 in .\\GameField GameField::CheckCompleteLevel P"}},
+        {"GameField::CheckBonusOrArtefactDown", {"1A", "b1"}, [](GameField& f) { f.CheckBonusOrArtefactDown(false); },
+         {"isBlocked=true in .\\GameField GameField::CheckBonusOrArtefactDown P"}},
+        {"GameField::DoSunBonus", {"1A", "21"}, [](GameField& f) { f.DoSunBonus(); },
+         {"isBlocked=true in .\\GameField GameField::DoSunBonus P"}},
+        {"GameField::DoBombBonus", {"1A", "21"}, [](GameField& f) { f.DoBombBonus(0, 0); },
+         {"isBlocked=true in .\\GameField GameField::DoBombBonus P"}},
+        {"GameField::RunHelp", {"12", "21"}, [](GameField& f) { f.RunHelp("window1"); },
+         {"_canAcceptMouse = 1 in .\\GameField GameField::RunHelp P", "isBlocked=false in .\\GameField GameField::RunHelp P"}},
+        {"GameField::AcceptMessage", {"12", "21"}, [](GameField& f) { f.AcceptMessage(Message("FastCompleteLevel")); },
+         {"_canAcceptMouse = 1 in .\\GameField GameField::AcceptMessage P"}},
+        {"GameFieldObserver::Update", {"12", "21"},
+         [](GameField& f) {
+             f._isActive = true;
+             f._helpView = true;
+             RunFrames(1);
+         },
+         {"_canAcceptMouse = 1 in .\\GameField GameFieldObserver::Update P",
+          "_canAcceptMouse = 0 in .\\GameField GameFieldObserver::Update P"}},
+        {"SquareFall, landing", {"1", "."},
+         [fall](GameField& f) {
+             fall(f, 0, 1, 0);
+             RunFrames(120);
+         },
+         {"isBlocked=true in .\\GameField SquareFall::SquareFall P", "isBlocked=false in .\\GameField SquareFall::~SquareFall P"}},
+        {"SquareFall, collected at the bottom", {"A", "b", "."},
+         [fall](GameField& f) {
+             fall(f, 0, 1, 0);
+             RunFrames(60);
+         },
+         {"isBlocked=true in .\\GameField SquareFall::Update P"}},
+        {"Reshuffle", {"123", "312"},
+         [](GameField& f) {
+             g_ControllerManager.addController(new Reshuffle(f));
+             RunFrames(240);
+         },
+         {"isBlocked=true in .\\GameField Reshuffle::Reshuffle P", "isBlocked=false in .\\GameField Reshuffle::~Reshuffle P"}},
+        {"WonderBonus", {"1A", "21"}, [](GameField& f) { g_ControllerManager.addController(new WonderBonus(0, 0, f)); },
+         {"isBlocked=true in .\\GameField WonderBonus::WonderBonus P"}},
+        {"EndLevelManager", {"1A", "21"},
+         [](GameField& f) {
+             g_ControllerManager.addController(new EndLevelManager(f, true));
+             RunFrames(4 * 60);
+         },
+         {"_canAcceptMouse = 0 in .\\GameField EndLevelManager::EndLevelManager P",
+          "isBlocked=true in .\\GameField EndLevelManager::Update P",
+          "_canAcceptMouse = 1 in .\\GameField EndLevelManager::~EndLevelManager P"}},
+        {"FieldAppearance", {"12", "21"},
+         [](GameField& f) { g_ControllerManager.addController(new FieldAppearance(0.5f, 0.0f, 0.0f, 4, &f, 0, 0.0f)); },
+         {"isBlocked=true in .\\Effect FieldAppearance::FieldAppearance P"}},
+        {"SwapBonusSquareMover", {"1A", "21"},
+         [](GameField& f) {
+             GameBoard& board = f.Board();
+             f._swapBonusMovers = 2;
+             g_ControllerManager.addController(new SwapBonusSquareMover(board.GetSquare(0, 0), 1, 0, f, 4.0f));
+             g_ControllerManager.addController(new SwapBonusSquareMover(board.GetSquare(1, 0), 0, 0, f, 4.0f));
+             RunFrames(30);
+         },
+         {"isBlocked=true in .\\Effect SwapBonusSquareMover::SwapBonusSquareMover P",
+          "isBlocked=false in .\\Effect SwapBonusSquareMover::~SwapBonusSquareMover P"}},
+    };
+    g_FieldObserverHooks = FieldObserverHooks{};
+    g_FieldObserverHooks.endLevel = [](GameField&, bool) {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+        g_GameInfo.getActivePlayer().levelNotComp = true;
+        g_GameInfo.getActivePlayer().timeToLevel = 100.0f;
+        auto field = std::make_unique<GameField>("P");
+        field->_levelLoaded = true;
+        LayOutBoard(field->Board(), c.rows, {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}}, 3);
+        g_ControllerManager.AcceptNew();
+        c.drive(*field);
+        for (const std::string& line : c.lines) {
+            bool found = false;
+            for (const std::string& traced : field->Trace())
+                found = found || traced.substr(traced.find("> ") + 2) == line;
+            EXPECT_TRUE(found) << line;
+        }
+        field.reset();
+        RunFrames(3);
+    }
+    g_FieldObserverHooks = FieldObserverHooks{};
+    g_GameInfo.getActivePlayer() = PlayerInfo();
 }
 
 TEST(FieldTrace, WriteDebugInfoDumpsTheTraceWithItsFlagBlockTwice)

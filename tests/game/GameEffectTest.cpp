@@ -138,7 +138,7 @@ TEST_F(GameEffectTest, SquaresLeavingTheBoardBecomeDestroyersOnTheField)
 TEST_F(GameEffectTest, TextsAndFramesBecomeEffectsOnTheField)
 {
     FieldEffects& effects = _field->Effects();
-    effects.ScoreText("+15", 300, 200, 1);
+    effects.ScoreText("+15", 300, 200, 0, true);
     effects.ComboText("Chain1", 300, 200);  // no "Chain1Tex": the name is shown
     effects.HintFrame(100, 100, 88, 48, 2.0f);
     std::vector<std::pair<std::string, int>> seen;

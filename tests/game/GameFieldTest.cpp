@@ -41,7 +41,7 @@ public:
     }
     void FlyAway(std::unique_ptr<Square>, float, float, float) override { ++_recorded.flown; }
     void Crack(std::unique_ptr<Square>, int, int) override { ++_recorded.cracked; }
-    void ScoreText(const std::string& text, int, int, int) override { _recorded.texts.push_back(text); }
+    void ScoreText(const std::string& text, int, int, int, bool) override { _recorded.texts.push_back(text); }
     void ComboText(const std::string& name, int, int) override { _recorded.texts.push_back(name); }
     void HintFrame(int x, int y, int width, int height, float) override
     {
@@ -67,6 +67,8 @@ protected:
     void SetUp() override
     {
         GameSrand(7);
+        // Each test starts with a fresh player: "Start" leaves the level marked as not completed.
+        g_GameInfo.getActivePlayer() = PlayerInfo();
         g_GameInfo.setScore(0);
         _field = std::make_unique<GameField>("Field");
         _field->SetEffects(std::make_unique<RecordingEffects>(_recorded));
@@ -78,6 +80,7 @@ protected:
     {
         _field.reset();
         RunFrames(5);
+        g_GameInfo.getActivePlayer() = PlayerInfo();
     }
 
     // Rows from the top: a digit is a plain chip of that colour, "L" a locked chip of colour 0, "X" a
@@ -191,6 +194,21 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     EXPECT_FLOAT_EQ(above0->_posY, 0.0f);
     ExpectFullAndStable();
     EXPECT_FALSE(_field->_isBlocked);
+}
+
+// A player's move counts only the artefact pieces it brings down itself: pieces counted before it make no
+// "PiecesOfArtefact" summary of the move.
+TEST_F(GameFieldTest, AMoveSumsUpOnlyThePiecesItBringsDown)
+{
+    Build(kLineBoard);
+    _field->_piecesThisMove = 2;
+    _field->_piecesTextY = 100;
+    Click(2, 0);
+    Click(2, 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Played("Match1"));
+    EXPECT_EQ(_field->_piecesTextY, 100) << "the move brought no piece down: no summary";
+    EXPECT_EQ(_field->_piecesThisMove, 0);
 }
 
 TEST_F(GameFieldTest, LuckyRefillsCascadeUntilTheBoardIsStable)

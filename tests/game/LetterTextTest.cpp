@@ -10,6 +10,7 @@
 #include "foundation/Random.h"
 #include "game/GameField.h"
 #include "platform/d3d8/D3D8Recording.h"
+#include "render/Font.h"
 #include "render/RectangleTexture.h"
 
 namespace {
@@ -121,6 +122,41 @@ TEST_F(LetterTextTest, BadSpeedOrMissingFontIsHarmless)
     text.Draw();
     EXPECT_EQ(Render::g_RenderDevice._vertexColor, 0xFFFFFFFFu);
     EXPECT_TRUE(Render::g_RenderDevice._worldStack.empty());
+}
+
+// Each of the two passes of a caption draws its half: the shadow (noText) or the letters (noShadow).
+TEST_F(LetterTextTest, ShadowAndLettersEachDrawUnlessHidden)
+{
+    Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
+    D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
+    BitmapFontFile font;
+    font.ReadMetrics("ascent = 14\r\ndescent = 3\r\nheight = 18\r\nxOffset = 0\r\nyOffset = 0\r\nnumChars = 1\r\n"
+                     "char = 97; A = 1; B = 10; C = 1; x = 10; y = 20;\r\n",
+                     "Kabel36");
+    font.textureWidth = 256;
+    font.textureHeight = 128;
+    font.name = "Kabel36";
+    Render::g_RenderDevice.AddFont(font);
+    struct Case {
+        bool noText, noShadow;
+        bool shadow, letters;  // drawn in black, in white
+    };
+    const Case cases[] = {
+        {false, false, true, true}, {true, false, true, false}, {false, true, false, true}, {true, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.noText ? "noText " : "") + (c.noShadow ? "noShadow" : ""));
+        LetterText text("a", 537, 300, 0, 0, &_field, 0.0f, 1.0f, 2, c.noText, c.noShadow);
+        text.SetFont("Kabel36");
+        text.Update(0.5f);
+        recording->draws.clear();
+        text.Draw();
+        bool shadow = false, letters = false;
+        for (const auto& draw : recording->draws)
+            for (const auto& v : draw.vertices)
+                ((v.color & 0xFFFFFFu) == 0 ? shadow : letters) = true;
+        EXPECT_EQ(shadow, c.shadow);
+        EXPECT_EQ(letters, c.letters);
+    }
 }
 
 // The picture form: the picture and its shadow centred on the text position; noText hides the text only.

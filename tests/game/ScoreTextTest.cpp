@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "../render/RenderFixture.h"
+#include "game/BoardEffects.h"
 #include "game/GameField.h"
+#include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
+#include "tests/game/BoardFixture.h"
 #include "platform/d3d8/D3D8Recording.h"
 
 namespace {
@@ -48,6 +54,41 @@ TEST_F(ScoreTextTest, ScoreSwellsRisesAndFades)
         RunTo(big, 0.9f, progress);
         EXPECT_NEAR(big.Scale(), 1.6f, 1e-3f) << progress;
     }
+}
+
+// The field's match check: a score shows at size step 0 and ends small; a multiplier takes the cascade count
+// (at most 7) as its size step and stays big.
+TEST_F(ScoreTextTest, TheFieldsScoresStaySmallAndItsMultipliersGrowWithTheCascade)
+{
+    struct Case {
+        int cascadeBefore;
+        std::map<std::string, float> scales;  // text: its scale at full size
+    };
+    const Case cases[] = {
+        {0, {{"+15", 2.0f * 0.4f}}},
+        {1, {{"+15", 2.0f * 0.4f}, {"x2", 2.0f * (0.08f * 2 + 0.4f)}}},
+        {9, {{"+15", 2.0f * 0.4f}, {"x10", 2.0f * (0.08f * 7 + 0.4f)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cascadeBefore);
+        GameField field("Scored");
+        field.SetEffects(std::make_unique<BoardEffects>(field));
+        LayOutBoard(field.Board(), {"12", "12", "13"}, {});
+        field._cascade = c.cascadeBefore;
+        ASSERT_TRUE(field.CheckMatch3(false, false, true));
+        std::map<std::string, float> scales;
+        for (GameEffect* effect : field.Effects().RunningEffects())
+            if (auto* text = dynamic_cast<ScoreLevitation*>(effect)) {
+                RunTo(*text, 0.9f, 0.5f);
+                scales[text->Text()] = text->Scale();
+            }
+        ASSERT_EQ(scales.size(), c.scales.size());
+        for (const auto& [text, scale] : c.scales)
+            EXPECT_NEAR(scales[text], scale, 1e-3f) << text;
+        g_ControllerManager.Kill(field.ControllerName("FallingRunner"));
+    }
+    g_ControllerManager.AcceptIfDirty();
+    g_ControllerManager.Update(0.0f);
 }
 
 TEST_F(ScoreTextTest, OnlyTextsThatStayBigLeaveSparks)

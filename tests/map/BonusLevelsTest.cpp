@@ -132,6 +132,42 @@ TEST_F(BonusLevelsTest, AnIdolOpensInItsTimeAndUnlocksItsFirstLevel)
     EXPECT_EQ(States(screen)[2], 2) << "the idol's first level is unlocked";
 }
 
+TEST_F(BonusLevelsTest, EveryStarValueTakesItsOwnRandomDraw)
+{
+    // Particle systems draw from the generator too: effects without one leave the stars' own draws.
+    SetEffectMaker([](const std::string& name) -> std::unique_ptr<IEffect> {
+        ParticleEffect prototype;
+        prototype.SetName(name);
+        return std::make_unique<ParticleEffectRunner>(&prototype);
+    });
+    GUI::BonusLevels& screen = Make();
+    const int column = 1;
+    GameSrand(77);
+    screen.AnimateStars(4, column);
+    ASSERT_EQ(screen.Stars().size(), 4u);
+
+    // The same draws again: first the vine (one start angle, three values per piece), then per star the
+    // turning point, the landing point, the delay, (after the first star) the duration and the spin.
+    GameSrand(77);
+    auto r = [] { return float(GameRand()) / 32767.0f; };
+    for (int i = 0; i < 1 + 11 * 3; ++i)
+        r();
+    const int baseX = 311;
+    for (int i = 0; i < 4; ++i) {
+        const GUI::BonusLevelStar& star = *screen.Stars()[std::size_t(i)];
+        const float turn = float(baseX - 100 + int(r() * (180.0f + 200.0f - 0.001f)));
+        const float land = float(baseX + 78 + int(r() * (180.0f - 78.0f - 0.001f)) - 58);
+        const float delay = i == 0 ? r() * 0.199f : r() * 1.999f;
+        const float duration = i == 0 ? 1.0f - delay : 1.0f + r() * (1.299f - delay);
+        const int spin = 200 + int(r() * 399.999f);
+        EXPECT_FLOAT_EQ(star.PathX().GetValue(0.5f), turn) << "star " << i;
+        EXPECT_FLOAT_EQ(star.PathX().GetValue(1.0f), land) << "star " << i;
+        EXPECT_FLOAT_EQ(star.Delay(), delay) << "star " << i;
+        EXPECT_FLOAT_EQ(star.Duration(), duration) << "star " << i;
+        EXPECT_EQ(star.Spin(), spin) << "star " << i;
+    }
+}
+
 // A slide to the second screen ends at every frame rate, and the second screen's idol that the player's
 // challenges reach starts opening then.
 TEST_F(BonusLevelsTest, ASlideEndsAtEveryFrameRateAndOpensTheIdolItReaches)

@@ -246,6 +246,32 @@ TEST_F(MapItemsTest, BonusesFlyBackToTheirLevelsAndTheSequenceEndsAfterSixSecond
     EXPECT_FALSE(quiet.IsRestoring());
 }
 
+TEST_F(MapItemsTest, AFlyingBonusHasItsBlackCopyOnItself)
+{
+    RectangleTexture* bonuses = AddTexture("#BIG_BONUS", 256, 256);
+    Map::BonusRestoring restoring(EffectList::Create(), bonuses);
+    Player().cycle = 3;
+    restoring.Start();
+    for (int frame = 0; frame < 40; ++frame)
+        restoring.Update(0.05f);
+    recording->Forget();
+    restoring.Draw();
+    const std::vector<buttontest::Quad> quads = Quads();
+    // The slot strip and its shadow come first, then each flying icon in white and in black.
+    ASSERT_GT(quads.size(), 2u);
+    ASSERT_EQ((quads.size() - 2) % 2, 0u);
+    for (std::size_t i = 2; i < quads.size(); i += 2) {
+        const buttontest::Quad& icon = quads[i];
+        const buttontest::Quad& black = quads[i + 1];
+        EXPECT_EQ(icon.color, 0xFFFFFFFFu);
+        EXPECT_EQ(black.color, 0x46000000u);
+        EXPECT_FLOAT_EQ(black.x0, icon.x0) << "icon " << (i - 2) / 2;
+        EXPECT_FLOAT_EQ(black.y0, icon.y0) << "icon " << (i - 2) / 2;
+        EXPECT_FLOAT_EQ(black.x1, icon.x1);
+        EXPECT_FLOAT_EQ(black.y1, icon.y1);
+    }
+}
+
 TEST_F(MapItemsTest, TheLockShakesSplitsAndFallsOnItsTimetable)
 {
     RectangleTexture* lock = AddTexture("#Lock", 40, 50);

@@ -238,6 +238,29 @@ TEST_F(MapScreen, HoveringALevelShowsItsTooltipAfterADelay)
     EXPECT_EQ(m._items._routePoints.GetHighlightLevel(), 0);
 }
 
+TEST_F(MapScreen, WhileTheChallengeTutorialShowsTheFirstCountryKeepsItsPointsUnlit)
+{
+    struct Case {
+        int tutorial, stage, level, highlightCountry, highlightLevel;
+    };
+    const Case cases[] = {
+        {0, 1, 2, 0, 1},
+        {2, 1, 2, -1, -1}, // the tutorial's own country: nothing lit
+        {2, 2, 1, 1, 0},
+        {1, 1, 2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Player().maxStage = 2;
+        Player().maxLevel = 3;
+        Player().isShownChallengeTip = c.tutorial;
+        Map::Map& m = Make();
+        m.MouseMove(Point(c.stage, c.level));
+        m.Draw();
+        EXPECT_EQ(m._items._routePoints.GetHighlightCountry(), c.highlightCountry) << c.tutorial << " " << c.stage;
+        EXPECT_EQ(m._items._routePoints.GetHighlightLevel(), c.highlightLevel) << c.tutorial << " " << c.stage;
+    }
+}
+
 TEST_F(MapScreen, MoveFlagHopsToTheNewestLevelOrPlacesItWhenClose)
 {
     Map::Map& m = Make();

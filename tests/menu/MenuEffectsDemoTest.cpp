@@ -70,7 +70,7 @@ TEST(MenuEffectsDemo, ThePlayerIsChosenAndTheArtefactsShown)
             ASSERT_NE(Artefacts(d), nullptr);
             EXPECT_EQ(Artefacts(d)->Stones().Count(), 3);
             EXPECT_EQ(Artefacts(d)->Parts().parts.size(), 3u);
-            d.MoveTo(744, 96);  // the second stone of the ring
+            d.MoveTo(746, 170);  // the second stage's stone, at three o'clock on the ring
         })
         .WaitFor("its artefact shows", [](DemoTest::Driver& d) {
             const auto& parts = Artefacts(d)->Parts();

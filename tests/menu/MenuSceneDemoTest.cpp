@@ -2,12 +2,23 @@
 // the mouse, a stone of the calendar appears with its effects, and the log stays free of errors.
 #include "support/DemoSession.h"
 
+#include "foundation/Random.h"
+#include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
+#include "gui/GUIManager.h"
+#include "gui/IController.h"
+#include "menu/MenuEffect.h"
+#include "menu/MenuRandom.h"
 #include "menu/MenuScene.h"
+#include "render/RenderDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -72,6 +83,75 @@ TEST(MenuSceneDemo, TheMenuShowsTheAnimatedSceneAndItsPartsReact)
         .Wait(1.0);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
+}
+
+// Shutdown ends it after the menu's controller, which was listed first: it notes what it still found then.
+class ExitProbe : public IController {
+public:
+    explicit ExitProbe(std::string path) : IController("ExitProbe"), _path(std::move(path)) {}
+    ~ExitProbe() override
+    {
+        std::ofstream(_path) << "menu controller " << (MainMenuController::Active() ? "running" : "ended")
+                             << ", menu screen " << (g_GUIManager.getLayer("Menu") ? "kept" : "gone") << ", device "
+                             << (Render::g_RenderDevice.IsReady() ? "ready" : "gone");
+    }
+    void Update(float) override {}
+    bool IsFinished() override { return false; }
+
+private:
+    std::string _path;
+};
+
+TEST(MenuSceneDemo, TheMenuLooksAlikeOnEveryRunAndItsControllerEndsBeforeTheScreens)
+{
+    const char* userSeed = std::getenv("ORV_DEMO_SEED");
+    const std::optional<std::string> keptSeed = userSeed ? std::optional<std::string>(userSeed) : std::nullopt;
+
+    // The generator's first values, as a fresh process draws them.
+    GameSrand(1);
+    const float trackExtraTime = RandomFloat(2.0f, 6.0f);
+    const float colourPeriod = RandomFloat(0.2f, 1.0f);
+    const float alphaFrom = RandomFloat(100.0f, 255.0f);
+    const float alphaTo = RandomFloat(100.0f, 255.0f);
+    Color colourFrom, colourTo;
+    RandomColorBetween(colourFrom, Color(100, 100, 100, 255), Color(255, 255, 255, 255));
+    RandomColorBetween(colourTo, Color(100, 100, 100, 255), Color(255, 255, 255, 255));
+
+    // Two runs whose clocks seed the generator differently.
+    for (const char* clockSeed : {"1", "90210"}) {
+        setenv("ORV_DEMO_SEED", clockSeed, 1);
+        // The game's process starts with the generator as a fresh process has it.
+        GameSrand(1);
+        DemoTest::DemoSession session("menulook");
+        const std::string probe = session.DataFolder() + "/exit-probe.txt";
+        // Checked in the frame that made the controller, before its first colour period can run out.
+        session.WaitFor("the menu's scene starts", [&](DemoTest::Driver&) {
+            const MainMenuController* c = MainMenuController::Active();
+            if (!c)
+                return false;
+            EXPECT_FLOAT_EQ(c->_trackExtraTime, trackExtraTime) << "clock seed " << clockSeed;
+            EXPECT_FLOAT_EQ(c->_colourPeriod, colourPeriod) << "clock seed " << clockSeed;
+            EXPECT_FLOAT_EQ(c->_alphaFrom, alphaFrom) << "clock seed " << clockSeed;
+            EXPECT_FLOAT_EQ(c->_alphaTo, alphaTo) << "clock seed " << clockSeed;
+            EXPECT_EQ(c->_colourFrom, colourFrom) << "clock seed " << clockSeed;
+            EXPECT_EQ(c->_colourTo, colourTo) << "clock seed " << clockSeed;
+            return true;
+        })
+            .WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
+            .Do("a probe joins the controllers", [&](DemoTest::Driver&) {
+                g_ControllerManager.addController(new ExitProbe(probe));
+            });
+        EXPECT_TRUE(session.Run());
+        session.ExpectNoErrorLines();
+        std::ifstream in(probe);
+        std::stringstream seen;
+        seen << in.rdbuf();
+        EXPECT_EQ(seen.str(), "menu controller ended, menu screen kept, device ready") << "clock seed " << clockSeed;
+    }
+    if (keptSeed)
+        setenv("ORV_DEMO_SEED", keptSeed->c_str(), 1);
+    else
+        unsetenv("ORV_DEMO_SEED");
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace {
 class ResourceHost : public Core::GuiHost {
 public:
     RectangleTexture* GetTexture(const std::string& name) override { return g_ResourceManager.GetTexture(name); }
+    void ShowCursorActive() override { cursorActive = true; }
+    bool cursorActive = false;
 };
 
 // Runs in "<test folder>/game", with the branding files one folder up as the game has them.
@@ -23,9 +25,11 @@ protected:
         ScreensTest::SetUp();
         Core::SetGuiHost(&host);
         host.SetScreenFadeAlpha(255.0f);
-        for (const char* id : {"BRAX_RIGHT_RAMKA", "BRAX_LEFT_RAMKA", "BRAX_MG_SUBSTRATE", "BRAX_SCROLL",
-                               "BRAX_SCROLL_INACTIVE", "BRAX_BTN_NORMAL", "BRAX_BTN_ACTIVE", "BRAX_BTN_PRESSED"})
+        for (const char* id : {"BRAX_RIGHT_RAMKA", "BRAX_LEFT_RAMKA", "BRAX_MG_SUBSTRATE", "BRAX_SCROLL_INACTIVE",
+                               "BRAX_BTN_NORMAL", "BRAX_BTN_ACTIVE", "BRAX_BTN_PRESSED"})
             SharedTexture(id, 30, 20);
+        // The current page's dot is narrower than the others.
+        SharedTexture("BRAX_SCROLL", 20, 20);
         for (const char* id : {"IconA", "IconB", "IconC", "BannerA", "BannerB"})
             SharedTexture(id, 60, 40);
         std::filesystem::create_directories(dir + "/game");
@@ -145,11 +149,35 @@ TEST_F(CrossPromotionTest, PagesSlideAndDotsFollow)
     brax->Update(0.5f);
     EXPECT_EQ(brax->GetCurrentPage(), 3);
 
-    // A release on another page's dot slides there (four dots of 30: D = (-10 * 3 + 30) / 2 = 0).
-    brax->MouseUp(GamePoint{430 + 40 * 1, 40});
+    // A release on another page's dot slides there (a dot 30 wide of four: D = (-10 * 3 + 30) / 2 = 0).
+    brax->MouseUp(GamePoint{430 + 40 * 2 + 10, 40});
     brax->Update(0.5f);
-    EXPECT_EQ(brax->GetCurrentPage(), 1);
+    EXPECT_EQ(brax->GetCurrentPage(), 2);
     brax->Draw();
+}
+
+TEST_F(CrossPromotionTest, EachDotIsHitWhereItsOwnWidthPlacesIt)
+{
+    // On page 0 of four: the others' dots are 30 wide, so each zone is 430 + 40 j .. 455 + 40 j; the
+    // current page's dot (20 wide) would have shifted them 20 pixels right.
+    const struct {
+        int x, y;
+        int page;  // after the release
+        bool active;  // the cursor's look over the point
+    } cases[] = {
+        {470, 40, 1, true}, {495, 61, 1, true}, {500, 40, 0, false}, {512, 40, 2, true},
+        {470, 35, 0, false}, {430, 40, 0, false},  // the current page's own dot does nothing
+    };
+    for (const auto& c : cases) {
+        auto brax = Make<Brax>(R"(<Brax name="More"/>)");
+        ASSERT_EQ(brax->GetPageCount(), 4);
+        host.cursorActive = false;
+        brax->MouseMove(GamePoint{c.x, c.y});
+        EXPECT_EQ(host.cursorActive, c.active) << c.x << ", " << c.y;
+        brax->MouseUp(GamePoint{c.x, c.y});
+        brax->Update(0.5f);
+        EXPECT_EQ(brax->GetCurrentPage(), c.page) << c.x << ", " << c.y;
+    }
 }
 
 TEST_F(CrossPromotionTest, BannerRotatesPausesUnderThePointerAndHides)

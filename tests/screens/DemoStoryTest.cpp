@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,36 @@ bool Top(Driver& d, const char* layer)
 History* Story(Driver& d)
 {
     return dynamic_cast<History*>(d.FindWidget("Story", "B_Story"));
+}
+
+// A player who opens the story and reads on: half a minute later the page's letters still stand inside
+// the screen, the widest line reaching the margin the block spreads to.
+TEST(DemoStory, AStoryPageLeftOpenStaysOnTheScreen)
+{
+    DemoTest::DemoSession session("story-open");
+    session.WaitFor("menu is up", [](Driver& d) { return Top(d, "Menu"); })
+        .Do("press Story", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Story")); })
+        .WaitFor("story page 1 flies in", [](Driver& d) { return Top(d, "Story") && Story(d) && g_StoryPagesShown; })
+        .Wait(30.0)
+        .Do("its letters stand inside the screen", [](Driver& d) {
+            SaveScreenshot("story-page1-after-30s.png");
+            ASSERT_EQ(Story(d)->GetCurrent(), 0);
+            const HistoryText& page = Story(d)->Page(0);
+            ASSERT_FALSE(page.Glyphs().empty());
+            float left = 1e9f, right = -1e9f;
+            for (const HistoryGlyph& glyph : page.Glyphs()) {
+                EXPECT_FLOAT_EQ(glyph.alpha, 1.0f);
+                // Drawn from the block's corner, 400 less its half width, at its own spread.
+                const float x = 400.0f - page.HalfWidth() + glyph.x;
+                const float width = float(Render::g_RenderDevice.GetTextWidth(glyph.character, "Kabel26")) * glyph.spread;
+                left = std::min(left, x);
+                right = std::max(right, x + width);
+            }
+            EXPECT_NEAR(left, 20.0f, 2.0f);
+            EXPECT_NEAR(right, 780.0f, 2.0f);
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
 }
 
 // A player clicks through the story pages into the story book, watches the final cut-scene to its end

@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 
+#include "profile/GameInfo.h"
 #include "screens/MyHistory.h"
 
 namespace {
@@ -16,6 +17,8 @@ protected:
                   R"(<text id="Credits1"><string font="test">A B</string></text>)"
                   R"(<text id="Credits2"><string font="test">C</string></text>)"
                   R"(<text id="Credits4"><string font="test">never reached</string></text>)");
+        // Every page is measured and drawn in it.
+        AddFont("Kabel26", 26);
         book = Make<MyHistory>(R"(<MyHistory name="Book"/>)");
     }
     void TearDown() override
@@ -115,6 +118,51 @@ TEST_F(MyHistoryTest, CongratulationCarriesThePlayerNameAndShowZeroFreezes)
     EXPECT_TRUE(Posted().empty());
     for (const auto& item : book->ActivePages()[0].items)
         EXPECT_LT(item.progress, 0.0f) << "the hidden page's letters have faded out";
+}
+
+TEST_F(MyHistoryTest, AFlyingLetterTurnsAndScalesItsGlowWithIt)
+{
+    ASSERT_FALSE(book->ActivePages()[0].items.empty());
+    // The first letter a third of the way in: turned, enlarged and glowing; the others still wait.
+    auto& letter = const_cast<MyHistory::StoryItem&>(book->ActivePages()[0].items[0]);
+    letter.progress = 0.3f;
+    letter.angle = 10.0f;
+    const float g = std::sin(0.3f * 3.14159265f);
+    const int copies = int(g * 10.0f);
+    recording->Forget();
+    book->Draw();
+    ASSERT_GE(recording->draws.size(), std::size_t(1 + copies));
+
+    // One edge of the letter's first glyph, as drawn: each copy's is the same edge, turned alike and
+    // enlarged by the copy's own factor.
+    const auto edge = [](const D3D8::RecordedDraw& draw) {
+        return std::make_pair(draw.vertices[1].eyeX - draw.vertices[0].eyeX,
+                              draw.vertices[1].eyeY - draw.vertices[0].eyeY);
+    };
+    const auto [lx, ly] = edge(recording->draws[0]);
+    ASSERT_GT(std::min(std::abs(lx), std::abs(ly)), 0.1f * std::max(std::abs(lx), std::abs(ly)))
+        << "the letter is drawn turned";
+    for (int j = 0; j < copies; ++j) {
+        const float factor = 1.1f + 0.9f * float(j) / 10.0f;
+        const auto [gx, gy] = edge(recording->draws[std::size_t(1 + j)]);
+        EXPECT_NEAR(gx, lx * factor, 0.01f) << "copy " << j;
+        EXPECT_NEAR(gy, ly * factor, 0.01f) << "copy " << j;
+    }
+}
+
+TEST_F(MyHistoryTest, CongratulationGreetsThePlayerWhoPlaysNotTheOneOfTheStart)
+{
+    // The book was built before anybody played; the player made since is the one greeted.
+    ASSERT_TRUE(g_GameInfo.AddNewPlayer("Bea"));
+    g_GameInfo.setActivePlayer("Bea");
+    book->AcceptMessage(Message("SetCongratulation"));
+    book->AcceptMessage(Message("Reset"));
+    book->AcceptMessage(Message("SetPage", 0));
+    std::string letters;
+    for (const auto& item : book->ActivePages()[0].items)
+        letters += item.text;
+    EXPECT_EQ(letters, "WelldoneBea");
+    g_GameInfo.DeletePlayer("Bea");
 }
 
 } // namespace

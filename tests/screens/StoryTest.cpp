@@ -70,6 +70,14 @@ TEST_F(StoryTextTest, LinesAreCentredAndEveryByteIsALetter)
     EXPECT_EQ(glyphs[7].character, "\xD0\xB6");
     EXPECT_EQ(glyphs[8].character, "") << "the continuation byte draws nothing";
     EXPECT_LT(glyphs[8].byte, 0) << "and, from 128 up, arcs downwards";
+    // Drawn, the two-byte letter shows whole, as the six others do: a plain and a glow pass each (the
+    // space draws nothing). Its bytes drawn one by one would name no letter of the font.
+    text.Reset();
+    text.FinishAppear();
+    text.Update(1.0f);
+    recording->Forget();
+    text.Draw(400, 300);
+    EXPECT_EQ(recording->draws.size(), 2u * 7u);
     // Each line starts its letters left to right within 0.4 of the appear time plus up to 0.4 of jitter.
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_GE(glyphs[i].delay, 0.08f * float(i)) << i;
@@ -131,6 +139,39 @@ TEST_F(StoryTextTest, AppearSpreadAndHideFollowTheClock)
     text.Update(0.35f);
     for (const HistoryGlyph& glyph : text.Glyphs())
         EXPECT_GT(glyph.alpha, 0.0f) << "every letter starts after FinishAppear";
+}
+
+TEST_F(StoryTextTest, TheBlockSpreadsUntilItsWidestLineReachesTheScreensMargin)
+{
+    // The test font's letters are 10 pixels wide; the block is drawn centred on the screen.
+    const struct {
+        int letters;
+        float seconds;
+        float spread;
+    } cases[] = {
+        {20, 10.0f, 0.85f + 0.08f * 10.0f},  // 200 pixels: grows as ever
+        {20, 60.0f, 760.0f / 200.0f},        // until it spans 760 of the 800
+        {60, 5.0f, 0.85f + 0.08f * 5.0f},
+        {60, 30.0f, 760.0f / 600.0f},
+        {90, 30.0f, 0.85f},  // already wider than the margin allows: it holds where it stands
+    };
+    for (const auto& c : cases) {
+        LoadTexts(R"(<text id="Wide"><string font="test">)" + std::string(std::size_t(c.letters), 'a') +
+                  R"(</string></text>)");
+        HistoryText text;
+        text.Layout("Wide");
+        text.Reset();
+        for (float t = 0.0f; t < c.seconds - 0.05f; t += 0.1f)
+            text.Update(0.1f);
+        for (const HistoryGlyph& glyph : text.Glyphs())
+            EXPECT_NEAR(glyph.spread, c.spread, 1e-3f) << c.letters << " letters after " << c.seconds << " s";
+
+        // Leaving the page still flies the block apart.
+        text.StartHide();
+        text.Update(0.1f);
+        EXPECT_NEAR(text.Glyphs().front().spread, c.spread + 0.3f, 1e-3f) << c.letters;
+        g_GUIManager.ClearTextResources();
+    }
 }
 
 using HistoryPagesTest = StoryTest;

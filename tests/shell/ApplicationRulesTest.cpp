@@ -1,4 +1,5 @@
 #include "shell/Application.h"
+#include "shell/FramePacer.h"
 #include "shell/QpcTimer.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,65 @@ TEST(FrameStep, StallsAndNegativeStepsAreClamped)
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(ClampFrameStep(c.measured), c.step) << c.measured;
+}
+
+// A second of frames whose work and present take `frame` seconds each, as the main loop paces them:
+// how many frames it presents.
+int FramesInASecond(Core::FramePacer& pacer, double& now, double frame)
+{
+    const double end = now + 1.0;
+    int frames = 0;
+    while (now < end) {
+        now += frame;
+        now += pacer.AfterPresent(now);
+        ++frames;
+    }
+    return frames;
+}
+
+TEST(FramePacing, PresentsThatReturnAtOnceAreHeldToTheDisplaysRefresh)
+{
+    const struct {
+        int refreshHz;
+        double frame;  // work and present of one frame
+        int fewest, most;  // frames presented in the second after the pacer settled
+    } cases[] = {
+        {60, 0.004, 59, 61},   // no vertical blank: 250 frames would come, the display shows 60
+        {0, 0.001, 59, 61},    // an unknown rate counts as 60 Hz
+        {75, 0.004, 74, 76},
+        {60, 1.0 / 60, 59, 61},  // presents held to the vertical blank: nothing is waited
+        {60, 0.030, 33, 34},   // slow frames are never held back
+    };
+    for (const auto& c : cases) {
+        Core::FramePacer pacer(c.refreshHz);
+        double now = 100.0;
+        FramesInASecond(pacer, now, c.frame);
+        const int frames = FramesInASecond(pacer, now, c.frame);
+        EXPECT_GE(frames, c.fewest) << c.refreshHz << " Hz, frames of " << c.frame << " s";
+        EXPECT_LE(frames, c.most) << c.refreshHz << " Hz, frames of " << c.frame << " s";
+    }
+}
+
+TEST(FramePacing, APausedWindowDoesNotLetABurstOfFramesThrough)
+{
+    Core::FramePacer pacer(60);
+    double now = 0.0;
+    FramesInASecond(pacer, now, 0.002);
+    ASSERT_TRUE(pacer.IsPacing());
+    // The window was inactive for ten seconds; the frames after it are still paced.
+    now += 10.0;
+    EXPECT_EQ(pacer.AfterPresent(now), 0.0);
+    EXPECT_TRUE(pacer.IsPacing());
+    EXPECT_LE(FramesInASecond(pacer, now, 0.002), 61);
+    // Where the display starts holding presents (a real vertical blank), waiting stops.
+    double waited = 0.0;
+    for (int i = 0; i < 60; ++i) {
+        now += 1.0 / 60;
+        waited = pacer.AfterPresent(now);
+        now += waited;
+    }
+    EXPECT_FALSE(pacer.IsPacing());
+    EXPECT_EQ(waited, 0.0);
 }
 
 TEST(FrameStep, FramesPerSecondCountsFramesOfEachAccumulatedSecond)

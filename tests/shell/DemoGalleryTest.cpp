@@ -7,6 +7,7 @@
 #include "gui/Layer.h"
 #include "map/MapButtons.h"
 #include "profile/GameInfo.h"
+#include "screens/SplashWait.h"
 #include "widgets/DynamicPanel.h"
 #include "widgets/GameButton.h"
 #include "widgets/EffectsWidget.h"
@@ -73,6 +74,16 @@ TEST(DemoGallery, EveryPageOfTheGalleryOpensAndGoesBack)
         .Do("press Splash", Press("Gallery", "Splash"))
         .WaitFor("the waiting page is up", TopIs("GallerySplash"))
         .WaitFor("it ends by itself after three seconds", TopIs("Gallery"), 6)
+        .Do("press Splash again", Press("Gallery", "Splash"))
+        .WaitFor("the waiting page is up again", TopIs("GallerySplash"))
+        .Wait(0.5)
+        .Do("click the page", [](DemoTest::Driver& d) { d.Click(400, 450); })
+        .WaitFor("a click ends it at once", TopIs("Gallery"), 0.5)
+        .Do("the page's viewing ended with the click", [](DemoTest::Driver& d) {
+            auto* wait = dynamic_cast<SplashWait*>(d.FindWidget("GallerySplash", "Wait"));
+            ASSERT_NE(wait, nullptr);
+            EXPECT_FALSE(wait->IsViewing());
+        })
         .Do("press Media text", Press("Gallery", "Media"))
         .WaitFor("the media page is up", TopIs("GalleryMedia"))
         .Wait(1.0)
@@ -177,6 +188,8 @@ TEST(DemoGallery, TheSecondStageShowsTheArtefactsAndPlaysBeforeItsOwnBackground)
         })
         .Wait(0.5)
         .Do("leave the level", [](DemoTest::Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("the field asks first", TopIs("LeaveLevel"), 10)
+        .Do("confirm", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("LeaveLevel", "Leave")); })
         .WaitFor("map again", TopIs("Map"), 10);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();

@@ -2,11 +2,13 @@
 
 #include "foundation/TextEncoding.h"
 #include "render/RenderDevice.h"
+#include "sound/SoundSystemImpl.h"
 #include "widgets/EditBox.h"
 #include "widgets/GameButton.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -145,6 +147,28 @@ TEST(DemoScreens, TheGreetingOfTheWidestNamesFitsItsButton)
             });
     }
     EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// A digit key on a screen with a stage background (the menu has one) fades in that stage's music, which the
+// demo declares: no unknown track.
+TEST(DemoScreens, TheDigitKeysFadeInTheStagesMusic)
+{
+    DemoTest::DemoSession session("stage-music");
+    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; });
+    for (int digit = 1; digit <= 8; ++digit) {
+        const std::string id = "match3_" + std::to_string(digit);
+        session.Do("press " + std::to_string(digit), [digit](DemoTest::Driver& d) { d.Key(SDLK_0 + digit); })
+            .Wait(0.2)
+            .Do(id + " fades in", [id](DemoTest::Driver&) {
+                const auto& tracks = g_SoundSystem._tracks;
+                const auto track = std::find_if(tracks.begin(), tracks.end(),
+                                                [&](const Sound::SoundTrack& t) { return t.id == id; });
+                ASSERT_NE(track, tracks.end()) << id;
+                EXPECT_TRUE(track->state == Sound::TrackState::FadeIn || track->state == Sound::TrackState::Full) << id;
+            });
+    }
+    ASSERT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
 

@@ -1,5 +1,6 @@
 // Runs the real program in a throw-away installation and looks at what it leaves behind.
 #include "shell/GameRun.h"
+#include "support/KillLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <regex>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -234,10 +236,14 @@ TEST(Startup, SecondStartRaisesTheFirstAndLeavesTheLogAlone)
     const pid_t first = run.Launch();
     ASSERT_TRUE(WaitForText(marker, "ready"));
     const std::string logBefore = ReadFile(run.DataLog());
+    // The first copy's save under way: the second start must not take it for a leftover.
+    const std::string saving = run.Data() + "/GameInfo.xml.Ab12Cd";
+    WriteFile(saving, "<GameInfo/>");
 
     // The real program in the same folders, without the wait.
     EXPECT_EQ(run.Run(true), 0);
     EXPECT_EQ(ReadFile(run.DataLog()), logBefore);
+    EXPECT_TRUE(Exists(saving));
     EXPECT_TRUE(WaitForText(marker, "raised"));
     WriteFile(marker, "go\n");
     EXPECT_EQ(run.Wait(first), 0);
@@ -246,6 +252,50 @@ TEST(Startup, SecondStartRaisesTheFirstAndLeavesTheLogAlone)
     ASSERT_TRUE(log.wellFormed) << log.problem;
     EXPECT_EQ(log.headers, 1);
     EXPECT_EQ(log.footers, 1);
+}
+
+// Saves killed before their rename leave temporaries beside "GameInfo.xml"; the next start removes those and
+// the statistics files' ones from its data folder, and nothing else.
+TEST(Startup, AStartRemovesTheTemporariesOfKilledSavesAndNothingElse)
+{
+    GameRun run;
+    run.Settings("");
+    const std::string data = run.Data();
+    ASSERT_EQ(system(("mkdir -p '" + data + "'").c_str()), 0);
+    int status = -1;
+    const KillTest::Window window = KillTest::TimedRunToEnd(SAVE_LOOP_BINARY, {data, "once"}, status);
+    ASSERT_EQ(status, 0);
+    std::mt19937 random(31);
+    for (int round = 0; round < 200 && KillTest::CountNamesStartingWith(data, "GameInfo.xml.") == 0; ++round)
+        KillTest::StartAndKill(SAVE_LOOP_BINARY, {data, "loop"}, random, window);
+    const int killed = KillTest::CountNamesStartingWith(data, "GameInfo.xml.");
+    ASSERT_GT(killed, 0) << "no kill landed inside a save";
+
+    // A statistics file's temporary is the game's too; the rest is not.
+    WriteFile(data + "/Marigold.csv.Zx81Qp", "won;stage");
+    const std::vector<std::string> kept = {
+        "GameInfo.xml.bad", "GameInfo.xml.bad100", "GameInfo.xml.Ab12C", "GameInfo.xml.Ab-12Cd", "notes.txt.Ab12Cd",
+        "level.xml.Ab12Cd", "GameInfo.xml.Folder", "GameInfo.xml.Link01"};
+    for (const std::string& name : kept)
+        if (name != "GameInfo.xml.Folder" && name != "GameInfo.xml.Link01")
+            WriteFile(data + "/" + name, "kept");
+    mkdir((data + "/GameInfo.xml.Folder").c_str(), 0700);
+    ASSERT_EQ(symlink((data + "/GameInfo.xml").c_str(), (data + "/GameInfo.xml.Link01").c_str()), 0);
+    WriteFile(run.Game() + "/GameInfo.xml.Ab12Cd", "another folder");
+
+    ASSERT_EQ(run.Run(true), 0);
+    EXPECT_EQ(KillTest::CountNamesStartingWith(data, "GameInfo.xml."), 6);
+    EXPECT_FALSE(Exists(data + "/Marigold.csv.Zx81Qp"));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(Exists(data + "/" + name)) << name;
+    EXPECT_TRUE(Exists(run.Game() + "/GameInfo.xml.Ab12Cd"));
+    const std::string line = "Removed " + std::to_string(killed + 1) + " temporary files of interrupted saves";
+    EXPECT_NE(ReadFile(run.DataLog()).find(line), std::string::npos) << line;
+    // Nothing is left to remove at the next start, and no line says so.
+    ASSERT_EQ(run.Run(true), 0);
+    EXPECT_EQ(ParseLog(ReadFile(run.DataLog())).headers, 2);
+    const std::string log = ReadFile(run.DataLog());
+    EXPECT_EQ(log.find("temporary files"), log.rfind("temporary files"));
 }
 
 TEST(Startup, CrashLeavesTheFatalErrorReportAtTheEndOfTheLog)

@@ -1,4 +1,5 @@
 #include "support/DemoSession.h"
+#include "support/SdlEvents.h"
 
 #include "foundation/Random.h"
 #include "gui/GUIManager.h"
@@ -19,6 +20,10 @@
 
 #include <csignal>
 #include <cstdio>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -62,14 +67,12 @@ void RunCommand(const std::string& command)
 
 void PushMotion(int x, int y)
 {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
+    SDL_Event event = SdlEvents::Motion(x, y);
     SDL_PushEvent(&event);
 }
 
 constexpr const char* kDataSubfolder = "/Tamberlo Entertainment/Orvanthe";
+constexpr const char* kCollectorsDataSubfolder = "/Tamberlo Entertainment/Orvanthe CE";
 
 } // namespace
 
@@ -98,11 +101,7 @@ void Driver::MoveTo(int x, int y)
 
 void Driver::PushButton(Uint32 type, Uint8 clicks)
 {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = clicks;
+    SDL_Event event = SdlEvents::Button(type == SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, clicks);
     SDL_PushEvent(&event);
 }
 
@@ -110,6 +109,18 @@ void Driver::Click(int x, int y)
 {
     PushMotion(x, y);
     PushButton(SDL_MOUSEBUTTONDOWN, 1);
+    PushButton(SDL_MOUSEBUTTONUP, 1);
+}
+
+void Driver::Press(int x, int y)
+{
+    PushMotion(x, y);
+    PushButton(SDL_MOUSEBUTTONDOWN, 1);
+}
+
+void Driver::Release(int x, int y)
+{
+    PushMotion(x, y);
     PushButton(SDL_MOUSEBUTTONUP, 1);
 }
 
@@ -136,17 +147,12 @@ bool Driver::ClickWidget(const std::string& layer, const std::string& widget)
     return true;
 }
 
-void Driver::Key(SDL_Keycode key)
+void Driver::Key(SDL_Keycode key, Uint16 modifiers)
 {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    SDL_PushEvent(&event);
+    for (bool down : {true, false}) {
+        SDL_Event event = SdlEvents::Key(down, key, modifiers);
+        SDL_PushEvent(&event);
+    }
 }
 
 void Driver::Type(const std::string& text)
@@ -243,6 +249,18 @@ DemoSession::DemoSession(const std::string& name)
         _seed = std::uint32_t(std::strtoul(seed, nullptr, 10));
 }
 
+void DemoSession::SwitchToCollectorsEdition()
+{
+    const std::string path = _startFolder + "/settings.xml";
+    std::string settings = ReadFile(path);
+    const std::string off = "collectors=\"false\"";
+    const std::size_t at = settings.find(off);
+    ASSERT_NE(at, std::string::npos) << path;
+    settings.replace(at, off.size(), "collectors=\"true\"");
+    std::ofstream(path, std::ios::binary) << settings;
+    _dataFolder = _root + "/data" + kCollectorsDataSubfolder;
+}
+
 DemoSession::~DemoSession()
 {
     Core::Application::SetFrameObserver(nullptr);
@@ -276,6 +294,12 @@ DemoSession& DemoSession::WaitForTheGameToEnd(const std::string& what, double ti
     return *this;
 }
 
+DemoSession& DemoSession::WaitForOrTheEnd(const std::string& what, Step step, double timeoutSeconds)
+{
+    _steps.push_back({what, std::move(step), timeoutSeconds, false, true});
+    return *this;
+}
+
 bool DemoSession::Run()
 {
     if (_root.empty())
@@ -296,7 +320,13 @@ bool DemoSession::Run()
         return false;
     }
     if (child == 0) {
-        const bool ok = RunSteps(steps);
+        bool ok = RunSteps(steps);
+#ifdef __SANITIZE_ADDRESS__
+        if (_checkLeaks && __lsan_do_recoverable_leak_check() != 0) {
+            ADD_FAILURE() << "LeakSanitizer found leaks (above) when the game had ended";
+            ok = false;
+        }
+#endif
         std::fflush(stdout);
         std::fflush(stderr);
         _exit(ok && !testing::Test::HasFailure() ? 0 : 1);
@@ -365,14 +395,16 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
     char commandLine[] = "";
     Core::Application::SetMaxFrameStep(kMaxFrameStep);
     Core::Application::SetMinFrameStep(_fullSteps ? kMaxFrameStep : 0.0f);
+    Core::Application::SetFramePacing(_paced);
     FixClockSeed(_seed);
     WinMain(nullptr, nullptr, commandLine, 1);
     UnfixClockSeed();
     Core::Application::SetMaxFrameStep(0.0f);
     Core::Application::SetMinFrameStep(0.0f);
+    Core::Application::SetFramePacing(true);
     Core::Application::SetFrameObserver(nullptr);
 
-    const bool endedAsAsked = current + 1 == steps.size() && steps[current].endsGame;
+    const bool endedAsAsked = current + 1 == steps.size() && (steps[current].endsGame || steps[current].mayEndGame);
     if (!failed && current < steps.size() && !endedAsAsked) {
         ADD_FAILURE() << "the game ended before step \"" << steps[current].what << "\"";
         failed = true;

@@ -49,11 +49,15 @@ public:
     void Click(int x, int y);
     // A second click of a quick pair: the window reports it as a double click.
     void DoubleClick(int x, int y);
+    // The left button pressed or released at a point (a drag is a press, moves and a release).
+    void Press(int x, int y);
+    void Release(int x, int y);
     // A point as the game keeps it (y counted from the bottom).
     void ClickGamePoint(const GamePoint& point);
     // The centre of the widget's rectangle; false (and nothing sent) when there is no such widget.
     bool ClickWidget(const std::string& layer, const std::string& widget);
-    void Key(SDL_Keycode key);
+    // Pressed and released with the modifiers held (KMOD_LALT for Alt+Enter, say).
+    void Key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
     void Type(const std::string& text);
 
     // The colour (0xRRGGBB) of a point of the frame drawn so far, y from the top.
@@ -97,6 +101,9 @@ public:
     DemoSession& Wait(double seconds);
     // The last step: the game ends by itself (its own quit button, say) within the timeout.
     DemoSession& WaitForTheGameToEnd(const std::string& what, double timeoutSeconds = 30);
+    // The last step: runs once per frame until it returns true, unless the game ends by itself first; either
+    // way the run has done what it was asked.
+    DemoSession& WaitForOrTheEnd(const std::string& what, Step step, double timeoutSeconds);
 
     // Starts the game (WinMain, in a child process) and runs the steps; the game is closed as a user
     // closes it after the last step or on a timeout. Failures inside the steps are printed by the child
@@ -112,6 +119,17 @@ public:
     // Every frame of the runs to come counts kMaxFrameStep of game time however quickly it was drawn, as on
     // a machine that draws 30 frames a second: a long journey takes less wall time where frames come faster.
     void CountEveryFrameAsAFullStep() { _fullSteps = true; }
+    // The runs to come hold their frames to the display's refresh where presents do not, as a player's
+    // window does (the offscreen window has no vertical blank); otherwise frames come as fast as drawn.
+    void PaceFramesAsAPlayersWindow() { _paced = true; }
+
+    // The demo's settings switched to the collector's edition ("collectors" set), which keeps its data
+    // in a folder of its own.
+    void SwitchToCollectorsEdition();
+
+    // In the sanitizer build, each run of the game ends with LeakSanitizer's check (the game's process leaves
+    // with _exit, which skips the check at exit); a leak fails the run.
+    void CheckLeaksAtTheEnd() { _checkLeaks = true; }
 
     // The game's working folder (the copy of demo/game) and its per-machine data folder.
     const std::string& GameFolder() const { return _gameFolder; }
@@ -123,6 +141,7 @@ private:
         Step step;
         double timeout;
         bool endsGame = false;
+        bool mayEndGame = false;
     };
 
     bool RunSteps(const std::vector<Entry>& steps);
@@ -133,6 +152,8 @@ private:
     std::string _startFolder;
     std::vector<Entry> _steps;
     bool _fullSteps = false;
+    bool _checkLeaks = false;
+    bool _paced = false;
     // The game's generator starts from this seed, and each board fill takes the next, instead of the
     // clock's readings: with every frame a full step a run repeats itself. It is 1, or the value of
     // ORV_DEMO_SEED in the test's environment (to try other boards); a failure names it.

@@ -10,6 +10,8 @@ using GUI::EditBox;
 
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
+// A field whose font is not loaded: only the character rules decide what it takes.
+constexpr const char* kNoFont = R"(<font name="unloaded"/>)";
 
 class EditBoxTest : public ButtonTest {
 protected:
@@ -44,7 +46,7 @@ TEST_F(EditBoxTest, TypingKeepsAllowedCharactersWithinTheLimit)
         {R"(limit="0")", "a", ""},
     };
     for (const auto& c : cases) {
-        auto box = Make<EditBox>(std::string(R"(<EditBox name="Name" )") + c.attributes + "/>");
+        auto box = Make<EditBox>(std::string(R"(<EditBox name="Name" )") + c.attributes + ">" + kNoFont + "</EditBox>");
         ASSERT_NE(box, nullptr);
         Type(*box, c.typed);
         EXPECT_EQ(box->GetInput(), c.kept) << c.typed;
@@ -53,10 +55,30 @@ TEST_F(EditBoxTest, TypingKeepsAllowedCharactersWithinTheLimit)
     }
 }
 
+TEST_F(EditBoxTest, LettersTheFontCannotDrawAreRefused)
+{
+    // "fixed" draws '0' to 'z' only: an accented letter or an emoji would show as nothing in the name.
+    const struct {
+        const char* font;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"fixed", "a\u00E9\U0001F600b", "ab"},
+        {"fixed", "Name7", "Name7"},
+        // A font that is not loaded decides nothing: the character rules alone apply.
+        {"unloaded", "a\u00E9b", "a\u00E9b"},
+    };
+    for (const auto& c : cases) {
+        auto box = Make<EditBox>(std::string(R"(<EditBox name="Name"><font name=")") + c.font + R"("/></EditBox>)");
+        Type(*box, c.typed);
+        EXPECT_EQ(box->GetInput(), c.kept) << c.font << " " << c.typed;
+    }
+}
+
 TEST_F(EditBoxTest, NumbersThatAreNoCharacterAreIgnored)
 {
     // A script may send any integer as "CharInput"; the text must stay valid UTF-8 for the profile.
-    auto box = Make<EditBox>(R"(<EditBox name="Name"/>)");
+    auto box = Make<EditBox>(std::string(R"(<EditBox name="Name">)") + kNoFont + "</EditBox>");
     for (const int n : {0xD800, 0xDFFF, 0x110000, 0x7FFFFFFF, -1, int('a'), 0x10FFFF})
         box->AcceptMessage(Message("CharInput", n));
     EXPECT_EQ(box->GetInput(), "a\xF4\x8F\xBF\xBF");
@@ -65,7 +87,7 @@ TEST_F(EditBoxTest, NumbersThatAreNoCharacterAreIgnored)
 
 TEST_F(EditBoxTest, BackspaceEnterAndClear)
 {
-    auto box = Make<EditBox>(R"(<EditBox name="Name"/>)");
+    auto box = Make<EditBox>(std::string(R"(<EditBox name="Name">)") + kNoFont + "</EditBox>");
     box->AcceptMessage(Message("CharInput", kBackspace));
     EXPECT_EQ(box->GetInput(), "");
     box->AcceptMessage(Message("CharInput", kEnter));

@@ -275,13 +275,17 @@ TEST_F(TextListTest, AHugeStepNeitherOverflowsNorWrapsRowsBackOntoTheScreen)
 TEST_F(TextListTest, ADeletedListTakesItsScrollStepWithIt)
 {
     GUI::TextList& list = MakeList(5);
+    g_ControllerManager.AcceptIfDirty();
+    const std::size_t before = g_ControllerManager.ActiveCount();
     list.AcceptMessage(Message("ScrollDown"));
     g_ControllerManager.AcceptIfDirty();
     g_ControllerManager.Update(0.05f);
+    ASSERT_TRUE(list.IsScrolling());
+    ASSERT_EQ(g_ControllerManager.ActiveCount(), before + 1);
     g_GUIManager.DeleteLayers();
     for (int i = 0; i < 10; ++i)
         g_ControllerManager.Update(0.05f);
-    SUCCEED();
+    EXPECT_EQ(g_ControllerManager.ActiveCount(), before) << "the half-done scroll step left with its list";
 }
 
 } // namespace

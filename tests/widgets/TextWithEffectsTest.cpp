@@ -2,6 +2,7 @@
 
 #include "gui/EffectObserver.h"
 #include "gui/ParticleEffectRunner.h"
+#include "support/EndlessParticles.h"
 #include "widgets/TextWithEffects.h"
 
 namespace widgetstest {
@@ -35,20 +36,6 @@ std::unique_ptr<IEffect> MakeFake(const std::string& name)
     return std::make_unique<FakeEffect>(name);
 }
 
-// A flame that burns until it is stopped, as the demo's "Sparks".
-std::unique_ptr<IEffect> MakeEndlessFlame(const std::string&)
-{
-    static const ParticleEffect prototype = [] {
-        TiXmlDocument document;
-        document.Parse(R"(<ParticleSystem numOfParticles="5" lifeInitial="0.5"/>)");
-        auto system = std::make_unique<ParticleSystem>();
-        system->Load(document.RootElement());
-        ParticleEffect effect;
-        effect.AddSystem(std::move(system));
-        return effect;
-    }();
-    return std::make_unique<ParticleEffectRunner>(&prototype);
-}
 
 class TextWithEffectsTest : public WidgetsTest {
 protected:
@@ -291,7 +278,7 @@ TEST_F(TextWithEffectsTest, FlamesThatEndOnTheirOwnAreNotTouchedAgain)
 
 TEST_F(TextWithEffectsTest, FlamesStopWithTheirTextAndGoAtOnceWithTheirList)
 {
-    SetEffectMaker(&MakeEndlessFlame);
+    SetEffectMaker(&MakeEndlessParticles);
     const std::string xml = R"(<Text><String name="s" font="test" value="abcd" startTime="5" startMode="CenterBurn"
                                 leftFlame="Sparks" rightFlame="Sparks"/></Text>)";
     const auto runFrames = [] {

@@ -594,15 +594,22 @@ struct Output {
     void Save(const Sheet& sheet, const std::string& name) { ok = sheet.Save(folder + "/" + name) && ok; }
 };
 
+constexpr int kAmuletSize = 136;
+
+void AmuletBase(Sheet& sheet, float cx, float cy)
+{
+    sheet.Disc(cx, cy, 66, {90, 60, 20, 255});
+    sheet.Disc(cx, cy, 62, {190, 140, 50, 255});
+    sheet.Ring(cx, cy, 50, 54, {120, 80, 30, 255});
+    sheet.Disc(cx, cy, 34, {60, 40, 20, 255});
+}
+
 void Amulet(Output& out)
 {
-    constexpr int kSize = 136;
+    constexpr int kSize = kAmuletSize;
     const float c = kSize / 2.0f;
     Sheet base(kSize, kSize);
-    base.Disc(c, c, 66, {90, 60, 20, 255});
-    base.Disc(c, c, 62, {190, 140, 50, 255});
-    base.Ring(c, c, 50, 54, {120, 80, 30, 255});
-    base.Disc(c, c, 34, {60, 40, 20, 255});
+    AmuletBase(base, c, c);
     out.Save(base, "amulet_base.png");
     for (int i = 0; i < 24; ++i) {
         Sheet ray(kSize, kSize);
@@ -755,12 +762,12 @@ void Pictures(Output& out)
         return Rgba{uint8_t(20 + 30 * f), uint8_t(30 + 40 * f), uint8_t(60 + 60 * f), 255};
     });
     out.Save(backdrop, "help_background.png");
-    // The help windows' frames: a bronze rim 7 pixels beside and 11 below and above a 280 x 240 window.
+    // The help windows' frames: a bronze rim 7 pixels beside and 11 below and above a 280 x 220 window.
     for (int n = 1; n <= 2; ++n) {
-        Sheet border(294, 262);
-        border.Rect(0, 0, 294, 262, {180, 130, 60, 255});
-        border.Rect(3, 3, 291, 259, {90, 60, 30, 255});
-        border.Clear(7, 287, 11, 251);
+        Sheet border(294, 242);
+        border.Rect(0, 0, 294, 242, {180, 130, 60, 255});
+        border.Rect(3, 3, 291, 239, {90, 60, 30, 255});
+        border.Clear(7, 287, 11, 231);
         out.Save(border, "help_border_" + std::to_string(n) + ".png");
     }
     // "Go": two green letters with a dark rim.
@@ -773,11 +780,15 @@ void Pictures(Output& out)
     }
     go.Clear(48, 64, 34, 52);
     out.Save(go, "go.png");
-    // The amulet's lens magnifies the stage's frame picture.
+    // The amulet's lens magnifies the stage's frame picture, the 302 x 600 left-hand side of the screen, around
+    // the charged amulet: there the demo's frame holds the amulet's own base in a glow of the country's
+    // colour, and nothing elsewhere, so that the lens swells the amulet and not a square of the picture.
     for (int n = 0; n < 8; ++n) {
         const Palette& p = kCountries[n];
-        Sheet frame(151, 300);
-        frame.canvas.Shade([&](int x, int y) { return (x / 15 + y / 15) % 2 ? p.light : p.accent; });
+        Sheet frame(302, 600);
+        const float cx = kAmuletSize / 2.0f + 64.0f, cy = kAmuletSize / 2.0f + 40.0f;
+        frame.Glow(cx, cy, 70, WithAlpha(p.accent, 255));
+        AmuletBase(frame, cx, cy);
         out.Save(frame, "lens_" + std::to_string(n + 1) + ".png");
     }
 }

@@ -154,6 +154,69 @@ void LoadingSplash(FontBaker& title, FontBaker& small)
     SaveJpeg(canvas, "screenbranding/splash1.jpg");
 }
 
+// The menu's corner ribbon of the collector's edition: a band across the top-right corner, its words along it.
+void CollectorsRibbon(FontBaker& font)
+{
+    constexpr int kSize = 224;
+    Canvas band(kSize, kSize);
+    // The band runs from the top edge (x 120) to the right edge (y 104) at 45 degrees, 34 pixels wide.
+    const auto across = [](float x, float y) { return (x - y) * 0.70710678f; };
+    band.Shade([&](int x, int y) {
+        const float d = across(x + 0.5f, y + 0.5f) - 120.0f * 0.70710678f;
+        if (std::fabs(d) > 17.0f)
+            return Rgba{0, 0, 0, 0};
+        if (std::fabs(d) > 14.0f)
+            return Rgba{235, 200, 110, 255};
+        return Mix({150, 25, 35, 255}, {100, 10, 20, 255}, (d + 14.0f) / 28.0f);
+    });
+    // The words, drawn level and turned onto the band.
+    const std::string words = "Collector's Edition";
+    Canvas text(kSize * 2, 40);
+    font.Draw(text, words, (text.Width() - font.Measure(words)) / 2, 25, {255, 240, 200, 255});
+    constexpr float kCos = 0.70710678f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Back along the band: u along it from its middle, v across it from its centre line.
+            const float fx = x + 0.5f - 172.0f, fy = y + 0.5f - 52.0f;
+            const float u = (fx + fy) * kCos, v = (fy - fx) * kCos;
+            const int tx = int(u + text.Width() / 2.0f), ty = int(v + 20.0f);
+            if (tx >= 0 && tx < text.Width() && ty >= 0 && ty < text.Height()) {
+                const Rgba t = text.At(tx, ty);
+                band.Blend(x, y, {t.r, t.g, t.b, 255}, t.a / 255.0f);
+            }
+        }
+    }
+    SavePng(band, "game/textures/menuscene/collectors_ribbon.png");
+}
+
+// The credits' three logo pictures: the publisher's, the sound studio's and the game's own.
+void CreditsLogos(FontBaker& title, FontBaker& small)
+{
+    const auto plate = [](int w, int h, Rgba rim, Rgba fill) {
+        Canvas canvas(w, h);
+        canvas.Fill(0, 0, w, h, RoundRect(0, 0, float(w), float(h), 18), rim);
+        canvas.Fill(0, 0, w, h, RoundRect(5, 5, float(w) - 5, float(h) - 5, 14), fill);
+        return canvas;
+    };
+    Canvas publisher = plate(360, 120, {200, 210, 240, 255}, {30, 50, 100, 235});
+    for (int i = 0; i < 3; ++i)
+        DrawChip(publisher, i, 150.0f + i * 30.0f, 36.0f, 12.0f);
+    CentreText(publisher, small, "Tamberlo Entertainment", 90, {240, 240, 255, 255});
+    SavePng(publisher, "game/textures/story/credits_tamberlo.png");
+
+    Canvas audio = plate(280, 120, {240, 200, 120, 255}, {60, 30, 20, 235});
+    for (int bar = 0; bar < 9; ++bar) {
+        const float h = 10.0f + 26.0f * std::fabs(std::sin(bar * 0.9f));
+        audio.Fill(0, 0, 280, 120, RoundRect(68.0f + bar * 16, 56 - h, 78.0f + bar * 16, 56, 3), {250, 210, 120, 255});
+    }
+    CentreText(audio, small, "Sound by Wavecraft", 94, {255, 235, 200, 255});
+    SavePng(audio, "game/textures/story/audio_logo.png");
+
+    Canvas game = plate(420, 160, {250, 225, 160, 255}, {40, 25, 60, 235});
+    CentreText(game, title, "Orvanthe", 112, {255, 230, 170, 255});
+    SavePng(game, "game/textures/story/game_logo.png");
+}
+
 void Cursors()
 {
     const std::vector<std::pair<float, float>> arrow = {
@@ -274,6 +337,18 @@ void Panels()
     popup.Fill(0, 0, 128, 128, RoundRect(0, 0, 128, 128, 30), {230, 200, 120, 255});
     popup.Fill(0, 0, 128, 128, RoundRect(8, 8, 120, 120, 24), {60, 40, 80, 235});
     SavePng(popup, "game/textures/ui/popup_back.png");
+    // The achievements' medals: bronze for the board, silver for the journey, gold for the champions and
+    // violet for the ring's keepers and the collector.
+    const Rgba medals[] = {{205, 127, 50, 255}, {200, 205, 215, 255}, {245, 200, 60, 255}, {170, 110, 230, 255}};
+    for (int m = 0; m < 4; ++m) {
+        Canvas medal(64, 64);
+        medal.Fill(0, 0, 64, 64, Circle(32, 34, 28), Mix(medals[m], {0, 0, 0, 255}, 0.45f));
+        medal.Fill(0, 0, 64, 64, Circle(32, 34, 24), medals[m]);
+        medal.Fill(0, 0, 64, 64, [](float x, float y) { return InPolygon(Star(32, 34, 17, 7, 5, 0), x, y); },
+                   Mix(medals[m], {255, 255, 255, 255}, 0.55f));
+        medal.Fill(0, 0, 64, 64, Circle(24, 24, 5), {255, 255, 255, 150});
+        SavePng(medal, "game/textures/ui/ach_medal" + std::to_string(m + 1) + ".png");
+    }
     // The tooltip frame: its corners and edges are drawn around the text's box, so they stay thin.
     Canvas tip(30, 30);
     tip.Fill(0, 0, 30, 30, RoundRect(0, 0, 30, 30, 8), {230, 200, 120, 255});
@@ -361,7 +436,8 @@ int main(int argc, char** argv)
     }
     g_Root = argv[1];
     g_Faces = argv[2];
-    for (const char* folder : {"fsdata", "screenbranding", "game/textures/ui", "game/textures/chips", "game/font"}) {
+    for (const char* folder : {"fsdata", "screenbranding", "game/textures/ui", "game/textures/chips", "game/font",
+                               "game/textures/menuscene", "game/textures/story"}) {
         std::error_code error;
         std::filesystem::create_directories(g_Root + "/" + folder, error);
     }
@@ -380,6 +456,10 @@ int main(int argc, char** argv)
         PublisherSplash(publisher, small);
         LoadingSplash(title, small);
         Buttons();
+        FontBaker label(library, FacePath("DejaVuSans-Bold.ttf"), 13);
+        FontBaker logo(library, FacePath("DejaVuSerif-Bold.ttf"), 72);
+        CollectorsRibbon(label);
+        CreditsLogos(logo, small);
     }
     FT_Done_FreeType(library);
     Cursors();

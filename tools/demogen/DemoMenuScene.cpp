@@ -366,6 +366,67 @@ Canvas Ring()
     return c;
 }
 
+// The dark stone disc the ring is set in; its centre shows through the ring's hole.
+Canvas CalendarBacking()
+{
+    Canvas c(240, 240);
+    c.Shade([](int x, int y) {
+        const float r = std::hypot(x + 0.5f - 120.0f, y + 0.5f - 120.0f);
+        const float edge = std::clamp(118.0f - r, 0.0f, 1.0f);
+        if (edge <= 0.0f)
+            return Rgba{0, 0, 0, 0};
+        const float rim = r > 110.0f ? 1.3f : 1.0f;
+        return Shaded({70, 62, 55, 255}, (0.55f + 0.2f * Noise(x / 4, y / 4, 21)) * rim * (1.0f - 0.3f * (y / 240.0f)),
+                      edge);
+    });
+    return c;
+}
+
+// The rock ledge under the ring, where the torches' shadow falls.
+Canvas Plinth()
+{
+    Canvas c(256, 40);
+    c.Shade([](int x, int y) {
+        const float top = 6.0f + 3.0f * std::sin(x * 0.09f) + 2.0f * Noise(x / 8, 0, 22);
+        const float side = std::min(x, 255 - x) < 10 ? 10.0f - std::min(x, 255 - x) : 0.0f;
+        if (y < top + side)
+            return Rgba{0, 0, 0, 0};
+        const float surface = y < top + side + 4.0f ? 1.25f : 1.0f;
+        return Shaded({125, 110, 95, 255}, (0.55f + 0.3f * Noise(x / 5, y / 5, 23)) * surface * (1.0f - 0.35f * y / 40.0f));
+    });
+    return c;
+}
+
+// A frame strip of carved wood with a vine along it, w x h; along x unless upright.
+Canvas BorderStrip(int w, int h, bool upright)
+{
+    Canvas c(w, h);
+    c.Shade([&](int x, int y) {
+        const float along = upright ? float(y) : float(x);
+        const float across = upright ? float(x) / float(w) : float(y) / float(h);
+        const float grain = 0.8f + 0.2f * std::sin(along * 0.35f + 3.0f * Noise(int(along) / 9, 0, 24));
+        const float bevel = 1.0f - 0.5f * std::fabs(across - 0.5f);
+        Rgba wood = Shaded({110, 75, 45, 255}, grain * bevel);
+        const float vine = std::fabs(across - (0.5f + 0.3f * std::sin(along * 0.08f)));
+        if (vine < 0.12f)
+            wood = Mix(wood, {70, 130, 60, 255}, 0.8f);
+        return wood;
+    });
+    return c;
+}
+
+// The warm glow of the evening sky over the treetops, fading out downwards.
+Canvas SkyGlow()
+{
+    Canvas c(800, 200);
+    c.Shade([](int x, int y) {
+        const float fade = 1.0f - y / 200.0f;
+        const float sun = std::clamp(1.0f - std::hypot((x - 420.0f) / 420.0f, y / 160.0f), 0.0f, 1.0f);
+        return Rgba{255, Byte(170 + 60 * sun), Byte(110 + 40 * sun), Byte(255 * (0.12f * fade + 0.3f * sun * sun))};
+    });
+    return c;
+}
+
 Canvas Gem(Rgba colour)
 {
     Canvas c(kStoneSize, kStoneSize);
@@ -653,6 +714,12 @@ bool DrawDemoMenuScene(const std::string& gameFolder)
     save(Leaf(), "leaf.png");
     save(Liana(), "liana.png");
     save(Ring(), "calendar_ring.png");
+    save(CalendarBacking(), "calendar_backing.png");
+    save(Plinth(), "calendar_plinth.png");
+    save(BorderStrip(18, 600, true), "border_left.png");
+    save(BorderStrip(800, 14, false), "border_top.png");
+    save(BorderStrip(800, 14, false), "border_bottom.png");
+    save(SkyGlow(), "sky_glow.png");
     const Rgba gems[8] = {{220, 60, 60, 255},  {240, 150, 50, 255}, {230, 210, 70, 255},  {80, 200, 90, 255},
                           {70, 190, 210, 255}, {70, 110, 230, 255}, {150, 80, 220, 255}, {230, 230, 240, 255}};
     for (int i = 0; i < 8; ++i)

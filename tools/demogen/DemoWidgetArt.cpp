@@ -249,7 +249,8 @@ bool DrawDemoWidgetArt(const std::string& gameFolder)
         {"halo.png", [] { return Glow(64, {255, 240, 180, 200}); }},
         {"ripples.png", Ripples},
         {"frame_side.png", [] { return FrameBar(14, 340); }},
-        {"button_substrate.png", [] { return FrameBar(262, 16); }},
+        {"button_substrate.png", [] { return FrameBar(166, 14); }},
+        {"slot_shelf.png", [] { return FrameBar(262, 16); }},
         {"art_button_back.png", [] { return Glow(96, {255, 210, 120, 200}); }},
     };
     bool ok = true;

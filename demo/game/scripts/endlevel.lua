@@ -1,6 +1,7 @@
 -- The end of a level. The statistics fill in once their page has opened; a click on the page shows them
 -- at once. A lost level's screen says what lost it. "Menu" (or Escape, or "Ok") leaves the result and the
 -- field for the map; after the last level of a stage it first has the field gather the stage's artefact.
+-- "Play again" plays the lost level once more; "Restart country" starts a new country from its first level.
 local tipCount = 6
 
 local function Statistics()
@@ -32,8 +33,11 @@ end
 
 function EndLevelHandler(message)
     if message:is("LevelLost") then
+        gameInfo:WriteResultToHiScores()
         ShowLostReason(message:getData())
     elseif message:is("Opened") then
+        -- The player's score as the level leaves it enters the hi-scores ("Best travellers" on the menu).
+        gameInfo:WriteResultToHiScores()
         local statistics = Statistics()
         statistics:AcceptMessage(Message("SetVisible", 1))
         statistics:AcceptMessage(Message("Start"))
@@ -52,5 +56,7 @@ function EndLevelHandler(message)
         else
             CloseField(2)
         end
+    elseif message:is("Again", "press") then
+        RestartField(2)
     end
 end

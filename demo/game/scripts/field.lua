@@ -19,21 +19,30 @@ local function ShowStageBackground(from)
     end
 end
 
--- The level screen's overlay of a stage's end.
-local function FieldEffects()
-    return GUI:getLayer("Field"):getWidget("zz_Effects")
-end
-
--- "bonusLevel" is the bonus level's number (from 0) when one is started.
-function OpenField(from, bonusLevel)
-    startedFrom = from
-    UploadResourceGroup("GameField")
-    -- The pieces on the board and in the slot are the stage's artefact (the ninth on a bonus level).
+-- The pieces of the level's artefact, drawn on the board and in the slot: the stage's own, or the
+-- calendar's (the ninth artefact) on a bonus level.
+local function UploadLevelArtefact(from)
     if from == "bonus" then
         UploadArtefactElements(8)
     else
         UploadArtefactElements(gameInfo:getStage() - 1)
     end
+end
+
+-- The level screen's overlay of a stage's end.
+local function FieldEffects()
+    return GUI:getLayer("Field"):getWidget("zz_Effects")
+end
+
+-- The bonus level being played (from 0), for its look and for playing it again.
+local bonusLevelPlayed = 0
+
+-- "bonusLevel" is the bonus level's number (from 0) when one is started.
+function OpenField(from, bonusLevel)
+    startedFrom = from
+    bonusLevelPlayed = bonusLevel or bonusLevelPlayed
+    UploadResourceGroup("GameField")
+    UploadLevelArtefact(from)
     ShowStageBackground(from)
     FieldEffects():setVisible(false)
     local field = GUI:getLayer("Field"):getWidget("Field")
@@ -42,7 +51,7 @@ function OpenField(from, bonusLevel)
     if from == "bonus" then
         -- A bonus level starts at once, in the look of a country of its own: the first five in those of the
         -- countries the journey does not reach (China to Africa), the sixth in the Wild West's.
-        local look = ((bonusLevel or 0) + 3) % 8
+        local look = (bonusLevelPlayed + 3) % 8
         field:AcceptMessage(Message("InitBonusLevel", look))
         field:AcceptMessage(Message("Start"))
         field:AcceptMessage(Message("SetActive", "", 1))
@@ -51,14 +60,18 @@ function OpenField(from, bonusLevel)
     end
 end
 
--- The level is left: the field stops, and the given number of layers (the field and what lies over it)
--- leave the screen, back to the map or the bonus levels the level was started from (on the map, with the
--- country started again when asked).
-function CloseField(layers, restartCountry)
+-- The field stops, and the given number of layers (the field and what lies over it) leave the screen.
+local function LeaveField(layers)
     GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StopDemo"))
     for i = 1, layers do
         Screen:popLayer()
     end
+end
+
+-- The level is left, back to the map or the bonus levels it was started from (on the map, with the country
+-- started again when asked).
+function CloseField(layers, restartCountry)
+    LeaveField(layers)
     -- The end of a level fades every track out; the menu's music comes back with the screen below.
     Sound:FadeInTrack("menu", 2, true)
     local from = startedFrom
@@ -104,13 +117,22 @@ function StageEndLeftField()
     GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StopDemo"))
 end
 
--- Escape leaves the level; "Help" opens the help screen. The tutorial window's button belongs to the field.
+-- The level is played again from its start, as it was started (from the map, as its challenge or not, or
+-- from the bonus levels): the field and the given number of layers over it leave, and it opens anew.
+function RestartField(layers)
+    LeaveField(layers)
+    gameInfo:SaveGameState()
+    OpenField(startedFrom)
+end
+
+-- Escape asks whether to leave the level; "Help" opens the help screen. The tutorial window's button
+-- belongs to the field.
 function FieldHandler(message)
     if collectingArtefact then
         return
     end
     if message:is("Escape") then
-        CloseField(1)
+        AskToLeaveLevel()
     elseif message:is("z_FieldHelp", "press") then
         OpenHelp()
     elseif message:is("MessageBoxBtn2") then
@@ -120,4 +142,21 @@ end
 
 -- The tutorial window's check box has switched the hints on or off; the player's record holds the answer.
 function SetShowHints()
+end
+
+-- A stray Escape must not throw a level away: the field waits paused while the player answers.
+function AskToLeaveLevel()
+    GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("Pause"))
+    Screen:pushLayer(GUI:getLayer("LeaveLevel"))
+end
+
+function LeaveLevelHandler(message)
+    local leave = message:is("Leave", "press")
+    if leave or message:is("Stay", "press") or message:is("Escape") then
+        Screen:popLayer()
+        GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("Continue"))
+        if leave then
+            CloseField(1)
+        end
+    end
 end

@@ -68,7 +68,11 @@ function GalleryHandler(message)
         Open("GalleryMessage")
     elseif message:is("Splash", "press") then
         Open("GallerySplash")
-        GUI:getLayer("GallerySplash"):getWidget("Wait"):AcceptMessage(Message("StartTimer"))
+        -- A click ends the page, and so does viewing it for three seconds; the timer makes sure of those
+        -- three seconds on every visit (the viewing count is spent after the first).
+        local wait = GUI:getLayer("GallerySplash"):getWidget("Wait")
+        wait:AcceptMessage(Message("View"))
+        wait:AcceptMessage(Message("StartTimer"))
     elseif message:is("Media", "press") then
         Open("GalleryMedia")
         GUI:getLayer("GalleryMedia"):getWidget("Page"):AcceptMessage(Message("Reset"))
@@ -100,6 +104,8 @@ function GalleryMessageHandler(message)
     end
 end
 
+-- The click and the timer may both end the page: the first leaves it, and the second reaches the gallery,
+-- which has no "Panel".
 function GallerySplashHandler(message)
     if message:is("Panel", "press") then
         Screen:popLayer()

@@ -126,17 +126,23 @@ function TakeChallengeHandler(message)
     end
 end
 
--- The flag walks to the level now to be played; the map is on top, so that what it asks for on the way
--- (the challenge tutorial's windows) reaches this script.
-local function MoveOn()
+-- The map shows the progress a level brought: the achievement of a country done, the tickets, the flag
+-- walking to the level now to be played, the artefact tip and, once the player is far enough, the fall of
+-- the bonus levels' lock (the button itself refuses it before then, and it falls only once; the collector's
+-- edition's map calls for it itself, when the flag has arrived). The map is on top, so that what it asks
+-- for on the way (the challenge tutorial's windows) reaches this script.
+local function ShowProgress()
     SendToMap("NeedUpdateTickets")
     SendToMap("EnableFlagMover")
     SendToMap("MoveFlag")
     SendToMap("ShowArtefactTip")
-    -- Once the player is far enough the lock of the bonus levels falls (the button itself refuses it
-    -- before then, and it falls only once).
-    GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
+    if not gameInfo:getCE() then
+        GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(Message("lockAnim"))
+    end
 end
+
+-- A finished country's story came over the map before its progress was shown.
+local progressWaiting = false
 
 -- The journey's last country is done: as the game's end does after its last country, the player's next
 -- journey starts from the first country (the progress is wiped when it begins, on the map), and it is the
@@ -171,7 +177,7 @@ function ReturnToMap(restartCountry)
     end
     local country = CountryFinished()
     if country == nil then
-        MoveOn()
+        ShowProgress()
         return
     end
     -- The stage's end: the challenge hint goes, the tickets and route points show the new country.
@@ -181,13 +187,17 @@ function ReturnToMap(restartCountry)
         PlayCountryVideo(countryVideos.EnglandVideo, countryVideos.EnglandVideo.country)
     else
         -- The story page of the country the player goes on to; the flag walks there afterwards.
+        progressWaiting = true
         OpenStory(country, "map", country)
     end
 end
 
--- The story page between two countries is over.
-function StoryLeftToMap()
-    MoveOn()
+-- The map is on top again after what came over it.
+function MapShownAgain()
+    if progressWaiting then
+        progressWaiting = false
+        ShowProgress()
+    end
 end
 
 -- A new journey begins where the last one ended: a window tells the player, then every point of the
@@ -210,7 +220,6 @@ end
 -- The windows the map asks for by message, by the layer that shows each.
 local mapWindows = {
     ChallengeTutorial = "ChallengeTutorial",
-    ChallengeTutorialEnding = "ChallengeTutorialEnding",
     ChallengeTutorialLast = "ChallengeTutorialLast",
     ShowModalWindow = "NewJourney",
 }
@@ -298,12 +307,29 @@ function MapWindowHandler(message)
     if closed == "ChallengeTutorial" then
         -- The hint shows the way to the first level's challenge.
         SendToMap("ModalTutClosed")
-    elseif closed == "ChallengeTutorialEnding" and gameInfo:getCE() then
-        SendToMap("initChallengeTutLast")
     elseif closed == "NewJourney" then
         NewJourneyBegins()
     end
     SendToMap("allowMouseProcessed")
+end
+
+-- The map holds its points and video buttons after the first won challenge until the player has read
+-- what it was about; the collector's edition then tells of the bonus levels' idols.
+local function ShowChallengeTutorialEnding()
+    local layer = GUI:getLayer("ChallengeTutorialEnding")
+    layer:getWidget("ChallengeTutorialEnding"):setColor(Color(255, 255, 255, 255))
+    Screen:pushLayer(layer)
+end
+
+function ChallengeTutorialEndingHandler(message)
+    if message:is("MessageBoxBtn2", "press") or message:is("Escape") then
+        Screen:popLayer()
+        SendToMap("ChallengeTutHideArrow")
+        SendToMap("allowMouseProcessed")
+        if gameInfo:getCE() then
+            SendToMap("initChallengeTutLast")
+        end
+    end
 end
 
 function MapHandler(message)
@@ -313,8 +339,13 @@ function MapHandler(message)
         PlayCountryVideo(video, video.country)
     elseif window then
         OpenMapWindow(window)
+    elseif message:is("ChallengeTutorialEnding") then
+        ShowChallengeTutorialEnding()
     elseif message:is("startDoneLvl") then
         OpenChallengeChoice(message)
+    elseif message:is("lockAnim") then
+        -- The collector's edition's map asks for the lock once the flag has moved.
+        GUI:getLayer("Map"):getWidget("z_Bonus"):AcceptMessage(message)
     elseif message:is("z_Play", "press") then
         -- Play starts the level the flag stands on: on the first journey the furthest level reached, also
         -- when a done level was picked since (for its challenge or a replay).
@@ -339,7 +370,6 @@ function MapHandler(message)
     elseif message:is("z_Back", "press") or message:is("Escape") then
         LeaveMap()
         Screen:popLayer()
-        -- The menu's ring shows the stones of the journey as it is now.
-        GUI:getLayer("Menu"):getWidget("1_MainMenu"):AcceptMessage(Message("ReturnFromMap"))
+        ReturnToMenu()
     end
 end

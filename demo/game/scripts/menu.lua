@@ -7,12 +7,11 @@ function MenuHandler(message)
     if StoryMenuHandler(message) then
         return
     end
-    if message:is("Play", "press") then
+    if message:is("Play", "press") or message:is("Map", "press") then
+        LeaveMenuForMap()
         OpenMap()
     elseif message:is("Widgets", "press") then
         Open("Buttons")
-    elseif message:is("Map", "press") then
-        OpenMap()
     elseif message:is("Credits", "press") then
         OpenCredits()
     elseif message:is("Settings", "press") then
@@ -21,7 +20,9 @@ function MenuHandler(message)
         OpenProfiles()
     elseif message:is("Artefacts", "press") then
         OpenArtefacts()
-    elseif message:is("Exit", "press") or message:is("Escape") then
+    elseif message:is("Exit", "press") then
+        -- Only the button ends the game: Escape pressed once too often on the way back from a level
+        -- must not close it.
         CloseApplication()
     end
 end
@@ -60,6 +61,53 @@ local function MenuWidget(name)
     return GUI:getLayer("Menu"):getWidget(name)
 end
 
+local function Scene()
+    return MenuWidget("1_MainMenu")
+end
+
+local function Underwater()
+    return MenuWidget("3_Underwater")
+end
+
+-- The stages the ring and the gems showed when the player left the menu for the journey.
+local stagesWhenLeft = nil
+
+-- To the journey: the hi-score panel rests until the player is back, the screensaver's tip goes, and a
+-- fly-out of the gems ends on the gems of the player's progress.
+function LeaveMenuForMap()
+    Underwater():AcceptMessage(Message("HiscoreTick", 0))
+    Underwater():AcceptMessage(Message("HideSaverTip"))
+    Underwater():AcceptMessage(Message("EndSyncGems"))
+    Scene():AcceptMessage(Message("restoreMusic"))
+    stagesWhenLeft = gameInfo:getMaxStage()
+end
+
+-- Back from the journey: the ring shows the stones of the stages done, the gems of new stages are set in
+-- place and the hi-score panel comes round again. When the journey has ended and begun anew (the progress
+-- went back), the ring's stones vanish one by one and the gems of the journey fly out.
+function ReturnToMenu()
+    local scene = Scene()
+    scene:AcceptMessage(Message("ReturnFromMap"))
+    Underwater():AcceptMessage(Message("HiscoreTick", 1))
+    if stagesWhenLeft and gameInfo:getMaxStage() < stagesWhenLeft then
+        gameInfo:setMenuParam1(gameInfo:getMaxStage() - 1)
+        scene:AcceptMessage(Message("StonesDisappear"))
+        Underwater():AcceptMessage(Message("GemEffect"))
+    else
+        Underwater():AcceptMessage(Message("SyncGems"))
+    end
+    stagesWhenLeft = nil
+end
+
+-- The story's voices speak over the menu: its music falls to a fifth, and comes back with the menu.
+function QuietMenuMusic()
+    Scene():AcceptMessage(Message("killMusic"))
+end
+
+function RestoreMenuMusic()
+    Scene():AcceptMessage(Message("restoreMusic"))
+end
+
 -- The greeting shows the active player; the scene and the gems follow the player's progress.
 function ShowActivePlayer()
     local name = gameInfo:getName()
@@ -70,13 +118,19 @@ function ShowActivePlayer()
 end
 
 function ChoosePlayer(name)
-    if not gameInfo:isPlayerExist(name) then
+    local newcomer = not gameInfo:isPlayerExist(name)
+    if newcomer then
         gameInfo:AddNewPlayer(name)
     end
     gameInfo:setActivePlayer(name)
     ShowActivePlayer()
-    MenuWidget("1_MainMenu"):AcceptMessage(Message("ProfileChanged"))
-    MenuWidget("3_Underwater"):AcceptMessage(Message("SyncGems"))
+    Scene():AcceptMessage(Message("ProfileChanged"))
+    if newcomer then
+        Scene():AcceptMessage(Message("newcomer"))
+    end
+    -- The gems of the player before end at once; the new player's are set in place.
+    Underwater():AcceptMessage(Message("EndGemEffects"))
+    Underwater():AcceptMessage(Message("SyncGems"))
 end
 
 function OpenProfiles()
@@ -122,9 +176,13 @@ function OpenArtefacts()
 end
 
 function ArtifactHandler(message)
+    if message:is("BackWhileAppearing", "press") then
+        -- The stone still appearing on the screen's ring is set at once.
+        GUI:getLayer("Artifact"):getWidget("1_MainMenu"):AcceptMessage(Message("interruptAppearing"))
+    end
     if message:is("Back", "press") or message:is("BackWhileAppearing", "press") or message:is("Escape") then
         Screen:popLayer()
-        MenuWidget("1_MainMenu"):AcceptMessage(Message("ReturnFromMap"))
+        Scene():AcceptMessage(Message("ReturnFromMap"))
         -- After a stage's end the journey goes on from the map.
         FinishStageEnd()
     end

@@ -6,7 +6,10 @@ local storyLastPage = 2
 -- Where the story pages lead: "book" (the story book, from the menu) or "map" (back to the journey).
 local storyLeadsTo = "book"
 local bookPage = 0
+local bookSet = "SetHistory"
 local endPage = 0
+-- The pages of each set of the story book that a page turn leads through (the credits run by themselves).
+local bookPages = {SetHistory = 3, SetCongratulation = 2}
 
 local function Widget(layerName, widgetName)
     return GUI:getLayer(layerName):getWidget(widgetName)
@@ -30,6 +33,7 @@ end
 -- The story book in one of its sets ("SetHistory", "SetCredits", ...), from its first page.
 function OpenStoryBook(set)
     bookPage = 0
+    bookSet = set
     local book = Widget("StoryBook", "B_Book")
     book:AcceptMessage(Message(set))
     book:AcceptMessage(Message("Reset"))
@@ -66,6 +70,7 @@ end
 -- The menu's buttons of these screens; true when the message was one of them.
 function StoryMenuHandler(message)
     if message:is("Story", "press") then
+        QuietMenuMusic()
         OpenStory()
     elseif message:is("Finale", "press") then
         OpenFinale()
@@ -90,14 +95,16 @@ function StoryHandler(message)
             if storyLeadsTo == "book" then
                 OpenStoryBook("SetHistory")
             else
-                StoryLeftToMap()
+                MapShownAgain()
             end
         end
     elseif message:is("Escape") then
         Widget("Story", "B_Story"):AcceptMessage(Message("Show", 0))
         Screen:popLayer()
-        if storyLeadsTo == "map" then
-            StoryLeftToMap()
+        if storyLeadsTo == "book" then
+            RestoreMenuMusic()
+        else
+            MapShownAgain()
         end
     end
 end
@@ -105,13 +112,18 @@ end
 local function CloseStoryBook()
     Widget("StoryBook", "B_Book"):AcceptMessage(Message("Show", 0))
     Screen:popLayer()
+    RestoreMenuMusic()
 end
 
 function StoryBookHandler(message)
     if message:is("Next", "press") then
         bookPage = bookPage + 1
-        if bookPage < 3 then
+        if bookPage < (bookPages[bookSet] or 0) then
             Widget("StoryBook", "B_Book"):AcceptMessage(Message("SetPage", bookPage))
+        elseif bookSet == "SetCongratulation" then
+            -- The journey's congratulations lead on to the credits.
+            CloseStoryBook()
+            OpenStoryBook("SetCredits")
         else
             CloseStoryBook()
         end
@@ -131,7 +143,7 @@ function FinaleHandler(message)
     end
 end
 
--- The completion pages, then the credits slideshow until a click.
+-- The completion pages, then the congratulations and the credits slideshow until a click.
 function CompleteHandler(message)
     if message:is("Next", "press") then
         endPage = endPage + 1
@@ -140,7 +152,7 @@ function CompleteHandler(message)
         else
             Widget("Complete", "B_End"):AcceptMessage(Message("Show", 0))
             Screen:popLayer()
-            OpenStoryBook("SetCredits")
+            OpenStoryBook("SetCongratulation")
         end
     elseif message:is("Escape") then
         Widget("Complete", "B_End"):AcceptMessage(Message("Show", 0))
@@ -164,5 +176,7 @@ function BraxHandler(message)
         brax:AcceptMessage(Message("GoToTheButtonUrl"))
     elseif message:is("Back", "press") or message:is("Escape") then
         Screen:popLayer()
+        -- The player has seen the cross-promotion: its tip on the menu is not needed any more.
+        GUI:getLayer("Menu"):getWidget("1_MainMenu"):AcceptMessage(Message("ReturnFromBrax"))
     end
 end

@@ -1,0 +1,2 @@
+#include "foundation/Climb.h"
+#include "gui/Widget.h"  // named

@@ -1,0 +1,2 @@
+#include "gui/Widget.h"
+#include "screens/Banner.h"  // named

@@ -1,0 +1,2 @@
+#include "screens/Banner.h"
+#include "menu/Random.h"  // named

@@ -1,0 +1,436 @@
+// What a new player sees on the field of the real game: the level's goal, the artefact pieces, drawn on the
+// board from the start and in the slot once collected; tutorial windows that nothing of the screen covers.
+// With ORVANTHE_TEST_SCREENSHOTS set to a folder the screens are saved there as "look-*.png".
+#include "support/DemoSession.h"
+#include "support/DemoSteps.h"
+#include "support/FieldMoves.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameField.h"
+#include "game/GameStatistics.h"
+#include "game/GamefieldBorder.h"
+#include "game/SquareKinds.h"
+#include "gui/Layer.h"
+#include "profile/Artefact.h"
+#include "profile/GameInfo.h"
+#include "render/RectangleTexture.h"
+#include "screens/Help.h"
+#include "widgets/CheckButton.h"
+#include "widgets/MessageWindow.h"
+
+namespace {
+
+using DemoTest::Field;
+
+// Pixels of the square box (game coordinates, y up) that stand out from the box's middle colour: a drawn
+// picture has some, a bare cell or an empty slot none.
+int DetailIn(DemoTest::Driver& d, int cx, int cy, int half)
+{
+    std::vector<unsigned> pixels;
+    for (int y = cy - half; y < cy + half; ++y)
+        for (int x = cx - half; x < cx + half; ++x)
+            pixels.push_back(d.Pixel(x, 599 - y));
+    const auto channel = [](unsigned c, int shift) { return int(c >> shift & 0xFF); };
+    unsigned middle[3];
+    for (int k = 0; k < 3; ++k) {
+        std::vector<int> values;
+        for (unsigned c : pixels)
+            values.push_back(channel(c, 8 * k));
+        std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+        middle[k] = unsigned(values[values.size() / 2]);
+    }
+    int standing = 0;
+    for (unsigned c : pixels) {
+        int difference = 0;
+        for (int k = 0; k < 3; ++k)
+            difference += std::abs(channel(c, 8 * k) - int(middle[k]));
+        standing += difference > 90;
+    }
+    return standing;
+}
+
+// Every artefact piece on the board shows its picture in its cell.
+void ExpectPiecesOnTheBoard(DemoTest::Driver& d)
+{
+    GameField* field = Field(d);
+    ASSERT_NE(field, nullptr);
+    const GameBoard& board = field->Board();
+    int pieces = 0;
+    for (const auto& square : board.Squares()) {
+        if (!IsArtefactKind(square->_kind))
+            continue;
+        ++pieces;
+        const int cx = board._originX + square->_x * board._cellSize + board._cellSize / 2;
+        const int cy = board._originY + square->_y * board._cellSize + board._cellSize / 2;
+        EXPECT_GT(DetailIn(d, cx, cy, 14), 20) << "the piece in cell " << square->_x << ", " << square->_y;
+    }
+    EXPECT_GT(pieces, 0) << "the level's goal is on the board";
+}
+
+// Every collected piece shows in the slot, where the level's artefact is put together.
+void ExpectPiecesInTheSlot(DemoTest::Driver& d)
+{
+    GameField* field = Field(d);
+    ASSERT_NE(field, nullptr);
+    ASSERT_FALSE(field->_artefactIds.empty());
+    Artefact& artefact = g_Artefacts.at(std::size_t(field->_artefactIndex));
+    for (int id : field->_artefactIds) {
+        const ArtefactElement& element = artefact.getElement(id);
+        EXPECT_GT(DetailIn(d, field->_slotX + element.x + element.width / 2,
+                           field->_slotY + element.y + element.height / 2, element.width / 2 - 6),
+                  30)
+            << "piece " << id << " in the slot";
+    }
+}
+
+// A new player goes from the menu to the map.
+DemoTest::DemoSession& ToTheMap(DemoTest::DemoSession& session)
+{
+    return session.WaitFor("menu is up", DemoTest::TopIs("Menu"))
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", DemoTest::MapIsUp);
+}
+
+// ... and plays the level the map offers.
+DemoTest::DemoSession& PlayTheMapsLevel(DemoTest::DemoSession& session)
+{
+    return ToTheMap(session).Do("play the map's level", [](DemoTest::Driver& d) {
+        EXPECT_TRUE(d.ClickWidget("Map", "z_Play"));
+    });
+}
+
+struct GoalCase {
+    const char* name;
+    // From the menu to the level's first ready board.
+    std::function<void(DemoTest::DemoSession&)> start;
+    bool playToTheFirstPiece;
+};
+
+TEST(DemoFieldLook, TheGoalShowsOnTheBoardFromTheStartAndInTheSlotOnceCollected)
+{
+    const GoalCase cases[] = {
+        {"first-level",
+         [](DemoTest::DemoSession& session) {
+             session.Do("play the map's level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); });
+         },
+         true},
+        {"bonus-level",
+         [](DemoTest::DemoSession& session) {
+             session.Do("a player past the first level", [](DemoTest::Driver&) { g_GameInfo.getActivePlayer().maxLevel = 2; })
+                 .Do("press the bonus button", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
+                 .WaitFor("the first idol opens",
+                          [](DemoTest::Driver& d) {
+                              return d.TopLayer() == "BonusLevels" && g_GameInfo.getActivePlayer().idols.at(0).state == 2;
+                          },
+                          20)
+                 .Wait(0.5)
+                 .Do("click its first level", [](DemoTest::Driver& d) { d.ClickGamePoint(DemoTest::kFirstBonusItem); });
+         },
+         false},
+    };
+    for (const GoalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        DemoTest::DemoSession session("goal-" + name);
+        session.CountEveryFrameAsAFullStep();
+        ToTheMap(session);
+        c.start(session);
+        session.WaitFor("the level takes moves", DemoTest::Ready, 20)
+            .Do("the pieces on the board", [name](DemoTest::Driver& d) {
+                DemoTest::SaveScreenshot("look-goal-" + name + ".png");
+                ExpectPiecesOnTheBoard(d);
+            });
+        if (c.playToTheFirstPiece)
+            session.WaitFor("a piece is collected", DemoTest::PlayUntil([name](DemoTest::Driver& d) {
+                                GameField* field = Field(d);
+                                if (!field || field->_artefactIds.empty() || field->_artInFly > 0)
+                                    return false;
+                                DemoTest::SaveScreenshot("look-slot-" + name + ".png");
+                                ExpectPiecesInTheSlot(d);
+                                return true;
+                            }),
+                            300);
+        EXPECT_TRUE(session.Run());
+        session.ExpectNoErrorLines();
+    }
+}
+
+struct IntBox {
+    int left, bottom, right, top;
+    bool Meets(const IntBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+IntBox BoxOf(const IntRect& r)
+{
+    return IntBox{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+// What the field's layer draws after the field and its children (the tutorial windows): the widgets whose
+// names sort after the field's, each frame part of a border on its own.
+std::vector<std::pair<std::string, IntBox>> DrawnOverTheField(DemoTest::Driver& d)
+{
+    std::vector<std::pair<std::string, IntBox>> boxes;
+    Layer* layer = d.FindLayer("Field");
+    if (!layer)
+        return boxes;
+    for (const auto& [name, widget] : layer->GetWidgets()) {
+        if (widget->GetParent() || !widget->IsVisible() || name <= std::string("Field"))
+            continue;
+        if (auto* border = dynamic_cast<GamefieldBorder*>(widget)) {
+            std::vector<GamefieldBorder::Part> parts = border->GetBorders();
+            parts.push_back(border->GetSubstrate());
+            for (const GamefieldBorder::Part& part : parts)
+                if (part.texture)
+                    boxes.emplace_back(name, IntBox{part.x, part.y, part.x + part.texture->GetWidth(),
+                                                    part.y + part.texture->GetHeight()});
+        } else {
+            boxes.emplace_back(name, BoxOf(widget->GetRect()));
+        }
+    }
+    return boxes;
+}
+
+// The button is drawn whole: a few pixels above its lower edge, across its middle, it shows its own blue,
+// not what lies over it.
+void ExpectButtonWhole(DemoTest::Driver& d, const std::string& layer, const std::string& name)
+{
+    Widget* button = d.FindWidget(layer, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->IsVisible()) << name;
+    const IntRect& r = button->GetRect();
+    for (int x = r.x + r.w / 4; x <= r.x + 3 * r.w / 4; x += r.w / 4) {
+        const unsigned c = d.Pixel(x, 599 - (r.y + 8));
+        EXPECT_GT(int(c & 0xFF), int(c >> 16 & 0xFF) + 40) << layer << " " << name << " at " << x << std::hex << " " << c;
+    }
+}
+
+TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain)
+{
+    DemoTest::DemoSession session("level-end");
+    session.CountEveryFrameAsAFullStep();
+    PlayTheMapsLevel(session)
+        .WaitFor("the level is won", DemoTest::PlayUntil(DemoTest::TopIs("Statistics")), 300)
+        .WaitFor("the result page opens", DemoTest::ResultPageOpen, 10)
+        .WaitFor("every result has burnt in", [](DemoTest::Driver& d) {
+            auto* page = dynamic_cast<GameStatistics*>(d.FindWidget("Statistics", "GameStatistics"));
+            return page && page->_text._allShown && d.FindWidget("Statistics", "Ok")->IsVisible();
+        }, 20)
+        .Wait(0.5)
+        .Do("its buttons lie above the scroll's rod", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-result.png");
+            ExpectButtonWhole(d, "Statistics", "Ok");
+            ExpectButtonWhole(d, "Statistics", "Menu");
+        })
+        .Do("back to the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); })
+        .WaitFor("the map again", DemoTest::MapIsUp)
+        .Do("play the next level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("it takes moves", DemoTest::Ready, 20)
+        .Do("its clock cut short for the test", [](DemoTest::Driver& d) {
+            Field(d)->_levelTime = 1.0f;
+            g_GameInfo.getActivePlayer().timeToLevel = 1.0f;
+        })
+        .WaitFor("a move starts the clock and the level is lost",
+                 DemoTest::PlayUntil(DemoTest::TopIs("OutOfTime"), DemoTest::Aim::SparePieces), 60)
+        .Wait(1.0)
+        .Do("the lost level's screen offers to play it again", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-lost.png");
+            ExpectButtonWhole(d, "OutOfTime", "Again");
+            ExpectButtonWhole(d, "OutOfTime", "Menu");
+            EXPECT_TRUE(d.ClickWidget("OutOfTime", "Again"));
+        })
+        .WaitFor("the level takes moves again", DemoTest::Ready, 20)
+        .Do("it is the same level from its start", [](DemoTest::Driver& d) {
+            GameField* field = Field(d);
+            EXPECT_EQ(field->_stage, 1);
+            EXPECT_EQ(field->_level, 2);
+            EXPECT_EQ(field->_movesMade, 0);
+            EXPECT_GT(field->_levelTime, 1.0f);
+        })
+        .WaitFor("it plays", DemoTest::PlayUntil([](DemoTest::Driver& d) { return Field(d)->_movesMade > 0; }), 30);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// A fresh player's first challenge, won: the level after it shows its own time bar, with nothing of the
+// challenge (its panel, its moves counter) left over it.
+TEST(DemoFieldLook, NothingOfAWonChallengeStaysOnTheNextLevel)
+{
+    DemoTest::DemoSession session("challenge-after");
+    session.CountEveryFrameAsAFullStep();
+    ToTheMap(session);
+    DemoTest::WinLevelFromTheMap(session);
+    session.WaitFor("the map again", DemoTest::MapIsUp).Wait(3.0);
+    DemoTest::WinLevelFromTheMap(session);
+    session.WaitFor("the map again", DemoTest::MapIsUp)
+        .Wait(4.0)
+        .Do("click the first, completed level", [](DemoTest::Driver& d) { d.ClickGamePoint(DemoTest::kFirstPoint); })
+        .WaitFor("take its challenge", DemoTest::PressOnTheChoice("z_Take"), 20)
+        .WaitFor("the challenge takes moves", DemoTest::Ready, 40)
+        .WaitFor("the challenge is won", DemoTest::PlayUntil(DemoTest::TopIs("Statistics")), 240)
+        .WaitFor("its Ok shows", [](DemoTest::Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); }, 30)
+        .Do("Ok", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Ok")); })
+        .WaitFor("the map tells of the won challenge", DemoTest::TopIs("ChallengeTutorialEnding"), 20)
+        .WaitFor("its message closed", [](DemoTest::Driver& d) {
+            auto* w = dynamic_cast<MessageWindow*>(d.FindWidget("ChallengeTutorialEnding", "ChallengeTutorialEnding"));
+            if (w && d.TopLayer() == "ChallengeTutorialEnding" && d.StepSeconds() > 1.0 && d.Frame() % 30 == 0)
+                DemoTest::PressOk(d, *w);
+            return DemoTest::MapIsUp(d);
+        }, 20)
+        .Wait(2.0)
+        .Do("play on", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the next level takes moves", DemoTest::Ready, 40)
+        .Wait(1.0)
+        .Do("its time bar shows, free", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-after-challenge.png");
+            GameField* field = Field(d);
+            EXPECT_FALSE(field->_challengePlay);
+            for (int x : {315, 400, 500}) {
+                const unsigned bar = d.Pixel(x, 599 - 8);
+                EXPECT_GT(int(bar >> 8 & 0xFF), int(bar >> 16 & 0xFF) + 40) << "time bar at " << x << std::hex << " " << bar;
+            }
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// What of each square a help window shows (its rectangle on the screen clipped to the window) lies on the
+// window's board; false, naming the square, for the first that shows off its board.
+// Only windows whose view stands at its place count (a drifting view shows what it drifts to).
+bool HelpSquaresOnTheirBoards(DemoTest::Driver& d, std::vector<GamePoint>& places, std::string& where)
+{
+    auto* help = dynamic_cast<Help::Help*>(d.FindWidget("HelpScreen", "Help"));
+    if (!help)
+        return true;
+    for (const Help::HelpSubWindow& sub : help->SubWindows()) {
+        const std::size_t n = std::size_t(&sub - help->SubWindows().data());
+        if (places.size() <= n)
+            places.push_back(GamePoint{sub.fieldX, sub.fieldY});
+        if (places[n].x != sub.fieldX || places[n].y != sub.fieldY)
+            continue;
+        const GameBoard& board = sub.field->Board();
+        const auto screenX = [&](float x) { return float(sub.x + sub.fieldX) + sub.scale * x; };
+        const auto screenY = [&](float y) { return float(sub.y + sub.fieldY) + sub.scale * y; };
+        const float cell = float(board._cellSize);
+        const float boardLeft = screenX(float(board._originX)), boardBottom = screenY(float(board._originY));
+        const float boardRight = screenX(float(board._originX) + cell * float(board._cols));
+        const float boardTop = screenY(float(board._originY) + cell * float(board._rows));
+        for (const auto& square : board.Squares()) {
+            const float left = std::max(screenX(float(board._originX) + square->_posX), float(sub.x));
+            const float bottom = std::max(screenY(float(board._originY) + square->_posY), float(sub.y));
+            const float right = std::min(screenX(float(board._originX) + square->_posX + cell), float(sub.x + sub.w));
+            const float top = std::min(screenY(float(board._originY) + square->_posY + cell), float(sub.y + sub.h));
+            if (left >= right || bottom >= top)
+                continue;  // not in the window at all
+            if (left < boardLeft - 0.5f || right > boardRight + 0.5f || bottom < boardBottom - 0.5f ||
+                top > boardTop + 0.5f) {
+                where = sub.field->GetName() + ": the square of cell " + std::to_string(square->_x) + ", " +
+                        std::to_string(square->_y) + " shows at " + std::to_string(int(left)) + ", " +
+                        std::to_string(int(bottom)) + " .. " + std::to_string(int(right)) + ", " +
+                        std::to_string(int(top)) + ", off its board's top " + std::to_string(int(boardTop));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(DemoFieldLook, HelpDemonstrationsShowTheirChipsOnlyOnTheirBoards)
+{
+    DemoTest::DemoSession session("help-boards");
+    session.CountEveryFrameAsAFullStep();
+    PlayTheMapsLevel(session)
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .Do("press Help", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Field", "z_FieldHelp")); })
+        .WaitFor("the help screen is up", DemoTest::TopIs("HelpScreen"))
+        // A whole cycle of the script: both demonstrations swap, clear lines and refill their boards.
+        .WaitFor("a cycle of the demonstrations", [places = std::make_shared<std::vector<GamePoint>>()](DemoTest::Driver& d) {
+            std::string where;
+            if (!HelpSquaresOnTheirBoards(d, *places, where)) {
+                DemoTest::SaveScreenshot("look-help-off-board.png");
+                ADD_FAILURE() << where;
+                return true;
+            }
+            return d.StepSeconds() > 10.5;
+        }, 20);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// A tutorial as the field's developer display opens it, at the place its trigger gives it in play.
+struct Tutorial {
+    int trigger, index, kind;
+    const char* key;
+};
+
+TEST(DemoFieldLook, TutorialWindowsLieOnTheScreenWithNothingDrawnOverThem)
+{
+    const Tutorial tutorials[] = {
+        {1, 0, 0, "msg_2"},          {2, 0, 0, "msg_4"},         {3, 0, 0, "msg_3"},
+        {4, 0, 64, "bonus_1"},       {4, 0, 66, "bonus_3"},      {4, 0, 16, "locked_chip"},
+        {5, 0, 0, "clickBonus_1"},   {5, 1, 0, "clickBonus_2"},  {5, 2, 0, "clickBonus_3"},
+        {5, 3, 0, "clickBonus_4"},   {6, 0, 0, "thisIsTimer"},   {7, 0, 0, "artefactSwap"},
+        {8, 0, 0, "soYouCollectSun"}, {9, 0, 0, "youTakeSun"},   {10, 0, 0, "FirstChallenge"},
+    };
+    DemoTest::DemoSession session("tutorial-windows");
+    session.CountEveryFrameAsAFullStep();
+    PlayTheMapsLevel(session)
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        // Tips open once squares have fallen.
+        .WaitFor("a move that spares the pieces", DemoTest::PlayUntil([](DemoTest::Driver& d) {
+                     return Field(d) && Field(d)->_movesMade > 0;
+                 }, DemoTest::Aim::SparePieces), 30);
+    for (const Tutorial& t : tutorials) {
+        const std::string key = t.key;
+        session
+            .WaitFor("no tutorial is open before " + key,
+                     [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d) && DemoTest::Ready(d); }, 20)
+            .Do("open " + key, [t](DemoTest::Driver& d) {
+                // The OK of a window whose "Show hints" stays ticked keeps the tutorials on.
+                EXPECT_TRUE(g_GameInfo.getActivePlayer().hintsEnabled);
+                Field(d)->ShowTutorialMessage(t.trigger, t.index, t.kind);
+            })
+            .WaitFor(key + " has popped in",
+                     [key](DemoTest::Driver& d) {
+                         return d.FindWidget("Field", key) && Field(d)->_messageTime > 0.6f;
+                     },
+                     5)
+            .Do(key + " lies on the screen under nothing", [key](DemoTest::Driver& d) {
+                DemoTest::SaveScreenshot("look-tutorial-" + key + ".png");
+                const IntBox window = BoxOf(d.FindWidget("Field", key)->GetRect());
+                EXPECT_TRUE(window.left >= 0 && window.bottom >= 0 && window.right <= 800 && window.top <= 600)
+                    << key << " at " << window.left << ", " << window.bottom << " .. " << window.right << ", "
+                    << window.top;
+                for (const auto& [name, box] : DrawnOverTheField(d))
+                    EXPECT_FALSE(window.Meets(box)) << key << " under " << name << " at " << box.left << ", "
+                                                    << box.bottom;
+            })
+            .WaitFor(key + " is closed", [key](DemoTest::Driver& d) {
+                return !DemoTest::CloseTutorial(d) && !d.FindWidget("Field", key);
+            }, 10);
+    }
+    session.Do("open the last one again", [](DemoTest::Driver& d) { Field(d)->ShowTutorialMessage(10, 0, 0); })
+        .WaitFor("it has popped in", [](DemoTest::Driver& d) {
+            return d.FindWidget("Field", "FirstChallenge") && Field(d)->_messageTime > 0.6f;
+        }, 5)
+        .Do("untick its \"Show hints\"", [](DemoTest::Driver& d) {
+            auto* window = dynamic_cast<MessageWindow*>(d.FindWidget("Field", "FirstChallenge"));
+            const IntRect box = window->GetCheckButton()->GetHitRect();
+            const int o = int(window->GetPopOffset());
+            d.ClickGamePoint(GamePoint(box.x + box.w / 2 - o, box.y + box.h / 2 + o));
+        })
+        .WaitFor("it is closed", [](DemoTest::Driver& d) {
+            return !DemoTest::CloseTutorial(d) && !d.FindWidget("Field", "FirstChallenge");
+        }, 10)
+        .Do("the tutorials are off", [](DemoTest::Driver&) { EXPECT_FALSE(g_GameInfo.getActivePlayer().hintsEnabled); });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+// What a new player meets in the first hour, through the real game on the demo: a paced frame, the menu's
+// name field and keys, the artefact screen, the finale left to itself, the map's tooltips, and saves that
+// fail. With ORVANTHE_TEST_SCREENSHOTS set to a folder the screens are saved there as "first-hour-*.png".
+#include "support/DemoSession.h"
+#include "support/DemoSteps.h"
+
+#include "gui/Layer.h"
+#include "gui/Widget.h"
+#include "widgets/GameButton.h"
+#include "widgets/MessageWindow.h"
+#include "map/Map.h"
+#include "menu/ArtifactScreen.h"
+#include "profile/GameInfo.h"
+#include "screens/LastMultScene.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+
+using DemoTest::Driver;
+using DemoTest::SaveScreenshot;
+using DemoTest::TopIs;
+using DemoTest::WorldMap;
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Counts the frames presented in three seconds of wall time: no more than the display refreshes (60 Hz
+// when the system does not tell), with a little room for the clock's granularity.
+DemoTest::DemoSession::Step PresentsAtMostTheRefreshRate(const std::string& screen)
+{
+    struct Count {
+        double start = -1.0;
+        long firstFrame = 0;
+    };
+    auto count = std::make_shared<Count>();
+    return [=](Driver& d) {
+        if (count->start < 0.0) {
+            count->start = WallSeconds();
+            count->firstFrame = d.Frame();
+            return false;
+        }
+        const double elapsed = WallSeconds() - count->start;
+        if (elapsed < 3.0)
+            return false;
+        const double framesPerSecond = double(d.Frame() - count->firstFrame) / elapsed;
+        std::printf("%s: %.1f presented frames a second\n", screen.c_str(), framesPerSecond);
+        EXPECT_GT(framesPerSecond, 5.0) << screen;
+        EXPECT_LE(framesPerSecond, 62.0) << screen;
+        return true;
+    };
+}
+
+// The offscreen window has no vertical blank: its presents return at once, as on a virtual X server. Run as
+// a player's window, the menu and the credits (a light screen, drawn unpaced some 400 times a second on the
+// development machine) present no more frames a second than the display refreshes.
+TEST(FirstHourDemo, ScreensPresentNoMoreFramesThanTheDisplayRefreshes)
+{
+    DemoTest::DemoSession session("first-hour-pacing");
+    session.PaceFramesAsAPlayersWindow();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Wait(1.0)
+        .WaitFor("the menu's frames", PresentsAtMostTheRefreshRate("menu"))
+        .Do("press Credits", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Credits")); })
+        .WaitFor("credits roll", TopIs("Credits"))
+        .Wait(1.0)
+        .WaitFor("the credits' frames", PresentsAtMostTheRefreshRate("credits"));
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+MainMenu::ArtifactScreen* ArtefactScreen(Driver& d)
+{
+    return dynamic_cast<MainMenu::ArtifactScreen*>(d.FindWidget("Artifact", "4_artifact"));
+}
+
+// The menu's name field, the options, and the artefact screen of a player who finished the first country.
+TEST(FirstHourDemo, TheNameFieldTakesWhatItsFontDrawsAndTheArtefactScreenDescribesTheStoneUnderTheMouse)
+{
+    DemoTest::DemoSession session("first-hour-menu");
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
+        .Do("press it", [](Driver& d) { d.Click(112, 132); })
+        .WaitFor("the players' window is up", TopIs("Profiles"))
+        .Do("type a name with an emoji and a letter the font lacks",
+            [](Driver& d) {
+                d.Type("Ann");
+                d.Type("\xF0\x9F\x98\x80");  // U+1F600
+                d.Type("\xE2\x98\x83");      // U+2603, a snowman
+                d.Type("a");
+            })
+        .Wait(0.2)
+        .Do("picture of the field", [](Driver&) { SaveScreenshot("first-hour-name.png"); })
+        .Do("press Enter", [](Driver& d) { d.Key(SDLK_RETURN); })
+        .WaitFor("back on the menu", TopIs("Menu"))
+        .Do("the player is named by what the field shows",
+            [](Driver&) {
+                EXPECT_EQ(g_GameInfo.getActivePlayer().name, "Anna");
+                EXPECT_TRUE(g_GameInfo.isPlayerExist("Anna"));
+            })
+
+
+        .Do("open the options", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Settings")); })
+        .WaitFor("options are up", TopIs("Options"))
+        .Wait(3.0)
+        .Do("picture of the options", [](Driver&) { SaveScreenshot("first-hour-options.png"); })
+        .Do("close them", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("menu again", TopIs("Menu"))
+
+        // The first country is done: its stone shows on the ring, at the place of the first stage's stone.
+        .Do("finish the first country", [](Driver&) { g_GameInfo.getActivePlayer().maxStage = 2; })
+        .Do("open the artefacts", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Artefacts")); })
+        .WaitFor("the artefact screen is up", TopIs("Artifact"))
+        .Wait(1.0)
+        .Do("point at the first stage's stone, left on the ring", [](Driver& d) { d.MoveTo(594, 600 - 430); })
+        .Wait(1.0)
+        .Do("its artefact is described",
+            [](Driver& d) {
+                SaveScreenshot("first-hour-artefact.png");
+                ASSERT_NE(ArtefactScreen(d), nullptr);
+                EXPECT_EQ(ArtefactScreen(d)->Stones().Current(), 0);
+                EXPECT_EQ(ArtefactScreen(d)->Parts().current, 0);
+            })
+        .Do("point at the top of the ring, where no stone was earned", [](Driver& d) { d.MoveTo(670, 600 - 506); })
+        .Wait(0.5)
+        .Do("nothing is described there", [](Driver& d) { EXPECT_EQ(ArtefactScreen(d)->Parts().current, -1); })
+        .Do("leave", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Artifact", "Back")); })
+        .WaitFor("menu at the end", TopIs("Menu"));
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+LastMultScene* Finale(Driver& d)
+{
+    return dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"));
+}
+
+// The finale from the menu, left to end by itself: its screen stays its own (nothing of the menu shows
+// through beside its Continue) until Continue leads on, and the menu it comes back to has no Continue.
+TEST(FirstHourDemo, TheFinaleLeftToItselfLeavesNoButtonOnTheMenu)
+{
+    DemoTest::DemoSession session("first-hour-finale");
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("picture of the menu", [](Driver&) { SaveScreenshot("first-hour-menu.png"); })
+        .Do("press Finale", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Finale")); })
+        .WaitFor("the cut-scene runs", [](Driver& d) { return d.TopLayer() == "Finale" && !Finale(d)->IsIdle(); })
+        .WaitFor("it ends by itself", [](Driver& d) { return Finale(d)->IsIdle(); }, 60)
+        .Wait(1.0)
+        .Do("nothing of the menu shows under the finale's button",
+            [](Driver& d) {
+                SaveScreenshot("first-hour-finale-ended.png");
+                EXPECT_EQ(d.TopLayer(), "Finale");
+                // The menu's Play button and the logo's corner, well away from Continue.
+                for (const auto& [x, y] : {std::pair{400, 160}, std::pair{150, 60}, std::pair{650, 300}})
+                    EXPECT_EQ(d.Pixel(x, y), 0u) << x << "," << y;
+            })
+        .Do("press Continue", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Finale", "Continue")); })
+        .WaitFor("completion pages", TopIs("Complete"))
+        .Do("leave them", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("menu again", TopIs("Menu"))
+        .Wait(0.5)
+        .Do("picture of the menu after", [](Driver&) { SaveScreenshot("first-hour-menu-after-finale.png"); });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// A new player's map: the tooltip of the first route point names the country, the level and the bonuses;
+// stray Escapes lose neither the level nor the game.
+TEST(FirstHourDemo, TheMapsTooltipNamesTheLevelAndStrayEscapesLoseNothing)
+{
+    DemoTest::DemoSession session("first-hour-map");
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("map is up", DemoTest::MapIsUp)
+        .Wait(2.0)
+        .Do("picture of the map", [](Driver&) { SaveScreenshot("first-hour-map.png"); })
+        .Do("point at the first route point",
+            [](Driver& d) { d.MoveTo(DemoTest::kFirstPoint.x, 599 - DemoTest::kFirstPoint.y); })
+        .WaitFor("its tooltip shows",
+                 [](Driver& d) {
+                     const Map::Map* map = WorldMap(d);
+                     return map->_hoverStage == 0 && map->_hoverLevel == 0 && map->_hoverTime > 0.6f;
+                 },
+                 5)
+        .Do("the tooltip's texts",
+            [](Driver& d) {
+                SaveScreenshot("first-hour-map-tooltip.png");
+                const Map::Map::LevelTooltipTexts texts = WorldMap(d)->LevelTooltip(0, 0);
+                EXPECT_EQ(texts.title, "WILD WEST, Level 1");
+                EXPECT_EQ(texts.bonuses, "Bonuses:");
+            })
+
+        // Escape pressed six times in a row from the level's start: the level asks before it is left, and
+        // no key leaves the menu.
+        .Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the level starts", TopIs("Field"), 10)
+        .Do("six quick Escapes",
+            [](Driver& d) {
+                for (int i = 0; i < 6; ++i)
+                    d.Key(SDLK_ESCAPE);
+            })
+        .Wait(1.0)
+        .Do("the level asks and waits",
+            [](Driver& d) {
+                EXPECT_EQ(d.TopLayer(), "LeaveLevel");
+                SaveScreenshot("first-hour-leave-level.png");
+            })
+        .Do("play on", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("LeaveLevel", "Stay")); })
+        .WaitFor("on the level again", TopIs("Field"), 5)
+        .Do("Escape once more", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("the level asks", TopIs("LeaveLevel"), 5)
+        .Do("leave", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("LeaveLevel", "Leave")); })
+        .WaitFor("map again", DemoTest::MapIsUp, 10)
+        .Do("Escape on the map", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("menu", TopIs("Menu"), 10)
+        .Do("Escape on the menu", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .Wait(1.0)
+        .Do("the game goes on", [](Driver& d) { EXPECT_EQ(d.TopLayer(), "Menu"); });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// The per-user data folder, made before the game makes it, as an earlier run left it.
+void MakeDataFolder(const DemoTest::DemoSession& session)
+{
+    const std::string& folder = session.DataFolder();
+    mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0700);
+    mkdir(folder.c_str(), 0700);
+}
+
+// After the first won challenge the map points at the country and says what the challenge was, then takes
+// clicks again: the country's video button plays its story.
+TEST(FirstHourDemo, AfterTheFirstChallengeTheMapExplainsItAndTakesClicksAgain)
+{
+    // The Wild West video button's middle, y from the top.
+    constexpr int kVideoX = 64, kVideoY = 352;
+    DemoTest::DemoSession session("first-hour-challenge");
+    session.CountEveryFrameAsAFullStep();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("map is up", DemoTest::MapIsUp);
+    for (int level = 0; level < 2; ++level) {
+        DemoTest::WinLevelFromTheMap(session);
+        session.WaitFor("map again", DemoTest::MapIsUp, 20).Wait(4.0);
+    }
+    session.Do("pick the first level", [](Driver& d) { d.ClickGamePoint(DemoTest::kFirstPoint); })
+        .WaitFor("the challenge is offered", TopIs("TakeChallenge"), 10)
+        .Wait(1.5)
+        .WaitFor("take it", DemoTest::PressOnTheChoice("z_Take"), 10);
+    DemoTest::QuickWinTheLevel(session);
+    session.WaitFor("the map says what the challenge was", TopIs("ChallengeTutorialEnding"), 30)
+        .Wait(1.0)
+        .Do("picture of the window", [](Driver&) { SaveScreenshot("first-hour-challenge-won.png"); })
+        .Do("press OK",
+            [](Driver& d) {
+                const auto* window =
+                    dynamic_cast<MessageWindow*>(d.FindWidget("ChallengeTutorialEnding", "ChallengeTutorialEnding"));
+                ASSERT_NE(window, nullptr);
+                const IntRect& ok = window->GetButton()->GetRect();
+                d.MoveTo(ok.x + ok.w / 2, 599 - (ok.y + ok.h / 2));
+                d.ClickGamePoint(GamePoint{ok.x + ok.w / 2, ok.y + ok.h / 2});
+            })
+        .WaitFor("the map again", DemoTest::MapIsUp, 5)
+        .Do("the map takes clicks", [](Driver& d) { EXPECT_TRUE(WorldMap(d)->_mouseAllowed); })
+        .Do("point at the video button", [=](Driver& d) { d.MoveTo(kVideoX, kVideoY); })
+        .Wait(0.5)
+        .Do("click it", [=](Driver& d) { d.Click(kVideoX, kVideoY); })
+        .WaitFor("the story expands over the map", [](Driver& d) { return WorldMap(d)->_videoExpanded; }, 10);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// Saves that fail leave error lines: a "GameInfo.xml" that cannot be read is kept aside and said so, and
+// one that cannot be written over (here a folder stands in its place, as a read-only data folder does for
+// a user who may not write it) is reported at the save.
+TEST(FirstHourDemo, ACorruptOrUnwritableSaveLeavesAnErrorLine)
+{
+    {
+        DemoTest::DemoSession session("first-hour-corrupt");
+        MakeDataFolder(session);
+        std::ofstream(session.DataFolder() + "/GameInfo.xml") << "<GameInfo version=\"1\"><Profiles><Player name=";
+        session.WaitFor("menu is up", TopIs("Menu"));
+        EXPECT_TRUE(session.Run());
+        const std::vector<std::string> errors = session.ErrorLines();
+        ASSERT_EQ(errors.size(), 1u) << session.Log();
+        EXPECT_NE(errors[0].find("GameInfo.xml.bad"), std::string::npos) << errors[0];
+        EXPECT_NE(ReadFile(session.DataFolder() + "/GameInfo.xml.bad").find("<Player name="), std::string::npos);
+    }
+    {
+        DemoTest::DemoSession session("first-hour-unwritable");
+        MakeDataFolder(session);
+        mkdir((session.DataFolder() + "/GameInfo.xml").c_str(), 0700);
+        session.WaitFor("menu is up", TopIs("Menu"))
+            .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
+            .Do("press it", [](Driver& d) { d.Click(112, 132); })
+            .WaitFor("the players' window is up", TopIs("Profiles"))
+            .Do("take the first new player", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Profiles", "PlayerAmber")); })
+            .WaitFor("back on the menu", TopIs("Menu"));
+        EXPECT_TRUE(session.Run());
+        bool saveReported = false;
+        for (const std::string& line : session.ErrorLines())
+            saveReported = saveReported || line.find("Can't save") != std::string::npos;
+        EXPECT_TRUE(saveReported) << session.Log();
+    }
+}
+
+} // namespace
