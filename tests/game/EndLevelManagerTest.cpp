@@ -301,6 +301,7 @@ TEST_F(EndLevelManagerTest, TheArtefactIsGatheredAfterAStagesLastLevelAndTheLast
         g_GameInfo.SetPlayBonusLevel(c.bonus);
         _field->_challengePlay = c.challenge;
         g_ControllerManager.addController(new EndLevelManager(*_field, false));
+        Run(60);
         _field->MouseDown(GamePoint(400, 300));
         Run(3);
         EXPECT_EQ(g_GameInfo.getNeedCollectArtefact(), c.gathered);

@@ -158,9 +158,9 @@ TEST(CampaignDemo, EnglandsObstaclesPlayAndABombLosesTheLevelWhoseCountryStartsA
                                [](const auto& square) { return square->_sandGrowing; }) ||
                    CountSquares(d, IsSandSquare) > *sand;
         }, 10)
-        .Do("picture of the sand", [](Driver&) { SaveScreenshot("campaign-england-sand.png"); })
-        .Do("leave", [](Driver& d) { d.Key(SDLK_ESCAPE); })
-        .WaitFor("the map is up", MapIsUp)
+        .Do("picture of the sand", [](Driver&) { SaveScreenshot("campaign-england-sand.png"); });
+    DemoTest::LeaveTheLevel(session);
+    session.WaitFor("the map is up", MapIsUp)
         .Do("on to the last level", [](Driver&) { g_GameInfo.getActivePlayer().maxLevel = 3; })
         .Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("the bombs' level takes moves", DemoTest::Ready, 30)
@@ -236,9 +236,9 @@ TEST(CampaignDemo, EveryBonusLevelFramesItsBoardInTheLookOfACountryOfItsOwn)
                 EXPECT_EQ(DemoTest::Field(d)->_stage, country);
                 EXPECT_EQ(DemoTest::Field(d)->Look().decoles.Country(), country);
                 SaveScreenshot("campaign-look-" + std::to_string(country) + ".png");
-            })
-            .Do("leave", [](Driver& d) { d.Key(SDLK_ESCAPE); })
-            .WaitFor("back at the idols", TopIs("BonusLevels"))
+            });
+        DemoTest::LeaveTheLevel(session);
+        session.WaitFor("back at the idols", TopIs("BonusLevels"))
             .Wait(0.5);
     }
     EXPECT_TRUE(session.Run());
@@ -345,19 +345,3 @@ TEST(CampaignDemo, TheLastBonusLevelGathersTheCalendarThatFliesToTheMap)
 
 } // namespace
 
-namespace {
-TEST(CampaignScratch, ObstacleLevelWon)
-{
-    DemoTest::DemoSession session("scratch-obstacle");
-    session.CountEveryFrameAsAFullStep();
-    session.WaitFor("menu is up", TopIs("Menu"))
-        .Do("a traveller on England's first level", [](Driver&) { PlayerAt(3, 1); g_GameInfo.getActivePlayer().isShownChallengeTip = 4; })
-        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", MapIsUp)
-        .Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
-        .WaitFor("the level takes moves", DemoTest::Ready, 30)
-        .WaitFor("the obstacle level ends", DemoTest::PlayUntil([](Driver& d) { return d.TopLayer() == "Statistics" || d.TopLayer() == "OutOfTime"; }), 400)
-        .Do("won", [](Driver& d) { EXPECT_EQ(d.TopLayer(), "Statistics") << DemoTest::Field(d)->_movesMade; std::printf("moves %d time %.1f\n", DemoTest::Field(d)->_movesMade, d.Seconds()); });
-    EXPECT_TRUE(session.Run());
-}
-}

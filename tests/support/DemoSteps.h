@@ -83,6 +83,14 @@ inline void WinLevelFromTheMap(DemoSession& session)
     QuickWinTheLevel(session);
 }
 
+// Escape on the field asks before the level is given up; the player leaves it.
+inline void LeaveTheLevel(DemoSession& session)
+{
+    session.Do("Escape", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("the field asks first", TopIs("LeaveLevel"), 10)
+        .Do("leave", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("LeaveLevel", "Leave")); });
+}
+
 inline MainMenu::ArtifactScreen* Artefacts(Driver& d)
 {
     return dynamic_cast<MainMenu::ArtifactScreen*>(d.FindWidget("Artifact", "4_artifact"));
