@@ -23,7 +23,7 @@
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "sound/SoundSystemImpl.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
 GameField::ButtonQuery GameField::s_rightButton = nullptr;

@@ -100,14 +100,15 @@ bool GameField::BonusButtonUsable(int i) const
 
 bool GameField::MouseDown(const GamePoint& point)
 {
-    AddTrace("-------- MouseDown in GameField" + GetName() + " --------");
-    AddTrace("");
     if (!NoControllerRunning("EndLevelManager"))
         StopController("EndLevelManager");
+    // A press that a pop-up takes never reached the field: it leaves no trace.
     if (g_AchievementPopups.MouseDown(point))
         return true;
     if (g_GameInfo.devMode && point.x >= 0 && point.x <= 50 && point.y >= 0 && point.y <= 50)
         _sunEnergy = 0.9f;
+    AddTrace("-------- MouseDown in GameField" + GetName() + " --------");
+    AddTrace("");
     if (point.x > 700 && point.y > 560)
         return false;
     if (_isShowMessage && _messageTime > 1.0f) {

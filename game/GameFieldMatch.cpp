@@ -11,7 +11,7 @@
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

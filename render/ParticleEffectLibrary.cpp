@@ -6,7 +6,7 @@
 #include "foundation/ByteBuffer.h"
 #include "foundation/FileUtils.h"
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 ParticleEffectLibrary g_ParticleEffectLibrary;
 
@@ -25,6 +25,14 @@ bool HasName(const std::vector<std::unique_ptr<ParticleEffect>>& effects, const 
 std::string ParticleEffectLibrary::CompactPath(const std::string& path)
 {
     return (path.size() < 3 ? path : path.substr(0, path.size() - 3)) + "pbi";
+}
+
+std::vector<std::string> ParticleEffectLibrary::Names() const
+{
+    std::vector<std::string> names;
+    for (const auto& effect : _effects)
+        names.push_back(effect->GetName());
+    return names;
 }
 
 bool ParticleEffectLibrary::Load(const std::string& path)

@@ -30,6 +30,8 @@ public:
     void Clear() { _effects.clear(); }
 
     std::size_t GetCount() const { return _effects.size(); }
+    // The prototypes' names in load order.
+    std::vector<std::string> Names() const;
 
     // The compact name of an effect file.
     static std::string CompactPath(const std::string& path);

@@ -39,7 +39,7 @@ fi
 
 # Readers of XML get the demo's element and attribute names as a dictionary.
 xml_targets="artefacts backgrounds datatables frames gameinfo gfxfileinfo gui help keymap levels particles_xml
-  resources settings subtitles texteffects texts"
+  resources settings subtitles texteffects texts widget_settings"
 
 run_one() {
   local target=$1 out="$build/fuzz/$1"

@@ -4,6 +4,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "foundation/XmlParse.h"
+#include "foundation/XmlReaders.h"
 #include "game/BoardState.h"
 #include "game/DemoScript.h"
 #include "game/GameBackgrounds.h"
@@ -13,8 +14,10 @@
 #include "gui/EffectList.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
+#include "gui/InputWidgets.h"
 #include "gui/Layer.h"
 #include "gui/MessageQueue.h"
+#include "gui/ScreenImpl.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/ParticleEffectLibrary.h"
@@ -82,31 +85,38 @@ void RunFrames(const std::function<void(float)>& update, const std::function<voi
     }
 }
 
+// One frame of the screen as the main loop runs it: the layers and their controllers updated, the top
+// layer's messages handed out, everything drawn.
+void ScreenFrame()
+{
+    constexpr float kStep = 0.05f;
+    g_Screen.Update(kStep);
+    g_ControllerManager.Update(kStep);
+    g_Screen.DispatchMessages();
+    Fuzz::DrawFrame([] { g_Screen.Draw(); });
+}
+
 } // namespace
 
-// A GUI file: its layers loaded, updated with their controllers and drawn for a second, then deleted as
-// the game deletes them at the end.
+// A GUI file, then (after a separator line) a player's input: its layers loaded, each put on the screen in
+// turn and played with the input (a fixed tour without any), updated with their controllers and drawn, and
+// deleted as the game deletes them at the end.
 FUZZ_TARGET(gui)
 {
     UseGameWorld();
-    const std::string& path = Fuzz::WriteInput("gui/in.xml", data, size);
+    const auto [file, input] = Fuzz::SplitInput(data, size);
+    const std::string& path = Fuzz::WriteInput("gui/in.xml", file);
     g_GUIManager.LoadLayers(path);
     std::vector<Layer*> layers;
     for (const auto& [name, layer] : g_GUIManager.GetLayers())
-        layers.push_back(layer);
-    RunFrames(
-        [&](float dt) {
-            for (Layer* layer : layers)
-                layer->Update(dt);
-            g_ControllerManager.Update(dt);
-            for (Layer* layer : layers)
-                layer->DispatchMessages();
-        },
-        [&] {
-            for (Layer* layer : layers)
-                layer->Draw();
-        },
-        20);
+        if (layers.size() < 4)
+            layers.push_back(layer);
+    for (Layer* layer : layers) {
+        g_Screen.pushLayer(layer);
+        Fuzz::PlayInput(input, ScreenFrame);
+    }
+    g_Screen.Clear();
+    g_InputWidgets.Clear();
     g_GUIManager.DeleteLayers();
     g_ControllerManager.Update(0.0f);
     g_MessageQueue.Clear();
@@ -173,9 +183,7 @@ FUZZ_TARGET(backgrounds)
         },
         10);
     widgets.clear();
-    Fuzz::CopyFile(std::string(std::getenv("ORVANTHE_DEMO_DIR") ? std::getenv("ORVANTHE_DEMO_DIR") : ".") +
-                       "/BackgroundsSettings.xml",
-                   "BackgroundsSettings.xml");
+    Fuzz::RestoreDemoFile("BackgroundsSettings.xml");
 }
 
 // "Artefact.xml": every artefact's pictures uploaded, drawn whole, piece by piece and assembling.
@@ -284,8 +292,7 @@ FUZZ_TARGET(datatables)
         UseProfile(info);
     }
     Fuzz::Remove("GameInfo.xml");
-    if (const char* demo = std::getenv("ORVANTHE_DEMO_DIR"))
-        Fuzz::CopyFile(std::string(demo) + "/" + table, table);
+    Fuzz::RestoreDemoFile(table);
 }
 
 namespace {
@@ -394,4 +401,126 @@ FUZZ_TARGET(url)
 {
     const std::string& path = Fuzz::WriteInput("link.url", data, size);
     IsWebAddress(ReadUrlFileAddress(path));
+}
+
+namespace {
+
+// Everything start.lua makes before the first screen (every resource file, effect file and text file), and the
+// profile with a player: the screens of the game find what they find in the game.
+void UseWholeGameWorld()
+{
+    static const bool ready = [] {
+        UseGameWorld();
+        UseDataFolder();
+        for (const char* file : {"res/field.xml", "res/bonus.xml", "res/map.xml", "res/story.xml",
+                                 "res/menuscene.xml", "res/menueffects.xml", "res/widgets.xml"})
+            g_ResourceManager.LoadResource(file);
+        for (const char* file : {"fx/bonus.xml", "fx/field.xml", "fx/map.xml", "fx/story.xml", "fx/menuscene.xml",
+                                 "fx/menueffects.xml"})
+            g_ParticleEffectLibrary.Load(file);
+        for (const char* file : {"texts/fieldTexts.xml", "texts/mapTexts.xml", "texts/story.xml"})
+            g_GUIManager.LoadText(file);
+        g_GameInfo.LoadGameState();
+        LoadArtefacts();
+        g_GameInfo.AddNewPlayer("Fuzz");
+        g_GameInfo.setActivePlayer("Fuzz");
+        return true;
+    }();
+    (void)ready;
+}
+
+// A settings file a widget reads by its fixed name, and the widget of the demo's GUI files that reads it.
+struct SettingsReader {
+    const char* file;
+    const char* gui;
+    const char* widget;
+};
+
+const SettingsReader kSettingsReaders[] = {
+    {"MapLightPath.xml", "gui/map.xml", "Map"},
+    {"levelTexts.xml", "gui/map.xml", "Map"},
+    {"LevelMap.xml", "gui/map.xml", "Map"},
+    {"challengeOpening_settings.xml", "gui/map.xml", "Map"},
+    {"challengeOpening_settings.xml", "gui/map.xml", "z_Bonus"},
+    {"level.xml", "gui/map.xml", "ChallengePanel"},
+    {"GUI_Settings.xml", "gui/field.xml", "Field"},
+    {"GUI_Settings.xml", "gui/bonuslevels.xml", "BonusLevels"},
+    {"TextWithEffects.xml", "gui/endlevel.xml", "GameStatistics"},
+    {"MenuEffects.xml", "gui/menu.xml", "3_Underwater"},
+    {"HiScoresEffects.xml", "gui/menu.xml", "3_Underwater"},
+    {"MenuSandglassEffects.xml", "gui/menu.xml", "1_MainMenu"},
+    {"../screenbranding/advertisement/brax_resources.xml", "gui/menu.xml", "MainBanner"},
+    {"buttons.xml", "gui/gallery.xml", "Note"},
+    {"mediaText.xml", "gui/gallery.xml", "Page"},
+    {"MoreTamberloGamesWidget_Settings.xml", "gui/story.xml", "Z_Brax"},
+    {"../screenbranding/advertisement/brax_links.xml", "gui/story.xml", "Z_Brax"},
+    {"HistoryTextEffects.xml", "gui/story.xml", "B_Story"},
+    {"EndTextEffects.xml", "gui/story.xml", "B_End"},
+    {"help.xml", "gui/help.xml", "Help"},
+};
+
+// The widget's layer from its GUI file with that widget alone among its controls (its own children kept),
+// printed as a GUI file: loaded, it makes the widget as the game makes it. Empty when the file has no such
+// widget.
+std::string LayerWithWidget(const SettingsReader& reader, std::string& layerName)
+{
+    TiXmlDocument document;
+    if (!LoadXmlFile(document, reader.gui) || !document.RootElement())
+        return {};
+    for (TiXmlElement* layer = document.RootElement()->FirstChildElement("Layer"); layer;
+         layer = layer->NextSiblingElement("Layer")) {
+        TiXmlElement* controls = layer->FirstChildElement("Controls");
+        const TiXmlElement* found = nullptr;
+        for (const TiXmlElement* w = controls ? controls->FirstChildElement() : nullptr; w && !found;
+             w = w->NextSiblingElement())
+            if (const char* name = w->Attribute("name"); name && std::string(name) == reader.widget)
+                found = w;
+        if (!found)
+            continue;
+        TiXmlElement kept(*found);
+        controls->Clear();
+        controls->InsertEndChild(kept);
+        TiXmlDocument gui;
+        TiXmlElement root(document.RootElement()->Value());
+        root.InsertEndChild(*layer);
+        gui.InsertEndChild(root);
+        TiXmlPrinter printer;
+        gui.Accept(&printer);
+        layerName = layer->Attribute("name") ? layer->Attribute("name") : "";
+        return printer.Str();
+    }
+    return {};
+}
+
+} // namespace
+
+// A widget's fixed-name settings file (the first byte picks the file and the widget that reads it): the
+// widget made by its layer as the game makes it, put on the screen, played with a tour of input, updated
+// and drawn, then deleted; the demo's file comes back for the next input.
+FUZZ_TARGET(widget_settings)
+{
+    constexpr std::size_t kReaders = sizeof kSettingsReaders / sizeof kSettingsReaders[0];
+    if (size < 1)
+        return;
+    UseWholeGameWorld();
+    static std::string layers[kReaders], layerNames[kReaders];
+    const std::size_t pick = data[0] % kReaders;
+    const SettingsReader& reader = kSettingsReaders[pick];
+    if (layers[pick].empty())
+        layers[pick] = LayerWithWidget(reader, layerNames[pick]);
+    Fuzz::WriteInput(reader.file, data + 1, size - 1);
+    const std::string& gui = Fuzz::WriteInput("gui/settings_in.xml", layers[pick]);
+    g_GUIManager.LoadLayers(gui);
+    const auto& loaded = g_GUIManager.GetLayers();
+    const auto layer = loaded.find(layerNames[pick]);
+    if (layer != loaded.end()) {
+        g_Screen.pushLayer(layer->second);
+        Fuzz::PlayInput({}, ScreenFrame);
+    }
+    g_Screen.Clear();
+    g_InputWidgets.Clear();
+    g_GUIManager.DeleteLayers();
+    g_ControllerManager.Update(0.0f);
+    g_MessageQueue.Clear();
+    Fuzz::RestoreDemoFile(reader.file);
 }

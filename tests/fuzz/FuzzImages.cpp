@@ -48,23 +48,31 @@ FUZZ_TARGET(dds)
     UseTexture(Fuzz::WriteInput("in.dds", data, size));
 }
 
-// A picture's ".alphamap" beside it; the first two bytes give the picture's size.
+// A picture's ".alphamap" beside it. The first four bytes give the picture's size, any the format's 16-bit
+// sizes allow, and the fifth the mask's cell size; the mask is asked about a spread of points over it and
+// past its edges, and read again for the doubled picture.
 FUZZ_TARGET(hitmask)
 {
-    if (size < 2)
+    constexpr std::size_t kHeader = 5;
+    if (size < kHeader)
         return;
-    const int width = 1 + data[0] % 200;
-    const int height = 1 + data[1] % 200;
-    const std::string& path = Fuzz::WriteInput("mask.alphamap", data + 2, size - 2);
+    const int width = data[0] | data[1] << 8;
+    const int height = data[2] | data[3] << 8;
+    const std::string& path = Fuzz::WriteInput("mask.alphamap", data + kHeader, size - kHeader);
     HitMask mask;
-    mask.SetCellSize(uint8_t(1 + data[0] % 4));
+    mask.SetCellSize(data[4]);
     mask.Load(path, width, height, 1.0f, 1.0f);
-    for (int y = -1; y <= height; y += 7)
-        for (int x = -1; x <= width; x += 5)
-            mask.IsSolid(x, y, width);
+    constexpr int kProbes = 48;
+    for (int i = -1; i <= kProbes; ++i)
+        for (int j = -1; j <= kProbes; ++j)
+            mask.IsSolid(i * width / kProbes, j * height / kProbes, width);
+    mask.IsSolid(width - 1, height - 1, width);
     HitMask doubled;
-    doubled.Load(Fuzz::WriteInput("mask@2x.alphamap", data + 2, size - 2), width * 2, height * 2, 2.0f, 2.0f);
+    doubled.SetCellSize(data[4]);
+    doubled.Load(Fuzz::WriteInput("mask@2x.alphamap", data + kHeader, size - kHeader), width * 2, height * 2,
+                 2.0f, 2.0f);
     doubled.IsSolid(width, height, width * 2);
+    doubled.IsSolid(width * 2 - 1, height * 2 - 1, width * 2);
 }
 
 // A tar pack mapped as the game maps one (kept out of the working folder, whose packs the game maps

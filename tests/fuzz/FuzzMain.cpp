@@ -2,7 +2,7 @@
 
 #include "platform/d3d8/D3D8Recording.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +98,13 @@ bool CopyFile(const std::string& from, const std::string& to)
     return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
 }
 
+void RestoreDemoFile(const std::string& name)
+{
+    const char* demo = std::getenv("ORVANTHE_DEMO_DIR");
+    if (!demo || !CopyFile(std::string(demo) + "/" + name, name))
+        Remove(name);
+}
+
 } // namespace Fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -132,15 +139,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::exit(2);
     }
     g_folder = pattern;
+    // The game folder with the publisher's folder beside it, as installed: some files are read from "../".
+    const std::string game = g_folder + "/game";
+    std::filesystem::create_directory(game);
     if (const char* demo = std::getenv("ORVANTHE_DEMO_DIR")) {
         std::error_code error;
-        std::filesystem::copy(demo, g_folder, std::filesystem::copy_options::recursive, error);
+        std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive, error);
         if (error)
             std::fprintf(stderr, "Cannot copy the demo data from %s: %s\n", demo, error.message().c_str());
+        const std::filesystem::path branding = std::filesystem::path(demo) / ".." / "screenbranding";
+        if (std::filesystem::is_directory(branding, error))
+            std::filesystem::copy(branding, g_folder + "/screenbranding", std::filesystem::copy_options::recursive,
+                                  error);
     }
-    std::filesystem::current_path(g_folder);
+    std::filesystem::current_path(game);
     std::atexit(RemoveFolder);
-    g_Log.Open(g_folder + "/log.htm", true);
+    g_Log.Open(game + "/log.htm", true);
     return 0;
 }
 
@@ -148,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // The log is rewritten now and then so a long run does not fill the disk.
     if (++Fuzz::g_runs % 2000 == 0)
-        g_Log.Open(Fuzz::g_folder + "/log.htm", true);
+        g_Log.Open(Fuzz::g_folder + "/game/log.htm", true);
     Fuzz::g_run(data, size);
     return 0;
 }

@@ -1,8 +1,6 @@
 // Render data: font metrics, the picture database, frames and resource-description files, particle effects.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "foundation/ByteBuffer.h"
-#include "foundation/XmlParse.h"
 #include "render/Font.h"
 #include "render/FramesFile.h"
 #include "render/GfxFileInfo.h"
@@ -12,9 +10,9 @@
 #include "render/ResourceManagerImpl.h"
 #include "render/TextureSheet.h"
 
-#include <tinyxml.h>
-
+#include <iterator>
 #include <memory>
+#include <set>
 #include <vector>
 
 // "font/fz.txt" beside a small font picture, laid out and drawn as widgets draw their text.
@@ -85,34 +83,75 @@ FUZZ_TARGET(frames)
     });
 }
 
-// A resource-description file (a sheets file when the first byte is odd): registered with the game's
-// resource manager, its groups uploaded, every texture drawn, then released as a level change does.
+// A resource-description file (a sheets file when the first byte is odd), in a resource manager of its own as
+// the game's one manager reads it: registered, its groups uploaded, every texture drawn, every animation
+// played in each playback mode and every sequence's frames drawn, then released as a level change does. The
+// fonts it declared leave the render device with the manager.
 FUZZ_TARGET(resources)
 {
     if (size < 1)
         return;
     const bool sheets = data[0] & 1;
     const std::string& path = Fuzz::WriteInput(sheets ? "res/Sheets.xml" : "res/res.xml", data + 1, size - 1);
-    Core::ResourceManagerImpl& manager = g_ResourceManager;
-    const auto known = manager._texturePaths;
-    manager.LoadResource(path);
-    std::vector<std::string> groups{"Common"};
-    for (const auto& [group, list] : manager._sheetGroups)
-        groups.push_back(group);
-    for (const std::string& group : groups)
-        manager.UploadResourceGroup(group);
-    // The ids this input declared; what "#" names give stays the manager's.
-    std::vector<std::string> ids;
-    for (const auto& [id, texturePath] : manager._texturePaths)
-        if (!known.count(id) && ids.size() < 64)
-            ids.push_back(id);
-    Fuzz::DrawFrame([&] {
-        for (const std::string& id : ids) {
-            manager.GetTexture("#" + id)->DrawAt(GamePoint(1, 2));
+    Fuzz::UseRecordingDevice();
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    std::set<std::string> fonts;
+    for (const auto& [name, font] : device._fonts)
+        fonts.insert(name);
+    {
+        Core::ResourceManagerImpl manager;
+        manager.LoadResource(path);
+        std::vector<std::string> groups{"Common", "GameField"};
+        for (const auto& [group, list] : manager._sheetGroups)
+            groups.push_back(group);
+        for (const std::string& group : groups)
+            manager.UploadResourceGroup(group);
+        Fuzz::DrawFrame([&] {
+            int drawn = 0;
+            for (const auto& [id, texturePath] : manager._texturePaths)
+                if (drawn++ < 64)
+                    manager.GetTexture("#" + id)->DrawAt(GamePoint(1, 2));
+        });
+        int played = 0;
+        for (const auto& [id, holder] : manager._animations) {
+            if (played++ == 16 || !holder._resource)
+                break;
+            for (int mode : {0, int(FrameAnimation::kLoop), FrameAnimation::kReverse | FrameAnimation::kLoop,
+                             FrameAnimation::kPingPong | FrameAnimation::kLoop, int(FrameAnimation::kPingPong)}) {
+                FrameAnimation animation = *holder._resource;
+                SetPlaybackFlags(animation, mode);
+                animation.Play(true);
+                Fuzz::DrawFrame([&] {
+                    for (int frame = 0; frame < 40; ++frame) {
+                        animation.Update(0.04f);
+                        animation.Draw(GamePoint(100, 100));
+                    }
+                    for (int frame = -1; frame <= animation._frameCount && frame < 64; ++frame) {
+                        animation.SetFrame(frame);
+                        animation.Draw(GamePoint(0, 0));
+                    }
+                });
+            }
         }
-    });
-    for (const std::string& group : groups)
-        manager.ReleaseResourceGroup(group);
+        played = 0;
+        for (const auto& entry : manager._sequences) {
+            const TextureSequence* sequence = entry.second._resource;
+            if (played++ == 16 || !sequence)
+                break;
+            Fuzz::DrawFrame([&] {
+                for (int frame = -1; frame <= sequence->GetCount() && frame < 64; ++frame)
+                    if (RectangleTexture* texture = sequence->GetFrame(frame))
+                        texture->DrawAt(GamePoint(3, 4));
+            });
+        }
+        for (const std::string& group : groups)
+            manager.ReleaseResourceGroup(group);
+        manager.ReleaseAllTextures();
+    }
+    // Fonts this input declared drew with the manager's textures, which are gone now.
+    for (auto it = device._fonts.begin(); it != device._fonts.end();)
+        it = fonts.count(it->first) ? std::next(it) : device._fonts.erase(it);
+    device._currentFont = nullptr;
 }
 
 namespace {
@@ -144,31 +183,15 @@ FUZZ_TARGET(particles_xml)
 {
     const std::string& path = Fuzz::WriteInput("fx/in.xml", data, size);
     ParticleEffectLibrary library;
-    if (!library.LoadXml(path))
-        return;
-    TiXmlDocument document;
-    std::vector<std::string> names;
-    if (ParseXmlText(document, std::string(reinterpret_cast<const char*>(data), size)) && document.RootElement())
-        for (const TiXmlElement* effect = document.RootElement()->FirstChildElement("Effect"); effect;
-             effect = effect->NextSiblingElement("Effect"))
-            if (const char* name = effect->Attribute("name"))
-                names.push_back(name);
-    PlayEffects(library, names);
+    if (library.LoadXml(path))
+        PlayEffects(library, library.Names());
 }
 
+// Every effect of a compact file played.
 FUZZ_TARGET(particles_compact)
 {
     const std::string& path = Fuzz::WriteInput("fx/in.pbi", data, size);
     ParticleEffectLibrary library;
-    if (!library.LoadBinary(path))
-        return;
-    // The first record's name follows the version and the count.
-    ByteReader reader;
-    std::vector<std::string> names;
-    if (reader.LoadFromFile(path)) {
-        reader.ReadInt();
-        reader.ReadInt();
-        names.push_back(reader.ReadString());
-    }
-    PlayEffects(library, names);
+    if (library.LoadBinary(path))
+        PlayEffects(library, library.Names());
 }

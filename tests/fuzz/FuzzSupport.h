@@ -31,10 +31,19 @@ std::pair<std::string_view, std::string_view> SplitInput(const std::uint8_t* dat
 void UseRecordingDevice();
 void DrawFrame(const std::function<void()>& draw);
 
+// A player's input through the window's own path (SDL events, the event translator, the window procedure),
+// decoded from the bytes three at a time: moves, left and right presses and releases, double clicks, the
+// wheel, keys with the characters they type, and frames. `frame` draws one frame; it also runs after every
+// few events. Empty bytes give a fixed tour: every point of a coarse grid moved to and clicked, a double
+// click, a drag, the wheel, Escape, Enter, Tab, Backspace, letters and digits.
+void PlayInput(std::string_view events, const std::function<void()>& frame);
+
 // Copies a file below the working folder; false when it is absent. The working folder starts as a copy
 // of the demo's game folder (ORVANTHE_DEMO_DIR, set by tools/fuzz.sh), so readers find the pictures,
 // fonts and sounds their data names.
 bool CopyFile(const std::string& from, const std::string& to);
+// Puts the demo's copy of a file below the working folder back (removes the file when the demo has none).
+void RestoreDemoFile(const std::string& name);
 
 } // namespace Fuzz
 

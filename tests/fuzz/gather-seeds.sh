@@ -39,7 +39,7 @@ mkdir -p "$corpus/jpegpair"
 { cat "$game/textures/background_pb.jpg"; printf '\n----\n'; cat "$game/textures/background_pa.jpg"; } \
   >"$corpus/jpegpair/background.jpg" 2>/dev/null || true
 mkdir -p "$corpus/hitmask"
-{ printf '\144\074'; cat "$game/textures/ui/button.alphamap"; } >"$corpus/hitmask/button.alphamap"
+{ printf '\144\000\074\000\001'; cat "$game/textures/ui/button.alphamap"; } >"$corpus/hitmask/button.alphamap"
 seed font "$game/font/Arial10.txt"
 seed gfxfileinfo "$game/GfxFileInfo.xml"
 seed frames "$game/textures/atlas/ui.xml"
@@ -62,6 +62,25 @@ for table in LevelMap Music Level GameplayConst challengeOpening_settings Achiev
   prefixed datatables "00$i" "$game/$table.xml"
   i=$((i + 1))
 done
+# The widgets' settings files, by their place in the target's table (a file with no demo copy gets a small one).
+i=0
+for file in MapLightPath levelTexts LevelMap challengeOpening_settings challengeOpening_settings Level \
+    GUI_Settings GUI_Settings TextWithEffects MenuEffects HiScoresEffects MenuSandglassEffects \
+    ../screenbranding/advertisement/brax_resources buttons mediaText MoreTamberloGamesWidget_Settings \
+    ../screenbranding/advertisement/brax_links HistoryTextEffects EndTextEffects help; do
+  byte=$(printf '%03o' "$i")
+  mkdir -p "$corpus/widget_settings"
+  if [ -f "$game/$file.xml" ]; then
+    prefixed widget_settings "$byte" "$game/$file.xml"
+  else
+    { printf "\\$byte"; echo '<Settings><GameField posMovesOffsetY="3"/><BonusLevels totalTextOffsetY="4"/></Settings>'; } \
+      >"$corpus/widget_settings/$byte-$(basename "$file").xml"
+  fi
+  i=$((i + 1))
+done
+# A GUI file with a player's input after it.
+{ cat "$game/gui/menu.xml"; printf '\n----\n\000\200\200\001\000\000\002\000\000\003\000\000\004\040\000\005\000\000\005\001\000\006\101\000\007\003\000'; } \
+  >"$corpus/gui/menu-input.xml"
 seed levels "$game/Level.xml"
 seed settings "$demo/settings.xml"
 seed keymap "$game/KeyMap.xml"

@@ -50,6 +50,18 @@ private:
     Log& _log;
 };
 
+// The bonuses fly to their buttons for real.
+class FlyingEffects : public LogEffects {
+public:
+    using LogEffects::LogEffects;
+    void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button) override
+    {
+        const GameField::BonusButton& target = field._bonusButtons[size_t(button)];
+        g_ControllerManager.addController(
+            new BonusMover(float(fromX), float(fromY), target.x, target.y, kind, field));
+    }
+};
+
 class BonusTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -362,30 +374,51 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
 }
 
 // Collection comes first: when a wrong move leaves a board without moves and a bonus at the bottom, the
-// bonus is taken and credited once before the board is tested for moves; a reshuffle never runs while the
-// refill falls (it would paint the bonus back into the refilled cell) and holds the board while it turns.
+// bonus is taken and credited once before the board is tested for moves; the reshuffle starts only once the
+// refill has settled and the bonus has landed, holds the board for the whole wave and, when it is dropped,
+// frees the board and tests it for moves itself.
 TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves)
 {
-    // The artefact piece keeps the level from being won meanwhile.
-    Build({"123A", "3412", "1234", "b412"});
+    // Only the first column moves, and its three colours stay apart whatever the refill brings: the board
+    // is stuck after the collection. The artefact piece on the stones keeps the level from being won.
+    LayOutBoard(_field->Board(), {"1A", "3s", "2s", "bs"},
+                {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}, {'s', KIND_STONE}});
+    _field->SetEffects(std::make_unique<FlyingEffects>(_log));
+    _field->_isActive = true;  // the observer plays
     ASSERT_TRUE(_field->Board().FindMoves(false).empty());
-    ASSERT_TRUE(_field->TrySwap(2, 2, 3, 2));
-    bool turnedWhileFalling = false, heldWhileTurning = true;
+    ASSERT_TRUE(_field->TrySwap(0, 1, 0, 2));
+    int started = 0, ended = 0;
+    bool heldWhileTurning = true, wasReshuffling = false;
     for (int frame = 0; frame < 20 * 60; ++frame) {
         Run(1);
-        if (_field->_reshuffling) {
-            turnedWhileFalling = turnedWhileFalling || _field->_fallCount > 0;
-            heldWhileTurning = heldWhileTurning && _field->_isBlocked;
+        const bool reshuffling = _field->_reshuffling;
+        if (reshuffling && !wasReshuffling) {
+            ++started;
+            EXPECT_EQ(_field->_fallCount, 0) << "no reshuffle while the refill falls";
+            EXPECT_EQ(_field->_artInFly, 0) << "nor while the bonus flies";
+            EXPECT_EQ(_field->_bonusButtons[0].count, 1) << "the bonus landed first";
         }
+        if (reshuffling)
+            heldWhileTurning = heldWhileTurning && _field->_isBlocked;
+        if (!reshuffling && wasReshuffling) {
+            ++ended;
+            EXPECT_FALSE(_field->_isBlocked);
+            EXPECT_FALSE(_field->_recheckMoves) << "the reshuffle's own end tests the new board";
+        }
+        wasReshuffling = reshuffling;
     }
     EXPECT_EQ(Count("ChipWrongMove"), 1);
-    EXPECT_FALSE(turnedWhileFalling);
+    EXPECT_EQ(Count("FallenVisBonus"), 1) << "collected once";
+    EXPECT_EQ(Count("NoMoves"), 1);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(ended, 1);
     EXPECT_TRUE(heldWhileTurning);
     EXPECT_EQ(_field->_bonusButtons[0].count, 1) << "credited once";
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[0], 1);
     for (const auto& square : _field->Board().Squares())
         EXPECT_FALSE(IsBonusKind(square->_kind)) << "at " << square->_x << ", " << square->_y;
     EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Board().FindMoves(false).empty());
 }
 
 // The swap bonus's two chips take a second to change places; the board stays blocked until they land.

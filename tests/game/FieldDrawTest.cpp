@@ -425,11 +425,12 @@ TEST_F(FieldDrawTest, ABonusFlameFollowsItsMoverAndGoesOutWhenItLands)
     ASSERT_TRUE(Running(flame));
     for (int i = 0; i < 90; ++i)
         MoveOn(bonus);
-    // The bonus is drawn centred on its point plus half a cell: so is its flame.
+    // The flame burns on the bonus's point plus half a cell; the bonus is drawn two pixels lower, level with
+    // its button's picture when it lands.
     ASSERT_FALSE(Quads().empty());
     const Quad drawn = Quads().back();
     EXPECT_NEAR(position(flame).first, drawn.cx, 0.5f);
-    EXPECT_NEAR(position(flame).second, drawn.cy, 0.5f);
+    EXPECT_NEAR(position(flame).second - 2.0f, drawn.cy, 0.5f);
     EXPECT_GT(std::abs(drawn.cx - 120.0f) + std::abs(drawn.cy - 120.0f), 20.0f) << "it has flown on";
     while (!g_ControllerManager.AllFinished(_field->ControllerName("BonusMover")))
         MoveOn(nullptr);
