@@ -338,12 +338,14 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         if (_maxStage == 1 && g_GameInfo.getCycle() == 1)
             _luckyRefills = 0;
         if (_playerMove) {
-            EndStreaks(false, false, -1);
+            // The wrong-move tutorial opens before the pair travels back: its window holds only what already
+            // moves, so the pair goes home under it.
+            if (g_FieldObserverHooks.tutorial)
+                g_FieldObserverHooks.tutorial(*this, 3, 0);
             TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
             PlaySample("ChipWrongMove");
             _noGrowth = true;
-            if (g_FieldObserverHooks.tutorial)
-                g_FieldObserverHooks.tutorial(*this, 3, 0);
+            EndStreaks(false, false, -1);
         } else {
             SettleBoard();
         }
@@ -390,7 +392,7 @@ void GameField::AfterMove()
     // A board that still moves (the refill after a collection) is tested when it settles.
     if (!g_GameInfo.getActivePlayer().levelNotComp || _isBlocked)
         return;
-    _verdict = _board.CheckStuck(_sunReady, _bonusButtons[3].count);
+    _verdict = _board.CheckStuck(_sun.SunReady(), _bonusButtons[3].count);
     if (_verdict == StuckVerdict::Reshuffle) {
         CheckNoMoves(_noMovesText, 0, 0);
     } else if (_verdict == StuckVerdict::Lost) {

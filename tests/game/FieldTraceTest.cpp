@@ -116,7 +116,7 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
          {"_canAcceptMouse2 = 0 in .\\GameField GameField::CheckCompleteLevel P"}},
         {"GameField::CheckBonusOrArtefactDown", {"1A", "b1"}, [](GameField& f) { f.CheckBonusOrArtefactDown(false); },
          {"isBlocked=true in .\\GameField GameField::CheckBonusOrArtefactDown P"}},
-        {"GameField::DoSunBonus", {"1A", "21"}, [](GameField& f) { f.DoSunBonus(); },
+        {"GameField::DoSunBonus", {"1A", "21"}, [](GameField& f) { f.Sun().DoSunBonus(); },
          {"isBlocked=true in .\\GameField GameField::DoSunBonus P"}},
         {"GameField::DoBombBonus", {"1A", "21"}, [](GameField& f) { f.DoBombBonus(0, 0); },
          {"isBlocked=true in .\\GameField GameField::DoBombBonus P"}},

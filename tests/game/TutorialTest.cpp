@@ -122,8 +122,8 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
     };
     const std::vector<Case> cases = {
         {10, 0, "FirstChallenge", kPlain, [](GameField& f, PlayerInfo&) { f._challengeMode = 1; }},
-        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f._sunEnergy = 0.4f; }},
-        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f._sunReady = true; }},
+        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f.Sun().SetSunEnergy(0.4f); }},
+        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f.Sun().BeginLevel(1.0f); }},
         {1, 0, "msg_2", kWithPiece, [](GameField& f, PlayerInfo&) { f._movesMade = 1; }},
         {2, 0, "msg_4", kWithPiece, [](GameField& f, PlayerInfo& p) { p.level = 2, f._artefactIds = {0, 1}; }},
         {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { f._lastSwap = {0, 0, 1, 0}; }},
@@ -178,7 +178,7 @@ TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
     _field->CheckTutorial(10, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("FirstChallenge"));
     _field->_stage = 2;
-    _field->_sunEnergy = 0.5f;
+    _field->Sun().SetSunEnergy(0.5f);
     _field->CheckTutorial(8, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("soYouCollectSun"));
     _field->_timeUsed = 60.0f;
@@ -197,6 +197,26 @@ TEST_F(TutorialTest, WhileASwapMovesOnlyTheWrongMoveTutorialOpens)
     _field->_lastSwap = {0, 0, 1, 0};
     _field->CheckTutorial(3, 0);
     EXPECT_TRUE(_field->_isShowMessage);
+}
+
+// The first level's wrong move opens its tutorial before the pair is sent back: the window holds what moved
+// before it, not the pair's way home, which settles under the open window.
+TEST_F(TutorialTest, AWrongMoveGoesBackUnderItsTutorial)
+{
+    // Swapping the two bottom-left chips makes no line; the top row keeps a move for afterwards.
+    Build({"0113", "1231", "2301", "3012"});
+    g_GameInfo.getActivePlayer().cycle = 1;
+    Square* left = _field->Board().GetSquare(0, 0);
+    ASSERT_TRUE(_field->TrySwap(0, 0, 1, 0));
+    for (int i = 0; i < 60 && !_field->_isShowMessage; ++i)
+        Run(1);
+    ASSERT_TRUE(_field->_isShowMessage);
+    EXPECT_TRUE(g_GameInfo.IsHintShow("msg_3"));
+    Run(30);
+    EXPECT_TRUE(_field->_isShowMessage) << "the window waits for its button";
+    EXPECT_EQ(_field->Board().GetSquare(0, 0), left) << "the chip is home again";
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_EQ(Count("ChipWrongMove"), 1);
 }
 
 TEST_F(TutorialTest, TheTimerTutorialWaitsLongerOnceATipWindowWasShown)
