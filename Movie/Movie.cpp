@@ -8,7 +8,7 @@
 #include "gui/MessageQueue.h"
 #include "render/RectangleTexture.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

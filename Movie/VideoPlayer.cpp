@@ -3,7 +3,7 @@
 #include "Movie/MovieHost.h"
 #include "Movie/UniFileDataSource.h"
 #include "render/RectangleTexture.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "foundation/ByteBuffer.h"
 
 #include "foundation/DiskPaths.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <cstring>
 #include <memory>

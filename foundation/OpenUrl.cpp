@@ -3,7 +3,7 @@
 #include "foundation/DiskPaths.h"
 #include "foundation/FileUtils.h"
 #include "platform/system/Folders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <cctype>

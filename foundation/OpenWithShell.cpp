@@ -3,7 +3,7 @@
 #include "foundation/DiskPaths.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Process.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <cctype>

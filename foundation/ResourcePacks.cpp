@@ -5,7 +5,7 @@
 #include "foundation/LanguageSettings.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextEncoding.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <boost/interprocess/file_mapping.hpp>
 #include <boost/interprocess/mapped_region.hpp>

@@ -16,7 +16,7 @@
 #include "game/SE_Wind.h"
 #include "game/SmokeStrip.h"
 #include "game/SpriteMatrix.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

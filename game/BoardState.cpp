@@ -8,7 +8,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "game/SquareKinds.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 template <class T>

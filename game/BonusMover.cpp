@@ -81,7 +81,8 @@ void BonusMover::Draw()
         _flame->SetPosition(x + half, y + half);
     }
     device.PushMatrix();
-    TranslateTo(x + 20.0f, y + 20.0f);
+    // Two pixels below the flame's centre: the bonus comes down level with its button's picture.
+    TranslateTo(x + 20.0f, y + 18.0f);
     device.ScaleUniform(s);
     field->DrawSquare(*_look, -20, -20, 255.0f);
     device.PopMatrix();

@@ -6,7 +6,7 @@
 #include "foundation/MathHelpers.h"
 #include "foundation/XmlReaders.h"
 #include "game/SquareKinds.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 const TiXmlElement* FindEntry(const TiXmlElement* first, const std::string& name)

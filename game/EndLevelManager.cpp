@@ -23,7 +23,7 @@
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "sound/SoundSystemImpl.h"
 
 namespace {
@@ -190,8 +190,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
         SpellLevelComplete(field);
     } else {
         player.sunEnergy = 0.0f;
-        field._sunEnergy = 0.0f;
-        field._sunReady = false;
+        field.Sun().Empty();
         player.levelNotComp = false;
     }
 
@@ -204,7 +203,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
         field.ClearArmedBonusIcon();
     }
     field._armedBonus = -1;
-    field._sunPressed = false;
+    field.Sun().CancelPress();
 
     _scoreFrom = _scoreTo = field._levelScore;
     _bonusSeconds = 0.0f;
@@ -281,8 +280,7 @@ void EndLevelManager::Update(float dt)
         return;
     _progress += dt;
     field->SetBlocked(true, "EndLevelManager::Update");
-    field->_sunHoverTime = 0.0f;
-    field->_sunTooltipAlpha = 0.0f;
+    field->Sun().ResetHover();
     for (float& flash : field->_pieceFlash)
         flash -= 3.0f * dt;
     field->_shownScore = field->_levelScore;

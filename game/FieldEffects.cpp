@@ -122,7 +122,7 @@ void FieldEffects::ChipsToSun(GameField& field, const std::vector<GamePoint>& ce
         if (const Square* square = field.Board().GetSquare(cell.x, cell.y))
             chips += IsMovableKind(square->_kind) ? 1 : 0;
     if (chips > 0)
-        field.ApplySunEnergy(chips);
+        field.Sun().ApplySunEnergy(chips);
 }
 
 // The movers count themselves into the field's pieces in flight; arriving at once, there are none. What a

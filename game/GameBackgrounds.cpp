@@ -3,7 +3,7 @@
 #include "foundation/XmlReaders.h"
 #include "game/Background.h"
 #include "profile/GameInfo.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <tinyxml.h>

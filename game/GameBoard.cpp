@@ -6,7 +6,7 @@
 
 #include "foundation/Random.h"
 #include "game/SquareKinds.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 GameBoard::GameBoard()
 {

@@ -7,7 +7,7 @@
 #include "gui/ParticleEffectRunner.h"
 #include "render/Mesh.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

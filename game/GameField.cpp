@@ -25,7 +25,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
 GameField::ButtonQuery GameField::s_rightButton = nullptr;
@@ -113,7 +113,6 @@ void GameField::Construct()
     for (auto& column : _cellFade)
         for (int& fade : column)
             fade = 128;
-    _sunInc.fill(0.0f);
     _artefactIndex = 0;
     _slotX = 24;
     _slotY = 350;
@@ -121,9 +120,6 @@ void GameField::Construct()
         _pulseCurve.addKey(key);
     _pulseCurve.CalculateGradient(false);
     SetAcceptMouse(_canAcceptMouse, "GameField::GameField");
-    // The middle of the sun picture as the field draws it; every sun hit test measures from here.
-    _sunX = 134;
-    _sunY = 99;
 }
 
 GameField::~GameField()
@@ -197,7 +193,7 @@ bool GameField::LoadLevel(const std::string& name)
         _artefactFlashTimer = _levelTime / 5.0f;
         _pieceFlash.fill(2.0f);
         _tipTime = data.tipTime;
-        _sunInc = data.sunInc;
+        _sun.SetSunInc(data.sunInc);
         _artefactIds = data.artefactIds;
         _bonusesEnabled = data.bonusesEnabled;
         _noBonusChallenge = data.noBonusChallenge;
@@ -267,14 +263,9 @@ void GameField::BeginLevel(bool load)
     _pressPending = false;
     _hasSelection = false;
     _armedBonus = -1;
-    _sunPressed = false;
     _idleTime = _level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f;
     _pieceFlash.fill(2.0f);
-    _sunReady = false;
-    _sunEnergy = std::min(player.sunEnergy, 1.0f);
-    _sunEnergyShown = _sunEnergy;
-    // A sun carried over full from the last level is ready at once.
-    ApplySunEnergy(0);
+    _sun.BeginLevel(player.sunEnergy);
 }
 
 void GameField::DropSquaresIn(float delay)

@@ -11,6 +11,7 @@
 #include "game/BoardFrame.h"
 #include "game/DemoScript.h"
 #include "game/FieldEffects.h"
+#include "game/FieldSun.h"
 #include "game/GameBoard.h"
 #include "game/SquareKinds.h"
 #include "game/LevelFile.h"
@@ -116,8 +117,6 @@ public:
     int _selY = 0;
     Square* _hoverSquare = nullptr;
     int _armedBonus = -1;
-    bool _sunPressed = false;
-    bool _sunReady = false;
     bool _bonusesEnabled = true;
     bool _bonusUsed = false;
     bool _playerMove = false;
@@ -278,22 +277,7 @@ public:
     float _levelTimeInFile = 0.0f;
     float _armTime = 0.0f;
     float _messageTime = 0.0f;
-    // Edge of the sun picture in pixels (its hover circle has half of it as radius).
-    int _sunPictureSize = 100;
     int _maxLevel = 0;
-    float _sunEnergy = 0.0f;
-    float _sunEnergyShown = 0.0f;
-    float _sunEnergyDelta = 0.0f;
-    std::array<float, 16> _sunInc{};
-    int _sunX = 0;
-    int _sunY = 0;
-    float _sunPulsePhase = 0.0f;
-    float _sunScale = 1.0f;
-    float _sunChargeTime = -100.0f;
-    float _sunHoverTime = 0.0f;
-    float _sunTooltipAlpha = 0.0f;
-    bool _sunTooltip = false;
-    float _nextSunRing = 0.0f;
     std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
     float _artefactFlashTimer = 0.0f;
     bool _challengeStarShown = false;
@@ -387,21 +371,15 @@ public:
     // How many checks one player move may chain before the board is settled anyway.
     static constexpr int MAX_CASCADE = 200;
 
-    // ---- Bonuses and the sun (GameFieldBonus.cpp) ----
-    // Charges the sun for one matched group of n squares; a full sun takes nothing more.
-    void ApplySunEnergy(int n);
+    // ---- Bonuses (GameFieldBonus.cpp) and the sun (FieldSun) ----
+    FieldSun& Sun() { return _sun; }
+    const FieldSun& Sun() const { return _sun; }
     void UseTimeBonus();
     void DoBombBonus(int x, int y);
-    void DoSunBonus();
     // The charged amulet's light play and eyes go out (the sun fired, was cleared or the level is over).
     void StopSunGlow();
-    // The cells the sun strikes, column by column from the left and bottom-up.
-    std::vector<GamePoint> SunTargets();
     // Sets the field's bonus hooks to the bonuses of the game.
     static void InstallBonuses();
-    bool _sunFiring = false;
-    float _sunReadyTime = 0.0f;
-    int _sunRings = 0;
 
     // ---- Tutorials and hints (GameFieldTutorial.cpp) ----
     // Opens the tutorial window of a text key near the point when tips may open now; true when it opened.
@@ -485,6 +463,7 @@ private:
     void ContinueFieldControllers();
 
     GameBoard _board;
+    FieldSun _sun{*this};
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
 
@@ -508,8 +487,6 @@ public:
     int BonusCount(int button) const;
     int MovesLeft() const;
     float TimeLeftShare() const;
-    float SunEnergy() const;
-    float SunEnergyShown() const;
     // The amulet picture's lower-left corner: the sun point is its centre.
     GamePoint SunCorner() const;
     // The level's title as the level view set it, or as the look made it before.

@@ -1,8 +1,7 @@
-// The four bonuses and the sun: what each does to the board, and the sun's charge.
+// The four bonuses: what each does to the board.
 #include "game/Bonuses.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "foundation/Random.h"
@@ -11,7 +10,6 @@
 #include "game/GameField.h"
 #include "game/GameFieldObserver.h"
 #include "game/SquareKinds.h"
-#include "game/SunEffects.h"
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
@@ -24,12 +22,6 @@ bool IsColouredChip(int kind)
     return (kind >= 0 && kind <= 47) || (kind >= 160 && kind <= 207);
 }
 
-// What the sun may strike at random: coloured chips, boxes, sand and garbage, but no sand storm.
-bool IsSunTarget(int kind)
-{
-    return IsColouredChip(kind) || (kind >= 224 && kind <= 235 && kind != KIND_SANDSTORM);
-}
-
 GamePoint CellCentre(const GameBoard& board, const GamePoint& cell)
 {
     return GamePoint(cell.x * board._cellSize + board._originX + board._cellSize / 2,
@@ -37,84 +29,6 @@ GamePoint CellCentre(const GameBoard& board, const GamePoint& cell)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------------------
-// The sun
-
-void GameField::ApplySunEnergy(int n)
-{
-    if (_sunReady)
-        return;
-    // A group of crossing lines may hold more squares than the table has entries; those all charge alike.
-    n = std::clamp(n, 0, int(_sunInc.size()) - 1);
-    _sunEnergy += _sunInc[size_t(n)];
-    if (_sunEnergy >= 1.0f) {
-        _sunPulsePhase = 0.0f;
-        _sunReady = true;
-        _sunEnergy = 1.0f;
-        _sunReadyTime = _levelClock + 10.0f;
-        _nextSunRing = _levelClock;
-        PlaySample("SunComplete");
-        AddAchievement(kAchSunCharged, 1);
-    }
-    g_GameInfo.getActivePlayer().sunEnergy = _sunEnergy;
-}
-
-std::vector<GamePoint> GameField::SunTargets()
-{
-    _board.RebuildKindGrid();
-    std::set<std::pair<int, int>> targets;
-    std::vector<GamePoint> debris;
-    for (int x = 0; x < _board._cols; ++x) {
-        int rememberedY = -1;
-        for (int y = 0; y < _board._rows; ++y) {
-            const int kind = _board._kinds[x][y];
-            if (IsColouredChip(kind) || (kind >= 224 && kind <= 235))
-                rememberedY = y;
-            else if ((IsBonusKind(kind) || IsArtefactKind(kind)) && rememberedY >= 0)
-                targets.insert({x, rememberedY});
-            else if (kind == KIND_DEBRIS)
-                debris.push_back(GamePoint(x, y));
-        }
-    }
-    if (!debris.empty()) {
-        const GamePoint& chosen = debris[size_t(GameRand()) % debris.size()];
-        targets.insert({chosen.x, chosen.y});
-    }
-    // Ten more at random; a board with fewer eligible cells left gives all of them.
-    std::vector<std::pair<int, int>> eligible;
-    for (int x = 0; x < _board._cols; ++x)
-        for (int y = 0; y < _board._rows; ++y)
-            if (IsSunTarget(_board._kinds[x][y]) && !targets.count({x, y}))
-                eligible.push_back({x, y});
-    if (eligible.size() < 10) {
-        targets.insert(eligible.begin(), eligible.end());
-    } else {
-        int added = 0;
-        while (added < 10) {
-            const int x = GameRand() % _board._cols;
-            const int y = GameRand() % _board._rows;
-            if (IsSunTarget(_board._kinds[x][y]) && targets.insert({x, y}).second)
-                ++added;
-        }
-    }
-    std::vector<GamePoint> cells;
-    for (const auto& cell : targets)
-        cells.push_back(GamePoint(cell.first, cell.second));
-    return cells;
-}
-
-void GameField::DoSunBonus()
-{
-    _bonusUsed = true;
-    _sunChargeTime = float(int(_sunPulsePhase)) + 1.0f;
-    KillController("SquareLight");
-    KillController("SimpleFrame");
-    PlaySample("SunStart");
-    StopSunGlow();
-    SetBlocked(true, "GameField::DoSunBonus");
-    g_ControllerManager.addController(new KillerSun(SunTargets(), *this));
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // Time and bomb
@@ -166,7 +80,6 @@ void GameField::InstallBonuses()
         g_ControllerManager.addController(new WonderBonus(x, y, field));
     };
     g_FieldObserverHooks.bombBonus = [](GameField& field, int x, int y) { field.DoBombBonus(x, y); };
-    g_FieldObserverHooks.sunBonus = [](GameField& field) { field.DoSunBonus(); };
     g_FieldObserverHooks.timeBonus = [](GameField& field) { field.UseTimeBonus(); };
     g_FieldObserverHooks.swapBonus = [](GameField& field, Square& a, Square& b) {
         const int ax = a._x, ay = a._y, bx = b._x, by = b._y;

@@ -26,8 +26,10 @@ bool GameField::LoadState(const std::string& path)
     _timeUsed = values.timeUsed;
     _levelTime = values.levelTime;
     _tipTime = values.tipTime;
+    std::array<float, 16> inc = _sun.SunInc();
     for (int n = 4; n <= 6; ++n)
-        _sunInc[std::size_t(n)] = values.sunInc[n - 4];
+        inc[std::size_t(n)] = values.sunInc[n - 4];
+    _sun.SetSunInc(inc);
     _artefactIndex = values.artefactIndex;
     _artefactIds = values.artefactIds;
     _hoverSquare = nullptr;
@@ -53,7 +55,7 @@ bool GameField::SaveState(const std::string& path)
     values.levelTime = _levelTime;
     values.tipTime = _tipTime;
     for (int n = 4; n <= 6; ++n)
-        values.sunInc[n - 4] = _sunInc[std::size_t(n)];
+        values.sunInc[n - 4] = _sun.SunInc()[std::size_t(n)];
     values.artefactIndex = _artefactIndex;
     values.artefactIds = _artefactIds;
     return SaveBoardState(path, _board, values);
@@ -62,15 +64,12 @@ bool GameField::SaveState(const std::string& path)
 void GameField::RunHelp(const std::string& name)
 {
     SetAcceptMouse(_canAcceptMouse, "GameField::RunHelp");
-    _sunEnergy = 0.3f;
-    _sunEnergyShown = 0.3f;
-    _sunReady = false;
+    _sun.Restart(0.3f);
     _isActive = true;
     _helpFade = 0.0f;
     _stopTime = false;
     _hasSelection = false;
     _pressPending = false;
-    _sunPressed = false;
     SetBlocked(false, "GameField::RunHelp");
     // Until an entry is found the player stays idle: the pointer stands and nothing plays.
     _demoActions.Start(DemoEntry());

@@ -116,7 +116,7 @@ GamePoint GameField::SunCorner() const
 {
     RectangleTexture* base = FieldSheets::Texture("amulet_base");
     const int w = base ? base->GetWidth() : 0, h = base ? base->GetHeight() : 0;
-    return GamePoint(_sunX - w / 2, _sunY - h / 2);
+    return GamePoint(_sun.SunX() - w / 2, _sun.SunY() - h / 2);
 }
 
 int GameField::MovesLeft() const
@@ -127,16 +127,6 @@ int GameField::MovesLeft() const
 float GameField::TimeLeftShare() const
 {
     return _levelTime > 0.0f ? (_levelTime - _timeUsed) / _levelTime : 0.0f;
-}
-
-float GameField::SunEnergy() const
-{
-    return std::clamp(_sunEnergy, 0.0f, 1.0f);
-}
-
-float GameField::SunEnergyShown() const
-{
-    return std::clamp(_sunEnergyShown, 0.0f, 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -181,9 +171,9 @@ void GameField::DrawAmulet()
     RectangleTexture* base = Texture("amulet_base");
     const GamePoint sun = SunCorner();
     DrawPicture(base, sun.x, sun.y);
-    const float energy = SunEnergy();
-    float e = ease(SunEnergyShown(), 0.0f, 0.2f);
-    if (_sunEnergyDelta > 0.0f)
+    const float energy = _sun.SunEnergy();
+    float e = ease(_sun.SunEnergyShown(), 0.0f, 0.2f);
+    if (_sun.SunEnergyDelta() > 0.0f)
         e = std::clamp(e, 0.0f, energy);
     look.sunPercent = Round(100.0f * e);
     if (look.sunPercent >= 100) {
@@ -550,7 +540,7 @@ void GameField::StopSunGlow()
 void GameField::DrawAmuletLight()
 {
     FieldLook& look = Look();
-    if (!_sunReady || !g_GameInfo.getActivePlayer().levelNotComp) {
+    if (!_sun.SunReady() || !g_GameInfo.getActivePlayer().levelNotComp) {
         StopSunGlow();
         return;
     }
@@ -668,7 +658,7 @@ void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)
 void GameField::DrawAmuletTip()
 {
     const FieldLook& look = Look();
-    if (_helpView || _screensaverMode || !_armedIcon.empty() || !_sunTooltip || !_bonusesEnabled)
+    if (_helpView || _screensaverMode || !_armedIcon.empty() || !_sun.SunTooltip() || !_bonusesEnabled)
         return;
     FormattedText* text = FindFormattedText("TipAmulet");
     if (!text)

@@ -79,7 +79,7 @@ void GameField::ClearSelection()
     if (_armedBonus >= 0 && _armedBonus < 4 && _bonusButtons[size_t(_armedBonus)].count > 0)
         _bonusButtons[size_t(_armedBonus)].state = 0;
     _armedBonus = -1;
-    _sunPressed = false;
+    _sun.CancelPress();
 }
 
 void GameField::ShowMoveHint(int x1, int y1, int x2, int y2, float duration)
@@ -100,14 +100,15 @@ bool GameField::BonusButtonUsable(int i) const
 
 bool GameField::MouseDown(const GamePoint& point)
 {
-    AddTrace("-------- MouseDown in GameField" + GetName() + " --------");
-    AddTrace("");
     if (!NoControllerRunning("EndLevelManager"))
         StopController("EndLevelManager");
+    // A press that a pop-up takes never reached the field: it leaves no trace.
     if (g_AchievementPopups.MouseDown(point))
         return true;
     if (g_GameInfo.devMode && point.x >= 0 && point.x <= 50 && point.y >= 0 && point.y <= 50)
-        _sunEnergy = 0.9f;
+        _sun.SetSunEnergy(0.9f);
+    AddTrace("-------- MouseDown in GameField" + GetName() + " --------");
+    AddTrace("");
     if (point.x > 700 && point.y > 560)
         return false;
     if (_isShowMessage && _messageTime > 1.0f) {
@@ -164,20 +165,18 @@ bool GameField::MouseDown(const GamePoint& point)
         }
     }
 
-    const float sunDx = float(point.x - _sunX);
-    const float sunDy = float(point.y - _sunY);
-    if (!_isBlocked && open && _armedBonus == -1 && _sunReady && _bonusesEnabled &&
-        std::sqrt(sunDx * sunDx + sunDy * sunDy) < 45.0f) {
+    if (!_isBlocked && open && _armedBonus == -1 && _sun.SunReady() && _bonusesEnabled &&
+        _sun.DistanceTo(point) < 45.0f) {
         if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
             selected->Unselect();
         _hasSelection = false;
-        _sunPressed = true;
+        _sun.Press();
         return true;
     }
 
     int cx = -100, cy = -100;
     Square* target = nullptr;
-    if ((_armedBonus != -1 || _sunPressed) && !_isBlocked && open && CellAt(point, cx, cy))
+    if ((_armedBonus != -1 || _sun.SunPressed()) && !_isBlocked && open && CellAt(point, cx, cy))
         target = _board.GetSquare(cx, cy);
     if (target) {
         KillController("SquareLight");
@@ -339,11 +338,10 @@ void GameField::MouseUp(const GamePoint& point)
     }
     g_AchievementPopups.MouseUp(point);
     const bool open = !_isShowMessage || _messageClosed;
-    if (_sunPressed && !_isBlocked && open && _bonusesEnabled) {
+    if (_sun.SunPressed() && !_isBlocked && open && _bonusesEnabled) {
         AddAchievement(kAchSunBonus, 1);
-        if (g_FieldObserverHooks.sunBonus)
-            g_FieldObserverHooks.sunBonus(*this);
-        _sunPressed = false;
+        _sun.DoSunBonus();
+        _sun.CancelPress();
         g_GameInfo.getActivePlayer().sunEnergy = 0.0f;
         KillController("SunBurner");
     }
@@ -401,20 +399,18 @@ void GameField::MouseMove(const GamePoint& point)
         if (_bonusButtons[1].count > 0)
             _bonusButtons[1].state = 0;
         _armedBonus = -1;
-        _sunPressed = false;
+        _sun.CancelPress();
     }
     const bool open = !_isShowMessage || _messageClosed;
-    if (!_isBlocked && open && _sunReady) {
-        const float r = float(_sunPictureSize) / 2.0f;
-        const float dx = float(point.x - _sunX);
-        const float dy = float(point.y - _sunY);
-        const float d = std::sqrt(dx * dx + dy * dy);
+    if (!_isBlocked && open && _sun.SunReady()) {
+        const float r = float(_sun.SunPictureSize()) / 2.0f;
+        const float d = _sun.DistanceTo(point);
         if (d >= r && held) {
-            _sunPressed = false;
+            _sun.CancelPress();
         } else if (d < r) {
             Core::GetGuiHost().ShowCursorActive();
             if (held)
-                _sunPressed = true;
+                _sun.Press();
         }
     }
     const int moved = std::abs(point.x - _lastMouseX);

@@ -11,7 +11,7 @@
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 
@@ -390,7 +390,7 @@ void GameField::AfterMove()
     // A board that still moves (the refill after a collection) is tested when it settles.
     if (!g_GameInfo.getActivePlayer().levelNotComp || _isBlocked)
         return;
-    _verdict = _board.CheckStuck(_sunReady, _bonusButtons[3].count);
+    _verdict = _board.CheckStuck(_sun.SunReady(), _bonusButtons[3].count);
     if (_verdict == StuckVerdict::Reshuffle) {
         CheckNoMoves(_noMovesText, 0, 0);
     } else if (_verdict == StuckVerdict::Lost) {

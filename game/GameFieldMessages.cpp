@@ -127,10 +127,7 @@ void GameField::AcceptMessage(const Message& message)
     } else if (name == "HideChallengeTooltip") {
         _challengeTooltip = false;
     } else if (name == "ClearSun") {
-        _sunEnergy = 0.0f;
-        _sunEnergyShown = 0.0f;
-        _sunReady = false;
-        StopSunGlow();
+        _sun.ClearSun();
     } else if (name == "InitLevelView") {
         InitLevelView(false, 0);
     } else if (name == "InitBonusLevel") {

@@ -64,16 +64,8 @@ void GameFieldObserver::Update(float dt)
     if (!field->_isActive)
         return;
 
-    const float d = field->_sunEnergy - field->_sunEnergyShown;
-    field->_sunEnergyDelta = d;
-    field->_sunEnergyShown += d > 0.1f ? d * dt : d * 2.0f * dt;
     _progress += dt;
-    if (field->_sunReady && field->_levelClock > field->_nextSunRing) {
-        const unsigned green = unsigned(RandomInt(50, 255));
-        const unsigned blue = unsigned(RandomInt(50, 255));
-        field->Effects().SunRing(0.2f, 0xFF000000u | (green << 8) | blue, RandomFloat(0.5f, 1.5f));
-        field->_nextSunRing = field->_levelClock + RandomFloat(1.5f, 2.5f);
-    }
+    field->Sun().FollowEnergy(dt);
 
     if (field->_helpView) {
         field->_levelClock += dt;
@@ -151,15 +143,8 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
 {
     PlayerInfo& player = g_GameInfo.getActivePlayer();
 
-    // The sun pulses; ready, it swells; just charged, it shrinks a little for half a second.
-    field._sunPulsePhase += 2.5f / PI * dt;
-    if (field._sunReady)
-        field._sunScale = 1.0f + 0.1f * std::fabs(std::sin(PI * field._sunPulsePhase));
-    else if (field._sunPulsePhase - field._sunChargeTime < 0.5f)
-        field._sunScale = 1.0f - 0.04f * std::fabs(std::sin(2.0f * PI * field._sunPulsePhase));
-    else
-        field._sunScale = 1.0f;
-    SunHover(field, dt);
+    field.Sun().Pulse(dt);
+    field.Sun().Hover(Core::GetGuiHost().GetMousePoint(), field._armedBonus == -1 && field._canAcceptMouse, dt);
 
     if (field._recheckMoves && !field._isBlocked) {
         field._recheckMoves = false;
@@ -226,24 +211,6 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
         g_FieldObserverHooks.showHint(field);
 
     PeriodicTimers(field);
-}
-
-void GameFieldObserver::SunHover(GameField& field, float dt)
-{
-    const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
-    const float dx = float(mouse.x - field._sunX);
-    const float dy = float(mouse.y - field._sunY);
-    if (std::sqrt(dx * dx + dy * dy) < 70.0f && field._armedBonus == -1 && field._canAcceptMouse) {
-        field._sunHoverTime += dt;
-        if (field._sunHoverTime > 0.3f || field._sunTooltipAlpha > 0.0f) {
-            field._sunTooltipAlpha = std::min(255.0f, field._sunTooltipAlpha + 1024.0f * dt);
-            field._sunTooltip = true;
-        }
-    } else {
-        field._sunTooltip = false;
-        field._sunHoverTime = 0.0f;
-        field._sunTooltipAlpha = std::max(0.0f, field._sunTooltipAlpha - 1024.0f * dt);
-    }
 }
 
 void GameFieldObserver::PeriodicTimers(GameField& field)

@@ -30,7 +30,6 @@ struct FieldObserverHooks {
     void (*flashBonus)(GameField& field, int x, int y) = nullptr;
     void (*bombBonus)(GameField& field, int x, int y) = nullptr;
     void (*swapBonus)(GameField& field, Square& a, Square& b) = nullptr;
-    void (*sunBonus)(GameField& field) = nullptr;
     void (*timeBonus)(GameField& field) = nullptr;
     // The screensaver switches to its next demo level.
     void (*nextDemoLevel)(GameField& field) = nullptr;
@@ -54,7 +53,6 @@ private:
     void UpdateOrnaments(GameField& field, float dt);
     void UpdateSquares(GameField& field, float dt);
     void NormalPlay(GameField& field, float dt);
-    void SunHover(GameField& field, float dt);
     void PeriodicTimers(GameField& field);
     void GiveTimeWarning(GameField& field);
     void Screensaver(GameField& field, float dt);

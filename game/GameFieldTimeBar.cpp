@@ -185,8 +185,8 @@ void GameField::PlanDemoMove()
             return;
         }
     }
-    if (_sunReady && GameRand() % 3 == 0) {
-        add(FloatPoint(float(_sunX), float(_sunY)));
+    if (_sun.SunReady() && GameRand() % 3 == 0) {
+        add(FloatPoint(float(_sun.SunX()), float(_sun.SunY())));
         return;
     }
     std::vector<Move> moves = _board.FindMoves(false);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "gui/ControllerManager.h"
 #include "platform/system/Folders.h"
 

@@ -127,12 +127,12 @@ void GameField::CheckTutorial(int trigger, int value)
     case 8:
     case 9: {
         const std::string key = trigger == 8 ? "soYouCollectSun" : "youTakeSun";
-        const bool wanted = trigger == 8 ? _sunEnergy > 0.02f : _sunReady;
+        const bool wanted = trigger == 8 ? _sun.SunEnergy() > 0.02f : _sun.SunReady();
         if (!wanted || firstLevels || Shown(key))
             return;
         if (trigger == 8)
             g_GameInfo.ShowHint(key);
-        const GamePoint sun{_sunX + 66, _sunY + 140};
+        const GamePoint sun{_sun.SunX() + 66, _sun.SunY() + 140};
         _tipPointerShown = openAt(key, sun, sun, false);
         return;
     }
@@ -292,7 +292,7 @@ void GameField::ShowTutorialMessage(int trigger, int index, int kind)
             g_GameInfo.ShowHint(key);
     };
     const GamePoint middle{300, 300};
-    const GamePoint sun{_sunX + 66, _sunY + 140};
+    const GamePoint sun{_sun.SunX() + 66, _sun.SunY() + 140};
     switch (trigger) {
     case 1:
     case 2: {

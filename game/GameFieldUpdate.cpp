@@ -141,10 +141,10 @@ void GameField::Update(float seconds)
     }
 
     const bool anyBonusHover = std::any_of(_bonusHover.begin(), _bonusHover.end(), [](bool b) { return b; });
-    if ((anyBonusHover || _tooltipTimer != 0.0f || _infoPanelHover || _sunTooltip) && !_isShowMessage) {
+    if ((anyBonusHover || _tooltipTimer != 0.0f || _infoPanelHover || _sun.SunTooltip()) && !_isShowMessage) {
         float delay = 1.25f;
         int owner = 3;
-        if (_sunTooltip) {
+        if (_sun.SunTooltip()) {
             delay = 0.3f;
             owner = 0;
         } else if (anyBonusHover) {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"

@@ -9,7 +9,7 @@
 #include "game/GameField.h"
 #include "game/SpriteMatrix.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "game/SquareKinds.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 float AdjustLevelTime(float time, int difficulty)
 {

@@ -9,9 +9,16 @@ Reshuffle::Reshuffle(GameField& field, int waveX, int waveY)
     field._reshuffling = true;
 }
 
+// The board is freed when the manager drops the finished reshuffle, and tested for moves at once: a board
+// that is still stuck is reshuffled again.
 Reshuffle::~Reshuffle()
 {
-    Release();
+    GameField* field = Field();
+    if (!field)
+        return;
+    field->_reshuffling = false;
+    field->SetBlocked(false, "Reshuffle::~Reshuffle");
+    field->AfterMove();
 }
 
 void Reshuffle::Update(float dt)
@@ -19,18 +26,5 @@ void Reshuffle::Update(float dt)
     if (!Field() || _wave.IsFinished())
         return;
     // The cells and the artefact pieces turn and flash with their squares.
-    if (_wave.Update(dt, &Field()->_cellFade, Field()->_pieceFlash.data()))
-        Release();
-}
-
-// The new board is tested for moves by the observer's next frame, not from inside this update.
-void Reshuffle::Release()
-{
-    GameField* field = Field();
-    if (_released || !field)
-        return;
-    _released = true;
-    field->SetBlocked(false, "Reshuffle::~Reshuffle");
-    field->_reshuffling = false;
-    field->_recheckMoves = true;
+    _wave.Update(dt, &Field()->_cellFade, Field()->_pieceFlash.data());
 }

@@ -4,7 +4,7 @@
 #include "game/ReshuffleWave.h"
 
 // Turns a board without moves into a new one: holds the field blocked while the reshuffle wave runs
-// from cell (waveX, waveY), then asks the field to test the new board for moves again.
+// from cell (waveX, waveY); its end frees the field and tests the new board for moves again.
 class Reshuffle : public FieldController {
 public:
     explicit Reshuffle(GameField& field, int waveX = 0, int waveY = 0);
@@ -14,8 +14,5 @@ public:
     bool IsFinished() override { return _wave.IsFinished(); }
 
 private:
-    void Release();
-
     ReshuffleWave _wave;
-    bool _released = false;
 };

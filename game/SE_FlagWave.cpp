@@ -4,7 +4,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/TrapezoidWeight.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <cmath>
 #include <cstdint>

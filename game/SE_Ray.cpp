@@ -5,7 +5,7 @@
 #include "game/SpriteMatrix.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <cmath>

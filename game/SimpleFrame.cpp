@@ -9,7 +9,7 @@
 #include "game/GameField.h"
 #include "render/Mesh.h"
 #include "render/RectangleTexture.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

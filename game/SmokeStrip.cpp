@@ -4,7 +4,7 @@
 #include "game/Sprite.h"
 #include "render/RectangleTexture.h"
 #include "render/SplineRibbon.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

@@ -45,8 +45,8 @@ ChipSunEnergy::ChipSunEnergy(const std::vector<GamePoint>& cells, GameField& fie
     : GameEffect("ChipSunEnergy", 0.6f, &field)
 {
     const GameBoard& board = field.Board();
-    const float sunX = float(field._sunX);
-    const float sunY = float(field._sunY);
+    const float sunX = float(field.Sun().SunX());
+    const float sunY = float(field.Sun().SunY());
     for (const GamePoint& cell : cells) {
         const Square* square = board.GetSquare(cell.x, cell.y);
         if (!square || !IsMovableKind(square->_kind))
@@ -80,12 +80,12 @@ void ChipSunEnergy::Update(float dt)
             ++i;
             continue;
         }
-        const float shown = field->_sunEnergyShown;
+        const float shown = field->Sun().SunEnergyShown();
         if (shown < 1.0f)
             g_SoundSystem.PlaySamplePitched("SunAdd", shown * 1.2f + 0.5f);
         if (_firstArrival) {
             _firstArrival = false;
-            field->ApplySunEnergy(int(_chips.size()));
+            field->Sun().ApplySunEnergy(int(_chips.size()));
         }
         _chips.erase(_chips.begin() + std::ptrdiff_t(i));
         _glow = 64.0f;
@@ -132,10 +132,11 @@ void ChipSunEnergy::Draw()
     if (_arrived && _glow > 0.0f) {
         device.SetBlendMode(kBlendAdditive);
         device._vertexColor = 0xFFFFFFFF;
-        DrawCentredSquare(_ball, float(field->_sunX), float(field->_sunY), float(_ballSize) / 2.0f);
+        DrawCentredSquare(_ball, float(field->Sun().SunX()), float(field->Sun().SunY()), float(_ballSize) / 2.0f);
         device.SetBlendMode(kBlendNormal);
         // The amulet's eyes flare as the energy comes in: a fresh burst every frame the glow lasts.
-        StartFieldParticles(field, "match3_amulet_eyes_collect", field->_sunX, field->_sunY + kEyesAboveCentre);
+        StartFieldParticles(field, "match3_amulet_eyes_collect", field->Sun().SunX(),
+                            field->Sun().SunY() + kEyesAboveCentre);
     }
     device.BindTexture(nullptr, 0, 0);
     device._vertexColor = 0xFFFFFFFF;
@@ -147,15 +148,10 @@ void ChipSunEnergy::Draw()
 SunRing::SunRing(GameField& field, float speed, unsigned colour, float step)
     : GameEffect("SunRing", speed, &field), _colour(colour), _step(step)
 {
-    field._sunRings += 1;
     FillCurve(_alpha, {0.0f, 128.0f, 0.0f}, true);
 }
 
-SunRing::~SunRing()
-{
-    if (GameField* field = Field())
-        field->_sunRings -= 1;
-}
+SunRing::~SunRing() = default;
 
 void SunRing::Draw()
 {
@@ -165,8 +161,8 @@ void SunRing::Draw()
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.SetBlendMode(kBlendAdditive);
     device.PushMatrix();
-    TranslateTo(float(field->_sunX), float(field->_sunY));
-    device.ScaleUniform(field->_sunScale);
+    TranslateTo(float(field->Sun().SunX()), float(field->Sun().SunY()));
+    device.ScaleUniform(field->Sun().SunScale());
     for (int i = 0; i < kRays; ++i) {
         const float t = std::clamp(3.0f * _progress - (_step / 18.0f) * float(i - 1), 0.0f, 1.0f);
         const float alpha = std::min(200.0f, std::max(0.0f, _alpha.getGlobalFrame(t)));
@@ -190,11 +186,10 @@ KillerSun::KillerSun(const std::vector<GamePoint>& targets, GameField& field)
     : GameEffect("KillerSun", 0.1f, &field)
 {
     _layer = 3;
-    field._sunFiring = true;
-    field._sunReady = false;
+    field.Sun().StartFiring();
     const GameBoard& board = field.Board();
-    const float sunX = float(field._sunX);
-    const float sunY = float(field._sunY);
+    const float sunX = float(field.Sun().SunX());
+    const float sunY = float(field.Sun().SunY());
     _share = targets.empty() ? 0.0f : 1.2f / float(targets.size());
     for (const GamePoint& cell : targets) {
         auto ray = std::make_unique<Ray>();
@@ -224,7 +219,7 @@ KillerSun::~KillerSun()
 {
     if (GameField* field = Field()) {
         field->RunFalling(-80.0f, 0.02f, 0.02f);
-        field->_sunFiring = false;
+        field->Sun().StopFiring();
     }
 }
 
@@ -256,7 +251,7 @@ void KillerSun::Update(float dt)
             const GameBoard& board = field->Board();
             field->Effects().Particle("SunExplode", board._cellSize * ray.x + board._originX + 20,
                                       board._cellSize * ray.y + board._originY + 20);
-            field->_sunEnergy = std::max(0.0f, field->_sunEnergy - _share);
+            field->Sun().Drain(_share);
         }
         if (ray.progress >= 1.0f)
             _rays.erase(_rays.begin() + std::ptrdiff_t(i));
@@ -276,12 +271,12 @@ void KillerSun::Draw()
     constexpr int k = 1;
     // The charged sun fades as its energy drains.
     if (GameField* field = Field(); field && _chargedSun) {
-        const auto alpha = D3DCOLOR(std::clamp(field->_sunEnergy, 0.0f, 1.0f) * 255.0f);
+        const auto alpha = D3DCOLOR(field->Sun().SunEnergy() * 255.0f);
         device._vertexColor = (alpha << 24) | 0x00FFFFFFu;
         _chargedSun->Bind();
         const int w = _chargedSun->GetWidth();
         const int h = _chargedSun->GetHeight();
-        device.DrawTexture(field->_sunX - w / 2, field->_sunY - h / 2, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
+        device.DrawTexture(field->Sun().SunX() - w / 2, field->Sun().SunY() - h / 2, w, h, 0.0f, 1.0f, 0.0f, 1.0f);
     }
     device._vertexColor = 0xFFFFFFFF;
     for (int pass = 0; pass < 2; ++pass) {

@@ -5,7 +5,7 @@
 #include "render/RectangleTexture.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/TextureSequence.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

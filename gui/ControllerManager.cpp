@@ -1,6 +1,6 @@
 #include "gui/ControllerManager.h"
 
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/VariableSet.h"
 #include "gui/Widget.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "foundation/XmlReaders.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

@@ -1,7 +1,7 @@
 #include "gui/GuiHost.h"
 
 #include "gui/MessageFunc.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace Core {
 namespace {

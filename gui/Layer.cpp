@@ -9,7 +9,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "render/RectangleTexture.h"
 
 #include <tinyxml.h>

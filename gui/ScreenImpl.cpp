@@ -8,7 +8,7 @@
 #include "gui/Layer.h"
 #include "gui/MessageQueue.h"
 #include "gui/Widget.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,7 @@
 #include "gui/GuiHost.h"
 #include "gui/IController.h"
 #include "gui/Widget.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 bool WidgetFactory::Register(const std::string& typeName, WidgetCreator creator)
 {

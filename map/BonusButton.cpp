@@ -2,7 +2,7 @@
 
 #include "foundation/KeyTrack.h"
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"

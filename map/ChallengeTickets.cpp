@@ -4,7 +4,7 @@
 #include "profile/PlayerInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/WidgetSounds.h"
 
 #include <tinyxml.h>

@@ -6,7 +6,7 @@
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/WidgetSounds.h"
 
 #include <tinyxml.h>

@@ -1,6 +1,6 @@
 #include "map/MapButtons.h"
 
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "gui/GUIManager.h"
 #include "gui/TextBlock.h"
 #include "map/MapCommon.h"

@@ -5,7 +5,7 @@
 #include "gui/EffectList.h"
 #include "map/MapCommon.h"
 #include "profile/GameInfo.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

@@ -3,7 +3,7 @@
 #include "map/MapCommon.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

@@ -1,7 +1,7 @@
 #include "map/PickModeDynamicPanel.h"
 
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "map/ChallengeWidgets.h"
 #include "profile/GameInfo.h"
 #include "widgets/StaticText.h"

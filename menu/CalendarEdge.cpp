@@ -8,7 +8,7 @@
 #include "menu/SceneItem.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/WidgetSounds.h"
 #include "widgets/WidgetServices.h"
 

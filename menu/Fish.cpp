@@ -8,7 +8,7 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/TextureSequence.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/WidgetServices.h"
 
 #include <tinyxml.h>

@@ -6,7 +6,7 @@
 #include "menu/Fish.h"
 #include "menu/MenuRandom.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

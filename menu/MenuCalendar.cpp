@@ -10,7 +10,7 @@
 #include "menu/SceneItem.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/WidgetSounds.h"
 
 #include <tinyxml.h>

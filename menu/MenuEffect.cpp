@@ -2,7 +2,7 @@
 
 #include "foundation/XmlDocumentFile.h"
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
 #include "gui/GUIManager.h"

@@ -5,7 +5,7 @@
 #include "gui/EffectList.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "foundation/XmlDocumentFile.h"
 #include "widgets/WidgetSounds.h"
 #include "widgets/WidgetServices.h"

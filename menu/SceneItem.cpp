@@ -2,7 +2,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "render/RectangleTexture.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/WidgetServices.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"

@@ -3,7 +3,7 @@
 #include "foundation/XmlReaders.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/WidgetServices.h"
 
 #include <tinyxml.h>

@@ -4,7 +4,7 @@
 #include "gui/TextBlock.h"
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

@@ -6,7 +6,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <cmath>

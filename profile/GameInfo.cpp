@@ -9,7 +9,7 @@
 #include "gui/Message.h"
 #include "gui/Widget.h"
 #include "profile/AchievementPopups.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "platform/system/Folders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "foundation/ShellGlobals.h"
 #include "foundation/XmlDocumentFile.h"
 

@@ -3,7 +3,7 @@
 #include "profile/AchievementIds.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "profile/GameInfo.h"
 
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "profile/GameInfo.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

@@ -8,7 +8,7 @@
 #include "foundation/DiskPaths.h"
 #include "foundation/TextEncoding.h"
 #include "render/RectangleTexture.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/XmlElements.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <cmath>
 #include <cstdint>

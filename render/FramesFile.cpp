@@ -3,7 +3,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
 #include "render/XmlNodes.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <limits>
 #include <memory>

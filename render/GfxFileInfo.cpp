@@ -5,7 +5,7 @@
 
 #include "foundation/FileUtils.h"
 #include "render/XmlNodes.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 GfxFileInfoTable g_GfxFileInfoTable;
 

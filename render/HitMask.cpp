@@ -7,7 +7,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ResourcePacks.h"
 #include "render/Image.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

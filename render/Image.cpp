@@ -5,7 +5,7 @@
 
 #include "render/GfxFileInfo.h"
 #include "render/ImageFiles.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "render/GfxFileInfo.h"
 #include "render/Image.h"
 #include "render/ImageCodecs.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/ByteBuffer.h"
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 ParticleEffect::ParticleEffect(const ParticleEffect& other)
     : posX(other.posX), posY(other.posY), _finished(other._finished), _name(other._name), _paused(other._paused)

@@ -6,7 +6,7 @@
 #include "foundation/ByteBuffer.h"
 #include "foundation/FileUtils.h"
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 ParticleEffectLibrary g_ParticleEffectLibrary;
 

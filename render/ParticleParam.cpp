@@ -8,7 +8,7 @@
 #include "foundation/Random.h"
 #include "foundation/TimeCurve.h"
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/MathHelpers.h"
 #include "render/Mesh.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace Render {
 

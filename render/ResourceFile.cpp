@@ -1,7 +1,7 @@
 #include "render/ResourceFile.h"
 
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

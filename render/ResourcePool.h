@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/LoadingHooks.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 #include "render/PartialTexture.h"
 #include "render/RectangleTexture.h"
 
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <iterator>
 

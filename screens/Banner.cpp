@@ -8,7 +8,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "screens/Brax.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/BlinkButton.h"
 #include "widgets/WidgetServices.h"
 #include "widgets/WidgetSounds.h"

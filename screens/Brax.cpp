@@ -9,7 +9,7 @@
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/FormattedText.h"
 #include "widgets/ToolTips.h"
 #include "widgets/WidgetServices.h"

@@ -4,7 +4,7 @@
 #include "gui/ControllerManager.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetServices.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "foundation/XmlReaders.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "game/GameField.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"

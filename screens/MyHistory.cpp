@@ -9,7 +9,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "sound/SoundSystemImpl.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetServices.h"

@@ -3,7 +3,7 @@
 #include "foundation/XmlReaders.h"
 #include "gui/ControllerManager.h"
 #include "screens/MediaText.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <tinyxml.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/UniFile.h"
 #include "gui/Message.h"
 #include "script/LuaPrelude.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <luabind/luabind.hpp>
 

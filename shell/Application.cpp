@@ -8,7 +8,7 @@
 #include "shell/ApplicationGuiHost.h"
 #include "shell/Cursor.h"
 #include "shell/EngineSeams.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "shell/InputState.h"
 #include "shell/SingleInstance.h"
 #include "shell/Window.h"

@@ -3,7 +3,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/Process.h"
 #include "foundation/ShellGlobals.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <fstream>
 

@@ -5,7 +5,7 @@
 #include "foundation/XmlReaders.h"
 #include "platform/system/Folders.h"
 #include "profile/GameInfo.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "foundation/ShellGlobals.h"
 
 #include <tinyxml.h>

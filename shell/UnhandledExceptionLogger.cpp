@@ -1,6 +1,6 @@
 #include "shell/UnhandledExceptionLogger.h"
 
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <ctime>
 

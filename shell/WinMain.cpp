@@ -5,7 +5,7 @@
 #include "shell/DataFolder.h"
 #include "shell/DirectXCheck.h"
 #include "shell/GameInfoRefresh.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "foundation/OpenUrl.h"
 #include "foundation/ShellGlobals.h"
 #include "shell/SingleInstance.h"

@@ -4,7 +4,7 @@
 #include "platform/system/SystemInfo.h"
 #include "shell/Application.h"
 #include "shell/EngineSeams.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "shell/InputState.h"
 #include "render/RenderDevice.h"
 #include "sound/SoundSystemImpl.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/DiskPaths.h"
 #include "platform/audio/Bass.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <cmath>

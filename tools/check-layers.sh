@@ -3,7 +3,7 @@
 #   - a source file includes a folder of a higher layer, or a library of the CMake files links one;
 #   - folders include each other, or their libraries link each other, in a circle (also within one layer).
 # Layers from the bottom:
-#   0 foundation/log   1 platform   2 foundation   3 render, sound   4 gui   5 script
+#   0 log   1 platform   2 foundation   3 render, sound   4 gui   5 script
 #   6 widgets, profile, Movie   7 game   8 map, menu, screens   9 script/wrap (the bindings)   10 shell
 # The script core (the Lua state and its runners) sits on the GUI; the bindings sit above every class they
 # bind, and a library takes the layer of its highest source. Tests, benchmarks and tools are outside.
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 folders=()
-for dir in platform foundation render sound gui script widgets profile Movie game map menu screens shell; do
+for dir in log platform foundation render sound gui script widgets profile Movie game map menu screens shell; do
   [ -d "$dir" ] && folders+=("$dir")
 done
 
@@ -26,7 +26,6 @@ find "${folders[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o
                  "script/wrap" => 9, shell => 10);
     sub folder {
         my ($path) = @_;
-        return "log" if $path =~ m{^foundation/log/};
         return "script/wrap" if $path =~ m{^script/wrap/};
         return $path =~ m{^([^/]+)/} && exists $layer{$1} ? $1 : undef;
     }

@@ -5,7 +5,7 @@
 #include "gui/MessageQueue.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/WidgetServices.h"
 
 #include <tinyxml.h>

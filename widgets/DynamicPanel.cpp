@@ -8,7 +8,7 @@
 #include "gui/ScreenImpl.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/GameButton.h"
 #include "widgets/WidgetServices.h"
 #include "widgets/WidgetSounds.h"

@@ -4,7 +4,7 @@
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/CheckButton.h"
 #include "widgets/FormattedText.h"
 #include "widgets/GameButton.h"

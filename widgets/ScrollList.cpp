@@ -8,7 +8,7 @@
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/ListItem.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetServices.h"

@@ -4,7 +4,7 @@
 #include "gui/GuiHost.h"
 #include "gui/InputWidgets.h"
 #include "gui/Layer.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/MessageWindow.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "foundation/XmlReaders.h"
 #include "gui/GUIManager.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/FormattedText.h"
 #include "widgets/TextWidgets.h"
 

@@ -4,7 +4,7 @@
 #include "gui/EffectList.h"
 #include "gui/ParticleEffectRunner.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetSounds.h"
 

@@ -10,7 +10,7 @@
 #include "render/PartialTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "widgets/FormattedText.h"
 
 #include <tinyxml.h>

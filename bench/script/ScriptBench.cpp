@@ -1,7 +1,7 @@
 // What a frame costs on the script side: a layer handler per message, a script text, a failing call.
 #include "gui/Message.h"
 #include "script/LuaScript.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/audio/VorbisDecoder.h"
 #include "platform/audio/WavDecoder.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Output.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <SDL.h>
 

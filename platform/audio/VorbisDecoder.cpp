@@ -1,6 +1,6 @@
 #include "platform/audio/VorbisDecoder.h"
 
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <algorithm>
 #include <limits>

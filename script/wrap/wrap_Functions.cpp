@@ -7,7 +7,7 @@
 #include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/ScriptHooks.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "foundation/ShellGlobals.h"
 
 #include <luabind/luabind.hpp>

@@ -1,6 +1,6 @@
 #include "foundation/LanguageSettings.h"
 #include "foundation/ResourcePacks.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include "foundation/TarBuilder.h"
 #include "foundation/TempFolder.h"

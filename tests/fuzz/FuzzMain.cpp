@@ -2,7 +2,7 @@
 
 #include "platform/d3d8/D3D8Recording.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <cstdio>
 #include <cstdlib>

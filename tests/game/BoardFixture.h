@@ -13,7 +13,7 @@
 
 #include "game/GameBoard.h"
 #include "game/SquareKinds.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 // A scratch folder with its own "log.htm", so a test can see the error lines it caused.
 class GameTempFolder {

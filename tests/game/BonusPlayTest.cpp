@@ -129,16 +129,16 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
         .Do("long lines fill the sun; it is fired with a click",
             [](DemoTest::Driver& d) {
                 GameField* field = Field(d);
-                field->ApplySunEnergy(6);
-                EXPECT_TRUE(field->_sunReady);
-                d.ClickGamePoint(GamePoint(field->_sunX, field->_sunY));
+                field->Sun().ApplySunEnergy(6);
+                EXPECT_TRUE(field->Sun().SunReady());
+                d.ClickGamePoint(GamePoint(field->Sun().SunX(), field->Sun().SunY()));
             })
-        .WaitFor("the sun fires", [](DemoTest::Driver& d) { return Field(d)->_sunFiring; }, 2)
+        .WaitFor("the sun fires", [](DemoTest::Driver& d) { return Field(d)->Sun().SunFiring(); }, 2)
         // Its rays may free the artefact piece and so win the level.
         .WaitFor("its rays have struck and drained the sun",
                  [](DemoTest::Driver& d) {
                      GameField* field = Field(d);
-                     return field && !field->_sunFiring && field->_sunEnergy == 0.0f && !field->_sunReady;
+                     return field && !field->Sun().SunFiring() && field->Sun().SunEnergy() == 0.0f && !field->Sun().SunReady();
                  },
                  10);
     EXPECT_TRUE(session.Run());

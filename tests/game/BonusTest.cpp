@@ -6,6 +6,7 @@
 #include "tests/game/BoardFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,18 @@ public:
 
 private:
     Log& _log;
+};
+
+// The bonuses fly to their buttons for real.
+class FlyingEffects : public LogEffects {
+public:
+    using LogEffects::LogEffects;
+    void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button) override
+    {
+        const GameField::BonusButton& target = field._bonusButtons[size_t(button)];
+        g_ControllerManager.addController(
+            new BonusMover(float(fromX), float(fromY), target.x, target.y, kind, field));
+    }
 };
 
 class BonusTest : public ::testing::Test {
@@ -126,11 +139,13 @@ protected:
 
 TEST_F(BonusTest, SunChargesByGroupSizeUntilFull)
 {
-    _field->_sunInc.fill(0.0f);
-    _field->_sunInc[4] = 0.1f;
-    _field->_sunInc[5] = 0.2f;
+    std::array<float, 16> inc{};
+    inc[4] = 0.1f;
+    inc[5] = 0.2f;
     for (int n = 6; n < 16; ++n)
-        _field->_sunInc[size_t(n)] = 0.3f;
+        inc[size_t(n)] = 0.3f;
+    FieldSun& sun = _field->Sun();
+    sun.SetSunInc(inc);
     struct Case {
         int group;
         float charge;
@@ -139,21 +154,21 @@ TEST_F(BonusTest, SunChargesByGroupSizeUntilFull)
     const Case cases[] = {{3, 0.0f}, {4, 0.1f}, {5, 0.2f}, {7, 0.3f}, {15, 0.3f}, {16, 0.3f}, {40, 0.3f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
-        _field->_sunEnergy = 0.0f;
-        _field->ApplySunEnergy(c.group);
-        EXPECT_FLOAT_EQ(_field->_sunEnergy, c.charge);
+        sun.SetSunEnergy(0.0f);
+        sun.ApplySunEnergy(c.group);
+        EXPECT_FLOAT_EQ(sun.SunEnergy(), c.charge);
         EXPECT_FLOAT_EQ(g_GameInfo.getActivePlayer().sunEnergy, c.charge);
-        EXPECT_FALSE(_field->_sunReady);
+        EXPECT_FALSE(sun.SunReady());
     }
-    _field->_sunEnergy = 0.8f;
+    sun.SetSunEnergy(0.8f);
     _field->_levelClock = 5.0f;
-    _field->ApplySunEnergy(6);
-    EXPECT_TRUE(_field->_sunReady);
-    EXPECT_EQ(_field->_sunEnergy, 1.0f) << "a full sun holds exactly 1";
-    EXPECT_FLOAT_EQ(_field->_sunReadyTime, 15.0f);
+    sun.ApplySunEnergy(6);
+    EXPECT_TRUE(sun.SunReady());
+    EXPECT_EQ(sun.SunEnergy(), 1.0f) << "a full sun holds exactly 1";
+    EXPECT_FLOAT_EQ(sun.SunReadyTime(), 15.0f);
     EXPECT_EQ(Count("SunComplete"), 1);
-    _field->ApplySunEnergy(6);
-    EXPECT_EQ(_field->_sunEnergy, 1.0f);
+    sun.ApplySunEnergy(6);
+    EXPECT_EQ(sun.SunEnergy(), 1.0f);
     EXPECT_EQ(Count("SunComplete"), 1) << "a full sun takes nothing more";
 }
 
@@ -270,12 +285,12 @@ TEST_F(BonusTest, SunTargetsFreeBonusesTakeDebrisAndStopOnSmallBoards)
     // Column 0 holds a bonus over a chip: the chip is struck so that the bonus can fall. The debris is
     // struck, and with fewer than ten cells left every eligible one is taken (no sand storm).
     Build({"b1D", "2S3"});
-    const std::vector<GamePoint> targets = _field->SunTargets();
+    const std::vector<GamePoint> targets = _field->Sun().SunTargets();
     const std::vector<GamePoint> expected = {GamePoint(0, 0), GamePoint(1, 1), GamePoint(2, 0), GamePoint(2, 1)};
     EXPECT_EQ(targets, expected);
 
     Build({"12341234", "23412341", "34123412"});
-    const std::vector<GamePoint> drawn = _field->SunTargets();
+    const std::vector<GamePoint> drawn = _field->Sun().SunTargets();
     EXPECT_EQ(drawn.size(), 10u);
     EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end(), [](const GamePoint& a, const GamePoint& b) {
         return a.x != b.x ? a.x < b.x : a.y < b.y;
@@ -285,18 +300,18 @@ TEST_F(BonusTest, SunTargetsFreeBonusesTakeDebrisAndStopOnSmallBoards)
 TEST_F(BonusTest, KillerSunDrainsTheSunAndRefills)
 {
     Build({"123", "231", "312"});
-    _field->_sunReady = true;
-    _field->_sunEnergy = 1.0f;
+    _field->Sun().BeginLevel(1.0f);
+    ASSERT_TRUE(_field->Sun().SunReady());
     auto* sun = new KillerSun({GamePoint(0, 0), GamePoint(1, 1), GamePoint(2, 2)}, *_field);
-    EXPECT_FALSE(_field->_sunReady);
-    EXPECT_TRUE(_field->_sunFiring);
+    EXPECT_FALSE(_field->Sun().SunReady());
+    EXPECT_TRUE(_field->Sun().SunFiring());
     g_ControllerManager.addController(sun);
     RunWhile("KillerSun", 10.0f);
     EXPECT_EQ(_log.cracked, 3);
-    EXPECT_EQ(_field->_sunEnergy, 0.0f) << "three shares of 0.4 never drain below 0";
+    EXPECT_EQ(_field->Sun().SunEnergy(), 0.0f) << "three shares of 0.4 never drain below 0";
     EXPECT_EQ(Count("SunRay"), 3);
     EXPECT_EQ(Count("SunChipDestroy"), 3);
-    EXPECT_FALSE(_field->_sunFiring);
+    EXPECT_FALSE(_field->Sun().SunFiring());
     EXPECT_TRUE(_field->_isBlocked) << "the falling holds the board";
     Run(600);
 
@@ -313,20 +328,21 @@ TEST_F(BonusTest, KillerSunDrainsTheSunAndRefills)
 TEST_F(BonusTest, ChipEnergyArrivesOnceForTheWholeGroup)
 {
     Build({"1111", "2323"});
-    _field->_sunInc.fill(0.0f);
-    _field->_sunInc[4] = 0.25f;
+    std::array<float, 16> inc{};
+    inc[4] = 0.25f;
+    _field->Sun().SetSunInc(inc);
     auto* energy = new ChipSunEnergy({GamePoint(0, 1), GamePoint(1, 1), GamePoint(2, 1), GamePoint(3, 1)}, *_field);
     EXPECT_EQ(energy->Flying(), 4);
     g_ControllerManager.addController(energy);
     RunWhile("ChipSunEnergy", 10.0f);
-    EXPECT_FLOAT_EQ(_field->_sunEnergy, 0.25f);
+    EXPECT_FLOAT_EQ(_field->Sun().SunEnergy(), 0.25f);
     EXPECT_NE(std::find(_log.calls.begin(), _log.calls.end(), "tutorial 8"), _log.calls.end());
 
     // No chip to fly: nothing is credited and the effect does not linger.
     g_ControllerManager.addController(new ChipSunEnergy({GamePoint(9, 9)}, *_field));
     Run(2);
     EXPECT_FALSE(Running("ChipSunEnergy"));
-    EXPECT_FLOAT_EQ(_field->_sunEnergy, 0.25f);
+    EXPECT_FLOAT_EQ(_field->Sun().SunEnergy(), 0.25f);
 }
 
 TEST_F(BonusTest, BonusMoversCreditTheirButtonInOrder)
@@ -362,30 +378,51 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
 }
 
 // Collection comes first: when a wrong move leaves a board without moves and a bonus at the bottom, the
-// bonus is taken and credited once before the board is tested for moves; a reshuffle never runs while the
-// refill falls (it would paint the bonus back into the refilled cell) and holds the board while it turns.
+// bonus is taken and credited once before the board is tested for moves; the reshuffle starts only once the
+// refill has settled and the bonus has landed, holds the board for the whole wave and, when it is dropped,
+// frees the board and tests it for moves itself.
 TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves)
 {
-    // The artefact piece keeps the level from being won meanwhile.
-    Build({"123A", "3412", "1234", "b412"});
+    // Only the first column moves, and its three colours stay apart whatever the refill brings: the board
+    // is stuck after the collection. The artefact piece on the stones keeps the level from being won.
+    LayOutBoard(_field->Board(), {"1A", "3s", "2s", "bs"},
+                {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}, {'s', KIND_STONE}});
+    _field->SetEffects(std::make_unique<FlyingEffects>(_log));
+    _field->_isActive = true;  // the observer plays
     ASSERT_TRUE(_field->Board().FindMoves(false).empty());
-    ASSERT_TRUE(_field->TrySwap(2, 2, 3, 2));
-    bool turnedWhileFalling = false, heldWhileTurning = true;
+    ASSERT_TRUE(_field->TrySwap(0, 1, 0, 2));
+    int started = 0, ended = 0;
+    bool heldWhileTurning = true, wasReshuffling = false;
     for (int frame = 0; frame < 20 * 60; ++frame) {
         Run(1);
-        if (_field->_reshuffling) {
-            turnedWhileFalling = turnedWhileFalling || _field->_fallCount > 0;
-            heldWhileTurning = heldWhileTurning && _field->_isBlocked;
+        const bool reshuffling = _field->_reshuffling;
+        if (reshuffling && !wasReshuffling) {
+            ++started;
+            EXPECT_EQ(_field->_fallCount, 0) << "no reshuffle while the refill falls";
+            EXPECT_EQ(_field->_artInFly, 0) << "nor while the bonus flies";
+            EXPECT_EQ(_field->_bonusButtons[0].count, 1) << "the bonus landed first";
         }
+        if (reshuffling)
+            heldWhileTurning = heldWhileTurning && _field->_isBlocked;
+        if (!reshuffling && wasReshuffling) {
+            ++ended;
+            EXPECT_FALSE(_field->_isBlocked);
+            EXPECT_FALSE(_field->_recheckMoves) << "the reshuffle's own end tests the new board";
+        }
+        wasReshuffling = reshuffling;
     }
     EXPECT_EQ(Count("ChipWrongMove"), 1);
-    EXPECT_FALSE(turnedWhileFalling);
+    EXPECT_EQ(Count("FallenVisBonus"), 1) << "collected once";
+    EXPECT_EQ(Count("NoMoves"), 1);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(ended, 1);
     EXPECT_TRUE(heldWhileTurning);
     EXPECT_EQ(_field->_bonusButtons[0].count, 1) << "credited once";
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[0], 1);
     for (const auto& square : _field->Board().Squares())
         EXPECT_FALSE(IsBonusKind(square->_kind)) << "at " << square->_x << ", " << square->_y;
     EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Board().FindMoves(false).empty());
 }
 
 // The swap bonus's two chips take a second to change places; the board stays blocked until they land.

@@ -24,7 +24,7 @@
 #include "render/ImageFiles.h"
 #include "render/RenderFixture.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "support/OffscreenWindow.h"
 #include "gui/GuiHost.h"
 #include "widgets/FormattedText.h"

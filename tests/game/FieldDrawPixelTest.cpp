@@ -16,7 +16,7 @@ TEST_F(FieldDrawPixelTest, DemoFieldShowsBoardFrameAndDisplay)
     _field->_shownScore = 12345;
     _field->_levelTime = 100.0f;
     _field->_timeUsed = 25.0f;
-    _field->_sunEnergyShown = 0.5f;
+    _field->Sun().Restart(0.5f);
     Square* bomb = _field->Board().GetSquare(1, 0);
     bomb->_hasTimeBomb = true;
     bomb->_timeBombTime = 65.7f;

@@ -316,7 +316,7 @@ TEST_F(FieldDrawTest, AmuletRaysFollowTheShownEnergy)
     };
     const Case cases[] = {{0.5f, 50, 11, 127}, {0.99f, 99, 23, -1}, {0.996f, 100, 0, -1}};
     for (const Case& c : cases) {
-        _field->_sunEnergyShown = shownFor(c.e);
+        _field->Sun().Restart(shownFor(c.e));
         _recording->draws.clear();
         _field->Draw();
         EXPECT_EQ(look.sunPercent, c.percent) << c.e;
@@ -365,7 +365,7 @@ TEST_F(FieldDrawTest, TheSunsGlowGoesOutWhenTheSunIsUsed)
 {
     UseDemoEffects();
     const std::pair<const char*, void (*)(GameField&)> ways[] = {
-        {"pressed and released", [](GameField& field) { field.DoSunBonus(); }},
+        {"pressed and released", [](GameField& field) { field.Sun().DoSunBonus(); }},
         {"cleared by its message", [](GameField& field) { field.AcceptMessage(Message("ClearSun")); }},
         {"fired at nothing", [](GameField& field) { g_ControllerManager.addController(new KillerSun({}, field)); }},
     };
@@ -374,8 +374,7 @@ TEST_F(FieldDrawTest, TheSunsGlowGoesOutWhenTheSunIsUsed)
         _field = std::make_unique<GameField>("Field");
         Build({"1 2 3", "2 3 1"});
         g_GameInfo.getActivePlayer().levelNotComp = true;
-        _field->_sunReady = true;
-        _field->_sunEnergy = 1.0f;
+        _field->Sun().BeginLevel(1.0f);
         _field->Draw();
         const FieldLook& look = _field->Look();
         IEffect* light = look.mapLight;
@@ -425,11 +424,12 @@ TEST_F(FieldDrawTest, ABonusFlameFollowsItsMoverAndGoesOutWhenItLands)
     ASSERT_TRUE(Running(flame));
     for (int i = 0; i < 90; ++i)
         MoveOn(bonus);
-    // The bonus is drawn centred on its point plus half a cell: so is its flame.
+    // The flame burns on the bonus's point plus half a cell; the bonus is drawn two pixels lower, level with
+    // its button's picture when it lands.
     ASSERT_FALSE(Quads().empty());
     const Quad drawn = Quads().back();
     EXPECT_NEAR(position(flame).first, drawn.cx, 0.5f);
-    EXPECT_NEAR(position(flame).second, drawn.cy, 0.5f);
+    EXPECT_NEAR(position(flame).second - 2.0f, drawn.cy, 0.5f);
     EXPECT_GT(std::abs(drawn.cx - 120.0f) + std::abs(drawn.cy - 120.0f), 20.0f) << "it has flown on";
     while (!g_ControllerManager.AllFinished(_field->ControllerName("BonusMover")))
         MoveOn(nullptr);

@@ -21,6 +21,7 @@
 #include "game/SquareFall.h"
 #include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
+#include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 #include "tests/game/BoardFixture.h"
 
@@ -115,7 +116,7 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
          {"_canAcceptMouse2 = 0 in .\\GameField GameField::CheckCompleteLevel P"}},
         {"GameField::CheckBonusOrArtefactDown", {"1A", "b1"}, [](GameField& f) { f.CheckBonusOrArtefactDown(false); },
          {"isBlocked=true in .\\GameField GameField::CheckBonusOrArtefactDown P"}},
-        {"GameField::DoSunBonus", {"1A", "21"}, [](GameField& f) { f.DoSunBonus(); },
+        {"GameField::DoSunBonus", {"1A", "21"}, [](GameField& f) { f.Sun().DoSunBonus(); },
          {"isBlocked=true in .\\GameField GameField::DoSunBonus P"}},
         {"GameField::DoBombBonus", {"1A", "21"}, [](GameField& f) { f.DoBombBonus(0, 0); },
          {"isBlocked=true in .\\GameField GameField::DoBombBonus P"}},
@@ -196,6 +197,42 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
     }
     g_FieldObserverHooks = FieldObserverHooks{};
     g_GameInfo.getActivePlayer() = PlayerInfo();
+}
+
+// A press writes its two lines once the achievement pop-ups have let it through to the field, wherever it
+// lands; a press that a pop-up takes never reaches the field.
+TEST(FieldTrace, APressIsTracedUnlessAPopUpTakesIt)
+{
+    struct Case {
+        const char* name;
+        bool popup;       // a pop-up is on the screen at (650, 550)
+        GamePoint point;
+        bool traced;
+    };
+    const Case cases[] = {
+        {"the pop-up takes it", true, GamePoint(650, 550), false},
+        {"beside the pop-up", true, GamePoint(100, 100), true},
+        {"no pop-up", false, GamePoint(650, 550), true},
+        {"the corner the field refuses", false, GamePoint(701, 561), true},
+    };
+    const std::string head = "-------- MouseDown in GameFieldP --------";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_AchievementPopups.Clear();
+        if (c.popup) {
+            g_AchievementPopups.AddPopup(1);
+            g_AchievementPopups.Update(1.0f);
+        }
+        GameField field("P");
+        const std::size_t before = field.Trace().size();
+        field.MouseDown(c.point);
+        std::vector<std::string> added;
+        for (std::size_t i = before; i < field.Trace().size(); ++i)
+            added.push_back(field.Trace()[i].substr(field.Trace()[i].find("> ") + 2));
+        const std::vector<std::string> expected = c.traced ? std::vector<std::string>{head, ""} : std::vector<std::string>();
+        EXPECT_EQ(added, expected);
+    }
+    g_AchievementPopups.Clear();
 }
 
 TEST(FieldTrace, WriteDebugInfoDumpsTheTraceWithItsFlagBlockTwice)

@@ -107,7 +107,7 @@ TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
     _field->RunHelp("window9");
     EXPECT_TRUE(_field->_isActive);
     EXPECT_FALSE(_field->_isBlocked);
-    EXPECT_FLOAT_EQ(_field->_sunEnergy, 0.3f);
+    EXPECT_FLOAT_EQ(_field->Sun().SunEnergy(), 0.3f);
     Run(10);
     EXPECT_TRUE(_field->_demoActions.IsIdle());
     EXPECT_TRUE(_field->Board().Squares().empty());
@@ -142,7 +142,7 @@ TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)
             EXPECT_EQ(a._kinds[x][y], b._kinds[x][y]) << x << "," << y;
     EXPECT_FLOAT_EQ(other._levelTime, 60.0f);
     EXPECT_FLOAT_EQ(other._tipTime, 8.0f);
-    EXPECT_FLOAT_EQ(other._sunInc[5], 0.5f);
+    EXPECT_FLOAT_EQ(other.Sun().SunInc()[5], 0.5f);
     EXPECT_EQ(other.CellFadeAt(0, 0), 255);
 }
 

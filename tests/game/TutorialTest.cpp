@@ -122,8 +122,8 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
     };
     const std::vector<Case> cases = {
         {10, 0, "FirstChallenge", kPlain, [](GameField& f, PlayerInfo&) { f._challengeMode = 1; }},
-        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f._sunEnergy = 0.4f; }},
-        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f._sunReady = true; }},
+        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f.Sun().SetSunEnergy(0.4f); }},
+        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f.Sun().BeginLevel(1.0f); }},
         {1, 0, "msg_2", kWithPiece, [](GameField& f, PlayerInfo&) { f._movesMade = 1; }},
         {2, 0, "msg_4", kWithPiece, [](GameField& f, PlayerInfo& p) { p.level = 2, f._artefactIds = {0, 1}; }},
         {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { f._lastSwap = {0, 0, 1, 0}; }},
@@ -178,7 +178,7 @@ TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
     _field->CheckTutorial(10, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("FirstChallenge"));
     _field->_stage = 2;
-    _field->_sunEnergy = 0.5f;
+    _field->Sun().SetSunEnergy(0.5f);
     _field->CheckTutorial(8, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("soYouCollectSun"));
     _field->_timeUsed = 60.0f;

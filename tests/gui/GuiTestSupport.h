@@ -13,7 +13,7 @@
 #include "gui/WidgetFactory.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "support/LogFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "foundation/ShellGlobals.h"
 
 #include <gtest/gtest.h>

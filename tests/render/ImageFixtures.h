@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace fixtures {
 

@@ -12,7 +12,7 @@
 
 #include "platform/d3d8/D3D8Recording.h"
 #include "render/RenderFixture.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "render/Image.h"
 #include "render/ImageFiles.h"
 #include "render/RenderFixture.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <gtest/gtest.h>
 

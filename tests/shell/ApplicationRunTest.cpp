@@ -8,7 +8,7 @@
 #include "gui/WidgetFactory.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "shell/InputState.h"
 #include "shell/Window.h"
 #include "sound/SoundSystemImpl.h"

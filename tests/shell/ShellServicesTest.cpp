@@ -4,7 +4,7 @@
 #include "shell/GameRun.h"
 #include "foundation/OpenUrl.h"
 #include "foundation/XmlDocumentFile.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A throw-away folder for a test's files, with the game's log written into it.
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -15,7 +15,7 @@
 #include "render/RenderDevice.h"
 #include "render/RenderFixture.h"
 #include "render/ResourceManagerImpl.h"
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 #include "support/LogFolder.h"
 #include "widgets/FormattedText.h"
 #include "widgets/TextWidgets.h"

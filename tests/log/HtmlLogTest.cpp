@@ -1,4 +1,4 @@
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Every record opens, appends and closes "log.htm": what a record costs, and the stamp alone.
-#include "foundation/log/HtmlLog.h"
+#include "log/HtmlLog.h"
 
 #include <benchmark/benchmark.h>
 
