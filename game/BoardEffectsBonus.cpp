@@ -9,7 +9,7 @@
 
 void BoardEffects::BonusToButton(GameField& field, int kind, int fromX, int fromY, int button)
 {
-    const GameField::BonusButton& target = field._bonusButtons[size_t(button & 3)];
+    const BonusPanel::BonusButton& target = field.Bonuses().Button(button);
     AddController(new BonusMover(float(fromX), float(fromY), target.x, target.y, kind, field));
 }
 

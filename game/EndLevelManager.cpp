@@ -138,7 +138,7 @@ bool AppendStatisticsRow(const std::string& folder, const std::string& player, c
 EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(field, "EndLevelManager"), _lost(lost)
 {
     _startUsedTime = field._timeUsed;
-    field._bonusHover = {};
+    field.Bonuses().ClearHover();
     field._tooltipTimer = 0.0f;
     field._infoPanelHover = false;
     field._tooltipSquare = false;
@@ -151,7 +151,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
 
     field._hasSelection = false;
     field._pressPending = false;
-    field._tipsAllowed = false;
+    field.Tutor().AllowTips(false);
     if (field._isShowMessage)
         field._messageClosed = true;
     field.SetAcceptMouse(false, "EndLevelManager::EndLevelManager");
@@ -196,13 +196,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
 
     for (const char* base : {"SquareTipper", "LevelLighting", "SunBurner", "SimpleFrame"})
         field.KillController(base);
-    if (field._armedBonus >= 0 && field._armedBonus < 4) {
-        GameField::BonusButton& button = field._bonusButtons[size_t(field._armedBonus)];
-        if (button.state == 2)
-            button.state = 0;
-        field.ClearArmedBonusIcon();
-    }
-    field._armedBonus = -1;
+    field.Bonuses().DisarmAtEnd();
     field.Sun().CancelPress();
 
     _scoreFrom = _scoreTo = field._levelScore;
@@ -338,7 +332,7 @@ void EndLevelManager::ShowResult(GameField& field)
     if (_lost) {
         const bool newest = IsNewestLevel(field);
         for (int k = 0; k < 4; ++k)
-            player.bonusCounts[k] = field._bonusCountsAtStart[size_t(k)];
+            player.bonusCounts[k] = field.Bonuses().CountAtStart(k);
         const LevelProgress stored = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
         field._levelProgress.taken[4] = stored.taken[4];
         g_GameInfo.setLevelProgress(field._stage - 1, field._level - 1, field._levelProgress);

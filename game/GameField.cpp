@@ -99,15 +99,7 @@ void GameField::Construct()
     _timeWarningText = GetTextResource("HarryUpTimeIsOut");
     _noMovesText = GetTextResource("NoMovesReshuffle");
     _levelCompleteText = GetTextResource("LevelComplete");
-    // Buttons: flash, time, swap, bomb.
-    const float positions[4][2] = {{192.0f, 145.0f}, {34.0f, 41.0f}, {32.0f, 145.0f}, {195.0f, 41.0f}};
-    const int numbers[4] = {0, 3, 2, 1};
-    for (std::size_t i = 0; i < 4; ++i) {
-        _bonusButtons[i].x = positions[i][0];
-        _bonusButtons[i].y = positions[i][1];
-        _bonusButtons[i].size = _board._cellSize;
-        _bonusButtons[i].number = numbers[i];
-    }
+    _bonuses.Place(_board._cellSize);
     SetRect(0, 0, 800, 600);
     g_ControllerManager.addController(new GameFieldObserver(*this));
     for (auto& column : _cellFade)
@@ -160,11 +152,7 @@ bool GameField::LoadLevel(const std::string& name)
     _challengeLost = false;
     _forcedLoss = false;
     _movesMade = 0;
-    _tipWindowUsed = false;
-    _tipPointerShown = false;
-    _tipX2 = -1;
-    _tipY2 = -1;
-    _tipDropRows = 0;
+    _tutor.BeginLevel();
     _fieldBackground = "#FieldBG_" + std::to_string(_stage);
     KillController("FieldAppearance");
 
@@ -262,7 +250,7 @@ void GameField::BeginLevel(bool load)
     _shownScore = _levelScore;
     _pressPending = false;
     _hasSelection = false;
-    _armedBonus = -1;
+    _bonuses.Arm(-1);
     _idleTime = _level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f;
     _pieceFlash.fill(2.0f);
     _sun.BeginLevel(player.sunEnergy);
@@ -343,7 +331,7 @@ void GameField::Reset()
     _hoverSquare = nullptr;
     _mouseSquare = nullptr;
     _isShowMessage = false;
-    _tipArtefactHighlight = false;
+    _tutor.ClearArtefactHighlight();
     _isBlocked = false;
     _paused = false;
     _fallCount = 0;

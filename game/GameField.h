@@ -9,9 +9,11 @@
 #include "foundation/FloatPoint.h"
 #include "foundation/SplinePath.h"
 #include "game/BoardFrame.h"
+#include "game/BonusPanel.h"
 #include "game/DemoScript.h"
 #include "game/FieldEffects.h"
 #include "game/FieldSun.h"
+#include "game/FieldTutor.h"
 #include "game/GameBoard.h"
 #include "game/SquareKinds.h"
 #include "game/LevelFile.h"
@@ -21,6 +23,7 @@
 
 class FieldLook;
 class FrameAnimation;
+class MatchFinder;
 class RectangleTexture;
 class TiXmlElement;
 
@@ -116,7 +119,6 @@ public:
     int _selX = 0;
     int _selY = 0;
     Square* _hoverSquare = nullptr;
-    int _armedBonus = -1;
     bool _bonusesEnabled = true;
     bool _bonusUsed = false;
     bool _playerMove = false;
@@ -181,16 +183,6 @@ public:
 
 
     // ---- End of level, obstacles, messages and the field's own clock --------------------------------
-    // A bonus button beside the board: flash (0), time (1), swap (2), bomb (3).
-    struct BonusButton {
-        float x = 0.0f;
-        float y = 0.0f;
-        int size = 40;
-        int state = 0;  // 0 idle, 1 under the mouse, 2 pressed
-        int count = 0;
-        int number = 0;
-    };
-
     // Controllers by base name (see ControllerName).
     void PauseController(const std::string& base);
     void ResumeController(const std::string& base);
@@ -231,11 +223,6 @@ public:
     void BonusArrived(int button);
     void ArtefactArrived(int piece);
     void CreateArtefactFlash();
-    // The tip picture of an armed bonus: a new one waits until the shown one has faded out.
-    void SetArmedBonusIcon(const std::string& texture);
-    void ClearArmedBonusIcon();
-    // The observer's cross-fade of the icon, 1024 alpha a second.
-    void FadeArmedBonusIcon(float dt);
     // The no-moves reaction: text, "NoMoves" and a reshuffle whose wave starts at cell (x, y).
     void CheckNoMoves(const std::string& text, int x, int y);
     // Letters of a text, each its own effect, centred on x.
@@ -267,15 +254,8 @@ public:
                                                {183, 431}, {203, 413}, {226, 397}, {205, 420}};
     // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
     SplinePath _pulseCurve;
-    std::string _armedIcon;
-    std::string _armedIconQueued;
-    float _armedIconAlpha = 0.0f;
-    bool _armedIconFadingOut = false;
-    std::array<BonusButton, 4> _bonusButtons{};
-    std::array<int, 4> _bonusCountsAtStart{};
     LevelProgress _levelProgress;
     float _levelTimeInFile = 0.0f;
-    float _armTime = 0.0f;
     float _messageTime = 0.0f;
     int _maxLevel = 0;
     std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
@@ -283,14 +263,10 @@ public:
     bool _challengeStarShown = false;
     bool _challengeTooltip = false;
     bool _noBonusChallenge = false;
-    bool _tipsAllowed = false;
     bool _drawEnabled = true;
-    bool _tipArtefactHighlight = false;
-    bool _tipBonusHighlight = false;
     std::string _countryTitle;
     std::string _levelTitle;
     std::string _levelCompleteText;
-    std::array<bool, 4> _bonusHover{};
     float _tooltipTimer = 0.0f;
     bool _infoPanelHover = false;
     bool _tooltipSquare = false;
@@ -371,9 +347,11 @@ public:
     // How many checks one player move may chain before the board is settled anyway.
     static constexpr int MAX_CASCADE = 200;
 
-    // ---- Bonuses (GameFieldBonus.cpp) and the sun (FieldSun) ----
+    // ---- Bonuses (GameFieldBonus.cpp), their buttons (BonusPanel) and the sun (FieldSun) ----
     FieldSun& Sun() { return _sun; }
     const FieldSun& Sun() const { return _sun; }
+    BonusPanel& Bonuses() { return _bonuses; }
+    const BonusPanel& Bonuses() const { return _bonuses; }
     void UseTimeBonus();
     void DoBombBonus(int x, int y);
     // The charged amulet's light play and eyes go out (the sun fired, was cleared or the level is over).
@@ -381,28 +359,11 @@ public:
     // Sets the field's bonus hooks to the bonuses of the game.
     static void InstallBonuses();
 
-    // ---- Tutorials and hints (GameFieldTutorial.cpp) ----
-    // Opens the tutorial window of a text key near the point when tips may open now; true when it opened.
-    bool ShowTipWindow(const std::string& key, const GamePoint& point, bool autoPlace, bool pointerStyle);
-    // One tutorial trigger (1 .. 10); each tutorial shows once per player.
-    void CheckTutorial(int trigger, int value = 0);
-    // The idle move hint.
-    void ShowHint();
-    // The developer's forced display of one tutorial, without its conditions.
-    void ShowTutorialMessage(int trigger, int index, int kind);
+    // ---- Tutorials and hints (FieldTutor) ----
+    FieldTutor& Tutor() { return _tutor; }
+    const FieldTutor& Tutor() const { return _tutor; }
     // Sets the field's tutorial, hint, demonstration and dump hooks.
     static void InstallTutorials();
-    // The tutorial pointer: its point, a second point (x -1 when unused), shown, drawn as hint arrows.
-    int _tipX = 0;
-    int _tipY = 0;
-    int _tipX2 = -1;
-    int _tipY2 = -1;
-    bool _tipPointerShown = false;
-    bool _tipPointerStyle = false;
-    // How far the piece a tutorial points at has to fall, and the arrows' growth down that path.
-    int _tipDropRows = 0;
-    int _tipDropStep = 0;
-    bool _tipWindowUsed = false;
 
     // ---- Board-state files and help demonstrations (GameFieldHelp.cpp) ----
     // A file that cannot be read completely leaves the board as it was (false).
@@ -442,7 +403,12 @@ private:
     void PressWithSelection(const GamePoint& point);
     bool CellAt(const GamePoint& point, int& x, int& y) const;
     void PlaySelectionSound(const Square& square, bool& selectable);
-    void ScoreGroup(const std::vector<GamePoint>& cells, int& scoredGroups, int& sumX, int& sumY, int& topY);
+    struct LineTally;
+    void ClearLines(MatchFinder& lines);
+    void ScoreGroups(MatchFinder& lines, LineTally& tally);
+    void ScoreThrees(MatchFinder& lines, LineTally& tally);
+    void ShowChain(const LineTally& tally);
+    void EndCheckWithoutLine();
     void SettleBoard();
     void EndStreaks(bool streakHeld, bool bigGroup, int firstKind);
     void UpdateSquareJumps(float seconds);
@@ -464,6 +430,8 @@ private:
 
     GameBoard _board;
     FieldSun _sun{*this};
+    BonusPanel _bonuses;
+    FieldTutor _tutor{*this};
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
 
@@ -484,7 +452,6 @@ public:
     int CellFadeAt(int x, int y) const;
     void SetAllFades(int cellFade, float pieceAlpha);
     // What the display reads of the level and the player.
-    int BonusCount(int button) const;
     int MovesLeft() const;
     float TimeLeftShare() const;
     // The amulet picture's lower-left corner: the sun point is its centre.

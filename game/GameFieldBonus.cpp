@@ -38,15 +38,15 @@ void GameField::UseTimeBonus()
     if (_timeBonusRunning)
         return;
     AddAchievement(kAchTimeBonus, 1);
-    if (_bonusButtons[1].count == _bonusCountsAtStart[1])
+    if (_bonuses.Button(1).count == _bonuses.CountAtStart(1))
         AddAchievement(kAchFirstBonusOfAKind, 1);
     PlaySample("AddTime");
     g_ControllerManager.addController(
         new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _timeUsed, *this));
     _timeWarningGiven = false;
     _effects->FadeOutTrack("TimeOut", 2.0f);
-    _effects->Particle("AddTimeBonus", int(_bonusButtons[1].x) + _bonusButtons[1].size / 2,
-                       int(_bonusButtons[1].y) + _bonusButtons[1].size / 2);
+    _effects->Particle("AddTimeBonus", int(_bonuses.Button(1).x) + _bonuses.Button(1).size / 2,
+                       int(_bonuses.Button(1).y) + _bonuses.Button(1).size / 2);
 }
 
 void GameField::DoBombBonus(int x, int y)
@@ -194,9 +194,7 @@ TimeBonus::~TimeBonus()
         stored.used[1] += 1;
         g_GameInfo.setLevelProgress(field->_stage - 1, field->_level - 1, stored);
     }
-    GameField::BonusButton& button = field->_bonusButtons[1];
-    button.count = std::max(0, button.count - 1);
-    g_GameInfo.setBonusCount(1, button.count);
+    g_GameInfo.setBonusCount(1, field->Bonuses().UseBonus(1));
     field->_timeBonusRunning = false;
 }
 

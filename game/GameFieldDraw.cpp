@@ -163,10 +163,10 @@ void GameField::Draw()
     DrawBoard(1);
     if (_helpView) {
         SetAlpha(Round(_helpFade * fa * 255.0f));
-    } else if (_tipPointerShown && _tipPointerStyle) {
-        DrawHintArrows(_tipX, _tipY);
-        if (_tipX2 != -1)
-            DrawHintArrows(_tipX2, _tipY2);
+    } else if (_tutor.TipPointerShown() && _tutor.TipPointerStyle()) {
+        DrawHintArrows(_tutor.TipX(), _tutor.TipY());
+        if (_tutor.TipX2() != -1)
+            DrawHintArrows(_tutor.TipX2(), _tutor.TipY2());
     }
     SetAlpha(full);
     DrawBoard(2);
@@ -279,11 +279,11 @@ void GameField::DrawCellHighlights()
                 continue;
             int alpha = -1;
             const int k = square->_kind;
-            if (hover && _armedBonus == 0 && hoverChip && IsMovableKind(k) && k % 16 == hover->_kind % 16)
+            if (hover && _bonuses.ArmedBonus() == 0 && hoverChip && IsMovableKind(k) && k % 16 == hover->_kind % 16)
                 alpha = pulse;
-            if (hover && _armedBonus == 3 && std::abs(col - hover->_x) + std::abs(row - hover->_y) <= 2)
+            if (hover && _bonuses.ArmedBonus() == 3 && std::abs(col - hover->_x) + std::abs(row - hover->_y) <= 2)
                 alpha = pulse;
-            if (_hasSelection && _armedBonus == 2 && k < 16 && square == hover)
+            if (_hasSelection && _bonuses.ArmedBonus() == 2 && k < 16 && square == hover)
                 alpha = pulse;
             if ((_hasSelection || _pressPending) && square->_x == _selX && square->_y == _selY)
                 alpha = Round(fa * 32.0f);
@@ -320,9 +320,9 @@ void GameField::DrawObstacleHighlights()
             if (!square || !hover)
                 continue;
             const int k = square->_kind;
-            const bool frozen = k >= 176 && k <= 207 && _armedBonus == 0 && IsMovableKind(hover->_kind) &&
+            const bool frozen = k >= 176 && k <= 207 && _bonuses.ArmedBonus() == 0 && IsMovableKind(hover->_kind) &&
                                 k % 16 == hover->_kind % 16;
-            const bool bombed = _armedBonus == 3 &&
+            const bool bombed = _bonuses.ArmedBonus() == 3 &&
                                 std::abs(col - hover->_x) + std::abs(row - hover->_y) <= 2 && k >= 176 && k <= 232;
             if (!frozen && !bombed)
                 continue;
@@ -563,10 +563,10 @@ void GameField::DrawBonusSquare(const Square& square)
     const int b = k % 16;
     const float kf = float(k);
     const float s1 = std::sin(2.0f * kf + 2.0f + 0.1f * t) * std::sin(3.0f * t + kf);
-    const bool highlight = _tipArtefactHighlight && _tipBonusHighlight;
+    const bool highlight = _tutor.TipArtefactHighlight() && _tutor.TipBonusHighlight();
     const float sigma = highlight ? 1.05f + 0.25f * std::sin(4.0f * t + kf) : 1.0f + 0.07f * s1;
     if (b < 4) {
-        const int p = _bonusButtons[std::size_t(b)].number;
+        const int p = _bonuses.Button(b).number;
         Device().PushMatrix();
         Device().Scale(sigma, sigma, 1.0f);
         Additive(true);
@@ -710,7 +710,7 @@ void GameField::DrawSquare(const Square& square, int x, int y, float alpha) cons
         else if (k == KIND_DEBRIS)
             DrawFrame(ChipFrame(16), c);
         else if (k >= 64 && k <= 67)
-            DrawFrame(ChipFrame(12 + _bonusButtons[std::size_t(k - 64)].number), c);
+            DrawFrame(ChipFrame(12 + _bonuses.Button(k - 64).number), c);
         else if (k >= KIND_BOX_A && k <= 231 && Bind(Texture("new_match3_objects")))
             DrawFrame(ObjectFrame(k <= 227 ? k % 4 : k % 4 + 6), c);
         else if (k == KIND_GARBAGE && Bind(Texture("new_match3_objects")))

@@ -102,11 +102,6 @@ std::string SquareTipKey(const Square& square)
 // ---------------------------------------------------------------------------------------------------------
 // Values the display reads
 
-int GameField::BonusCount(int button) const
-{
-    return button >= 0 && button < 4 ? _bonusButtons[std::size_t(button)].count : 0;
-}
-
 std::string GameField::LevelTitle() const
 {
     return _levelTitle.empty() ? Look().levelTitle : _levelTitle;
@@ -233,8 +228,8 @@ void GameField::DrawBonusButtons()
     const int c = _board._cellSize;
     const float t = _levelClock;
     for (int i = 0; i < 4; ++i) {
-        const BonusButton& button = _bonusButtons[std::size_t(i)];
-        if (BonusCount(i) <= 0)
+        const BonusPanel::BonusButton& button = _bonuses.Button(i);
+        if (_bonuses.BonusCount(i) <= 0)
             continue;
         const int x = int(button.x), y = int(button.y);
         const float u = float(button.number) * 0.25f;
@@ -245,7 +240,7 @@ void GameField::DrawBonusButtons()
         } else if (button.state == 2) {
             Additive(true);
             Device().PushMatrix();
-            const int p = int(127.0f * std::cos(5.0f * (t - _armTime) + kPi) + 128.0f);
+            const int p = int(127.0f * std::cos(5.0f * (t - _bonuses.ArmTime()) + kPi) + 128.0f);
             Translate(button.x + 19.0f, button.y + 17.0f);
             const float s = 1.0f + 0.3f * float(p) / 256.0f;
             Device().Scale(s, s, 1.0f);
@@ -266,10 +261,10 @@ void GameField::DrawBonusCounts()
     const int c = _board._cellSize;
     Device().SetFont("Kabel15");
     for (int i = 0; i < 4; ++i) {
-        const int n = BonusCount(i);
+        const int n = _bonuses.BonusCount(i);
         if (n <= 0)
             continue;
-        const BonusButton& button = _bonusButtons[std::size_t(i)];
+        const BonusPanel::BonusButton& button = _bonuses.Button(i);
         Device().DrawText(int(button.x) - 22 + c, int(button.y) + kDrop[i] + c / 2, "x" + std::to_string(n), 1.0f,
                           2, true);
     }
@@ -283,7 +278,7 @@ void GameField::DrawHelpBonusRow()
         return;
     const float t = _levelClock;
     for (int i = 0; i < 4; ++i) {
-        const int k = _bonusButtons[std::size_t(i)].number;
+        const int k = _bonuses.Button(i).number;
         Device().PushMatrix();
         Translate(530.0f + 50.0f * kPlaces[i], 540.0f);
         Device().PushMatrix();
@@ -420,7 +415,7 @@ void GameField::DrawHintArrows(int px, int py)
         return;
     const float t = _levelClock;
     const D3DCOLOR saved = Device()._vertexColor;
-    const int n = _tipDropStep / 2 + 1;
+    const int n = _tutor.TipDropStep() / 2 + 1;
     for (int i = 0; i < n; ++i) {
         Device().PushMatrix();
         const float p = 5.0f * t + 0.7853975f;
@@ -495,8 +490,8 @@ void GameField::DrawPointers()
                                  0.0f, 0.703125f);
         SetAlpha(255);
     }
-    if (!_helpView && _tipPointerShown && !_tipPointerStyle)
-        DrawTutorialArrow(Texture("ARROW"), _tipX, _tipY, 0.0f);
+    if (!_helpView && _tutor.TipPointerShown() && !_tutor.TipPointerStyle())
+        DrawTutorialArrow(Texture("ARROW"), _tutor.TipX(), _tutor.TipY(), 0.0f);
     if (_screensaverMode) {
         Device().BindTexture(nullptr, 0, 0);
         SetColour(0, 0, 0, int(_screensaverCoverAlpha));
@@ -658,7 +653,7 @@ void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)
 void GameField::DrawAmuletTip()
 {
     const FieldLook& look = Look();
-    if (_helpView || _screensaverMode || !_armedIcon.empty() || !_sun.SunTooltip() || !_bonusesEnabled)
+    if (_helpView || _screensaverMode || !_bonuses.ArmedIcon().empty() || !_sun.SunTooltip() || !_bonusesEnabled)
         return;
     FormattedText* text = FindFormattedText("TipAmulet");
     if (!text)
@@ -752,20 +747,20 @@ void GameField::DrawArmedBonus()
 {
     const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
     const bool custom = g_GameInfo.getCustomCursor();
-    if (!_screensaverMode && !_armedIcon.empty()) {
-        if (FormattedText* tip = FindFormattedText(_armedIcon)) {
+    if (!_screensaverMode && !_bonuses.ArmedIcon().empty()) {
+        if (FormattedText* tip = FindFormattedText(_bonuses.ArmedIcon())) {
             Device().SetFont("Europe13");
             int x = mouse.x + 40 - (custom ? 0 : 32);
             x = std::clamp(std::min(x, 795 - tip->GetWidth()), 0, 800);
             int y = mouse.y - 35 + (custom ? 0 : 11);
             y = std::clamp(std::max(y, tip->GetHeight() / 2), 0, 550);
-            SetAlpha(int(_armedIconAlpha));
+            SetAlpha(int(_bonuses.ArmedIconAlpha()));
             tip->Draw(x, y, 0);
             SetAlpha(255);
         }
     }
     SetAlpha(Round(std::clamp(_fieldAlpha, 0.0f, 1.0f) * 255.0f));
-    if (_armedBonus < 0 || _armedBonus > 3)
+    if (_bonuses.ArmedBonus() < 0 || _bonuses.ArmedBonus() > 3)
         return;
     const int off = custom ? 15 : 10;
     const int x = std::clamp(mouse.x + off, off, 780 - off);
@@ -773,7 +768,7 @@ void GameField::DrawArmedBonus()
     static constexpr int kIcons[4] = {12, 15, 14, 13};
     if (!Bind(Texture("squares_texture")))
         return;
-    const Corner corner = ChipFrame(kIcons[_armedBonus]);
+    const Corner corner = ChipFrame(kIcons[_bonuses.ArmedBonus()]);
     Device().DrawTexture(x, y, 20, 20, corner.u, corner.u + 0.15625f, corner.v, corner.v + 0.15625f);
 }
 
@@ -793,9 +788,9 @@ void GameField::DrawToolTips()
         }
     }
     for (int i = 0; i < 4; ++i) {
-        if (!_bonusHover[std::size_t(i)])
+        if (!_bonuses.BonusHover(i))
             continue;
-        const BonusButton& button = _bonusButtons[std::size_t(i)];
+        const BonusPanel::BonusButton& button = _bonuses.Button(i);
         FramedTip("bonus_" + std::to_string(i + 1) + "_tip2", int(button.x + 20.0f), int(button.y + 20.0f), 0.0f, 0,
                   i == 2 ? int(button.y) : 0, 800, 600, 1.25f);
     }

@@ -19,12 +19,6 @@ namespace {
 
 const char* const kArmedTips[4] = {"FlashBonusTip", "", "SwapBonusTip", "BombBonusTip"};
 
-bool Inside(const GameField::BonusButton& button, const GamePoint& point)
-{
-    return button.x <= float(point.x) && float(point.x) < button.x + float(button.size) && button.y <= float(point.y) &&
-           float(point.y) < button.y + float(button.size);
-}
-
 } // namespace
 
 bool GameField::CellAt(const GamePoint& point, int& x, int& y) const
@@ -75,10 +69,8 @@ void GameField::PlaySelectionSound(const Square& square, bool& selectable)
 
 void GameField::ClearSelection()
 {
-    ClearArmedBonusIcon();
-    if (_armedBonus >= 0 && _armedBonus < 4 && _bonusButtons[size_t(_armedBonus)].count > 0)
-        _bonusButtons[size_t(_armedBonus)].state = 0;
-    _armedBonus = -1;
+    _bonuses.ClearArmedBonusIcon();
+    _bonuses.Disarm();
     _sun.CancelPress();
 }
 
@@ -113,8 +105,7 @@ bool GameField::MouseDown(const GamePoint& point)
         return false;
     if (_isShowMessage && _messageTime > 1.0f) {
         _messageClosed = true;
-        _tipArtefactHighlight = false;
-        _tipBonusHighlight = false;
+        _tutor.ClearHighlights();
     }
     if (!_canAcceptMouse)
         return false;
@@ -138,26 +129,24 @@ bool GameField::MouseDown(const GamePoint& point)
 
     if (open && _bonusesEnabled) {
         for (int i = 0; i < 4; ++i) {
-            BonusButton& button = _bonusButtons[size_t(i)];
-            if (!BonusButtonUsable(i) || !Inside(button, point) || button.count < 1)
+            if (!BonusButtonUsable(i) || !_bonuses.Inside(i, point) || _bonuses.BonusCount(i) < 1)
                 continue;
-            button.state = 2;
-            if (i == _armedBonus) {
+            _bonuses.Press(i);
+            if (i == _bonuses.ArmedBonus()) {
                 ClearSelection();
-                _armedBonus = -1;
                 MouseMove(point);
                 continue;
             }
             ClearSelection();
-            _armTime = _levelClock;
+            _bonuses.SetArmTime(_levelClock);
             if ((i == 1 || i == 2) && _isBlocked) {
                 if (i == 1)
-                    _armedBonus = 1;
+                    _bonuses.Arm(1);
                 continue;
             }
-            _armedBonus = i;
+            _bonuses.Arm(i);
             if (i != 1 && !g_GameInfo.IsHintShow(kArmedTips[i]))
-                SetArmedBonusIcon(kArmedTips[i]);
+                _bonuses.SetArmedBonusIcon(kArmedTips[i]);
             if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
                 selected->Unselect();
             _hasSelection = false;
@@ -165,7 +154,7 @@ bool GameField::MouseDown(const GamePoint& point)
         }
     }
 
-    if (!_isBlocked && open && _armedBonus == -1 && _sun.SunReady() && _bonusesEnabled &&
+    if (!_isBlocked && open && !_bonuses.Armed() && _sun.SunReady() && _bonusesEnabled &&
         _sun.DistanceTo(point) < 45.0f) {
         if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
             selected->Unselect();
@@ -176,15 +165,15 @@ bool GameField::MouseDown(const GamePoint& point)
 
     int cx = -100, cy = -100;
     Square* target = nullptr;
-    if ((_armedBonus != -1 || _sun.SunPressed()) && !_isBlocked && open && CellAt(point, cx, cy))
+    if ((_bonuses.Armed() || _sun.SunPressed()) && !_isBlocked && open && CellAt(point, cx, cy))
         target = _board.GetSquare(cx, cy);
     if (target) {
         KillController("SquareLight");
         _hoverSquare = nullptr;
         Square* square = target;
         // The swap bonus's first click selects a square like any click (below).
-        if (_armedBonus == 0 || (_armedBonus == 2 && _hasSelection) || _armedBonus == 3) {
-            const int used = _armedBonus;
+        const int used = _bonuses.ArmedBonus();
+        if (used == 0 || (used == 2 && _hasSelection) || used == 3) {
             if (used == 0) {
                 if (!IsMovableKind(square->_kind))
                     return true;
@@ -220,19 +209,16 @@ bool GameField::MouseDown(const GamePoint& point)
 // A used bonus goes into the level's record and the player's counts.
 void GameField::BookBonusUse(int i)
 {
-    BonusButton& button = _bonusButtons[size_t(i)];
     _levelProgress.used[i] += 1;
     if (_stage >= 1 && _level >= 1) {
         LevelProgress stored = g_GameInfo.getLevelProgress(_stage - 1, _level - 1);
         stored.used[i] += 1;
         g_GameInfo.setLevelProgress(_stage - 1, _level - 1, stored);
     }
-    if (button.count == _bonusCountsAtStart[size_t(i)])
+    if (_bonuses.NoneUsedYet(i))
         AddAchievement(kAchFirstBonusOfAKind, 1);
-    button.state = 0;
-    if (button.count > 0)
-        --button.count;
-    g_GameInfo.setBonusCount(i, button.count);
+    _bonuses.Release(i);
+    g_GameInfo.setBonusCount(i, _bonuses.UseBonus(i));
     _noGrowth = true;
     ClearSelection();
     _idleTime = 0.0f;
@@ -299,9 +285,9 @@ void GameField::SelectPress(const GamePoint& point)
         return;
     }
     square->Select();
-    if (_armedBonus == 2 && !g_GameInfo.IsHintShow("SwapBonusTip"))
-        SetArmedBonusIcon("SwapBonusTip2");
-    if (_armedBonus == 2 && square->_kind >= 16)
+    if (_bonuses.ArmedBonus() == 2 && !g_GameInfo.IsHintShow("SwapBonusTip"))
+        _bonuses.SetArmedBonusIcon("SwapBonusTip2");
+    if (_bonuses.ArmedBonus() == 2 && square->_kind >= 16)
         ClearSelection();
 }
 
@@ -320,7 +306,7 @@ void GameField::PressWithSelection(const GamePoint& point)
         refused = !TrySwap(_selX, _selY, x, y);
         otherCell = x != _selX || y != _selY;
     }
-    if (_armedBonus == 2 && (!onCell || refused))
+    if (_bonuses.ArmedBonus() == 2 && (!onCell || refused))
         ClearSelection();
     _hasSelection = false;
     // A click on a square that is no neighbour selects that square instead.
@@ -345,13 +331,11 @@ void GameField::MouseUp(const GamePoint& point)
         g_GameInfo.getActivePlayer().sunEnergy = 0.0f;
         KillController("SunBurner");
     }
-    if (_armedBonus == 1 && _challengeMode != 2) {
+    if (_bonuses.ArmedBonus() == 1 && _challengeMode != 2) {
         if (g_FieldObserverHooks.timeBonus)
             g_FieldObserverHooks.timeBonus(*this);
-        if (_bonusButtons[1].count > 0)
-            _bonusButtons[1].state = 0;
-        _armedBonus = -1;
-        ClearArmedBonusIcon();
+        _bonuses.Disarm();
+        _bonuses.ClearArmedBonusIcon();
     }
     if (_pressPending) {
         int x = 0, y = 0;
@@ -372,33 +356,27 @@ void GameField::MouseMove(const GamePoint& point)
     const bool held = s_buttonHeld && s_buttonHeld();
     if (_bonusesEnabled) {
         for (int i = 0; i < 4; ++i) {
-            BonusButton& button = _bonusButtons[size_t(i)];
             if (!BonusButtonUsable(i)) {
-                _bonusHover[size_t(i)] = false;
+                _bonuses.ClearHover(i);
                 continue;
             }
-            const bool over = Inside(button, point) && button.count >= 1;
-            _bonusHover[size_t(i)] = over;
+            const bool over = _bonuses.Inside(i, point) && _bonuses.BonusCount(i) >= 1;
             if (over)
                 Core::GetGuiHost().ShowCursorActive();
-            if (i == 1 && _armedBonus == 1) {
-                if (button.count > 0)
-                    button.state = 0;
-                _armedBonus = -1;
+            // The time button fires on release: dragged off it, it is no longer armed.
+            if (i == 1 && _bonuses.ArmedBonus() == 1) {
+                _bonuses.Disarm();
                 if (over && held) {
-                    button.state = 2;
-                    _armedBonus = 1;
+                    _bonuses.Press(1);
+                    _bonuses.Arm(1);
                 }
             }
-            if (button.count >= 1 && button.state != 2)
-                button.state = over ? 1 : 0;
+            _bonuses.Hover(i, over);
         }
     }
-    if ((_isBlocked || _isShowMessage) && _armedBonus == 1) {
-        ClearArmedBonusIcon();
-        if (_bonusButtons[1].count > 0)
-            _bonusButtons[1].state = 0;
-        _armedBonus = -1;
+    if ((_isBlocked || _isShowMessage) && _bonuses.ArmedBonus() == 1) {
+        _bonuses.ClearArmedBonusIcon();
+        _bonuses.Disarm();
         _sun.CancelPress();
     }
     const bool open = !_isShowMessage || _messageClosed;
@@ -441,7 +419,7 @@ void GameField::MouseMove(const GamePoint& point)
     _tooltipSquare = tip;
     _mouseSquare = under;
 
-    if (!_pressPending || _armedBonus != -1 || !_board.GetSquare(_selX, _selY))
+    if (!_pressPending || _bonuses.Armed() || !_board.GetSquare(_selX, _selY))
         return;
     if (!open)
         return;

@@ -7,6 +7,7 @@
 #include "foundation/Random.h"
 #include "game/Falling_Runner.h"
 #include "game/GameFieldObserver.h"
+#include "game/MatchFinder.h"
 #include "game/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
@@ -14,41 +15,6 @@
 #include "log/HtmlLog.h"
 
 namespace {
-
-struct MatchGrid {
-    int colour[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
-    bool vertical[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
-    bool horizontal[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
-    float order[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
-};
-
-// Marks the runs of three or more along one line of `length` cells; cell(i) gives the grid position.
-// Returns the number of runs found.
-template <class Cell, class Mark>
-int MarkRuns(int length, Cell cell, const MatchGrid& grid, Mark mark)
-{
-    int runs = 0;
-    int start = 0;
-    for (int i = 1; i <= length; ++i) {
-        const GamePoint first = cell(start);
-        const int colour = grid.colour[first.x][first.y];
-        bool same = false;
-        if (i < length) {
-            const GamePoint here = cell(i);
-            same = colour >= 0 && grid.colour[here.x][here.y] == colour;
-        }
-        if (same)
-            continue;
-        const int run = i - start;
-        if (colour >= 0 && run >= 3) {
-            ++runs;
-            for (int k = 0; k < run; ++k)
-                mark(cell(start + k), k, run);
-        }
-        start = i;
-    }
-    return runs;
-}
 
 int Trunc(float value)
 {
@@ -68,31 +34,11 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         _board.RebuildKindGrid();
     const int cols = _board._cols;
     const int rows = _board._rows;
-    MatchGrid grid;
-    for (int x = 0; x < cols; ++x) {
-        for (int y = 0; y < rows; ++y) {
-            grid.colour[x][y] = KindColour(_board._kinds[x][y]);
-            grid.vertical[x][y] = false;
-            grid.horizontal[x][y] = false;
-            grid.order[x][y] = -1.0f;
-        }
-    }
-    int runs = 0;
-    for (int x = 0; x < cols; ++x) {
-        runs += MarkRuns(
-            rows, [x](int i) { return GamePoint(x, i); }, grid, [&grid](const GamePoint& c, int, int) {
-                grid.vertical[c.x][c.y] = true;
-                grid.order[c.x][c.y] = 10.0f;
-            });
-    }
-    for (int y = 0; y < rows; ++y) {
-        runs += MarkRuns(
-            cols, [y](int i) { return GamePoint(i, y); }, grid,
-            [&grid](const GamePoint& c, int i, int length) {
-                grid.horizontal[c.x][c.y] = true;
-                grid.order[c.x][c.y] = 10.5f + float(i) - float(length) / 2.0f;
-            });
-    }
+    MatchFinder lines(cols, rows);
+    for (int x = 0; x < cols; ++x)
+        for (int y = 0; y < rows; ++y)
+            lines.SetColour(x, y, KindColour(_board._kinds[x][y]));
+    const int runs = lines.FindLines();
     const bool found = runs > 0;
     if (!silent)
         g_GameInfo.getActivePlayer().numMatches += runs;
@@ -101,7 +47,7 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         if (apply)
             for (int x = 0; x < cols; ++x)
                 for (int y = 0; y < rows; ++y)
-                    if (grid.vertical[x][y] || grid.horizontal[x][y])
+                    if (lines.InLine(x, y))
                         _board._kinds[x][y] = KIND_NONE;
         return found;
     }
@@ -115,241 +61,228 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
         return false;
     }
 
-    if (found) {
-        if (_playerMove)
-            for (int& moves : _movesSinceChain)
-                ++moves;
-        KillController("SquareLight");
-        KillController("SimpleFrame");
-        ++_cascade;
-
-        // Groups: runs joined through the cells they share, found column by column.
-        bool copyH[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
-        bool copyV[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
-        for (int x = 0; x < cols; ++x)
-            for (int y = 0; y < rows; ++y) {
-                copyH[x][y] = grid.horizontal[x][y];
-                copyV[x][y] = grid.vertical[x][y];
-            }
-        std::vector<std::vector<GamePoint>> groups;
-        for (int x = 0; x < cols; ++x) {
-            for (int y = 0; y < rows; ++y) {
-                if (!copyH[x][y] && !copyV[x][y])
-                    continue;
-                std::vector<GamePoint> group;
-                std::vector<GamePoint> work{GamePoint(x, y)};
-                while (!work.empty()) {
-                    const GamePoint cell = work.front();
-                    work.erase(work.begin());
-                    const int cx = cell.x;
-                    const int cy = cell.y;
-                    const int colour = grid.colour[cx][cy];
-                    const bool alongX = copyH[cx][cy];
-                    if (!alongX && !copyV[cx][cy])
-                        continue;
-                    auto& walked = alongX ? copyH : copyV;
-                    auto& other = alongX ? copyV : copyH;
-                    const auto& flags = alongX ? grid.horizontal : grid.vertical;
-                    const int dx = alongX ? 1 : 0;
-                    const int dy = alongX ? 0 : 1;
-                    int sx = cx, sy = cy;
-                    while (sx - dx >= 0 && sy - dy >= 0 && flags[sx - dx][sy - dy] &&
-                           grid.colour[sx - dx][sy - dy] == colour) {
-                        sx -= dx;
-                        sy -= dy;
-                    }
-                    for (; sx < cols && sy < rows && flags[sx][sy] && grid.colour[sx][sy] == colour;
-                         sx += dx, sy += dy) {
-                        walked[sx][sy] = false;
-                        (other[sx][sy] ? work : group).push_back(GamePoint(sx, sy));
-                    }
-                }
-                groups.push_back(std::move(group));
-            }
-        }
-
-        const int size = _board._cellSize;
-        const int ox = _board._originX;
-        const int oy = _board._originY;
-        int scored = 0;
-        int sumX = 0, sumY = 0;
-        int topY = -1000000;
-        bool streakHeld = false;
-        bool bigGroup = false;
-        int firstKind = -1;
-        const auto addText = [&](int tx, int ty, int testY) {
-            sumX += tx;
-            sumY += ty;
-            topY = std::max(topY, testY);
-        };
-        for (const std::vector<GamePoint>& group : groups) {
-            const int n = int(group.size());
-            for (const GamePoint& cell : group) {
-                const Square* square = _board.GetSquare(cell.x, cell.y);
-                if (square && square->_hasTimeBomb)
-                    AddAchievement(kAchTimeBombMatched, 1);
-            }
-            if (const Square* first = _board.GetSquare(group.front().x, group.front().y)) {
-                Achievement* streak = FindAchievement(kAchSameFirstKindInARow);
-                if (_playerMove && first->_kind == _firstKindStreak) {
-                    if (streak)
-                        streak->AddProgress(streak->progress == 0 ? 2 : 1);
-                    streakHeld = true;
-                } else {
-                    firstKind = first->_kind;
-                }
-            }
-            if (n == 3)
-                continue;
-            const Achievement* exact = FindAchievement(kAchGroupOfItsCondition);
-            if (exact && n == exact->condition && !_bonusUsed)
-                AddAchievement(kAchGroupOfItsCondition, n);
-            if (_playerMove) {
-                AddAchievement(kAchBigGroup, 1);
-                bigGroup = true;
-            }
-            ++scored;
-            if (_bonusesEnabled) {
-                _effects->ChipsToSun(*this, group);
-                PlaySample("ChipToSun");
-            }
-            int sx = 0, sy = 0;
-            for (const GamePoint& cell : group) {
-                const int x = cell.x;
-                const int y = cell.y;
-                _levelScore += 5 * n - 10;
-                g_GameInfo.setScore(_levelScore);
-                if (_bonusesEnabled) {
-                    DestroySquare(x, y, 0.0f, -1, 0, 0, false);
-                    RemoveSquare(x, y);
-                } else {
-                    DestroySquare(x, y, 0.0f, 1, 0, 0, false);
-                }
-                grid.vertical[x][y] = false;
-                grid.horizontal[x][y] = false;
-                grid.order[x][y] = 0.0f;
-                sx += Trunc((float(x) + 0.5f) * float(size)) + ox;
-                sy += Trunc((float(y) + 0.2f) * float(size) + float(oy));
-            }
-            if (!_helpView) {
-                const int tx = sx / n;
-                const int ty = sy / n + 30;
-                _effects->ScoreText("+" + std::to_string(5 * n * (n - 2)), tx, ty, 0, true);
-                addText(tx, ty, ty);
-            }
-        }
-        for (int x = 0; x < cols; ++x) {
-            for (int y = 0; y < rows; ++y) {
-                const bool vertical = grid.vertical[x][y] && y + 2 < rows;
-                const bool horizontal = !vertical && grid.horizontal[x][y] && x + 2 < cols;
-                if (!vertical && !horizontal)
-                    continue;
-                _levelScore += 15;
-                g_GameInfo.setScore(_levelScore);
-                ++scored;
-                for (int k = 0; k < 3; ++k) {
-                    const int cx = vertical ? x : x + k;
-                    const int cy = vertical ? y + k : y;
-                    DestroySquare(cx, cy, vertical ? 0.0f : float(k - 1), 1, 0, 0, false);
-                    (vertical ? grid.vertical : grid.horizontal)[cx][cy] = false;
-                }
-                if (_helpView)
-                    continue;
-                if (vertical) {
-                    const int tx = Trunc((float(x) + 0.5f) * float(size) + float(ox));
-                    const int ty = Trunc((float(y) + 1.5f) * float(size) + float(oy));
-                    _effects->ScoreText("+15", tx, ty + 30, 0, true);
-                    addText(tx, ty, ty);
-                } else {
-                    const int tx = Trunc((float(x) + 1.5f) * float(size) + float(ox) - 10.0f);
-                    const int ty = Trunc((float(y) + 1.0f) * float(size) + float(oy));
-                    _effects->ScoreText("+15", tx, ty + 10, 0, true);
-                    addText(tx, Trunc((float(y) + 0.5f) * float(size)) + oy, ty);
-                }
-            }
-        }
-
-        const int k = std::max(scored, 1);
-        if (_cascade == 1) {
-            _chainTextX = sumX / k;
-            _chainTextY = sumY / k;
-        } else {
-            _chainTextX = (_chainTextX + sumX) / (k + 1);
-            _chainTextY = (_chainTextY + sumY) / (k + 1);
-        }
-        // The help view shows no texts, but its chains count and sound like any other.
-        if (_cascade > 1) {
-            if (_cascade != 5 && _cascade != 9 && _cascade != 12) {
-                const int y = topY < 500 ? topY + 48 : topY - 48;
-                if (!_helpView)
-                    _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7), false);
-            } else {
-                const int which = _cascade == 5 ? 0 : _cascade == 9 ? 1 : 2;
-                const std::string name = "Chain" + std::to_string(which + 1);
-                const int w = which == 0 ? 80 : which == 1 ? 120 : 200;
-                _movesSinceChain[size_t(which)] = 0;
-                const int offset = _chainTextY <= 350 ? 65 : -65;
-                const int h = 2 * w / 3;
-                _chainTextX = std::min(_chainTextX, 800 - w);
-                _chainTextY = std::max(std::min(_chainTextY, 600 - h), h);
-                if (!_helpView)
-                    _effects->ComboText(name, _chainTextX, _chainTextY + offset);
-                PlaySample(name);
-                if (!_helpView)
-                    _effects->Particle(name, _chainTextX, _chainTextY + offset);
-            }
-        }
-        PlaySample("Match" + std::to_string(std::min(_cascade, 8)));
-        if (_playerMove) {
-            ++_movesMade;
-            if (_stopTime && _challengeMode != 2) {
-                CreateArtefactFlash();
-                _stopTime = false;
-            }
-        }
-        _idleTime = 0.0f;
-        CheckBonusOrArtefactDown(false);
-        g_ControllerManager.addController(new Falling_Runner(*this, 5.0f, -80.0f));
-        if (_playerMove)
-            EndStreaks(streakHeld, bigGroup, firstKind);
-    } else {
-        if (_piecesThisMove > 1) {
-            if (!_bonusUsed) {
-                if (_piecesThisMove == 2)
-                    AddAchievement(kAchTwoPiecesInOneMove, -1);
-                else if (_piecesThisMove == 4)
-                    AddAchievement(kAchFourPiecesInOneMove, -1);
-            }
-            ShowPiecesText();
-        }
-        _piecesThisMove = 0;
-        if (_movesSinceChain[2] >= _chainThresholds[2]) {
-            _luckyRefills = 12;
-            _movesSinceChain = {0, 0, 0};
-        } else if (_movesSinceChain[1] >= _chainThresholds[1]) {
-            _luckyRefills = 9;
-            _movesSinceChain[1] = 0;
-            _movesSinceChain[0] = 0;
-        } else if (_movesSinceChain[0] >= _chainThresholds[0]) {
-            _luckyRefills = 5;
-            _movesSinceChain[0] = 0;
-        }
-        _cascade = 0;
-        if (_maxStage == 1 && g_GameInfo.getCycle() == 1)
-            _luckyRefills = 0;
-        if (_playerMove) {
-            EndStreaks(false, false, -1);
-            TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
-            PlaySample("ChipWrongMove");
-            _noGrowth = true;
-            if (g_FieldObserverHooks.tutorial)
-                g_FieldObserverHooks.tutorial(*this, 3, 0);
-        } else {
-            SettleBoard();
-        }
-    }
+    if (found)
+        ClearLines(lines);
+    else
+        EndCheckWithoutLine();
     _playerMove = false;
     return found;
+}
+
+// What a player's check adds up over its lines: the scored groups, where their texts stand, and the two
+// move-to-move achievements.
+struct GameField::LineTally {
+    int scored = 0;
+    int sumX = 0;
+    int sumY = 0;
+    int topY = -1000000;
+    bool streakHeld = false;
+    bool bigGroup = false;
+    int firstKind = -1;
+
+    void AddText(int tx, int ty, int testY)
+    {
+        sumX += tx;
+        sumY += ty;
+        topY = std::max(topY, testY);
+    }
+};
+
+void GameField::ClearLines(MatchFinder& lines)
+{
+    if (_playerMove)
+        for (int& moves : _movesSinceChain)
+            ++moves;
+    KillController("SquareLight");
+    KillController("SimpleFrame");
+    ++_cascade;
+
+    LineTally tally;
+    ScoreGroups(lines, tally);
+    ScoreThrees(lines, tally);
+    ShowChain(tally);
+    PlaySample("Match" + std::to_string(std::min(_cascade, 8)));
+    if (_playerMove) {
+        ++_movesMade;
+        if (_stopTime && _challengeMode != 2) {
+            CreateArtefactFlash();
+            _stopTime = false;
+        }
+    }
+    _idleTime = 0.0f;
+    CheckBonusOrArtefactDown(false);
+    g_ControllerManager.addController(new Falling_Runner(*this, 5.0f, -80.0f));
+    if (_playerMove)
+        EndStreaks(tally.streakHeld, tally.bigGroup, tally.firstKind);
+}
+
+// Groups of more than three: each square scores, flies to the sun (bonuses on) and the group's text shows.
+void GameField::ScoreGroups(MatchFinder& lines, LineTally& tally)
+{
+    const int size = _board._cellSize;
+    const int ox = _board._originX;
+    const int oy = _board._originY;
+    for (const std::vector<GamePoint>& group : lines.Groups()) {
+        const int n = int(group.size());
+        for (const GamePoint& cell : group) {
+            const Square* square = _board.GetSquare(cell.x, cell.y);
+            if (square && square->_hasTimeBomb)
+                AddAchievement(kAchTimeBombMatched, 1);
+        }
+        if (const Square* first = _board.GetSquare(group.front().x, group.front().y)) {
+            Achievement* streak = FindAchievement(kAchSameFirstKindInARow);
+            if (_playerMove && first->_kind == _firstKindStreak) {
+                if (streak)
+                    streak->AddProgress(streak->progress == 0 ? 2 : 1);
+                tally.streakHeld = true;
+            } else {
+                tally.firstKind = first->_kind;
+            }
+        }
+        if (n == 3)
+            continue;
+        const Achievement* exact = FindAchievement(kAchGroupOfItsCondition);
+        if (exact && n == exact->condition && !_bonusUsed)
+            AddAchievement(kAchGroupOfItsCondition, n);
+        if (_playerMove) {
+            AddAchievement(kAchBigGroup, 1);
+            tally.bigGroup = true;
+        }
+        ++tally.scored;
+        if (_bonusesEnabled) {
+            _effects->ChipsToSun(*this, group);
+            PlaySample("ChipToSun");
+        }
+        int sx = 0, sy = 0;
+        for (const GamePoint& cell : group) {
+            const int x = cell.x;
+            const int y = cell.y;
+            _levelScore += 5 * n - 10;
+            g_GameInfo.setScore(_levelScore);
+            if (_bonusesEnabled) {
+                DestroySquare(x, y, 0.0f, -1, 0, 0, false);
+                RemoveSquare(x, y);
+            } else {
+                DestroySquare(x, y, 0.0f, 1, 0, 0, false);
+            }
+            lines.Unmark(x, y);
+            sx += Trunc((float(x) + 0.5f) * float(size)) + ox;
+            sy += Trunc((float(y) + 0.2f) * float(size) + float(oy));
+        }
+        if (!_helpView) {
+            const int tx = sx / n;
+            const int ty = sy / n + 30;
+            _effects->ScoreText("+" + std::to_string(5 * n * (n - 2)), tx, ty, 0, true);
+            tally.AddText(tx, ty, ty);
+        }
+    }
+}
+
+// The lines of three left once the larger groups are gone: 15 points each.
+void GameField::ScoreThrees(MatchFinder& lines, LineTally& tally)
+{
+    const int size = _board._cellSize;
+    const int ox = _board._originX;
+    const int oy = _board._originY;
+    for (const MatchFinder::Three& three : lines.TakeThrees()) {
+        const int x = three.start.x;
+        const int y = three.start.y;
+        const bool vertical = three.vertical;
+        _levelScore += 15;
+        g_GameInfo.setScore(_levelScore);
+        ++tally.scored;
+        for (int k = 0; k < 3; ++k)
+            DestroySquare(vertical ? x : x + k, vertical ? y + k : y, vertical ? 0.0f : float(k - 1), 1, 0, 0,
+                          false);
+        if (_helpView)
+            continue;
+        if (vertical) {
+            const int tx = Trunc((float(x) + 0.5f) * float(size) + float(ox));
+            const int ty = Trunc((float(y) + 1.5f) * float(size) + float(oy));
+            _effects->ScoreText("+15", tx, ty + 30, 0, true);
+            tally.AddText(tx, ty, ty);
+        } else {
+            const int tx = Trunc((float(x) + 1.5f) * float(size) + float(ox) - 10.0f);
+            const int ty = Trunc((float(y) + 1.0f) * float(size) + float(oy));
+            _effects->ScoreText("+15", tx, ty + 10, 0, true);
+            tally.AddText(tx, Trunc((float(y) + 0.5f) * float(size)) + oy, ty);
+        }
+    }
+}
+
+// The chain's place is the mean of its texts; every chain from the second shows its length or its picture.
+void GameField::ShowChain(const LineTally& tally)
+{
+    const int k = std::max(tally.scored, 1);
+    if (_cascade == 1) {
+        _chainTextX = tally.sumX / k;
+        _chainTextY = tally.sumY / k;
+    } else {
+        _chainTextX = (_chainTextX + tally.sumX) / (k + 1);
+        _chainTextY = (_chainTextY + tally.sumY) / (k + 1);
+    }
+    // The help view shows no texts, but its chains count and sound like any other.
+    if (_cascade > 1) {
+        if (_cascade != 5 && _cascade != 9 && _cascade != 12) {
+            const int y = tally.topY < 500 ? tally.topY + 48 : tally.topY - 48;
+            if (!_helpView)
+                _effects->ScoreText("x" + std::to_string(_cascade), _chainTextX, y, std::min(_cascade, 7), false);
+        } else {
+            const int which = _cascade == 5 ? 0 : _cascade == 9 ? 1 : 2;
+            const std::string name = "Chain" + std::to_string(which + 1);
+            const int w = which == 0 ? 80 : which == 1 ? 120 : 200;
+            _movesSinceChain[size_t(which)] = 0;
+            const int offset = _chainTextY <= 350 ? 65 : -65;
+            const int h = 2 * w / 3;
+            _chainTextX = std::min(_chainTextX, 800 - w);
+            _chainTextY = std::max(std::min(_chainTextY, 600 - h), h);
+            if (!_helpView)
+                _effects->ComboText(name, _chainTextX, _chainTextY + offset);
+            PlaySample(name);
+            if (!_helpView)
+                _effects->Particle(name, _chainTextX, _chainTextY + offset);
+        }
+    }
+}
+
+void GameField::EndCheckWithoutLine()
+{
+    if (_piecesThisMove > 1) {
+        if (!_bonusUsed) {
+            if (_piecesThisMove == 2)
+                AddAchievement(kAchTwoPiecesInOneMove, -1);
+            else if (_piecesThisMove == 4)
+                AddAchievement(kAchFourPiecesInOneMove, -1);
+        }
+        ShowPiecesText();
+    }
+    _piecesThisMove = 0;
+    if (_movesSinceChain[2] >= _chainThresholds[2]) {
+        _luckyRefills = 12;
+        _movesSinceChain = {0, 0, 0};
+    } else if (_movesSinceChain[1] >= _chainThresholds[1]) {
+        _luckyRefills = 9;
+        _movesSinceChain[1] = 0;
+        _movesSinceChain[0] = 0;
+    } else if (_movesSinceChain[0] >= _chainThresholds[0]) {
+        _luckyRefills = 5;
+        _movesSinceChain[0] = 0;
+    }
+    _cascade = 0;
+    if (_maxStage == 1 && g_GameInfo.getCycle() == 1)
+        _luckyRefills = 0;
+    if (_playerMove) {
+        // The wrong-move tutorial opens before the pair travels back: its window holds only what already
+        // moves, so the pair goes home under it.
+        if (g_FieldObserverHooks.tutorial)
+            g_FieldObserverHooks.tutorial(*this, 3, 0);
+        TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
+        PlaySample("ChipWrongMove");
+        _noGrowth = true;
+        EndStreaks(false, false, -1);
+    } else {
+        SettleBoard();
+    }
 }
 
 // The end of a player's check for the two move-to-move achievements (same first colour, big groups).
@@ -390,7 +323,7 @@ void GameField::AfterMove()
     // A board that still moves (the refill after a collection) is tested when it settles.
     if (!g_GameInfo.getActivePlayer().levelNotComp || _isBlocked)
         return;
-    _verdict = _board.CheckStuck(_sun.SunReady(), _bonusButtons[3].count);
+    _verdict = _board.CheckStuck(_sun.SunReady(), _bonuses.Button(3).count);
     if (_verdict == StuckVerdict::Reshuffle) {
         CheckNoMoves(_noMovesText, 0, 0);
     } else if (_verdict == StuckVerdict::Lost) {

@@ -102,8 +102,7 @@ void GameField::AcceptMessage(const Message& message)
             _pauseTimer = 0.0f;
             _pauseScale = 1.0f;
             _messageClosed = true;
-            _tipArtefactHighlight = false;
-            _tipBonusHighlight = false;
+            _tutor.ClearHighlights();
         }
     } else if (name == "Pause") {
         if (_fieldAlpha != 1.0f)
@@ -118,8 +117,7 @@ void GameField::AcceptMessage(const Message& message)
             const Message answer = _messageCheckBox->QueryState(Message("GetState"));
             g_GameInfo.setHintsEnabled(std::atoi(answer.getData().c_str()) > 0);
             _messageClosed = true;
-            _tipArtefactHighlight = false;
-            _tipBonusHighlight = false;
+            _tutor.ClearHighlights();
             Core::GetGuiHost().CallScriptFunction("SetShowHints");
         }
     } else if (name == "SetActive") {
@@ -176,7 +174,7 @@ void GameField::InitLevelView(bool bonus, int bonusStage)
     g_GameInfo.SetPlayBonusLevel(bonus);
     _timerFilling = false;
     _luckyRefills = 0;
-    _tipsAllowed = false;
+    _tutor.AllowTips(false);
     _collecting = false;
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     Render::g_RenderDevice.SetFontSpaceWidth("Kabel18", 5);
@@ -195,10 +193,7 @@ void GameField::InitLevelView(bool bonus, int bonusStage)
         _maxLevel = player.maxLevel;
     }
     g_GameInfo.SaveInfoAtBeginLevel();
-    for (int k = 0; k < 4; ++k) {
-        _bonusButtons[size_t(k)].count = player.bonusCounts[k];
-        _bonusCountsAtStart[size_t(k)] = player.bonusCounts[k];
-    }
+    _bonuses.BeginLevel(player.bonusCounts);
     BeginLevel(true);
 }
 
@@ -337,7 +332,7 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
     } else if (key == Key('D')) {
         for (int k = 0; k < 4; ++k) {
             player.bonusCounts[k] = 500;
-            _bonusButtons[size_t(k)].count = 500;
+            _bonuses.SetBonusCount(k, 500);
         }
     } else if (key == Key('R')) {
         CheckNoMoves(_noMovesText, 0, 0);

@@ -54,11 +54,10 @@ void GameFieldObserver::Update(float dt)
     _tipDropTimer += dt;
     if (_tipDropTimer >= 0.1f) {
         _tipDropTimer = 0.0f;
-        if (field->_tipDropStep < 2 * field->_tipDropRows)
-            ++field->_tipDropStep;
+        field->Tutor().GrowDrop();
     }
     GameField::s_chipKnockTimer = std::min(GameField::s_chipKnockTimer + dt, 1.0f);
-    field->FadeArmedBonusIcon(dt);
+    field->Bonuses().FadeArmedBonusIcon(dt);
     UpdateOrnaments(*field, dt);
     UpdateSquares(*field, dt);
     if (!field->_isActive)
@@ -110,9 +109,9 @@ void GameFieldObserver::UpdateSquares(GameField& field, float dt)
         if (s._kind >= 0 && s._kind <= 15) {
             bool shake = false;
             if (hovered) {
-                if (field._armedBonus == 0 && hoveredColour >= 0 && s._kind == hoveredColour)
+                if (field.Bonuses().ArmedBonus() == 0 && hoveredColour >= 0 && s._kind == hoveredColour)
                     shake = true;
-                else if (field._armedBonus == 3 &&
+                else if (field.Bonuses().ArmedBonus() == 3 &&
                          std::abs(s._x - hovered->_x) + std::abs(s._y - hovered->_y) < 3)
                     shake = true;
             }
@@ -144,7 +143,7 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     PlayerInfo& player = g_GameInfo.getActivePlayer();
 
     field.Sun().Pulse(dt);
-    field.Sun().Hover(Core::GetGuiHost().GetMousePoint(), field._armedBonus == -1 && field._canAcceptMouse, dt);
+    field.Sun().Hover(Core::GetGuiHost().GetMousePoint(), field.Bonuses().ArmedBonus() == -1 && field._canAcceptMouse, dt);
 
     if (field._recheckMoves && !field._isBlocked) {
         field._recheckMoves = false;

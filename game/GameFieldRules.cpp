@@ -129,44 +129,6 @@ void GameField::BuildField()
     _ornaments = BuildOrnaments(_board, _stage, _framePieces);
 }
 
-void GameField::SetArmedBonusIcon(const std::string& texture)
-{
-    if (_armedIcon.empty()) {
-        _armedIcon = texture;
-        _armedIconAlpha = 0.0f;
-        _armedIconFadingOut = false;
-        _armedIconQueued.clear();
-    } else {
-        _armedIconFadingOut = true;
-        _armedIconQueued = texture;
-    }
-}
-
-void GameField::ClearArmedBonusIcon()
-{
-    if (_armedIcon.empty())
-        return;
-    _armedIconFadingOut = true;
-    _armedIconQueued.clear();
-}
-
-void GameField::FadeArmedBonusIcon(float dt)
-{
-    if (_armedIcon.empty())
-        return;
-    if (!_armedIconFadingOut) {
-        _armedIconAlpha = std::min(255.0f, _armedIconAlpha + 1024.0f * dt);
-        return;
-    }
-    _armedIconAlpha -= 1024.0f * dt;
-    if (_armedIconAlpha > 0.0f)
-        return;
-    _armedIconAlpha = 0.0f;
-    _armedIcon = _armedIconQueued;
-    _armedIconQueued.clear();
-    _armedIconFadingOut = false;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Letters
 
@@ -334,9 +296,7 @@ void GameField::CollectAtBottom(int kind, int x, int y, int screenX, int screenY
 void GameField::BonusArrived(int button)
 {
     if (button >= 0 && button < 4) {
-        BonusButton& record = _bonusButtons[size_t(button)];
-        ++record.count;
-        g_GameInfo.getActivePlayer().bonusCounts[button] = record.count;
+        g_GameInfo.getActivePlayer().bonusCounts[button] = _bonuses.AddBonus(button);
         if (g_FieldObserverHooks.tutorial)
             g_FieldObserverHooks.tutorial(*this, 5, button);
     }

@@ -179,7 +179,7 @@ void GameField::PlanDemoMove()
             const int y = RandomInt(0, rows - 1);
             if (_board.CellCode(x, y) == 0)
                 continue;
-            const BonusButton& bomb = _bonusButtons[3];
+            const BonusPanel::BonusButton& bomb = _bonuses.Button(3);
             add(FloatPoint(bomb.x + 18.0f, bomb.y + 22.0f));
             add(centre(x, y));
             return;

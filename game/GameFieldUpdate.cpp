@@ -140,7 +140,7 @@ void GameField::Update(float seconds)
             _pauseTimer = 0.0f;
     }
 
-    const bool anyBonusHover = std::any_of(_bonusHover.begin(), _bonusHover.end(), [](bool b) { return b; });
+    const bool anyBonusHover = _bonuses.AnyHover();
     if ((anyBonusHover || _tooltipTimer != 0.0f || _infoPanelHover || _sun.SunTooltip()) && !_isShowMessage) {
         float delay = 1.25f;
         int owner = 3;

@@ -154,8 +154,9 @@ void LetterText::Draw()
             DrawPicture(D3DCOLOR(alpha) << 24 | 0x00FFFFFF, 1.0f, 0.0f);
         }
         // A text of shadow only is one half of a two-pass caption ("LevelComplete"): noText hides the letters,
-        // not their shadow.
-        if (!_noShadow)
+        // not their shadow. A picture drawn in their place ("Go") has cast the shadow already; the letters'
+        // shadow would lie over it.
+        if (!_noShadow && !(_picture && _noText))
             DrawLine(D3DCOLOR(shadow) << 24, 1.2f, 2.0f * (s + 5.0f), true);
         if (!_noText)
             DrawLine(D3DCOLOR(alpha) << 24 | 0x00FFFFFF, 1.0f, 0.0f, false);

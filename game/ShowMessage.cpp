@@ -67,7 +67,7 @@ ShowMessage::ShowMessage(const std::string& key, int x, int y, GameField& field,
     auto* window = new MessageWindow(key, true);
     field._messageCheckBox = window->GetCheckButton();
     const IntRect& rect = window->GetRect();
-    const GamePoint corner = Place(x, y, rect.w, rect.h, autoPlace, field._tipX);
+    const GamePoint corner = Place(x, y, rect.w, rect.h, autoPlace, field.Tutor().TipX());
     window->PlaceChildWidget(corner);
     window->SetColorBytes(255, 255, 255, 0);
     Layer* layer = FieldLayer(field);
@@ -124,9 +124,7 @@ void ShowMessage::Update(float dt)
             g_InputWidgets.Remove(_key);
             for (const char* base : kFreedAtClose)
                 field->ResumeController(base);
-            field->_tipPointerShown = false;
-            field->_tipX2 = -1;
-            field->_tipY2 = -1;
+            field->Tutor().HidePointer();
         }
         if (window) {
             window->SetActive(false);

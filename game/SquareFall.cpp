@@ -59,7 +59,7 @@ SquareFall::~SquareFall()
         _square->_posY = _target.y;
         _square->_alpha = _targetAlpha;
     }
-    field->_tipsAllowed = true;
+    field->Tutor().AllowTips(true);
     if (--field->_fallCount > 0)
         return;
     field->_fallCount = 0;

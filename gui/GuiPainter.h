@@ -35,6 +35,9 @@ public:
     // The dark veil with the centred "Pause" text, while the application is inactive.
     virtual void DrawPausePicture(const std::string& /*text*/) {}
     virtual void DrawDebugOverlay(const DebugOverlayInfo& /*info*/) {}
+    // Names the draws between the two calls in the render statistics; nested names add up.
+    virtual void BeginNamedDraws(const std::string& /*name*/) {}
+    virtual void EndNamedDraws() {}
 };
 
 GuiPainter& GetGuiPainter();

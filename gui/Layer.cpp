@@ -198,11 +198,18 @@ bool Layer::StillHolds(const std::string& name, const Widget* widget) const
 
 void Layer::Draw()
 {
+    Core::GuiPainter& painter = Core::GetGuiPainter();
+    painter.BeginNamedDraws(_name);
     if (_background)
-        Core::GetGuiPainter().DrawBackground(*_background);
-    for (const auto& [name, widget] : TopLevelSnapshot())
-        if (StillHolds(name, widget))
-            widget->DrawTree();
+        painter.DrawBackground(*_background);
+    for (const auto& [name, widget] : TopLevelSnapshot()) {
+        if (!StillHolds(name, widget))
+            continue;
+        painter.BeginNamedDraws(name);
+        widget->DrawTree();
+        painter.EndNamedDraws();
+    }
+    painter.EndNamedDraws();
 }
 
 bool Layer::CoversScreen() const

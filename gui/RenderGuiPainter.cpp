@@ -140,4 +140,8 @@ void RenderGuiPainter::DrawDebugOverlay(const DebugOverlayInfo& info)
     device._vertexColor = kOpaqueWhite;
 }
 
+void RenderGuiPainter::BeginNamedDraws(const std::string& name) { Render::g_RenderDevice.PushDrawLabel(name); }
+
+void RenderGuiPainter::EndNamedDraws() { Render::g_RenderDevice.PopDrawLabel(); }
+
 } // namespace Core

@@ -16,6 +16,8 @@ public:
     void DrawBackground(RectangleTexture& texture) override;
     void DrawPausePicture(const std::string& text) override;
     void DrawDebugOverlay(const DebugOverlayInfo& info) override;
+    void BeginNamedDraws(const std::string& name) override;
+    void EndNamedDraws() override;
 
 private:
     // Clips begun and not yet ended; ending an inner one gives the outer one its viewport back.

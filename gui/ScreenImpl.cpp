@@ -119,7 +119,9 @@ void ScreenImpl::Draw()
         _current->Draw();
     if (GetGuiHost().IsApplicationInactive())
         GetGuiPainter().DrawPausePicture(GetTextResource("Pause"));
+    GetGuiPainter().BeginNamedDraws("effects");
     _effects->DrawAll();
+    GetGuiPainter().EndNamedDraws();
     DrawDebugOverlay();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/MathHelpers.h"
+#include "platform/d3d8/D3D8Composition.h"
 #include "render/Mesh.h"
 #include "log/HtmlLog.h"
 
@@ -772,6 +773,29 @@ void RenderDevice::PopVirtualScreen()
 }
 
 // ---------------------------------------------------------------- clip rectangles
+
+void RenderDevice::SetDrawLabelling(bool on)
+{
+    _labelling = on;
+    _drawLabels.clear();
+    D3D8::SetDrawLabel(_device, nullptr);
+}
+
+void RenderDevice::PushDrawLabel(const std::string& name)
+{
+    if (!_labelling)
+        return;
+    _drawLabels.push_back(_drawLabels.empty() ? name : _drawLabels.back() + "/" + name);
+    D3D8::SetDrawLabel(_device, _drawLabels.back().c_str());
+}
+
+void RenderDevice::PopDrawLabel()
+{
+    if (!_labelling || _drawLabels.empty())
+        return;
+    _drawLabels.pop_back();
+    D3D8::SetDrawLabel(_device, _drawLabels.empty() ? nullptr : _drawLabels.back().c_str());
+}
 
 void RenderDevice::PushClipRect(int x, int y, int w, int h, ClipEdges edges)
 {

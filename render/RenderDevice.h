@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/d3d8/D3D8.h"
@@ -155,6 +156,12 @@ public:
     void SetVirtualScreen();
     void PopVirtualScreen();
 
+    // Names the draws that follow in the device's statistics (D3D8Composition.h), nested names as
+    // "outer/inner"; only while labelling is on.
+    void SetDrawLabelling(bool on);
+    void PushDrawLabel(const std::string& name);
+    void PopDrawLabel();
+
     // Clip rectangles in current drawing coordinates; nested ones clip to their intersection.
     void PushClipRect(int x, int y, int w, int h, ClipEdges edges = ClipEdges::FromBits(kAllClipEdges));
     void PopClipRect();
@@ -194,6 +201,8 @@ private:
     bool _clipLimitLogged = false;
     bool _matrixUnderflowLogged = false;
     bool _clipUnderflowLogged = false;
+    bool _labelling = false;
+    std::vector<std::string> _drawLabels;
 };
 
 extern RenderDevice g_RenderDevice;

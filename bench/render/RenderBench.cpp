@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d8/D3D8Capture.h"
+#include "platform/d3d8/D3D8Composition.h"
 #include "platform/d3d8/D3D8Window.h"
 #include "render/RenderDevice.h"
 
@@ -183,6 +184,9 @@ int main()
         std::printf("render_bench: no OpenGL 2.1 context\n");
         return 1;
     }
+    // The draw path itself is measured: composed, frames that repeat would draw nothing, and the
+    // hand-written loop draws into the window the device would leave unbound.
+    D3D8::SetFrameComposition(g_RenderDevice._device, false);
 
     const std::vector<Quad> quads = MakeQuads();
     IDirect3DTexture8* deviceTextures[kTextures];

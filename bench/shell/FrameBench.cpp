@@ -1,13 +1,22 @@
 // The real program, headless on the demo, on each of its main screens for a fixed number of frames: the
-// CPU time per frame of the game's own thread and its share of the 16.7 ms a frame has at 60 Hz, against
-// an empty frame (clear and present only) in the same run; the target is a quarter of the budget on every
-// screen. Beside it the CPU time of the whole process (the software renderer's threads rasterise in
-// parallel with the game) and the wall-clock time per frame, and what one full-screen layer costs.
+// CPU time per frame of the game's own thread and of the whole process (the software renderer's threads
+// rasterise beside the game), their share of the 16.7 ms a frame has at 60 Hz, and the whole process in
+// full-screen layers: what one translucent picture over the whole game area costs in the same run, less
+// the empty frame (clear and present only). The target is a quarter of the budget on every screen.
+// Each screen is measured as the game draws it (frames composed over the last one) and beside it with
+// every draw drawn, the baseline in the same run.
+//
+//     frame_bench [--texels]
+//
+// --texels adds, per screen, the pixels drawn per frame in full-screen layers and which layers and
+// widgets draw them (pixels asked: what the draws cover; drawn: what was filled after composition).
 #include "support/DemoSession.h"
 
+#include "platform/d3d8/D3D8Composition.h"
 #include "render/RenderDevice.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -16,8 +25,11 @@
 namespace {
 
 constexpr int kFrames = 300;
+constexpr int kCountedFrames = 60;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr double kTargetShare = 0.25;
+constexpr double kLayerPixels = 800.0 * 600.0;
+constexpr std::size_t kLabelsShown = 12;
 
 double ClockMs(clockid_t clock)
 {
@@ -47,6 +59,10 @@ struct Figure {
 };
 
 std::vector<Figure> g_Figures;
+std::vector<std::pair<std::string, D3D8::DrawStatistics>> g_Texels;
+bool g_CountTexels = false;
+
+IDirect3DDevice8* Device() { return Render::g_RenderDevice._device; }
 
 // Counts kFrames frames of whatever is on the screen and keeps their CPU time per frame.
 DemoTest::DemoSession::Step Measure(const std::string& screen)
@@ -63,22 +79,77 @@ DemoTest::DemoSession::Step Measure(const std::string& screen)
     };
 }
 
+// The same frames drawn whole, every draw as it comes.
+DemoTest::DemoSession::Step MeasureEveryDraw(const std::string& screen)
+{
+    auto measure = std::make_shared<DemoTest::DemoSession::Step>(Measure(screen + ", every draw"));
+    auto started = std::make_shared<bool>(false);
+    return [=](DemoTest::Driver& d) {
+        if (!*started) {
+            D3D8::SetFrameComposition(Device(), false);
+            *started = true;
+        }
+        if (!(*measure)(d))
+            return false;
+        D3D8::SetFrameComposition(Device(), true);
+        return true;
+    };
+}
+
+// The pixels kCountedFrames frames draw, by layer and widget.
+DemoTest::DemoSession::Step CountTexels(const std::string& screen)
+{
+    auto frames = std::make_shared<int>(0);
+    return [=](DemoTest::Driver&) {
+        if (!g_CountTexels)
+            return true;
+        if (*frames == 0) {
+            Render::g_RenderDevice.SetDrawLabelling(true);
+            D3D8::CollectDrawStatistics(Device(), true);
+        }
+        if (++*frames <= kCountedFrames)
+            return false;
+        g_Texels.emplace_back(screen, D3D8::TakeDrawStatistics(Device()));
+        D3D8::CollectDrawStatistics(Device(), false);
+        Render::g_RenderDevice.SetDrawLabelling(false);
+        return true;
+    };
+}
+
+// A screen's three measurements and its picture.
+void MeasureScreen(DemoTest::DemoSession& session, const std::string& screen)
+{
+    session.Do("picture of the " + screen, [screen](DemoTest::Driver&) {
+        std::string name = "frame-" + screen + ".png";
+        for (char& c : name)
+            c = c == ' ' ? '-' : c;
+        DemoTest::SaveScreenshot(name);
+    });
+    session.WaitFor(screen, Measure(screen), 120)
+        .WaitFor(screen + ", every draw", MeasureEveryDraw(screen), 120)
+        .WaitFor(screen + ", pixels", CountTexels(screen), 60);
+}
+
 // Frames that only clear the back buffer and present it.
 void MeasureEmptyFrames(DemoTest::Driver&)
 {
+    D3D8::SetFrameComposition(Device(), false);
     const Sample start;
     for (int i = 0; i < kFrames; ++i) {
         Render::g_RenderDevice.BeginFrame();
         Render::g_RenderDevice.EndFrame();
     }
     g_Figures.insert(g_Figures.begin(), Figure("empty frame", start, Sample()));
+    D3D8::SetFrameComposition(Device(), true);
 }
 
 // Frames that clear, lay one translucent picture over the whole game area and present: what each
-// full-screen layer of a screen costs, most of it the software renderer's.
+// full-screen layer of a screen costs, most of it the software renderer's. Drawn as it comes: composed,
+// a picture that never changes would cost only its copy.
 void MeasureOneLayerFrames(DemoTest::Driver&)
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
+    D3D8::SetFrameComposition(Device(), false);
     const std::vector<D3DCOLOR> texels(std::size_t(1024) * 1024, 0x80336699);
     IDirect3DTexture8* texture = device.CreateTexture(1024, 1024, true, texels.data(), 4);
     const Sample start;
@@ -94,6 +165,7 @@ void MeasureOneLayerFrames(DemoTest::Driver&)
     }
     g_Figures.insert(g_Figures.begin() + 1, Figure("one layer", start, Sample()));
     device.ReleaseTexture(texture);
+    D3D8::SetFrameComposition(Device(), true);
 }
 
 const char* Verdict(double ms)
@@ -101,23 +173,48 @@ const char* Verdict(double ms)
     return ms / kBudgetMs <= kTargetShare ? "" : "OVER";
 }
 
+void ReportTexels()
+{
+    for (const auto& [screen, counts] : g_Texels) {
+        const double frames = counts.frames > 0 ? counts.frames : 1;
+        std::printf("\n%s: pixels per frame in full-screen layers: asked %.2f, drawn %.2f, copied %.2f\n",
+                    screen.c_str(), counts.asked / frames / kLayerPixels, counts.drawn / frames / kLayerPixels,
+                    counts.copied / frames / kLayerPixels);
+        std::printf("  %-48s %7s %7s\n", "layer/widget", "asked", "drawn");
+        for (std::size_t i = 0; i < counts.labels.size() && i < kLabelsShown; ++i) {
+            const D3D8::DrawStatistics::Label& label = counts.labels[i];
+            std::printf("  %-48s %7.3f %7.3f\n", label.name.empty() ? "(frame)" : label.name.c_str(),
+                        label.asked / frames / kLayerPixels, label.drawn / frames / kLayerPixels);
+        }
+    }
+}
+
 void Report(DemoTest::Driver&)
 {
-    std::printf("ms per frame over %d frames; share of the %.1f ms budget at 60 Hz, target at most %.0f %%\n",
-                kFrames, kBudgetMs, kTargetShare * 100.0);
-    std::printf("%-16s %12s %8s %5s %12s %8s %5s %8s\n", "screen", "game thread", "budget", "", "all threads",
-                "budget", "", "wall");
+    const double emptyMs = g_Figures.size() > 0 ? g_Figures[0].processMs : 0.0;
+    const double layerMs = g_Figures.size() > 1 ? g_Figures[1].processMs - emptyMs : 0.0;
+    std::printf("ms per frame over %d frames; share of the %.1f ms budget at 60 Hz, target at most %.0f %%;\n"
+                "layers: the whole process less the empty frame, in one layer's cost (%.2f ms)\n",
+                kFrames, kBudgetMs, kTargetShare * 100.0, layerMs);
+    std::printf("%-28s %11s %7s %5s %13s %7s %5s %6s %7s\n", "screen", "game thread", "budget", "",
+                "whole process", "budget", "", "layers", "wall");
     bool gameWithin = true, allWithin = true;
     for (const Figure& figure : g_Figures) {
-        gameWithin = gameWithin && !*Verdict(figure.threadMs);
-        allWithin = allWithin && !*Verdict(figure.processMs);
-        std::printf("%-16s %12.2f %7.1f%% %5s %12.2f %7.1f%% %5s %8.2f\n", figure.screen.c_str(), figure.threadMs,
-                    figure.threadMs / kBudgetMs * 100.0, Verdict(figure.threadMs), figure.processMs,
-                    figure.processMs / kBudgetMs * 100.0, Verdict(figure.processMs), figure.wallMs);
+        const bool composed = figure.screen.find("every draw") == std::string::npos && figure.screen != "empty frame" &&
+                              figure.screen != "one layer";
+        if (composed) {
+            gameWithin = gameWithin && !*Verdict(figure.threadMs);
+            allWithin = allWithin && !*Verdict(figure.processMs);
+        }
+        std::printf("%-28s %11.2f %6.1f%% %5s %13.2f %6.1f%% %5s %6.2f %7.2f\n", figure.screen.c_str(),
+                    figure.threadMs, figure.threadMs / kBudgetMs * 100.0, Verdict(figure.threadMs), figure.processMs,
+                    figure.processMs / kBudgetMs * 100.0, Verdict(figure.processMs),
+                    layerMs > 0 ? (figure.processMs - emptyMs) / layerMs : 0.0, figure.wallMs);
     }
-    std::printf("game thread: %s; with the software renderer's threads: %s\n",
+    std::printf("game thread: %s; whole process: %s\n",
                 gameWithin ? "every screen within the target" : "some screen over the target",
                 allWithin ? "every screen within the target" : "some screen over the target");
+    ReportTexels();
     std::fflush(stdout);
 }
 
@@ -128,29 +225,39 @@ DemoTest::DemoSession::Step TopIs(const std::string& layer)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--texels") == 0) {
+            g_CountTexels = true;
+        } else {
+            std::fprintf(stderr, "usage: frame_bench [--texels]\n");
+            return 2;
+        }
+    }
     DemoTest::DemoSession session("frame_bench");
     session.WaitFor("menu is up", TopIs("Menu"))
         .Wait(2.0)
         .Do("empty frames", MeasureEmptyFrames)
-        .Do("one full-screen layer", MeasureOneLayerFrames)
-        .WaitFor("menu scene", Measure("menu scene"), 120)
-        .Do("press Map", [](DemoTest::Driver& d) { d.ClickWidget("Menu", "Map"); })
+        .Do("one full-screen layer", MeasureOneLayerFrames);
+    MeasureScreen(session, "menu scene");
+    session.Do("press Map", [](DemoTest::Driver& d) { d.ClickWidget("Menu", "Map"); })
         .WaitFor("map is up", TopIs("Map"))
-        .Wait(2.0)
-        .WaitFor("map", Measure("map"), 120)
-        .Do("press Play", [](DemoTest::Driver& d) { d.ClickWidget("Map", "z_Play"); })
+        .Wait(2.0);
+    MeasureScreen(session, "map");
+    session.Do("press Play", [](DemoTest::Driver& d) { d.ClickWidget("Map", "z_Play"); })
         .WaitFor("field is up", TopIs("Field"), 10)
-        .Wait(3.0)
-        .WaitFor("field in play", Measure("field in play"), 120)
-        .Do("leave the level", [](DemoTest::Driver& d) { d.Key(SDLK_ESCAPE); })
+        .Wait(3.0);
+    MeasureScreen(session, "field in play");
+    session.Do("leave the level", [](DemoTest::Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("the field asks first", TopIs("LeaveLevel"), 10)
+        .Do("confirm", [](DemoTest::Driver& d) { d.ClickWidget("LeaveLevel", "Leave"); })
         .WaitFor("map again", TopIs("Map"), 10)
         .Do("back to the menu", [](DemoTest::Driver& d) { d.ClickWidget("Map", "z_Back"); })
         .WaitFor("menu again", TopIs("Menu"), 10)
         .Do("press Story", [](DemoTest::Driver& d) { d.ClickWidget("Menu", "Story"); })
-        .Wait(2.0)
-        .WaitFor("story page", Measure("story page"), 120)
-        .Do("report", Report);
+        .Wait(2.0);
+    MeasureScreen(session, "story page");
+    session.Do("report", Report);
     return session.Run() ? 0 : 1;
 }

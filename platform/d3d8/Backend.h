@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/d3d8/D3D8.h"
+#include "platform/d3d8/D3D8Composition.h"
 
 namespace D3D8 {
 
@@ -62,6 +63,13 @@ public:
         (void)x, (void)y, (void)width, (void)height, (void)out;
         return false;
     }
+
+    // Composition and statistics (D3D8Composition.h); back ends that draw nothing ignore them.
+    virtual void SetComposition(bool on) { (void)on; }
+    virtual bool Composition() const { return false; }
+    virtual void SetDrawLabel(const char* label) { (void)label; }
+    virtual void CollectStatistics(bool on) { (void)on; }
+    virtual DrawStatistics TakeStatistics() { return DrawStatistics(); }
 
     virtual DWORD MaxClipPlanes() const = 0;
     virtual const char* Description() const = 0;

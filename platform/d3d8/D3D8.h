@@ -479,6 +479,8 @@ public:
     DWORD samplerCache[4] = {0, 0, 0, 0};
     // The back end notes whether its last upload had only opaque texels: such draws need no blending.
     bool backendOpaque = false;
+    // The back end numbers each upload, so that draws can tell which contents they showed.
+    std::uint64_t backendContent = 0;
 
 private:
     friend class IDirect3DDevice8;

@@ -3,6 +3,7 @@
 
 #include "platform/d3d8/Backend.h"
 #include "platform/d3d8/D3D8.h"
+#include "platform/d3d8/D3D8Composition.h"
 #include "platform/d3d8/D3D8Recording.h"
 
 using D3D8::DeviceState;
@@ -686,3 +687,39 @@ HRESULT IDirect3DVertexBuffer8::Lock(UINT offset, UINT size, BYTE** data, DWORD)
 }
 
 HRESULT IDirect3DVertexBuffer8::Unlock() { return D3D_OK; }
+
+// ---------------------------------------------------------------- composition and statistics
+
+namespace D3D8 {
+
+void SetFrameComposition(IDirect3DDevice8* device, bool on)
+{
+    if (Backend* backend = device ? device->GetBackend() : nullptr)
+        backend->SetComposition(on);
+}
+
+bool FrameComposition(IDirect3DDevice8* device)
+{
+    const Backend* backend = device ? device->GetBackend() : nullptr;
+    return backend && backend->Composition();
+}
+
+void SetDrawLabel(IDirect3DDevice8* device, const char* label)
+{
+    if (Backend* backend = device ? device->GetBackend() : nullptr)
+        backend->SetDrawLabel(label);
+}
+
+void CollectDrawStatistics(IDirect3DDevice8* device, bool on)
+{
+    if (Backend* backend = device ? device->GetBackend() : nullptr)
+        backend->CollectStatistics(on);
+}
+
+DrawStatistics TakeDrawStatistics(IDirect3DDevice8* device)
+{
+    Backend* backend = device ? device->GetBackend() : nullptr;
+    return backend ? backend->TakeStatistics() : DrawStatistics();
+}
+
+}  // namespace D3D8

@@ -1,7 +1,9 @@
 // The OpenGL 2.1 fixed-function back end. Draws with the same picture as Direct3D 8 would make:
 // pixel centres shifted by half a pixel, clip-space depth 0..w, stage-0 sampler states applied to
 // the bound texture object, and clears that ignore the depth-write state. Consecutive draws made
-// with the same state are collected and drawn together.
+// with the same state are collected and drawn together. Where framebuffer objects exist, frames are
+// composed (FrameComposer): drawn into a kept picture only where they differ from the last one, then
+// copied to the window.
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -11,84 +13,21 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/d3d8/Backend.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "platform/d3d8/D3D8Window.h"
+#include "platform/d3d8/FrameComposer.h"
+#include "platform/d3d8/GLRenderTarget.h"
+#include "platform/d3d8/PipelineKey.h"
 #include "platform/system/GlProbe.h"
 
 namespace D3D8 {
 namespace {
-
-// Everything the pipeline is set up from; a draw whose state gives the same key joins the batch.
-struct PipelineKey {
-    IDirect3DTexture8* texture;
-    GLuint textureName;
-    DWORD addressU, addressV, magFilter, minFilter;
-    DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, textureFactor;
-    DWORD blendEnable, srcBlend, destBlend;
-    DWORD zEnable, zWrite, zFunc;
-    DWORD alphaTest, alphaFunc, alphaRef;
-    DWORD fogEnable, fogColor, fogStart, fogEnd, fogMode;
-    DWORD cullMode, colorWrite;
-    DWORD clipMask;
-    float clipPlanes[kMaxClipPlanes][4];
-    D3DMATRIX view;
-    D3DVIEWPORT8 viewport;
-    D3DMATRIX projection;
-};
-
-PipelineKey MakeKey(const DeviceState& s)
-{
-    PipelineKey k;
-    std::memset(&k, 0, sizeof k);
-    const DWORD* rs = s.renderStates;
-    const DWORD* ts = s.stageStates[0];
-    k.texture = s.textures[0];
-    k.textureName = k.texture ? k.texture->BackendName() : 0;
-    if (k.textureName == 0)
-        k.texture = nullptr;
-    k.addressU = ts[D3DTSS_ADDRESSU];
-    k.addressV = ts[D3DTSS_ADDRESSV];
-    k.magFilter = ts[D3DTSS_MAGFILTER];
-    k.minFilter = ts[D3DTSS_MINFILTER];
-    k.colorOp = ts[D3DTSS_COLOROP];
-    k.colorArg1 = ts[D3DTSS_COLORARG1];
-    k.colorArg2 = ts[D3DTSS_COLORARG2];
-    k.alphaOp = ts[D3DTSS_ALPHAOP];
-    k.alphaArg1 = ts[D3DTSS_ALPHAARG1];
-    k.alphaArg2 = ts[D3DTSS_ALPHAARG2];
-    k.textureFactor = rs[D3DRS_TEXTUREFACTOR];
-    k.blendEnable = rs[D3DRS_ALPHABLENDENABLE];
-    k.srcBlend = rs[D3DRS_SRCBLEND];
-    k.destBlend = rs[D3DRS_DESTBLEND];
-    k.zEnable = rs[D3DRS_ZENABLE];
-    k.zWrite = rs[D3DRS_ZWRITEENABLE];
-    k.zFunc = rs[D3DRS_ZFUNC];
-    k.alphaTest = rs[D3DRS_ALPHATESTENABLE];
-    k.alphaFunc = rs[D3DRS_ALPHAFUNC];
-    k.alphaRef = rs[D3DRS_ALPHAREF];
-    k.fogEnable = rs[D3DRS_FOGENABLE];
-    k.fogColor = rs[D3DRS_FOGCOLOR];
-    k.fogStart = rs[D3DRS_FOGSTART];
-    k.fogEnd = rs[D3DRS_FOGEND];
-    k.fogMode = rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRS_FOGTABLEMODE] : rs[D3DRS_FOGVERTEXMODE];
-    k.cullMode = rs[D3DRS_CULLMODE];
-    k.colorWrite = rs[D3DRS_COLORWRITEENABLE];
-    k.clipMask = rs[D3DRS_CLIPPLANEENABLE];
-    std::memcpy(k.clipPlanes, s.clipPlanes, sizeof k.clipPlanes);
-    k.view = s.view;
-    k.viewport = s.viewport;
-    k.projection = s.projection;
-    return k;
-}
-
-template <class T>
-bool Same(const T& a, const T& b)
-{
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 float AsFloat(DWORD bits)
 {
@@ -273,6 +212,84 @@ bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count)
     return mx >= 0 && my >= 0 && halfway(offsetX[mx]) && halfway(offsetY[my]);
 }
 
+// Draws of a strip or a fan as a triangle list; every other triangle of a strip is stored reversed
+// to keep one winding.
+void AppendTriangles(std::vector<EyeVertex>& out, D3DPRIMITIVETYPE type, const EyeVertex* vertices, UINT count)
+{
+    switch (type) {
+    case D3DPT_TRIANGLELIST:
+        out.insert(out.end(), vertices, vertices + count);
+        break;
+    case D3DPT_TRIANGLESTRIP:
+        for (UINT i = 0; i + 2 < count; ++i) {
+            const bool odd = i & 1;
+            out.push_back(vertices[odd ? i + 1 : i]);
+            out.push_back(vertices[odd ? i : i + 1]);
+            out.push_back(vertices[i + 2]);
+        }
+        break;
+    case D3DPT_TRIANGLEFAN:
+        for (UINT i = 1; i + 1 < count; ++i) {
+            out.push_back(vertices[0]);
+            out.push_back(vertices[i]);
+            out.push_back(vertices[i + 1]);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether whatever the draw puts on a pixel replaces what was there: no blending, no fragment
+// dropped by the alpha, depth or cull tests or a clip plane, every channel written.
+bool PaintsOpaquely(const PipelineKey& k)
+{
+    const bool replaces = !k.blendEnable || (k.srcBlend == D3DBLEND_ONE && k.destBlend == D3DBLEND_ZERO);
+    return replaces && !k.alphaTest && k.zEnable == D3DZB_FALSE && k.clipMask == 0 &&
+           k.cullMode == D3DCULL_NONE && (k.colorWrite & 0xF) == 0xF;
+}
+
+// The pixels an axis-aligned rectangle of two triangles covers for certain: those whose centres lie
+// inside it by a margin. Empty for any other shape.
+PixelBox RectangleInterior(const WindowPoint* p, UINT count)
+{
+    if (count != 6)
+        return PixelBox{};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (UINT i = 1; i < count; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+    constexpr float kTolerance = 1e-3f;
+    const auto near = [](float a, float b) { return std::abs(a - b) < kTolerance; };
+    for (UINT i = 0; i < count; ++i)
+        if (!(near(p[i].x, x0) || near(p[i].x, x1)) || !(near(p[i].y, y0) || near(p[i].y, y1)))
+            return PixelBox{};
+    // Two triangles on the rectangle's corners cover it when each takes half of it.
+    const double half = 0.5 * double(x1 - x0) * double(y1 - y0);
+    for (UINT t = 0; t < count; t += 3) {
+        const double area = 0.5 * std::abs(double(p[t + 1].x - p[t].x) * (p[t + 2].y - p[t].y) -
+                                           double(p[t + 2].x - p[t].x) * (p[t + 1].y - p[t].y));
+        if (std::abs(area - half) > 1e-3 * std::max(1.0, half))
+            return PixelBox{};
+    }
+    // Pixel i has its centre at i + 0.5.
+    const auto first = [](float edge) { return static_cast<int>(std::floor(edge - 0.5f + kTolerance)) + 1; };
+    const auto end = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f - kTolerance)); };
+    return PixelBox{first(x0), first(y0), end(x1), end(y1)};
+}
+
+enum class FrameTarget { Undecided, Canvas, Window };
+
+// The copy of the canvas to the window, against the changed parts' pixels counted by their draws'
+// boxes: on the software rasteriser it costs most of what a translucent layer of the same size does.
+// A canvas out of date is drawn whole again only when composing would cost well under drawing frames
+// whole.
+constexpr double kCopyCost = 0.8;
+constexpr double kCanvasAgain = 0.7;
+
 class GLBackend final : public Backend {
 public:
     GLBackend(SDL_Window* window, SDL_GLContext context) : _window(window), _context(context)
@@ -288,32 +305,54 @@ public:
         SDL_GL_SetSwapInterval(1);
         SetUpContext();
         _batch.reserve(6 * 4096);
+        _compose = _canvas.Available();
     }
 
     ~GLBackend() override
     {
+        _canvas.Release();
         SDL_GL_DeleteContext(_context);
     }
 
     void Reset(const DeviceState& state) override
     {
         Flush();
+        _composer.Forget();
+        _canvasValid = false;
+        _frameTarget = FrameTarget::Undecided;
         SetUpContext();
         UpdateDrawable(state);
         _keyValid = false;
         _stateKeyValid = false;
+        _depthUniform = false;
     }
 
     void Clear(const DeviceState& state, DWORD flags, D3DCOLOR color, float z) override
     {
         Flush();
         UpdateDrawable(state);
-        const D3DVIEWPORT8& vp = state.viewport;
         GLint x, y;
         GLsizei w, h;
-        WindowRect(vp, x, y, w, h);
+        WindowRect(state.viewport, x, y, w, h);
+        const PixelBox target = Target();
+        const PixelBox box = PixelBox{x, y, x + w, y + h}.Intersect(target);
+        if (flags & D3DCLEAR_ZBUFFER) {
+            // A depth buffer cleared whole to the far end passes every "less or equal" test until written.
+            _depthUniform = box == target && z >= 1.0f;
+        }
+        if (_compose) {
+            _composer.AddClear(box, box == target, flags, color, z);
+            return;
+        }
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
+        ClearBox(flags, color, z);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // Clears inside the scissor box.
+    void ClearBox(DWORD flags, D3DCOLOR color, float z)
+    {
         // Direct3D clears whatever the write masks say.
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -327,7 +366,6 @@ public:
         if (flags & D3DCLEAR_ZBUFFER)
             mask |= GL_DEPTH_BUFFER_BIT;
         glClear(mask);
-        glDisable(GL_SCISSOR_TEST);
         if (_keyValid) {
             glDepthMask(_key.zWrite ? GL_TRUE : GL_FALSE);
             ApplyColorWrite(_key.colorWrite);
@@ -336,51 +374,54 @@ public:
 
     void Draw(const DeviceState& state, D3DPRIMITIVETYPE type, const EyeVertex* vertices, UINT count) override
     {
-        bool changed = !_keyValid;
         if (state.version != _appliedVersion || !_stateKeyValid) {
             _stateKey = MakeKey(state);
             _stateKeyValid = true;
             _appliedVersion = state.version;
-            _shortcutsPossible = ShortcutsPossible(_stateKey);
-            changed = true;
         }
-        if (changed || _shortcutsPossible) {
-            const PipelineKey key = WithShortcuts(_stateKey, vertices, count);
-            if (!_keyValid || !Same(key, _key)) {
-                Flush();
-                Apply(key);
-            }
+        const PipelineKey key = WithShortcuts(_stateKey, vertices, count);
+        if (key.zEnable != D3DZB_FALSE && key.zWrite)
+            _depthUniform = false;
+        if (_compose || _statistics) {
+            _triangles.clear();
+            AppendTriangles(_triangles, type, vertices, count);
+            Place(key, _triangles.data(), static_cast<UINT>(_triangles.size()));
         }
-        switch (type) {
-        case D3DPT_TRIANGLELIST:
-            _batch.insert(_batch.end(), vertices, vertices + count);
-            break;
-        case D3DPT_TRIANGLESTRIP:
-            for (UINT i = 0; i + 2 < count; ++i) {
-                // Every other triangle of a strip is stored reversed to keep one winding.
-                const bool odd = i & 1;
-                _batch.push_back(vertices[odd ? i + 1 : i]);
-                _batch.push_back(vertices[odd ? i : i + 1]);
-                _batch.push_back(vertices[i + 2]);
-            }
-            break;
-        case D3DPT_TRIANGLEFAN:
-            for (UINT i = 1; i + 1 < count; ++i) {
-                _batch.push_back(vertices[0]);
-                _batch.push_back(vertices[i]);
-                _batch.push_back(vertices[i + 1]);
-            }
-            break;
-        default:
-            break;
+        if (_compose) {
+            _composer.AddDraw(key, _triangles.data(), _points.data(), static_cast<UINT>(_triangles.size()), _flat,
+                              _box, _flat && PaintsOpaquely(key) ? RectangleInterior(_points.data(), static_cast<UINT>(_points.size())).Intersect(_box) : PixelBox{},
+                              _label);
+            if (_statistics)
+                Count(_label, CoveredAreaOf(_points.data(), static_cast<UINT>(_points.size()), _flat, _box), 0.0);
+            return;
         }
+        if (_statistics) {
+            const double area = CoveredAreaOf(_points.data(), static_cast<UINT>(_points.size()), _flat, _box);
+            Count(_label, area, area);
+        }
+        if (!_keyValid || !Same(key, _key)) {
+            Flush();
+            Apply(key);
+        }
+        AppendTriangles(_batch, type, vertices, count);
         if (_batch.size() >= 6 * 16384)
             Flush();
     }
 
     void Present(const DeviceState& state) override
     {
+        if (_compose) {
+            Realize(true);
+            if (_frameTarget == FrameTarget::Canvas) {
+                _canvas.CopyToWindow();
+                if (_statistics)
+                    _counts.copied += double(_canvas.Width()) * _canvas.Height();
+            }
+            _frameTarget = FrameTarget::Undecided;
+        }
         Flush();
+        if (_statistics)
+            ++_counts.frames;
         SDL_GL_SwapWindow(_window);
         // Offscreen drivers swap nothing, and without a flush llvmpipe queues every frame in memory.
         glFlush();
@@ -400,6 +441,7 @@ public:
                      static_cast<GLsizei>(texture.Height()), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         texture.backendOpaque = internal == GL_RGB8;
+        texture.backendContent = ++_contents;
         SetSampler(texture, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, D3DTEXF_POINT, D3DTEXF_POINT, true);
         RestoreBinding();
         return name;
@@ -409,16 +451,19 @@ public:
     {
         if (!texture.BackendName())
             return;
+        RealizeUsesOf(texture.BackendName());
         Flush();
         glBindTexture(GL_TEXTURE_2D, texture.BackendName());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(texture.Width()),
                         static_cast<GLsizei>(texture.Height()), GL_BGRA, GL_UNSIGNED_BYTE, bgra);
         texture.backendOpaque = texture.Format() == D3DFMT_X8R8G8B8 || AllOpaque(bgra, texture);
+        texture.backendContent = ++_contents;
         RestoreBinding();
     }
 
     void DeleteTexture(std::uint32_t name) override
     {
+        RealizeUsesOf(name);
         Flush();
         GLuint glName = name;
         glDeleteTextures(1, &glName);
@@ -430,6 +475,8 @@ public:
 
     bool ReadPixels(int x, int y, int width, int height, D3DCOLOR* out) override
     {
+        // With composition the canvas is bound, and holds the picture once realised.
+        Realize(false);
         Flush();
         if (width <= 0 || height <= 0)
             return false;
@@ -443,6 +490,65 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
+    void SetComposition(bool on) override
+    {
+        if (on == _compose || (on && !_canvas.Available()))
+            return;
+        Realize(false);
+        Flush();
+        if (on) {
+            if (!EnsureCanvas())
+                return;
+            _canvas.CopyFromWindow();
+            _canvas.Bind();
+        } else {
+            if (_frameTarget != FrameTarget::Window)
+                _canvas.CopyToWindow();
+            _canvas.BindWindow();
+        }
+        // The picture carries over, but no frame's items describe it.
+        _composer.Forget();
+        _canvasValid = false;
+        _pictureInCanvas = on;
+        _frameTarget = on ? FrameTarget::Canvas : FrameTarget::Undecided;
+        _compose = on;
+    }
+
+    bool Composition() const override { return _compose; }
+
+    void SetDrawLabel(const char* label) override
+    {
+        if (_statistics)
+            _label = label ? _labelNames.insert(label).first->c_str() : nullptr;
+    }
+
+    void CollectStatistics(bool on) override
+    {
+        _statistics = on;
+        _counts = Counts();
+        _label = nullptr;
+    }
+
+    DrawStatistics TakeStatistics() override
+    {
+        DrawStatistics taken;
+        taken.frames = _counts.frames;
+        taken.asked = _counts.asked;
+        taken.drawn = _counts.drawn;
+        taken.copied = _counts.copied;
+        for (const auto& [name, label] : _counts.labels) {
+            DrawStatistics::Label entry;
+            entry.name = name ? name : "";
+            entry.asked = label.first;
+            entry.drawn = label.second;
+            taken.labels.push_back(entry);
+        }
+        std::sort(taken.labels.begin(), taken.labels.end(),
+                  [](const DrawStatistics::Label& a, const DrawStatistics::Label& b) { return a.drawn > b.drawn; });
+        _counts = Counts();
+        return taken;
+    }
+
     DWORD MaxClipPlanes() const override { return static_cast<DWORD>(_maxClipPlanes); }
     const char* Description() const override { return _description; }
 
@@ -450,11 +556,6 @@ private:
     // The software rasteriser pays for every filtered and blended pixel; two draws are common in the
     // game and give the same pixels more cheaply: texels landing one to one on pixels need no
     // filtering, and opaque source over "source alpha" blending needs no blending.
-    static bool ShortcutsPossible(const PipelineKey& k)
-    {
-        return Filtered(k) || OverBlend(k);
-    }
-
     static bool Filtered(const PipelineKey& k)
     {
         return k.texture && (k.magFilter >= D3DTEXF_LINEAR || k.minFilter >= D3DTEXF_LINEAR);
@@ -474,6 +575,18 @@ private:
         }
         if (OverBlend(k) && StageAlphaOpaque(k, vertices, count))
             k.blendEnable = FALSE;
+        // Tests that pass every fragment: an alpha test by "always", and a depth test against a
+        // buffer cleared to the far end and not written since.
+        if (k.alphaTest && k.alphaFunc == D3DCMP_ALWAYS)
+            k.alphaTest = FALSE;
+        if (k.zEnable != D3DZB_FALSE && !k.zWrite &&
+            (k.zFunc == D3DCMP_ALWAYS || (k.zFunc == D3DCMP_LESSEQUAL && _depthUniform)))
+            k.zEnable = D3DZB_FALSE;
+        if (k.zEnable == D3DZB_FALSE) {
+            // Without a depth test the function and writes do nothing: one key for all.
+            k.zWrite = FALSE;
+            k.zFunc = 0;
+        }
         return k;
     }
 
@@ -517,7 +630,201 @@ private:
             _backBufferWidth = state.backBufferWidth;
             _backBufferHeight = state.backBufferHeight;
             _keyValid = false;
+            if (_compose)
+                EnsureCanvas();
         }
+    }
+
+    PixelBox Target() const { return PixelBox{0, 0, _drawableWidth, _drawableHeight}; }
+
+    // The canvas, of the drawable's size, bound for drawing; false (and composition off) when it
+    // cannot be made.
+    bool EnsureCanvas()
+    {
+        if (_canvas.Made() && _canvas.Width() == _drawableWidth && _canvas.Height() == _drawableHeight)
+            return true;
+        GLint alphaBits = 0;
+        _canvas.BindWindow();
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        _canvasValid = false;
+        if (!_canvas.Make(_drawableWidth, _drawableHeight, alphaBits > 0)) {
+            _compose = false;
+            _composer.Forget();
+            return false;
+        }
+        _canvas.Bind();
+        // A fresh canvas shows what a fresh window would.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (_compose && _frameTarget == FrameTarget::Canvas)
+            _canvas.Bind();
+        else
+            _canvas.BindWindow();
+        return true;
+    }
+
+    // Where the draw lands: window points of its triangles, whether they all lie in front of the
+    // eye, and the box of pixels it may change.
+    void Place(const PipelineKey& k, const EyeVertex* vertices, UINT count)
+    {
+        GLint vx, vy;
+        GLsizei vw, vh;
+        WindowRect(k.viewport, vx, vy, vw, vh);
+        const PixelBox viewport = PixelBox{vx, vy, vx + vw, vy + vh}.Intersect(Target());
+        const D3DMATRIX m = GLProjection(k);
+        _points.resize(count);
+        _flat = true;
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        for (UINT i = 0; i < count; ++i) {
+            const EyeVertex& e = vertices[i];
+            const float cx = e.x * m._11 + e.y * m._21 + e.z * m._31 + e.w * m._41;
+            const float cy = e.x * m._12 + e.y * m._22 + e.z * m._32 + e.w * m._42;
+            const float cw = e.x * m._14 + e.y * m._24 + e.z * m._34 + e.w * m._44;
+            if (!(cw > 1e-6f)) {
+                _flat = false;
+                break;
+            }
+            WindowPoint& p = _points[i];
+            p.x = vx + (cx / cw + 1.0f) * 0.5f * vw;
+            p.y = vy + (cy / cw + 1.0f) * 0.5f * vh;
+            x0 = i ? std::min(x0, p.x) : p.x;
+            x1 = i ? std::max(x1, p.x) : p.x;
+            y0 = i ? std::min(y0, p.y) : p.y;
+            y1 = i ? std::max(y1, p.y) : p.y;
+        }
+        if (!_flat || count == 0) {
+            _box = count ? viewport : PixelBox{};
+            return;
+        }
+        // A pixel is drawn when its centre is inside: a pixel beyond the extremes on each side is plenty.
+        _box = PixelBox{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                        static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1}
+                   .Intersect(viewport);
+    }
+
+    static double CoveredAreaOf(const WindowPoint* points, UINT count, bool flat, const PixelBox& box)
+    {
+        return flat ? CoveredArea(points, count, box) : double(box.Area());
+    }
+
+    void Count(const char* label, double asked, double drawn)
+    {
+        _counts.asked += asked;
+        _counts.drawn += drawn;
+        auto& entry = _counts.labels[label];
+        entry.first += asked;
+        entry.second += drawn;
+    }
+
+    // Draws what the composer holds and the canvas does not show yet. At the end of a frame the frame
+    // becomes the shown one; in the middle of one the items so far do.
+    void Realize(bool endOfFrame)
+    {
+        if (!_compose)
+            return;
+        Flush();
+        if (_frameTarget == FrameTarget::Undecided)
+            _frameTarget = ChooseTarget();
+        const bool canvas = _frameTarget == FrameTarget::Canvas;
+        canvas ? _canvas.Bind() : _canvas.BindWindow();
+        const bool kept = canvas && _canvasValid;
+        if (!_composer.SelfContained()) {
+            // A frame that does not start afresh draws over whatever picture there is, which no items
+            // describe any more.
+            if (_composer.Pending())
+                Replay({FrameComposer::Pass{Target(), _composer.FirstPending()}});
+            _canvasValid = false;
+        } else if (_composer.FirstPending() > 0 && !kept) {
+            // Drawn whole already up to here: the rest follows in order.
+            if (_composer.Pending())
+                Replay({FrameComposer::Pass{Target(), _composer.FirstPending()}});
+        } else if (_composer.Pending() || !kept) {
+            // The plan made when the target was chosen, or one over what the canvas holds now.
+            Replay(!kept ? _composer.Plan(Target(), false) : _planReady ? _plan : _composer.Plan(Target(), true));
+            _canvasValid = canvas;
+        }
+        _plan.clear();
+        _planReady = false;
+        if (endOfFrame) {
+            _composer.NextFrame();
+            _pictureInCanvas = canvas;
+        } else if (_composer.Pending()) {
+            _composer.MarkDrawn();
+        }
+    }
+
+    // Where this frame is drawn: into the canvas, to be copied to the window, when the changed parts and
+    // the copy cost less than drawing the frame whole; else straight into the window. Once frames change
+    // little again the canvas is drawn whole, and kept.
+    FrameTarget ChooseTarget()
+    {
+        if (!_composer.SelfContained())
+            return _pictureInCanvas ? FrameTarget::Canvas : FrameTarget::Window;
+        _plan = _composer.Plan(Target(), true);
+        _planReady = true;
+        const double whole = _composer.Fill(_composer.Plan(Target(), false));
+        const double composed = _composer.Fill(_plan) + kCopyCost * double(Target().Area());
+        return composed <= (_canvasValid ? 1.0 : kCanvasAgain) * whole ? FrameTarget::Canvas : FrameTarget::Window;
+    }
+
+    void RealizeUsesOf(std::uint32_t textureName)
+    {
+        if (_compose && _composer.PendingUses(textureName))
+            Realize(false);
+    }
+
+    // Each pass's items from its start on, drawn inside its box. The boxes do not overlap, so the items
+    // go once through the pipeline in order, each drawn in the passes it touches: the pipeline state
+    // changes no more often than in one pass (each change costs the rasteriser a copy of its state).
+    void Replay(const std::vector<FrameComposer::Pass>& passes)
+    {
+        const FrameComposer::Frame& frame = _composer.Current();
+        std::size_t first = frame.items.size();
+        for (const FrameComposer::Pass& pass : passes)
+            if (!pass.box.Empty())
+                first = std::min(first, pass.start);
+        glEnable(GL_SCISSOR_TEST);
+        const FrameComposer::Pass* scissored = nullptr;
+        for (std::size_t i = first; i < frame.items.size(); ++i) {
+            const FrameComposer::Item& item = frame.items[i];
+            for (const FrameComposer::Pass& pass : passes) {
+                if (i < pass.start)
+                    continue;
+                const PixelBox inside = item.box.Intersect(pass.box);
+                if (inside.Empty())
+                    continue;
+                if (item.clear) {
+                    // Depth nothing tests needs no clearing: a partial clear of it costs the rasteriser dearly.
+                    const DWORD flags = frame.testsDepth ? item.clearFlags : item.clearFlags & ~D3DCLEAR_ZBUFFER;
+                    if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)))
+                        continue;
+                    Flush();
+                    glScissor(inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0);
+                    scissored = nullptr;
+                    ClearBox(flags, item.clearColor, item.clearZ);
+                    continue;
+                }
+                if (_statistics)
+                    Count(item.label, 0.0, CoveredAreaOf(&frame.points[item.first], item.count, item.flat, inside));
+                const PipelineKey& key = frame.keys[item.key];
+                if (!_keyValid || !Same(key, _key)) {
+                    Flush();
+                    Apply(key);
+                }
+                if (scissored != &pass) {
+                    Flush();
+                    glScissor(pass.box.x0, pass.box.y0, pass.box.x1 - pass.box.x0, pass.box.y1 - pass.box.y0);
+                    scissored = &pass;
+                }
+                _batch.insert(_batch.end(), frame.vertices.begin() + item.first,
+                              frame.vertices.begin() + item.first + item.count);
+                if (_batch.size() >= 6 * 16384)
+                    Flush();
+            }
+        }
+        Flush();
+        glDisable(GL_SCISSOR_TEST);
     }
 
     // A Direct3D viewport (y down, back-buffer pixels) as a GL window rectangle; a drawable of
@@ -645,9 +952,18 @@ private:
         WindowRect(vp, x, y, w, h);
         glViewport(x, y, w, h);
         glDepthRange(vp.MinZ, vp.MaxZ);
-        // Projection times the conversion from Direct3D clip space: depth 0..w becomes -w..w, and
-        // everything moves half a pixel right and down, since Direct3D 8 puts pixel centres on
-        // whole coordinates and GL half-way between them.
+        const D3DMATRIX projection = GLProjection(k);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(&projection._11);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    // Projection times the conversion from Direct3D clip space: depth 0..w becomes -w..w, and
+    // everything moves half a pixel right and down, since Direct3D 8 puts pixel centres on whole
+    // coordinates and GL half-way between them.
+    static D3DMATRIX GLProjection(const PipelineKey& k)
+    {
+        const D3DVIEWPORT8& vp = k.viewport;
         const float dx = vp.Width ? 1.0f / static_cast<float>(vp.Width) : 0.0f;
         const float dy = vp.Height ? -1.0f / static_cast<float>(vp.Height) : 0.0f;
         D3DMATRIX correction{};
@@ -658,10 +974,7 @@ private:
         correction._42 = dy;
         correction._43 = -1.0f;
         correction._44 = 1.0f;
-        const D3DMATRIX projection = k.projection * correction;
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(&projection._11);
-        glMatrixMode(GL_MODELVIEW);
+        return k.projection * correction;
     }
 
     void Flush()
@@ -692,9 +1005,36 @@ private:
     bool _keyValid = false;
     PipelineKey _stateKey{};  // as the device state asks
     bool _stateKeyValid = false;
-    bool _shortcutsPossible = false;
     std::uint64_t _appliedVersion = ~std::uint64_t(0);
     std::vector<EyeVertex> _batch;
+    // A depth buffer holding its far-end clear everywhere.
+    bool _depthUniform = false;
+    std::uint64_t _contents = 0;
+
+    // Composition: the frames' items and the kept picture of the shown one.
+    GLRenderTarget _canvas;
+    FrameComposer _composer;
+    bool _compose = false;
+    bool _canvasValid = false;  // the canvas holds the picture of the composer's shown frame
+    bool _pictureInCanvas = false;  // the last frame was drawn into the canvas
+    FrameTarget _frameTarget = FrameTarget::Undecided;
+    std::vector<FrameComposer::Pass> _plan;  // the frame's passes over the kept picture, when chosen
+    bool _planReady = false;
+    // The draw being recorded, as a triangle list placed in the window.
+    std::vector<EyeVertex> _triangles;
+    std::vector<WindowPoint> _points;
+    bool _flat = false;
+    PixelBox _box;
+
+    struct Counts {
+        long frames = 0;
+        double asked = 0.0, drawn = 0.0, copied = 0.0;
+        std::map<const char*, std::pair<double, double>> labels;  // asked, drawn by interned label
+    };
+    bool _statistics = false;
+    Counts _counts;
+    std::set<std::string> _labelNames;
+    const char* _label = nullptr;
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ GamePoint CellPoint(const GameField& field, int x, int y)
 
 void ClickButton(DemoTest::Driver& d, const GameField& field, int i)
 {
-    const GameField::BonusButton& button = field._bonusButtons[size_t(i)];
+    const BonusPanel::BonusButton& button = field.Bonuses().Button(i);
     d.ClickGamePoint(GamePoint(int(button.x) + button.size / 2, int(button.y) + button.size / 2));
 }
 
@@ -46,28 +46,28 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
         .WaitFor("the bomb and the swap bonus have flown to their buttons",
                  [](DemoTest::Driver& d) {
                      GameField* field = Field(d);
-                     return field && Ready(d) && field->_bonusButtons[3].count >= 1 &&
-                            field->_bonusButtons[2].count >= 1;
+                     return field && Ready(d) && field->Bonuses().BonusCount(3) >= 1 &&
+                            field->Bonuses().BonusCount(2) >= 1;
                  },
                  20)
         .Do("arm the bomb",
             [](DemoTest::Driver& d) {
                 GameField* field = Field(d);
-                EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], field->_bonusButtons[3].count);
+                EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], field->Bonuses().BonusCount(3));
                 ClickButton(d, *field, 3);
             })
         .Do("drop it in the middle of the board",
             [=](DemoTest::Driver& d) {
                 GameField* field = Field(d);
-                EXPECT_EQ(field->_armedBonus, 3);
+                EXPECT_EQ(field->Bonuses().ArmedBonus(), 3);
                 *squares = g_GameInfo.getActivePlayer().tiles;
                 d.ClickGamePoint(CellPoint(*field, 3, 4));
             })
         .Do("the blast took a diamond of squares",
             [=](DemoTest::Driver& d) {
                 GameField* field = Field(d);
-                EXPECT_EQ(field->_armedBonus, -1);
-                EXPECT_EQ(field->_bonusButtons[3].count, 0);
+                EXPECT_EQ(field->Bonuses().ArmedBonus(), -1);
+                EXPECT_EQ(field->Bonuses().BonusCount(3), 0);
                 EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
                 EXPECT_EQ(g_GameInfo.getActivePlayer().tiles, *squares + 13) << "the whole diamond around the cell";
                 EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
@@ -82,7 +82,7 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
         .Do("first chip",
             [=](DemoTest::Driver& d) {
                 GameField* field = Field(d);
-                EXPECT_EQ(field->_armedBonus, 2);
+                EXPECT_EQ(field->Bonuses().ArmedBonus(), 2);
                 const GameBoard& board = field->Board();
                 for (int x = 0; x < board._cols && !*half; ++x)
                     for (int y = 0; y < board._rows && !*half; ++y)
@@ -108,7 +108,7 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
             [](DemoTest::Driver& d) {
                 GameField* field = Field(d);
                 EXPECT_EQ(field->_swapBonusMovers, 2);
-                EXPECT_EQ(field->_bonusButtons[2].count, 0);
+                EXPECT_EQ(field->Bonuses().BonusCount(2), 0);
             })
         .WaitFor("the board settles again", Ready, 20)
         .Do("a time bonus is at hand",

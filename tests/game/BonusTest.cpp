@@ -57,7 +57,7 @@ public:
     using LogEffects::LogEffects;
     void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button) override
     {
-        const GameField::BonusButton& target = field._bonusButtons[size_t(button)];
+        const BonusPanel::BonusButton& target = field.Bonuses().Button(button);
         g_ControllerManager.addController(
             new BonusMover(float(fromX), float(fromY), target.x, target.y, kind, field));
     }
@@ -262,8 +262,8 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         Build({"12", "21"});
         _field->_stopTime = true;
         _field->_timeUsed = c.used;
-        _field->_bonusButtons[1].count = 2;
-        _field->_bonusCountsAtStart[1] = 2;
+        const int counts[4] = {0, 2, 0, 0};
+        _field->Bonuses().BeginLevel(counts);
         const int usedBefore = g_GameInfo.getLevelProgress(0, 0).used[1];
         _field->UseTimeBonus();
         _field->UseTimeBonus();
@@ -274,7 +274,7 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         RunWhile("TimeBonus", 10.0f);
         EXPECT_FLOAT_EQ(_field->_timeUsed, c.after);
         EXPECT_FALSE(_field->_timeBonusRunning);
-        EXPECT_EQ(_field->_bonusButtons[1].count, 1);
+        EXPECT_EQ(_field->Bonuses().BonusCount(1), 1);
         EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 1);
         EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[1], usedBefore + 1);
     }
@@ -348,14 +348,14 @@ TEST_F(BonusTest, ChipEnergyArrivesOnceForTheWholeGroup)
 TEST_F(BonusTest, BonusMoversCreditTheirButtonInOrder)
 {
     Build({"12", "21"});
-    _field->_bonusButtons[2].count = 1;
+    _field->Bonuses().SetBonusCount(2, 1);
     g_ControllerManager.addController(new BonusMover(100, 100, 20, 300, KIND_BONUS_R, *_field));
     g_ControllerManager.addController(new BonusMover(140, 100, 20, 300, KIND_BONUS_R, *_field));
     EXPECT_EQ(_field->_artInFly, 2);
     EXPECT_EQ(Count("FallenVisBonus"), 2);
     EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).taken[2], 2);
     RunWhile("BonusMover", 5.0f);
-    EXPECT_EQ(_field->_bonusButtons[2].count, 3);
+    EXPECT_EQ(_field->Bonuses().BonusCount(2), 3);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[2], 3);
     EXPECT_EQ(_field->_artInFly, 0);
     EXPECT_TRUE(_field->_recheckMoves);
@@ -400,7 +400,7 @@ TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves
             ++started;
             EXPECT_EQ(_field->_fallCount, 0) << "no reshuffle while the refill falls";
             EXPECT_EQ(_field->_artInFly, 0) << "nor while the bonus flies";
-            EXPECT_EQ(_field->_bonusButtons[0].count, 1) << "the bonus landed first";
+            EXPECT_EQ(_field->Bonuses().BonusCount(0), 1) << "the bonus landed first";
         }
         if (reshuffling)
             heldWhileTurning = heldWhileTurning && _field->_isBlocked;
@@ -417,7 +417,7 @@ TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves
     EXPECT_EQ(started, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(heldWhileTurning);
-    EXPECT_EQ(_field->_bonusButtons[0].count, 1) << "credited once";
+    EXPECT_EQ(_field->Bonuses().BonusCount(0), 1) << "credited once";
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[0], 1);
     for (const auto& square : _field->Board().Squares())
         EXPECT_FALSE(IsBonusKind(square->_kind)) << "at " << square->_x << ", " << square->_y;

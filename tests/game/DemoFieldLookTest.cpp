@@ -394,7 +394,7 @@ TEST(DemoFieldLook, TutorialWindowsLieOnTheScreenWithNothingDrawnOverThem)
             .Do("open " + key, [t](DemoTest::Driver& d) {
                 // The OK of a window whose "Show hints" stays ticked keeps the tutorials on.
                 EXPECT_TRUE(g_GameInfo.getActivePlayer().hintsEnabled);
-                Field(d)->ShowTutorialMessage(t.trigger, t.index, t.kind);
+                Field(d)->Tutor().ShowTutorialMessage(t.trigger, t.index, t.kind);
             })
             .WaitFor(key + " has popped in",
                      [key](DemoTest::Driver& d) {
@@ -415,7 +415,7 @@ TEST(DemoFieldLook, TutorialWindowsLieOnTheScreenWithNothingDrawnOverThem)
                 return !DemoTest::CloseTutorial(d) && !d.FindWidget("Field", key);
             }, 10);
     }
-    session.Do("open the last one again", [](DemoTest::Driver& d) { Field(d)->ShowTutorialMessage(10, 0, 0); })
+    session.Do("open the last one again", [](DemoTest::Driver& d) { Field(d)->Tutor().ShowTutorialMessage(10, 0, 0); })
         .WaitFor("it has popped in", [](DemoTest::Driver& d) {
             return d.FindWidget("Field", "FirstChallenge") && Field(d)->_messageTime > 0.6f;
         }, 5)

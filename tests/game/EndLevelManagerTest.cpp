@@ -215,7 +215,8 @@ TEST_F(EndLevelManagerTest, ALostLevelGivesTheBonusesBackMakesTheGameEasierAndEn
     _field->_level = 1;
     _field->_maxStage = 1;
     _field->_maxLevel = 1;
-    _field->_bonusCountsAtStart = {1, 2, 3, 4};
+    const int counts[4] = {1, 2, 3, 4};
+    _field->Bonuses().BeginLevel(counts);
     player.levelNotComp = true;
     g_ControllerManager.addController(new EndLevelManager(*_field, true));
     EXPECT_FALSE(player.levelNotComp);

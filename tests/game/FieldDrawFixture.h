@@ -120,7 +120,7 @@ protected:
         g_GameInfo.setRelaxMode(false);
         _field = std::make_unique<GameField>("Field");
         for (int i = 0; i < 4; ++i)
-            _field->_bonusButtons[std::size_t(i)].count = 2 + i;
+            _field->Bonuses().SetBonusCount(i, 2 + i);
     }
 
     void TearDown() override

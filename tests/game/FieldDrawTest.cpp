@@ -343,7 +343,7 @@ TEST_F(FieldDrawTest, ArmedBonusIconFollowsTheMouseWithinTheScreen)
     } host;
     Core::SetGuiHost(&host);
     Build({"1"});
-    _field->_armedBonus = 1;
+    _field->Bonuses().Arm(1);
     for (const auto& [custom, x] : {std::pair<bool, float>{true, 765.0f}, {false, 770.0f}}) {
         g_GameInfo.setCustomCursor(custom);
         _recording->draws.clear();

@@ -243,12 +243,12 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
     _field->CheckBonusOrArtefactDown(false);
     EXPECT_EQ(int(_field->Board().Squares().size()), 9);
     Build({"12A", "b3A"});
-    _field->_bonusButtons[1].count = 2;
+    _field->Bonuses().SetBonusCount(1, 2);
     const int pieces = g_GameInfo.getActivePlayer().pieces;
     _field->CheckBonusOrArtefactDown(false);
     EXPECT_EQ(g_GameInfo.getActivePlayer().pieces, pieces + 1) << "the player's pieces count the collected one";
     EXPECT_EQ(_log.buttons, std::vector<int>{1});
-    EXPECT_EQ(_field->_bonusButtons[1].count, 3);
+    EXPECT_EQ(_field->Bonuses().BonusCount(1), 3);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 3);
     EXPECT_EQ(_field->_artefactIds, std::vector<int>{0});
     EXPECT_EQ(KindAt(2, 0), KIND_NONE);
@@ -328,7 +328,7 @@ TEST_F(GameFieldRulesTest, AHoveredSquareLightsAndNeverOutlivesItsBoard)
     const Square* after = _field->HoveredSquare();
     EXPECT_TRUE(after == nullptr || _field->Board().HoldsSquare(after));
     _field->_isActive = true;
-    _field->_armedBonus = 3;
+    _field->Bonuses().Arm(3);
     Run(200);  // the observer's hover steps run on no square
 }
 
@@ -412,27 +412,26 @@ TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
     Build({"123", "312", "231"});
     _field->_stage = 1;
     _field->_level = 1;
-    auto& buttons = _field->_bonusButtons;
-    buttons[3].count = 1;
-    buttons[2].count = 0;
-    _field->_bonusCountsAtStart = {0, 0, 0, 1};
-    const auto press = [this](const GameField::BonusButton& button) {
+    const int counts[4] = {0, 0, 0, 1};
+    _field->Bonuses().BeginLevel(counts);
+    const auto press = [this](int i) {
+        const BonusPanel::BonusButton& button = _field->Bonuses().Button(i);
         _field->MouseDown(GamePoint(int(button.x) + 5, int(button.y) + 5));
         _field->MouseUp(GamePoint(int(button.x) + 5, int(button.y) + 5));
     };
-    press(buttons[2]);
-    EXPECT_EQ(_field->_armedBonus, -1) << "an empty button does not arm";
-    press(buttons[3]);
-    EXPECT_EQ(_field->_armedBonus, 3);
-    press(buttons[3]);
-    EXPECT_EQ(_field->_armedBonus, -1) << "a second press disarms";
-    press(buttons[3]);
+    press(2);
+    EXPECT_EQ(_field->Bonuses().ArmedBonus(), -1) << "an empty button does not arm";
+    press(3);
+    EXPECT_EQ(_field->Bonuses().ArmedBonus(), 3);
+    press(3);
+    EXPECT_EQ(_field->Bonuses().ArmedBonus(), -1) << "a second press disarms";
+    press(3);
     _field->MouseDown(GamePoint(100 + 40 + 20, 100 + 20));
     EXPECT_EQ(bombs, std::vector<GamePoint>{GamePoint(1, 0)});
-    EXPECT_EQ(buttons[3].count, 0);
+    EXPECT_EQ(_field->Bonuses().BonusCount(3), 0);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
     EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
-    EXPECT_EQ(_field->_armedBonus, -1);
+    EXPECT_EQ(_field->Bonuses().ArmedBonus(), -1);
     EXPECT_TRUE(_field->_noGrowth);
 }
 
@@ -441,10 +440,10 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
     Build({"123", "312", "231"});
     _field->_stage = 1;
     _field->_level = 1;
-    _field->_bonusButtons[2].count = 2;
-    const GameField::BonusButton swap = _field->_bonusButtons[2];
+    _field->Bonuses().SetBonusCount(2, 2);
+    const BonusPanel::BonusButton swap = _field->Bonuses().Button(2);
     _field->MouseDown(GamePoint(int(swap.x) + 5, int(swap.y) + 5));
-    EXPECT_EQ(_field->_armedBonus, 2);
+    EXPECT_EQ(_field->Bonuses().ArmedBonus(), 2);
     const auto click = [this](int x, int y) {
         _field->MouseDown(GamePoint(100 + x * 40 + 20, 100 + y * 40 + 20));
         _field->MouseUp(GamePoint(100 + x * 40 + 20, 100 + y * 40 + 20));
@@ -454,26 +453,26 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
     click(2, 2);
     EXPECT_EQ(KindAt(0, 0), 3);
     EXPECT_EQ(KindAt(2, 2), 2);
-    EXPECT_EQ(_field->_bonusButtons[2].count, 1);
+    EXPECT_EQ(_field->Bonuses().BonusCount(2), 1);
     EXPECT_EQ(Count("FlyChipSwap"), 1);
 }
 
 TEST_F(GameFieldRulesTest, ArmedBonusIconsCrossFade)
 {
     Build({"12", "34"});
-    _field->SetArmedBonusIcon("BombBonusTip");
+    _field->Bonuses().SetArmedBonusIcon("BombBonusTip");
     Run(20);
-    EXPECT_EQ(_field->_armedIcon, "BombBonusTip");
-    EXPECT_FLOAT_EQ(_field->_armedIconAlpha, 255.0f);
-    _field->SetArmedBonusIcon("SwapBonusTip");
+    EXPECT_EQ(_field->Bonuses().ArmedIcon(), "BombBonusTip");
+    EXPECT_FLOAT_EQ(_field->Bonuses().ArmedIconAlpha(), 255.0f);
+    _field->Bonuses().SetArmedBonusIcon("SwapBonusTip");
     Run(5);
-    EXPECT_EQ(_field->_armedIcon, "BombBonusTip") << "the shown one fades out first";
+    EXPECT_EQ(_field->Bonuses().ArmedIcon(), "BombBonusTip") << "the shown one fades out first";
     Run(15);
-    EXPECT_EQ(_field->_armedIcon, "SwapBonusTip");
-    EXPECT_GT(_field->_armedIconAlpha, 0.0f);
-    _field->ClearArmedBonusIcon();
+    EXPECT_EQ(_field->Bonuses().ArmedIcon(), "SwapBonusTip");
+    EXPECT_GT(_field->Bonuses().ArmedIconAlpha(), 0.0f);
+    _field->Bonuses().ClearArmedBonusIcon();
     Run(20);
-    EXPECT_EQ(_field->_armedIcon, "");
+    EXPECT_EQ(_field->Bonuses().ArmedIcon(), "");
 }
 
 TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)

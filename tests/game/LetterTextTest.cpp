@@ -124,19 +124,30 @@ TEST_F(LetterTextTest, BadSpeedOrMissingFontIsHarmless)
     EXPECT_TRUE(Render::g_RenderDevice._worldStack.empty());
 }
 
+// A bitmap font of the given characters, known to the render device.
+void AddFont(const std::string& name, const std::string& characters)
+{
+    std::string metrics = "ascent = 14\r\ndescent = 3\r\nheight = 18\r\nxOffset = 0\r\nyOffset = 0\r\nnumChars = " +
+                          std::to_string(characters.size()) + "\r\n";
+    int x = 10;
+    for (char c : characters) {
+        metrics += "char = " + std::to_string(int(c)) + "; A = 1; B = 10; C = 1; x = " + std::to_string(x) + "; y = 20;\r\n";
+        x += 12;
+    }
+    BitmapFontFile font;
+    font.ReadMetrics(metrics, name);
+    font.textureWidth = 256;
+    font.textureHeight = 128;
+    font.name = name;
+    Render::g_RenderDevice.AddFont(font);
+}
+
 // Each of the two passes of a caption draws its half: the shadow (noText) or the letters (noShadow).
 TEST_F(LetterTextTest, ShadowAndLettersEachDrawUnlessHidden)
 {
     Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
     D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
-    BitmapFontFile font;
-    font.ReadMetrics("ascent = 14\r\ndescent = 3\r\nheight = 18\r\nxOffset = 0\r\nyOffset = 0\r\nnumChars = 1\r\n"
-                     "char = 97; A = 1; B = 10; C = 1; x = 10; y = 20;\r\n",
-                     "Kabel36");
-    font.textureWidth = 256;
-    font.textureHeight = 128;
-    font.name = "Kabel36";
-    Render::g_RenderDevice.AddFont(font);
+    AddFont("Kabel36", "a");
     struct Case {
         bool noText, noShadow;
         bool shadow, letters;  // drawn in black, in white
@@ -159,11 +170,13 @@ TEST_F(LetterTextTest, ShadowAndLettersEachDrawUnlessHidden)
     }
 }
 
-// The picture form: the picture and its shadow centred on the text position; noText hides the text only.
+// The picture form: the picture and its shadow centred on the text position. A picture drawn in place of its
+// text (noText, as the "Go" caption) casts the only shadow: no shadow of the letters lies over the picture.
 TEST_F(LetterTextTest, PictureFormDrawsThePictureAndItsShadowWithoutTheText)
 {
     Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
     D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
+    AddFont("Letter", "Go");
     RectangleTexture picture(64, 32, uint8_t(255));
     picture._linearFilter = 0;
     struct Case {

@@ -51,7 +51,7 @@ protected:
         _field->SetEffects(std::make_unique<SampleLog>(_samples));
         _field->_levelLoaded = true;
         _field->_levelTime = 100.0f;
-        _field->_tipsAllowed = true;
+        _field->Tutor().AllowTips(true);
         _field->_stage = 1;
         _field->_level = 1;
         g_ControllerManager.AcceptNew();
@@ -139,17 +139,17 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
         Build(c.board);
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         c.setup(*_field, player);
-        _field->CheckTutorial(c.trigger, c.value);
+        _field->Tutor().CheckTutorial(c.trigger, c.value);
         EXPECT_TRUE(_field->_isShowMessage);
         EXPECT_TRUE(g_GameInfo.IsHintShow(c.key));
         EXPECT_EQ(Count("TipWindow"), 1);
-        EXPECT_TRUE(_field->_tipWindowUsed);
+        EXPECT_TRUE(_field->Tutor().TipWindowUsed());
 
         // Closed, the window fades out and the same trigger stays quiet (only "msg_3" comes back).
         _field->_messageClosed = true;
         Run(30);
         EXPECT_FALSE(_field->_isShowMessage);
-        _field->CheckTutorial(c.trigger, c.value);
+        _field->Tutor().CheckTutorial(c.trigger, c.value);
         EXPECT_EQ(_field->_isShowMessage, c.key == "msg_3");
     }
 }
@@ -158,16 +158,16 @@ TEST_F(TutorialTest, ArtefactTutorialPointsDownThePiecesFallPath)
 {
     Build({"0A23", "1230", "2301", "3012"});
     _field->_movesMade = 1;
-    _field->CheckTutorial(1, 0);
+    _field->Tutor().CheckTutorial(1, 0);
     ASSERT_TRUE(_field->_isShowMessage);
-    EXPECT_TRUE(_field->_tipArtefactHighlight);
-    EXPECT_TRUE(_field->_tipPointerShown);
-    EXPECT_TRUE(_field->_tipPointerStyle);
+    EXPECT_TRUE(_field->Tutor().TipArtefactHighlight());
+    EXPECT_TRUE(_field->Tutor().TipPointerShown());
+    EXPECT_TRUE(_field->Tutor().TipPointerStyle());
     EXPECT_TRUE(g_GameInfo.IsHintShow("msg_1"));
     // The piece stands in row 3 of column 1: the arrows start under it and grow down three rows.
-    EXPECT_EQ(_field->_tipX, 100 + 60);
-    EXPECT_EQ(_field->_tipY, 100 + 2 * 40);
-    EXPECT_EQ(_field->_tipDropRows, 3);
+    EXPECT_EQ(_field->Tutor().TipX(), 100 + 60);
+    EXPECT_EQ(_field->Tutor().TipY(), 100 + 2 * 40);
+    EXPECT_EQ(_field->Tutor().TipDropRows(), 3);
 }
 
 TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
@@ -175,14 +175,14 @@ TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
     Build(kPlain);
     g_GameInfo.getActivePlayer().hintsEnabled = false;
     _field->_challengeMode = 1;
-    _field->CheckTutorial(10, 0);
+    _field->Tutor().CheckTutorial(10, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("FirstChallenge"));
     _field->_stage = 2;
     _field->Sun().SetSunEnergy(0.5f);
-    _field->CheckTutorial(8, 0);
+    _field->Tutor().CheckTutorial(8, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("soYouCollectSun"));
     _field->_timeUsed = 60.0f;
-    _field->CheckTutorial(6, 0);
+    _field->Tutor().CheckTutorial(6, 0);
     EXPECT_FALSE(g_GameInfo.IsHintShow("thisIsTimer"));
     EXPECT_FALSE(_field->_isShowMessage);
     EXPECT_EQ(Count("TipWindow"), 0);
@@ -192,22 +192,46 @@ TEST_F(TutorialTest, WhileASwapMovesOnlyTheWrongMoveTutorialOpens)
 {
     Build(kWithLock);
     _field->_swapMoving = true;
-    _field->CheckTutorial(4, 0);
+    _field->Tutor().CheckTutorial(4, 0);
     EXPECT_FALSE(_field->_isShowMessage);
     _field->_lastSwap = {0, 0, 1, 0};
-    _field->CheckTutorial(3, 0);
+    _field->Tutor().CheckTutorial(3, 0);
     EXPECT_TRUE(_field->_isShowMessage);
+}
+
+// The first level's wrong move opens its tutorial before the pair is sent back: the window holds what moved
+// before it, not the pair's way home, which settles under the open window.
+TEST_F(TutorialTest, AWrongMoveGoesBackUnderItsTutorial)
+{
+    // Swapping the two bottom-left chips makes no line; the top row keeps a move for afterwards.
+    Build({"0113", "1231", "2301", "3012"});
+    g_GameInfo.getActivePlayer().cycle = 1;
+    Square* left = _field->Board().GetSquare(0, 0);
+    ASSERT_TRUE(_field->TrySwap(0, 0, 1, 0));
+    for (int i = 0; i < 60 && !_field->_isShowMessage; ++i)
+        Run(1);
+    ASSERT_TRUE(_field->_isShowMessage);
+    EXPECT_TRUE(g_GameInfo.IsHintShow("msg_3"));
+    Run(30);
+    EXPECT_TRUE(_field->_isShowMessage) << "the window waits for its button";
+    EXPECT_EQ(_field->Board().GetSquare(0, 0), left) << "the chip is home again";
+    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_EQ(Count("ChipWrongMove"), 1);
 }
 
 TEST_F(TutorialTest, TheTimerTutorialWaitsLongerOnceATipWindowWasShown)
 {
     Build(kPlain);
+    // A window shown and closed before.
+    ASSERT_TRUE(_field->Tutor().ShowTipWindow("msg_3", GamePoint{300, 300}, true, false));
+    _field->_messageClosed = true;
+    Run(30);
+    ASSERT_FALSE(_field->_isShowMessage);
     _field->_timeUsed = 60.0f;
-    _field->_tipWindowUsed = true;
-    _field->CheckTutorial(6, 0);
+    _field->Tutor().CheckTutorial(6, 0);
     EXPECT_FALSE(_field->_isShowMessage);
     _field->_timeUsed = 67.0f;
-    _field->CheckTutorial(6, 0);
+    _field->Tutor().CheckTutorial(6, 0);
     EXPECT_TRUE(_field->_isShowMessage);
 }
 
@@ -215,7 +239,7 @@ TEST_F(TutorialTest, AClosedWindowGivesTheMovesBackAtOnceAndTheRestAfterItsFade)
 {
     Build(kPlain);
     _field->_lastSwap = {0, 0, 1, 0};
-    _field->CheckTutorial(3, 0);
+    _field->Tutor().CheckTutorial(3, 0);
     ASSERT_TRUE(_field->_isShowMessage);
     Run(2);
     EXPECT_GT(_field->_messageTime, 0.0f);
@@ -266,11 +290,11 @@ TEST_F(TutorialTest, TheIdleHintComesAfterTheTipTime)
 TEST_F(TutorialTest, TheFirstIdleHintOfTheFirstLevelOpensItsTutorial)
 {
     Build({"0123", "1230", "2301", "0010"});
-    _field->ShowHint();
+    _field->Tutor().ShowHint();
     EXPECT_EQ(Count("Hint"), 1);
     EXPECT_TRUE(g_GameInfo.IsHintShow("msg_1"));
     EXPECT_TRUE(_field->_isShowMessage);
-    EXPECT_TRUE(_field->_tipPointerShown);
+    EXPECT_TRUE(_field->Tutor().TipPointerShown());
 }
 
 } // namespace

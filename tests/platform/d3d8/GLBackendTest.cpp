@@ -10,6 +10,7 @@
 
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/D3D8Capture.h"
+#include "platform/d3d8/D3D8Composition.h"
 #include "support/OffscreenWindow.h"
 
 namespace {
@@ -258,6 +259,94 @@ TEST_F(GLShortcuts, ATextureMadeTranslucentAgainBlendsAgain)
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
     DrawQuad(9.5f, 11.5f, 0, 1, 0xFFFFFFFF);
     ExpectNear(Pixel(10, 10), 0x807F00, 2, "translucent after the second upload");
+}
+
+// Frames composed over the last one, drawing only where they differ, give the pixels of drawing every
+// draw, whatever changes between them: a draw that moves or goes, new texture contents under a
+// translucent layer, an opaque cover that hides what lies under it.
+class GLComposition : public GLShortcuts {
+protected:
+    void Quad(float x0, float y0, float x1, float y1, D3DCOLOR color)
+    {
+        const Vertex strip[4] = {{x0 - 0.5f, y0 - 0.5f, 0.5f, color, 0, 0}, {x1 - 0.5f, y0 - 0.5f, 0.5f, color, 1, 0},
+                                 {x0 - 0.5f, y1 - 0.5f, 0.5f, color, 0, 1}, {x1 - 0.5f, y1 - 0.5f, 0.5f, color, 1, 1}};
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Vertex));
+    }
+
+    // Frames 4 on have an opaque cover; layers stacks the translucent picture under everything.
+    void DrawFrame(int frame, int layers = 1)
+    {
+        if (frame == 2)
+            Fill(0xC00000FF, 0x40FFFF00);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+        device->SetTexture(0, texture);
+        for (int layer = 0; layer < layers; ++layer)
+            Quad(0, 0, 64, 64, 0xFFFFFFFF);
+        device->SetTexture(0, nullptr);
+        if (frame != 3)
+            Quad(frame * 5.0f, 10, frame * 5.0f + 12, 22, 0xFF0000FF);
+        Quad(30, 30, 50, 50, 0x80FF0000);
+        if (frame >= 4) {
+            Quad(0, 40, 64, 64, 0xFFFFFF00);
+            Quad(5 + frame, 45, 15 + frame, 55, 0x8000FFFF);
+        }
+    }
+
+    std::vector<std::vector<D3DCOLOR>> DrawFrames(int count)
+    {
+        Fill(0x80FF0000, 0xFF0000FF);
+        std::vector<std::vector<D3DCOLOR>> pictures;
+        for (int frame = 0; frame < count; ++frame) {
+            DrawFrame(frame);
+            std::vector<D3DCOLOR> picture;
+            EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+            pictures.push_back(picture);
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        return pictures;
+    }
+};
+
+TEST_F(GLComposition, GivesThePixelsOfEveryDraw)
+{
+    ASSERT_TRUE(D3D8::FrameComposition(device)) << "framebuffer objects are missing";
+    const auto composed = DrawFrames(7);
+    D3D8::SetFrameComposition(device, false);
+    const auto whole = DrawFrames(7);
+    for (std::size_t frame = 0; frame < whole.size(); ++frame) {
+        int differing = 0;
+        for (std::size_t i = 0; i < whole[frame].size(); ++i)
+            differing += (composed[frame][i] & 0xFFFFFF) != (whole[frame][i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+}
+
+TEST_F(GLComposition, DrawsOnlyWhatChanged)
+{
+    Fill(0x80FF0000, 0xFF0000FF);
+    // Six layers of a picture under the changes: drawing them whole costs more than the copy.
+    const auto drawn = [this](int frame) {
+        D3D8::CollectDrawStatistics(device, true);
+        DrawFrame(frame, 6);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        return D3D8::TakeDrawStatistics(device);
+    };
+    // Drawn whole into the window, then whole into the kept picture once frames stop changing.
+    const D3D8::DrawStatistics first = drawn(4);
+    EXPECT_GT(first.drawn, 64.0 * 64.0);
+    EXPECT_EQ(first.drawn, first.asked);
+    EXPECT_EQ(first.copied, 0.0);
+    const D3D8::DrawStatistics kept = drawn(4);
+    EXPECT_EQ(kept.drawn, first.drawn);
+    EXPECT_EQ(kept.copied, 64.0 * 64.0);
+    const D3D8::DrawStatistics again = drawn(4);
+    EXPECT_EQ(again.drawn, 0.0);
+    EXPECT_EQ(again.asked, first.asked);
+    EXPECT_EQ(again.copied, 64.0 * 64.0);
+    // Two squares move: only the tiles around where they were and are get drawn again.
+    const D3D8::DrawStatistics moved = drawn(5);
+    EXPECT_GT(moved.drawn, 0.0);
+    EXPECT_LT(moved.drawn, moved.asked * 0.75);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Tutorials and hints: the field explains itself the first time something is met, and shows a possible
 // move to an idle player. Each tutorial is shown once per player (the player's set of shown hints).
-#include "game/GameField.h"
+#include "game/FieldTutor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "game/GameField.h"
 #include "game/GameFieldObserver.h"
 #include "game/ShowMessage.h"
 #include "game/SquareKinds.h"
@@ -61,14 +62,42 @@ bool IsChipWithoutPiece(int kind)
 
 } // namespace
 
-bool GameField::ShowTipWindow(const std::string& key, const GamePoint& point, bool autoPlace, bool pointerStyle)
+void FieldTutor::BeginLevel()
+{
+    _tipWindowUsed = false;
+    _tipPointerShown = false;
+    _tipX2 = -1;
+    _tipY2 = -1;
+    _tipDropRows = 0;
+}
+
+void FieldTutor::HidePointer()
+{
+    _tipPointerShown = false;
+    _tipX2 = -1;
+    _tipY2 = -1;
+}
+
+void FieldTutor::GrowDrop()
+{
+    if (_tipDropStep < 2 * _tipDropRows)
+        ++_tipDropStep;
+}
+
+void FieldTutor::ClearHighlights()
+{
+    _tipArtefactHighlight = false;
+    _tipBonusHighlight = false;
+}
+
+bool FieldTutor::ShowTipWindow(const std::string& key, const GamePoint& point, bool autoPlace, bool pointerStyle)
 {
     const PlayerInfo& player = g_GameInfo.getActivePlayer();
     if (player.levelTime > player.timeToLevel || !player.hintsEnabled || !_tipsAllowed ||
-        (_swapMoving && key != "msg_3") || _armedBonus != -1)
+        (_field._swapMoving && key != "msg_3") || _field.Bonuses().ArmedBonus() != -1)
         return false;
-    PlaySample("TipWindow");
-    g_ControllerManager.addController(new ShowMessage(key, point.x, point.y, *this, autoPlace));
+    _field.Effects().PlaySample("TipWindow");
+    g_ControllerManager.addController(new ShowMessage(key, point.x, point.y, _field, autoPlace));
     _tipWindowUsed = true;
     _tipPointerStyle = pointerStyle;
     return true;
@@ -91,17 +120,18 @@ GamePoint BesidePoint(const GamePoint& p, int d, int t)
 
 } // namespace
 
-void GameField::CheckTutorial(int trigger, int value)
+void FieldTutor::CheckTutorial(int trigger, int value)
 {
     PlayerInfo& player = g_GameInfo.getActivePlayer();
-    if (g_GameInfo.editor || _levelEnded || !_levelLoaded || _isShowMessage || _helpView || _screensaverMode ||
-        player.timeToLevel <= player.levelTime)
+    GameBoard& board = _field.Board();
+    if (g_GameInfo.editor || _field._levelEnded || !_field._levelLoaded || _field._isShowMessage || _field._helpView ||
+        _field._screensaverMode || player.timeToLevel <= player.levelTime)
         return;
 
     // The drop pointer of a piece that has to fall: how far it falls, counted from the holes at the bottom.
-    const auto setDrop = [this](const Square& square) {
+    const auto setDrop = [this, &board](const Square& square) {
         int holes = 0;
-        while (holes < _board._rows && _board.CellCode(square._x, holes) == 0)
+        while (holes < board._rows && board.CellCode(square._x, holes) == 0)
             ++holes;
         _tipDropRows = square._y - holes;
         _tipDropStep = 0;
@@ -114,12 +144,13 @@ void GameField::CheckTutorial(int trigger, int value)
             g_GameInfo.ShowHint(key);
         return opened;
     };
-    const int cell = _board._cellSize;
-    const bool firstLevels = _stage == 1 && (_level == 1 || _level == 2);
+    const int cell = board._cellSize;
+    const bool firstLevels = _field._stage == 1 && (_field._level == 1 || _field._level == 2);
 
     switch (trigger) {
     case 10:
-        if (_challengeMode > 0 && _level == 1 && _stage == 1 && !player.hints.count("FirstChallenge")) {
+        if (_field._challengeMode > 0 && _field._level == 1 && _field._stage == 1 &&
+            !player.hints.count("FirstChallenge")) {
             g_GameInfo.ShowHint("FirstChallenge");
             ShowTipWindow("FirstChallenge", GamePoint{535, 178}, true, false);
         }
@@ -127,25 +158,25 @@ void GameField::CheckTutorial(int trigger, int value)
     case 8:
     case 9: {
         const std::string key = trigger == 8 ? "soYouCollectSun" : "youTakeSun";
-        const bool wanted = trigger == 8 ? _sun.SunEnergy() > 0.02f : _sun.SunReady();
+        const bool wanted = trigger == 8 ? _field.Sun().SunEnergy() > 0.02f : _field.Sun().SunReady();
         if (!wanted || firstLevels || Shown(key))
             return;
         if (trigger == 8)
             g_GameInfo.ShowHint(key);
-        const GamePoint sun{_sun.SunX() + 66, _sun.SunY() + 140};
+        const GamePoint sun{_field.Sun().SunX() + 66, _field.Sun().SunY() + 140};
         _tipPointerShown = openAt(key, sun, sun, false);
         return;
     }
     case 1:
     case 2: {
         const std::string key = trigger == 1 ? "msg_2" : "msg_4";
-        const bool wanted = trigger == 1 ? player.level == 1 && _stage == 1 && _movesMade == 1
-                                         : player.level == 2 && _stage == 1 && _artefactIds.size() == 2;
+        const bool wanted = trigger == 1 ? player.level == 1 && _field._stage == 1 && _field._movesMade == 1
+                                         : player.level == 2 && _field._stage == 1 && _field._artefactIds.size() == 2;
         if (!wanted || Shown(key))
             return;
         const Square* first = nullptr;
         const Square* last = nullptr;
-        for (const auto& square : _board.Squares())
+        for (const auto& square : board.Squares())
             if (square->_kind > 255) {
                 first = first ? first : square.get();
                 last = square.get();
@@ -153,14 +184,14 @@ void GameField::CheckTutorial(int trigger, int value)
         if (!last)
             return;
         if (trigger == 2 && first && _tipX2 == -1 && _tipY2 == -1) {
-            const GamePoint second = CellTipPoint(_board, first->_x, first->_y, true);
+            const GamePoint second = CellTipPoint(board, first->_x, first->_y, true);
             _tipX2 = second.x;
             _tipY2 = second.y;
         }
-        const GamePoint tip = CellTipPoint(_board, last->_x, last->_y, true);
+        const GamePoint tip = CellTipPoint(board, last->_x, last->_y, true);
         _tipPointerShown = openAt(key, tip, BesidePoint(tip, trigger == 1 ? 220 : 200, 301), true);
         if (_tipPointerShown) {
-            CreateArtefactFlash();
+            _field.CreateArtefactFlash();
             _tipArtefactHighlight = true;
             setDrop(*last);
             if (trigger == 1)
@@ -169,32 +200,32 @@ void GameField::CheckTutorial(int trigger, int value)
         return;
     }
     case 3:
-        if (player.level == 1 && _stage == 1 && player.cycle == 1) {
-            const GamePoint at{((_lastSwap[0] + _lastSwap[2]) * cell + 2 * _board._originX) / 2,
-                               ((_lastSwap[1] + _lastSwap[3]) * cell + 2 * _board._originY) / 2};
+        if (player.level == 1 && _field._stage == 1 && player.cycle == 1) {
+            const GamePoint at{((_field._lastSwap[0] + _field._lastSwap[2]) * cell + 2 * board._originX) / 2,
+                               ((_field._lastSwap[1] + _field._lastSwap[3]) * cell + 2 * board._originY) / 2};
             if (ShowTipWindow("msg_3", at, true, false))
                 g_GameInfo.ShowHint("msg_3");
         }
         return;
     case 4:
-        for (const auto& square : _board.Squares()) {
+        for (const auto& square : board.Squares()) {
             const std::string key = SquareKey(square->_kind, square->_hasTimeBomb);
             if (key.empty() || Shown(key))
                 continue;
             const Square* target = square.get();
             if (key == "Box") {
-                for (const auto& other : _board.Squares())
+                for (const auto& other : board.Squares())
                     if (IsBoxKind(other->_kind) && other->_kind <= 227 &&
                         (other->_y < target->_y || (other->_y == target->_y && other->_x < target->_x)))
                         target = other.get();
             }
             if (square->_kind >= 64 && square->_kind <= 67) {
                 _tipBonusHighlight = true;
-                const GamePoint tip = CellTipPoint(_board, target->_x, target->_y, true);
+                const GamePoint tip = CellTipPoint(board, target->_x, target->_y, true);
                 _tipPointerShown = openAt(key, tip, BesidePoint(tip, 200, 401), true);
                 setDrop(*target);
             } else {
-                const GamePoint tip = CellTipPoint(_board, target->_x, target->_y, false);
+                const GamePoint tip = CellTipPoint(board, target->_x, target->_y, false);
                 _tipPointerShown = openAt(key, tip, tip, false);
             }
             return;
@@ -206,36 +237,37 @@ void GameField::CheckTutorial(int trigger, int value)
         const std::string key = "clickBonus_" + std::to_string(value + 1);
         if (Shown(key))
             return;
-        const BonusButton& button = _bonusButtons[std::size_t(value)];
+        const BonusPanel::BonusButton& button = _field.Bonuses().Button(value);
         const GamePoint tip{int(button.x + float(cell) * 0.5f), int(button.y + float(cell) * 1.2f)};
         _tipPointerShown = openAt(key, tip, tip, false);
         return;
     }
     case 6: {
         const float share = _tipWindowUsed ? 0.66f : 0.5f;
-        if (_isBlocked || _challengeMode == 2 || !(_timeUsed > _levelTime * share) || Shown("thisIsTimer"))
+        if (_field._isBlocked || _field._challengeMode == 2 || !(_field._timeUsed > _field._levelTime * share) ||
+            Shown("thisIsTimer"))
             return;
         const GamePoint tip{537, 30};
         _tipPointerShown = openAt("thisIsTimer", tip, tip, false);
         return;
     }
     case 7: {
-        if (!(player.level > 2 || _stage > 1) || player.isArtefactSwapped || Shown("artefactSwap"))
+        if (!(player.level > 2 || _field._stage > 1) || player.isArtefactSwapped || Shown("artefactSwap"))
             return;
-        const std::vector<Move> moves = _board.FindMoves(false);
+        const std::vector<Move> moves = board.FindMoves(false);
         const Move* found = nullptr;
         for (const Move& move : moves)
-            if (_board._kinds[move.x1][move.y1] > 255 || _board._kinds[move.x2][move.y2] > 255)
+            if (board._kinds[move.x1][move.y1] > 255 || board._kinds[move.x2][move.y2] > 255)
                 found = &move;
         if (!found)
             return;
         const Move m = *found;
         const int x = m.x1 == m.x2 ? m.x1 * cell + cell / 2 : (m.x1 + 1 + m.x2) * cell / 2;
         const int y = m.x1 == m.x2 ? std::max(m.y1, m.y2) : m.y1;
-        const GamePoint tip{_board._originX + x, _board._originY + (y + 1) * cell};
+        const GamePoint tip{board._originX + x, board._originY + (y + 1) * cell};
         _tipPointerShown = openAt("artefactSwap", tip, tip, false);
         if (_tipPointerShown)
-            ShowMoveHint(m.x1, m.y1, m.x2, m.y2, 10.0f);
+            _field.ShowMoveHint(m.x1, m.y1, m.x2, m.y2, 10.0f);
         return;
     }
     default:
@@ -243,46 +275,49 @@ void GameField::CheckTutorial(int trigger, int value)
     }
 }
 
-void GameField::ShowHint()
+void FieldTutor::ShowHint()
 {
-    if (_helpView || _isShowMessage || _screensaverMode || !_board.HasValidSize())
+    GameBoard& board = _field.Board();
+    if (_field._helpView || _field._isShowMessage || _field._screensaverMode || !board.HasValidSize())
         return;
     const bool firstHint = !Shown("msg_1");
-    const std::vector<Move> moves = _board.FindMoves(firstHint);
+    const std::vector<Move> moves = board.FindMoves(firstHint);
     if (moves.empty())
         return;
-    const int middle = _board._cols / 2;
+    const int middle = board._cols / 2;
     Move chosen = moves.front();
     for (const Move& move : moves)
         if (chosen.y1 != chosen.y2 && move.y1 == move.y2 &&
             std::abs(move.x1 - middle) < std::abs(chosen.x1 - middle) + 3)
             chosen = move;
-    const auto piece = [this](const Move& m) {
-        return _board._kinds[m.x1][m.y1] > 255 || _board._kinds[m.x2][m.y2] > 255;
+    const auto piece = [&board](const Move& m) {
+        return board._kinds[m.x1][m.y1] > 255 || board._kinds[m.x2][m.y2] > 255;
     };
     if (piece(chosen) && !Shown("artefactSwap")) {
         for (const Move& move : moves)
-            if (IsChipWithoutPiece(_board._kinds[move.x1][move.y1]) &&
-                IsChipWithoutPiece(_board._kinds[move.x2][move.y2])) {
+            if (IsChipWithoutPiece(board._kinds[move.x1][move.y1]) &&
+                IsChipWithoutPiece(board._kinds[move.x2][move.y2])) {
                 chosen = move;
                 break;
             }
     }
-    PlaySample("Hint");
-    ShowMoveHint(chosen.x1, chosen.y1, chosen.x2, chosen.y2, 10.0f);
-    if (_movesMade == 0 && g_GameInfo.getActivePlayer().level == 1 && _stage == 1 && firstHint) {
+    _field.Effects().PlaySample("Hint");
+    _field.ShowMoveHint(chosen.x1, chosen.y1, chosen.x2, chosen.y2, 10.0f);
+    if (_field._movesMade == 0 && g_GameInfo.getActivePlayer().level == 1 && _field._stage == 1 && firstHint) {
         g_GameInfo.ShowHint("msg_1");
-        const int cell = _board._cellSize;
-        _tipX = _board._originX + (chosen.x2 + 1 + chosen.x1) * cell / 2;
-        _tipY = _board._originY + (std::max(chosen.y1, chosen.y2) + 1) * cell;
+        const int cell = board._cellSize;
+        _tipX = board._originX + (chosen.x2 + 1 + chosen.x1) * cell / 2;
+        _tipY = board._originY + (std::max(chosen.y1, chosen.y2) + 1) * cell;
         _tipPointerShown = ShowTipWindow("msg_1", GamePoint{_tipX, _tipY}, true, false);
     }
-    _idleTime = 0.0f;
+    _field._idleTime = 0.0f;
 }
 
-void GameField::ShowTutorialMessage(int trigger, int index, int kind)
+void FieldTutor::ShowTutorialMessage(int trigger, int index, int kind)
 {
-    if (g_GameInfo.editor || _levelEnded || !_levelLoaded || _isShowMessage || _helpView || _screensaverMode)
+    const GameBoard& board = _field.Board();
+    if (g_GameInfo.editor || _field._levelEnded || !_field._levelLoaded || _field._isShowMessage || _field._helpView ||
+        _field._screensaverMode)
         return;
     const auto open = [this](const std::string& key, const GamePoint& tip, const GamePoint& window, bool beside) {
         _tipX = tip.x;
@@ -292,37 +327,37 @@ void GameField::ShowTutorialMessage(int trigger, int index, int kind)
             g_GameInfo.ShowHint(key);
     };
     const GamePoint middle{300, 300};
-    const GamePoint sun{_sun.SunX() + 66, _sun.SunY() + 140};
+    const GamePoint sun{_field.Sun().SunX() + 66, _field.Sun().SunY() + 140};
     switch (trigger) {
     case 1:
     case 2: {
         const Square* last = nullptr;
-        for (const auto& square : _board.Squares())
+        for (const auto& square : board.Squares())
             if (square->_kind > 255)
                 last = square.get();
         if (!last)
             return;
-        const GamePoint tip = CellTipPoint(_board, last->_x, last->_y, true);
+        const GamePoint tip = CellTipPoint(board, last->_x, last->_y, true);
         open(trigger == 1 ? "msg_2" : "msg_4", tip, BesidePoint(tip, trigger == 1 ? 220 : 200, 301), true);
         return;
     }
     case 3: open("msg_3", middle, middle, false); return;
     case 4: {
-        const auto& squares = _board.Squares();
+        const auto& squares = board.Squares();
         const std::string key = SquareKey(kind, false);
         if (squares.empty() || key.empty())
             return;
         const Square& square = *squares[squares.size() / 2];
         const bool beside = kind >= 64 && kind <= 67;
-        const GamePoint tip = CellTipPoint(_board, square._x, square._y, beside);
+        const GamePoint tip = CellTipPoint(board, square._x, square._y, beside);
         open(key, tip, beside ? BesidePoint(tip, 200, 401) : tip, beside);
         return;
     }
     case 5: {
         if (index < 0 || index > 3)
             return;
-        const BonusButton& button = _bonusButtons[std::size_t(index)];
-        const int cell = _board._cellSize;
+        const BonusPanel::BonusButton& button = _field.Bonuses().Button(index);
+        const int cell = board._cellSize;
         const GamePoint tip{int(button.x + float(cell) * 0.5f), int(button.y + float(cell) * 1.2f)};
         open("clickBonus_" + std::to_string(index + 1), tip, tip, false);
         return;
@@ -357,13 +392,13 @@ constexpr TutorialKey kTutorialKeys[] = {
 
 void GameField::InstallTutorials()
 {
-    g_FieldObserverHooks.tutorial = [](GameField& field, int trigger, int value) { field.CheckTutorial(trigger, value); };
-    g_FieldObserverHooks.showHint = [](GameField& field) { field.ShowHint(); };
+    g_FieldObserverHooks.tutorial = [](GameField& field, int trigger, int value) { field.Tutor().CheckTutorial(trigger, value); };
+    g_FieldObserverHooks.showHint = [](GameField& field) { field.Tutor().ShowHint(); };
     g_FieldObserverHooks.helpStep = [](GameField& field, float dt) { field.PlayDemoStep(dt); };
     g_FieldObserverHooks.debugDump = [](GameField& field) { field.WriteDebugInfo(); };
     g_FieldObserverHooks.tutorialKey = [](GameField& field, int key) {
         for (const TutorialKey& entry : kTutorialKeys)
             if (entry.key == key)
-                field.ShowTutorialMessage(entry.trigger, entry.index, entry.kind);
+                field.Tutor().ShowTutorialMessage(entry.trigger, entry.index, entry.kind);
     };
 }

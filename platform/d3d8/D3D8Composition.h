@@ -1,0 +1,39 @@
+#pragma once
+
+// Beyond Direct3D 8: how the OpenGL back end turns a frame's draws into its picture, and what it
+// counts while it does, for the frame benchmark and the pixel tests.
+
+#include <string>
+#include <vector>
+
+#include "platform/d3d8/D3D8.h"
+
+namespace D3D8 {
+
+struct DrawStatistics {
+    struct Label {
+        std::string name;
+        double asked = 0.0;  // pixels its draws cover
+        double drawn = 0.0;  // pixels filled for them
+    };
+    long frames = 0;
+    double asked = 0.0;   // pixels the draws cover, one draw after another
+    double drawn = 0.0;   // pixels the rasteriser filled for them
+    double copied = 0.0;  // pixels of kept pictures copied to the window
+    std::vector<Label> labels;  // the most drawn first; draws made without a label count under ""
+};
+
+// Composition keeps a picture of the last frame and draws only what differs from it, from the last
+// opaque rectangle that hides what lies under it; the pixels are the same as drawing every draw.
+// On by default where the back end can keep a picture (OpenGL framebuffer objects); off draws each
+// draw as it comes. Switching keeps the picture drawn so far.
+void SetFrameComposition(IDirect3DDevice8* device, bool on);
+bool FrameComposition(IDirect3DDevice8* device);
+
+// Names the draws that follow in the statistics (null: none); only read while they are collected.
+void SetDrawLabel(IDirect3DDevice8* device, const char* label);
+// Starts counting afresh, or stops.
+void CollectDrawStatistics(IDirect3DDevice8* device, bool on);
+DrawStatistics TakeDrawStatistics(IDirect3DDevice8* device);
+
+}  // namespace D3D8

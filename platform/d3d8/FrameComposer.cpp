@@ -1,0 +1,325 @@
+#include "platform/d3d8/FrameComposer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace D3D8 {
+namespace {
+
+// Draws inserted or removed between two frames are found again within this many items.
+constexpr std::size_t kLookAhead = 48;
+// Changed parts are gathered in tiles of this size first, and in larger ones while they make too
+// many rectangles: each rectangle costs a pass over the draws that touch it.
+constexpr int kFirstTile = 16;
+// Past this share of the target, one rectangle around every change: it fills a little more but runs
+// the draws once.
+constexpr double kOneRectangleShare = 0.6;
+
+std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::uint64_t h = seed ^ (size * 0x9E3779B97F4A7C15ull);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes + i, size - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+// The part of a polygon on the kept side of x * a + y * b <= c.
+int ClipPolygon(const WindowPoint* in, int count, float a, float b, float c, WindowPoint* out)
+{
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        const WindowPoint& p = in[i];
+        const WindowPoint& q = in[(i + 1) % count];
+        const float dp = p.x * a + p.y * b - c, dq = q.x * a + q.y * b - c;
+        if (dp <= 0)
+            out[written++] = p;
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
+            const float t = dp / (dp - dq);
+            out[written++] = WindowPoint{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+PixelBox PixelBox::Intersect(const PixelBox& o) const
+{
+    return PixelBox{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+bool PixelBox::Contains(const PixelBox& o) const
+{
+    return !Empty() && o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
+}
+
+bool PixelBox::operator==(const PixelBox& o) const
+{
+    return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+}
+
+double CoveredArea(const WindowPoint* points, UINT count, const PixelBox& box)
+{
+    double area = 0.0;
+    for (UINT t = 0; t + 2 < count; t += 3) {
+        WindowPoint a[8], b[8];
+        std::copy(points + t, points + t + 3, a);
+        int n = ClipPolygon(a, 3, -1, 0, -static_cast<float>(box.x0), b);
+        n = ClipPolygon(b, n, 1, 0, static_cast<float>(box.x1), a);
+        n = ClipPolygon(a, n, 0, -1, -static_cast<float>(box.y0), b);
+        n = ClipPolygon(b, n, 0, 1, static_cast<float>(box.y1), a);
+        double twice = 0.0;
+        for (int i = 0; i < n; ++i)
+            twice += double(a[i].x) * a[(i + 1) % n].y - double(a[(i + 1) % n].x) * a[i].y;
+        area += std::abs(twice) * 0.5;
+    }
+    return area;
+}
+
+void FrameComposer::Frame::Clear()
+{
+    keys.clear();
+    keyHashes.clear();
+    vertices.clear();
+    points.clear();
+    items.clear();
+    writesDepth = false;
+    testsDepth = false;
+}
+
+void FrameComposer::AddClear(const PixelBox& box, bool wholeTarget, DWORD flags, D3DCOLOR color, float z)
+{
+    const bool both = (flags & D3DCLEAR_TARGET) && (flags & D3DCLEAR_ZBUFFER);
+    if (wholeTarget && both) {
+        _current.Clear();
+        _firstPending = 0;
+    }
+    Item item;
+    item.clear = true;
+    item.key = static_cast<std::uint32_t>(_current.keys.size());
+    item.flat = wholeTarget && both;
+    item.box = box;
+    if (flags & D3DCLEAR_TARGET)
+        item.cover = box;
+    item.clearFlags = flags;
+    item.clearColor = color;
+    item.clearZ = z;
+    const std::uint32_t fields[3] = {flags, color, static_cast<std::uint32_t>(z * 16777215.0f)};
+    item.hash = HashBytes(fields, sizeof fields, HashBytes(&box, sizeof box, 1));
+    _current.items.push_back(item);
+}
+
+void FrameComposer::AddDraw(const PipelineKey& key, const EyeVertex* triangles, const WindowPoint* points,
+                            UINT count, bool flat, const PixelBox& box, const PixelBox& cover, const char* label)
+{
+    Frame& f = _current;
+    if (f.keys.empty() || !Same(f.keys.back(), key)) {
+        f.keys.push_back(key);
+        f.keyHashes.push_back(HashBytes(&key, sizeof key, 2));
+    }
+    if (key.zEnable) {
+        f.testsDepth = true;
+        f.writesDepth = f.writesDepth || key.zWrite;
+    }
+    Item item;
+    item.flat = flat;
+    item.key = static_cast<std::uint32_t>(f.keys.size() - 1);
+    item.first = static_cast<std::uint32_t>(f.vertices.size());
+    item.count = count;
+    item.box = box;
+    item.cover = cover;
+    item.label = label;
+    item.hash = HashBytes(triangles, sizeof(EyeVertex) * count, f.keyHashes.back());
+    f.vertices.insert(f.vertices.end(), triangles, triangles + count);
+    f.points.insert(f.points.end(), points, points + count);
+    f.items.push_back(item);
+}
+
+bool FrameComposer::SelfContained() const
+{
+    return !_current.items.empty() && _current.items.front().clear && _current.items.front().flat;
+}
+
+bool FrameComposer::SameItem(const Item& a, const Item& b) const
+{
+    if (a.hash != b.hash || a.clear != b.clear || a.count != b.count)
+        return false;
+    if (a.clear)
+        return a.box == b.box && a.clearFlags == b.clearFlags && a.clearColor == b.clearColor &&
+               a.clearZ == b.clearZ;
+    return Same(_shown.keys[a.key], _current.keys[b.key]) &&
+           std::memcmp(&_shown.vertices[a.first], &_current.vertices[b.first], sizeof(EyeVertex) * a.count) == 0;
+}
+
+std::vector<PixelBox> FrameComposer::Changes() const
+{
+    // Items are matched in order; whatever is left unmatched on either side marks its pixels.
+    const std::vector<Item>& a = _shown.items;
+    const std::vector<Item>& b = _current.items;
+    std::vector<PixelBox> changed;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (SameItem(a[i], b[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        std::size_t skipA = 0, skipB = 0;
+        for (std::size_t k = 1; k <= kLookAhead && i + k < a.size() && !skipA; ++k)
+            if (SameItem(a[i + k], b[j]))
+                skipA = k;
+        for (std::size_t k = 1; k <= kLookAhead && j + k < b.size() && !skipB; ++k)
+            if (SameItem(a[i], b[j + k]))
+                skipB = k;
+        if (skipA && (!skipB || skipA <= skipB)) {
+            for (; skipA > 0; --skipA)
+                changed.push_back(a[i++].box);
+        } else if (skipB) {
+            for (; skipB > 0; --skipB)
+                changed.push_back(b[j++].box);
+        } else {
+            changed.push_back(a[i++].box);
+            changed.push_back(b[j++].box);
+        }
+    }
+    for (; i < a.size(); ++i)
+        changed.push_back(a[i].box);
+    for (; j < b.size(); ++j)
+        changed.push_back(b[j].box);
+    return changed;
+}
+
+std::vector<PixelBox> FrameComposer::CoverWithRectangles(const std::vector<PixelBox>& boxes, const PixelBox& target)
+{
+    std::vector<PixelBox> rectangles;
+    for (int tile = kFirstTile;; tile *= 2) {
+        rectangles.clear();
+        const int columns = (target.x1 - target.x0 + tile - 1) / tile;
+        const int rows = (target.y1 - target.y0 + tile - 1) / tile;
+        if (columns <= 0 || rows <= 0)
+            return rectangles;
+        std::vector<char> marked(std::size_t(columns) * rows, 0);
+        for (const PixelBox& box : boxes) {
+            const PixelBox inside = box.Intersect(target);
+            if (inside.Empty())
+                continue;
+            const int cx0 = (inside.x0 - target.x0) / tile, cx1 = (inside.x1 - target.x0 + tile - 1) / tile;
+            const int cy0 = (inside.y0 - target.y0) / tile, cy1 = (inside.y1 - target.y0 + tile - 1) / tile;
+            for (int y = cy0; y < cy1; ++y)
+                std::fill(marked.begin() + std::ptrdiff_t(y) * columns + cx0,
+                          marked.begin() + std::ptrdiff_t(y) * columns + cx1, 1);
+        }
+        // Runs along rows, grown downwards while the next row has the same run.
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns;) {
+                if (marked[std::size_t(y) * columns + x] != 1) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < columns && marked[std::size_t(y) * columns + end] == 1)
+                    ++end;
+                int bottom = y + 1;
+                while (bottom < rows && std::all_of(marked.begin() + std::ptrdiff_t(bottom) * columns + x,
+                                                    marked.begin() + std::ptrdiff_t(bottom) * columns + end,
+                                                    [](char m) { return m == 1; }))
+                    ++bottom;
+                for (int r = y; r < bottom; ++r)
+                    std::fill(marked.begin() + std::ptrdiff_t(r) * columns + x,
+                              marked.begin() + std::ptrdiff_t(r) * columns + end, 2);
+                rectangles.push_back(PixelBox{target.x0 + x * tile, target.y0 + y * tile, target.x0 + end * tile,
+                                              target.y0 + bottom * tile}
+                                         .Intersect(target));
+                x = end;
+            }
+        }
+        if (rectangles.size() <= FrameComposer::kMaxRectangles)
+            return rectangles;
+    }
+}
+
+std::vector<FrameComposer::Pass> FrameComposer::Plan(const PixelBox& target, bool keptPicture) const
+{
+    std::vector<PixelBox> regions =
+        keptPicture ? CoverWithRectangles(Changes(), target) : std::vector<PixelBox>{target};
+    long long area = 0;
+    PixelBox around = regions.empty() ? PixelBox{} : regions.front();
+    for (const PixelBox& r : regions) {
+        area += r.Area();
+        around = PixelBox{std::min(around.x0, r.x0), std::min(around.y0, r.y0), std::max(around.x1, r.x1),
+                          std::max(around.y1, r.y1)};
+    }
+    if (regions.size() > 1 && double(area) > kOneRectangleShare * double(target.Area()))
+        regions = {around};
+    std::vector<Pass> passes;
+    const std::vector<Item>& items = _current.items;
+    for (const PixelBox& region : regions) {
+        // Draws before one that paints the whole region opaquely cannot show in it; where depth is
+        // tested they still could, through the depth they leave, so everything is drawn from the clear.
+        std::size_t start = 0;
+        if (!_current.testsDepth) {
+            for (std::size_t k = items.size(); k-- > 0;) {
+                if (items[k].cover.Contains(region)) {
+                    start = k;
+                    break;
+                }
+            }
+        }
+        passes.push_back(Pass{region, start});
+    }
+    return passes;
+}
+
+double FrameComposer::Fill(const std::vector<Pass>& passes) const
+{
+    double fill = 0.0;
+    const std::vector<Item>& items = _current.items;
+    for (const Pass& pass : passes)
+        for (std::size_t i = pass.start; i < items.size(); ++i)
+            if (!items[i].clear)
+                fill += double(items[i].box.Intersect(pass.box).Area());
+    return fill;
+}
+
+void FrameComposer::MarkDrawn()
+{
+    _shown = _current;
+    _firstPending = _current.items.size();
+}
+
+void FrameComposer::NextFrame()
+{
+    std::swap(_shown, _current);
+    _current.Clear();
+    _firstPending = 0;
+}
+
+void FrameComposer::Forget()
+{
+    _shown.Clear();
+    _current.Clear();
+    _firstPending = 0;
+}
+
+bool FrameComposer::PendingUses(std::uint32_t textureName) const
+{
+    // Items take their keys in order, so the pending ones use the keys from the first one's on.
+    if (!Pending())
+        return false;
+    for (std::size_t k = _current.items[_firstPending].key; k < _current.keys.size(); ++k)
+        if (_current.keys[k].textureName == textureName)
+            return true;
+    return false;
+}
+
+}  // namespace D3D8

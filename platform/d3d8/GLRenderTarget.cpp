@@ -1,0 +1,133 @@
+#include "platform/d3d8/GLRenderTarget.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+namespace D3D8 {
+namespace {
+
+// The core name (OpenGL 3.0 and GL_ARB_framebuffer_object) or the older extension's.
+template <class Function>
+void Load(Function& function, const char* name, bool extension)
+{
+    const std::string full = std::string(name) + (extension ? "EXT" : "");
+    function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(full.c_str()));
+}
+
+bool CoreFramebuffers()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return (version && std::strtol(version, nullptr, 10) >= 3) || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
+}
+
+}  // namespace
+
+GLRenderTarget::GLRenderTarget()
+{
+    const bool core = CoreFramebuffers();
+    if (!core && !(SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object") &&
+                   SDL_GL_ExtensionSupported("GL_EXT_framebuffer_blit")))
+        return;
+    const bool ext = !core;
+    Load(_genFramebuffers, "glGenFramebuffers", ext);
+    Load(_deleteFramebuffers, "glDeleteFramebuffers", ext);
+    Load(_bindFramebuffer, "glBindFramebuffer", ext);
+    Load(_framebufferTexture2D, "glFramebufferTexture2D", ext);
+    Load(_genRenderbuffers, "glGenRenderbuffers", ext);
+    Load(_deleteRenderbuffers, "glDeleteRenderbuffers", ext);
+    Load(_bindRenderbuffer, "glBindRenderbuffer", ext);
+    Load(_renderbufferStorage, "glRenderbufferStorage", ext);
+    Load(_framebufferRenderbuffer, "glFramebufferRenderbuffer", ext);
+    Load(_checkFramebufferStatus, "glCheckFramebufferStatus", ext);
+    Load(_blitFramebuffer, "glBlitFramebuffer", ext);
+    _available = _genFramebuffers && _deleteFramebuffers && _bindFramebuffer && _framebufferTexture2D &&
+                 _genRenderbuffers && _deleteRenderbuffers && _bindRenderbuffer && _renderbufferStorage &&
+                 _framebufferRenderbuffer && _checkFramebufferStatus && _blitFramebuffer;
+}
+
+GLRenderTarget::~GLRenderTarget() = default;
+
+bool GLRenderTarget::Make(int width, int height, bool alpha)
+{
+    Release();
+    if (!_available || width <= 0 || height <= 0)
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &_color);
+    glBindTexture(GL_TEXTURE_2D, _color);
+    // The window's own format: blending with the destination's alpha reads what the window would.
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    _genRenderbuffers(1, &_depth);
+    _bindRenderbuffer(GL_RENDERBUFFER, _depth);
+    // Depth only: the game draws no stencil, and clearing the depth of a packed depth and stencil buffer
+    // in part makes the software rasteriser copy the whole buffer.
+    _renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    _genFramebuffers(1, &_framebuffer);
+    _bindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    _framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
+    _framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    const bool complete = _checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    _bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Release();
+        return false;
+    }
+    _width = width;
+    _height = height;
+    return true;
+}
+
+void GLRenderTarget::Release()
+{
+    if (_framebuffer) {
+        _bindFramebuffer(GL_FRAMEBUFFER, 0);
+        _deleteFramebuffers(1, &_framebuffer);
+    }
+    if (_depth)
+        _deleteRenderbuffers(1, &_depth);
+    if (_color)
+        glDeleteTextures(1, &_color);
+    _framebuffer = _depth = _color = 0;
+    _width = _height = 0;
+}
+
+void GLRenderTarget::Bind()
+{
+    if (_framebuffer)
+        _bindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+}
+
+void GLRenderTarget::BindWindow()
+{
+    if (_available)
+        _bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderTarget::CopyToWindow() { Copy(_framebuffer, 0); }
+
+void GLRenderTarget::CopyFromWindow() { Copy(0, _framebuffer); }
+
+void GLRenderTarget::Copy(GLuint from, GLuint to)
+{
+    if (!_framebuffer)
+        return;
+    GLint drawn = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    _bindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    _bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    _blitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    _bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace D3D8

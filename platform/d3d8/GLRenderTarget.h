@@ -1,0 +1,52 @@
+#pragma once
+
+// A picture the OpenGL back end draws into instead of the window: a framebuffer object with a colour
+// texture of the window's own format and a depth buffer. Framebuffer objects are not
+// part of OpenGL 2.1; where the context lacks them, Available() is false and nothing is made.
+
+#include <SDL_opengl.h>
+
+namespace D3D8 {
+
+class GLRenderTarget {
+public:
+    GLRenderTarget();
+    ~GLRenderTarget();
+    GLRenderTarget(const GLRenderTarget&) = delete;
+    GLRenderTarget& operator=(const GLRenderTarget&) = delete;
+
+    bool Available() const { return _available; }
+    // Makes (or remakes, for another size) the target; false when the driver refuses it.
+    bool Make(int width, int height, bool alpha);
+    void Release();
+    bool Made() const { return _framebuffer != 0; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+    // Draws and reads go to the target, or to the window again.
+    void Bind();
+    void BindWindow();
+    // The window's pixels to the target, or the target's to the window, one to one.
+    void CopyToWindow();
+    void CopyFromWindow();
+
+private:
+    void Copy(GLuint from, GLuint to);
+
+    bool _available = false;
+    GLuint _framebuffer = 0, _color = 0, _depth = 0;
+    int _width = 0, _height = 0;
+    PFNGLGENFRAMEBUFFERSPROC _genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC _deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC _bindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC _framebufferTexture2D = nullptr;
+    PFNGLGENRENDERBUFFERSPROC _genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC _deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC _bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC _renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC _framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC _checkFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC _blitFramebuffer = nullptr;
+};
+
+}  // namespace D3D8
