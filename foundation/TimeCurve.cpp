@@ -1,7 +1,5 @@
 #include "foundation/TimeCurve.h"
 
-#include <algorithm>
-
 void TimeCurve::SetupSlopes()
 {
     const std::size_t n = _keys.size();
@@ -18,42 +16,6 @@ void TimeCurve::SetupSlopes()
         float span = _keys[i + 1].time - _keys[i - 1].time;
         key.inSlope = key.outSlope = span != 0.0f ? (_keys[i + 1].value - _keys[i - 1].value) / span : 0.0f;
     }
-}
-
-std::size_t TimeCurve::FirstKeyFrom(float x) const
-{
-    auto found = std::lower_bound(_keys.begin(), _keys.end(), x,
-                                  [](const Key& key, float time) { return key.time < time; });
-    return std::size_t(found - _keys.begin());
-}
-
-TimeCurve::Segment TimeCurve::SegmentAt(std::size_t k, float x) const
-{
-    const Key& a = _keys[k - 1];
-    const Key& b = _keys[k];
-    const float dt = b.time - a.time;
-    return {(x - a.time) / dt, a.outSlope * dt, b.inSlope * dt, b.value - a.value};
-}
-
-float TimeCurve::GetValue(float x) const
-{
-    if (_keys.empty())
-        return 0.0f;
-    if (_keys.size() == 1 || x <= 0.0f)
-        return _keys.front().value;
-    if (x >= 1.0f)
-        return _keys.back().value;
-    const std::size_t k = FirstKeyFrom(x);
-    if (k == _keys.size())
-        return _keys.back().value;
-    if (k == 0 || _keys[k].time == x)
-        return _keys[k].value;
-    const Key& a = _keys[k - 1];
-    const Key& b = _keys[k];
-    if (a.outSlope == 0.0f && b.inSlope == 0.0f && a.value == b.value)
-        return a.value;
-    const Segment s = SegmentAt(k, x);
-    return a.value + s.u * (s.m0 + s.u * ((3 * s.d - 2 * s.m0 - s.m1) + s.u * (s.m0 + s.m1 - 2 * s.d)));
 }
 
 float TimeCurve::GetSlope(float x) const

@@ -1,6 +1,7 @@
-// Times Crimplet on a tree of a few hundred pictures against a plain libpng decode and
-// re-encode of the same files with the same compression settings, in one run.
-//   crimplet_bench [FILES] [ROUNDS]
+// Times Crimplet on trees of pictures against a plain libpng decode and re-encode of the same
+// files with the same compression settings, in one run: one tree per picture size (many small
+// files, fewer large ones, about the same pixels each) and one of mixed sizes.
+//   crimplet_bench [ROUNDS [CRIMPLET]]     CRIMPLET: another build of the tool to time
 #include "tools/crimplet/DemoImages.h"
 #include "tools/crimplet/PngReader.h"
 #include "tools/crimplet/PngWriter.h"
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -21,13 +24,26 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Seconds(Clock::time_point start)
+// Wall time, and CPU time (user and system) of the process doing the work: on a machine shared
+// with other work the CPU time moves less.
+struct Timing
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+double Seconds(const timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+double CpuSeconds(const rusage& usage)
+{
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
 // Runs the tool copied into `tree`, its output thrown away; the time includes its start-up.
-double TimeCrimplet(const fs::path& tree)
+Timing TimeCrimplet(const fs::path& tree)
 {
     const std::string program = (tree / "Crimplet").string();
     const Clock::time_point start = Clock::now();
@@ -40,17 +56,20 @@ double TimeCrimplet(const fs::path& tree)
         _exit(127);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "crimplet_bench: Crimplet did not run cleanly\n");
         std::exit(1);
     }
-    return Seconds(start);
+    return {std::chrono::duration<double>(Clock::now() - start).count(), CpuSeconds(usage)};
 }
 
 // The baseline: decode each file to 8-bit RGBA and write it back in place, libpng defaults.
-double TimePlain(const fs::path& tree, const std::vector<Crimplet::DemoFile>& files)
+Timing TimePlain(const fs::path& tree, const std::vector<Crimplet::DemoFile>& files)
 {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     const Clock::time_point start = Clock::now();
     for (const Crimplet::DemoFile& file : files) {
         const std::string path = (tree / file.path).string();
@@ -66,7 +85,9 @@ double TimePlain(const fs::path& tree, const std::vector<Crimplet::DemoFile>& fi
             std::fclose(out);
         }
     }
-    return Seconds(start);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    getrusage(RUSAGE_SELF, &after);
+    return {wall, CpuSeconds(after) - CpuSeconds(before)};
 }
 
 void CopyTree(const fs::path& from, const fs::path& to)
@@ -75,63 +96,80 @@ void CopyTree(const fs::path& from, const fs::path& to)
     fs::copy(from, to, fs::copy_options::recursive);
 }
 
-double Median(std::vector<double> values)
+// Other work on the machine only ever adds time: the fastest round is the steadiest figure.
+Timing Fastest(const std::vector<Timing>& rounds)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    Timing best = rounds.front();
+    for (const Timing& round : rounds) {
+        best.wall = std::min(best.wall, round.wall);
+        best.cpu = std::min(best.cpu, round.cpu);
+    }
+    return best;
 }
 
-double Fastest(const std::vector<double>& values)
+struct Tree
 {
-    return *std::min_element(values.begin(), values.end());
+    const char* name;
+    int files;
+    std::uint32_t minSize;
+    std::uint32_t maxSize;
+};
+
+// Alternating rounds, each on a fresh copy, so that neither side gets a warmer machine.
+void Compare(const fs::path& root, const Tree& tree, int rounds, const std::string& binary)
+{
+    const fs::path source = root / "source";
+    fs::remove_all(source);
+    const auto files = Crimplet::PlanDemoTree(tree.files, tree.minSize, tree.maxSize, 2024);
+    if (!Crimplet::WriteDemoTree(source.string(), files, 2024)) {
+        std::fprintf(stderr, "crimplet_bench: cannot write the pictures\n");
+        std::exit(1);
+    }
+    std::vector<Timing> crimplet, plain;
+    for (int round = 0; round < rounds; ++round) {
+        CopyTree(source, root / "crimplet");
+        fs::copy_file(binary, root / "crimplet" / "Crimplet");
+        crimplet.push_back(TimeCrimplet(root / "crimplet"));
+        CopyTree(source, root / "plain");
+        plain.push_back(TimePlain(root / "plain", files));
+    }
+    const Timing c = Fastest(crimplet), p = Fastest(plain);
+    std::printf("%-10s %5d files  %7.3f s %7.3f s  %6.3f   %7.3f s %7.3f s  %6.3f\n", tree.name,
+                tree.files, c.wall, p.wall, c.wall / p.wall, c.cpu, p.cpu, c.cpu / p.cpu);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 300;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const std::string binary = argc > 2 ? argv[2] : CRIMPLET_BINARY;
     std::string pattern = (fs::temp_directory_path() / "crimplet-bench-XXXXXX").string();
-    if (count <= 0 || rounds <= 0 || !mkdtemp(&pattern[0])) {
-        std::fprintf(stderr, "usage: %s [FILES] [ROUNDS]\n", argv[0]);
+    if (rounds <= 0 || !mkdtemp(&pattern[0])) {
+        std::fprintf(stderr, "usage: %s [ROUNDS [CRIMPLET]]\n", argv[0]);
         return 2;
     }
     const fs::path root = pattern;
-    const fs::path source = root / "source";
+    // The baseline keeps its freed heap as the tool does: handing libpng's and zlib's few hundred
+    // kilobytes back to the system after every file and faulting them in again for the next would
+    // slow it down for reasons of its own.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 1024 * 1024);
 
-    const auto files = Crimplet::PlanDemoTree(count, 16, 1024, 2024);
-    if (!Crimplet::WriteDemoTree(source.string(), files, 2024)) {
-        std::fprintf(stderr, "crimplet_bench: cannot write the pictures\n");
-        return 1;
-    }
-    std::uint64_t pixels = 0, transparent = 0;
-    for (const Crimplet::DemoFile& file : files) {
-        Crimplet::DecodedPng png;
-        Crimplet::ReadPng((source / file.path).string(), png);
-        pixels += std::uint64_t(png.width) * png.height;
-        for (std::size_t i = 3; i < png.rgba.size(); i += 4)
-            transparent += png.rgba[i] == 0;
-    }
-    std::printf("%d files, %.1f Mpixels, %.0f%% of them transparent, %d rounds\n", count,
-                pixels / 1e6, 100.0 * transparent / pixels, rounds);
-
-    // Alternating rounds, each on a fresh copy, so that neither side gets a warmer machine.
-    std::vector<double> crimplet, plain;
-    for (int round = 0; round < rounds; ++round) {
-        CopyTree(source, root / "crimplet");
-        fs::copy_file(CRIMPLET_BINARY, root / "crimplet" / "Crimplet");
-        crimplet.push_back(TimeCrimplet(root / "crimplet"));
-        CopyTree(source, root / "plain");
-        plain.push_back(TimePlain(root / "plain", files));
-    }
+    // About 4 to 8 Mpixels a tree; the pictures are about 40 % transparent.
+    const Tree trees[] = {
+        {"64x64", 1000, 64, 64},
+        {"256x256", 64, 256, 256},
+        {"1024x1024", 8, 1024, 1024},
+        {"16..1024", 300, 16, 1024},
+    };
+    std::printf("Crimplet against plain decode + encode, fastest of %d rounds (target: ratio at most "
+                "1.05)\n", rounds);
+    std::printf("%-10s %11s  %9s %9s  %6s   %9s %9s  %6s\n", "size", "", "wall", "plain", "ratio",
+                "cpu", "plain", "ratio");
+    for (const Tree& tree : trees)
+        Compare(root, tree, rounds, binary);
     fs::remove_all(root);
-
-    // Other work on the machine only ever adds time: the fastest round is the steadiest figure.
-    std::printf("                        fastest    median\n");
-    std::printf("Crimplet:               %7.3f s  %7.3f s\n", Fastest(crimplet), Median(crimplet));
-    std::printf("plain decode + encode:  %7.3f s  %7.3f s\n", Fastest(plain), Median(plain));
-    std::printf("ratio:                  %7.3f    %7.3f    (target at most 1.15)\n",
-                Fastest(crimplet) / Fastest(plain), Median(crimplet) / Median(plain));
     return 0;
 }

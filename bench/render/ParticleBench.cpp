@@ -1,15 +1,21 @@
 // One effect of five particle systems at their limit of 100 particles each (500 particles), updated and
 // drawn once per frame on the recording device, and the cost of starting such an effect.
-// Reports time per frame and particles per second.
+// Reports time per frame and particles per second, and the update against a flat loop over the same
+// particles and curves in the same run.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "bench/support/SideBySide.h"
 #include "foundation/Random.h"
+#include "foundation/TimeCurve.h"
 #include "platform/d3d8/D3D8Recording.h"
 #include "render/Image.h"
 #include "render/ImageFiles.h"
@@ -172,6 +178,123 @@ void BM_ParticleStart(benchmark::State& state)
 }
 BENCHMARK(BM_ParticleStart)->Unit(benchmark::kMicrosecond);
 
+// The baseline: the same particles' curves copied into one array, each particle's curves in a row, and
+// a plain loop that ages every particle (a new life where it ends) and evaluates the same curves the
+// update evaluates, finding the segment from the first key. What the update adds on top is its own cost.
+class FlatLoop {
+public:
+    explicit FlatLoop(const ParticleEffect& effect)
+    {
+        for (std::size_t s = 0; s < effect.GetSystemCount(); ++s) {
+            const ParticleSystem& system = effect.GetSystem(s);
+            std::vector<ParticleParamIndex> evaluated = {kParamSize, kParamAngle, kParamRed,   kParamGreen,
+                                                         kParamBlue, kParamAlpha, kParamYSize};
+            for (ParticleParamIndex index : system._isVelocity ? std::array{kParamV, kParamSpin}
+                                                               : std::array{kParamX, kParamY})
+                evaluated.push_back(index);
+            if (system._isAnimation)
+                evaluated.push_back(kParamFps);
+            for (int i = 0; i < system.GetParticleCount(); ++i) {
+                const Particle& particle = system.GetParticle(i);
+                _particles.push_back({particle.age, particle.life, _curves.size(), evaluated.size()});
+                for (ParticleParamIndex index : evaluated) {
+                    const auto& keys = particle.tracks[index].Keys();
+                    _curves.push_back({_keys.size(), keys.size()});
+                    for (const TimeCurve::Key& key : keys)
+                        _keys.push_back({key.time, key.value, key.inSlope, key.outSlope});
+                }
+            }
+        }
+        _values.resize(_curves.size());
+    }
+
+    void Update(float dt)
+    {
+        for (Flat& particle : _particles) {
+            particle.age += dt;
+            if (particle.age >= particle.life)
+                particle.age -= particle.life;
+            const float t = particle.age / particle.life;
+            for (std::size_t c = particle.firstCurve; c < particle.firstCurve + particle.curves; ++c)
+                _values[c] = Evaluate(_curves[c], t);
+        }
+    }
+
+    float Sum() const
+    {
+        float sum = 0.0f;
+        for (float value : _values)
+            sum += value;
+        return sum;
+    }
+
+private:
+    struct Key {
+        float time, value, inSlope, outSlope;
+    };
+    struct Curve {
+        std::size_t first, count;
+    };
+    struct Flat {
+        float age, life;
+        std::size_t firstCurve, curves;
+    };
+
+    float Evaluate(const Curve& curve, float x) const
+    {
+        const Key* keys = &_keys[curve.first];
+        if (curve.count == 1 || x <= keys[0].time)
+            return keys[0].value;
+        std::size_t k = 1;
+        while (k < curve.count && keys[k].time < x)
+            ++k;
+        if (k == curve.count)
+            return keys[k - 1].value;
+        const Key& a = keys[k - 1];
+        const Key& b = keys[k];
+        const float dt = b.time - a.time;
+        const float u = (x - a.time) / dt, m0 = a.outSlope * dt, m1 = b.inSlope * dt, d = b.value - a.value;
+        return a.value + u * (m0 + u * ((3 * d - 2 * m0 - m1) + u * (m0 + m1 - 2 * d)));
+    }
+
+    std::vector<Key> _keys;
+    std::vector<Curve> _curves;
+    std::vector<Flat> _particles;
+    std::vector<float> _values;
+};
+
+void BM_FlatLoop(benchmark::State& state)
+{
+    FlatLoop flat(RunningEffect(TheScene()));
+    for (auto _ : state)
+        flat.Update(kFrame);
+    benchmark::DoNotOptimize(flat.Sum());
+}
+BENCHMARK(BM_FlatLoop)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    constexpr int kRounds = 15;
+    constexpr int kFramesPerRound = 2000;
+    ParticleEffect effect = RunningEffect(TheScene());
+    FlatLoop flat(effect);
+    const SideBySide times = CompareSideBySide(
+        kRounds,
+        [&] {
+            for (int i = 0; i < kFramesPerRound; ++i)
+                effect.Update(kFrame);
+        },
+        [&] {
+            for (int i = 0; i < kFramesPerRound; ++i)
+                flat.Update(kFrame);
+            benchmark::DoNotOptimize(flat.Sum());
+        });
+    times.Print("particle update / flat loop over the same particles and curves, fastest of " +
+                    std::to_string(kRounds),
+                "target at most 1.3");
+    return 0;
+}

@@ -14,38 +14,44 @@ namespace {
 constexpr int kMinFreq = 100;
 constexpr int kMaxFreq = 100000;
 constexpr DWORD kMaxPlays = 65535;
-// Frames a stream decodes at a time on the output thread.
-constexpr std::size_t kStreamWindow = 2048;
+// Frames a stream decodes at a time on the output thread: several of the decoder's blocks, so that a refill
+// comes once every few output callbacks.
+constexpr std::size_t kStreamWindow = 8192;
 
-// Mixes from a window of frames until the output is full or the source ends (false). next() moves to the
-// following window when the interpolation pair runs past the current one.
-template <class Next>
-bool MixWindow(int channels, const float*& data, std::size_t& count, double& position,
-               double step, float gainLeft, float gainRight, float* out, std::size_t frames, Next&& next)
+// Output frames, at most `limit`, from `position` (ticks) on whose interpolation pair lies inside `count`
+// frames: the pair of output frame k starts at source frame (position + k * freq) / kTicksPerFrame.
+std::size_t FramesInside(std::int64_t position, int freq, std::size_t count, std::size_t limit)
 {
-    for (std::size_t n = 0; n < frames; ++n) {
-        auto i = static_cast<std::size_t>(position);
-        if (i + 1 >= count) {
+    const std::int64_t end = (static_cast<std::int64_t>(count) - 1) * kTicksPerFrame;
+    if (count < 2 || position >= end)
+        return 0;
+    const std::int64_t room = (end - position + freq - 1) / freq;
+    return static_cast<std::size_t>(std::min<std::int64_t>({room, static_cast<std::int64_t>(limit), kMaxRun}));
+}
+
+// Mixes from a window of frames until the output is full or the source ends (false), in runs that stay
+// inside the window. next() moves to the following window when the interpolation pair runs past the
+// current one.
+template <class Next>
+bool MixWindow(int channels, const float* data, const std::size_t& count, std::int64_t& position, int freq,
+               float gainLeft, float gainRight, float* out, std::size_t frames, Next&& next)
+{
+    for (std::size_t done = 0; done < frames;) {
+        std::size_t run = FramesInside(position, freq, count, frames - done);
+        if (run == 0) {
             if (!next())
                 return false;
-            i = static_cast<std::size_t>(position);
-            if (i + 1 >= count)
+            run = FramesInside(position, freq, count, frames - done);
+            if (run == 0)
                 return false;
         }
-        const float f = static_cast<float>(position - static_cast<double>(i));
-        float left;
-        float right;
-        if (channels == 1) {
-            const float a = data[i];
-            left = right = a + (data[i + 1] - a) * f;
-        } else {
-            const float* p = data + 2 * i;
-            left = p[0] + (p[2] - p[0]) * f;
-            right = p[1] + (p[3] - p[1]) * f;
-        }
-        out[2 * n] += left * gainLeft;
-        out[2 * n + 1] += right * gainRight;
-        position += step;
+        if (freq == kOutputRate && position % kTicksPerFrame == 0)
+            MixAligned(data, channels, static_cast<std::size_t>(position / kTicksPerFrame), gainLeft, gainRight,
+                       out + 2 * done, static_cast<int>(run));
+        else
+            MixInterpolated(data, channels, position, freq, gainLeft, gainRight, out + 2 * done, static_cast<int>(run));
+        position += static_cast<std::int64_t>(run) * freq;
+        done += run;
     }
     return true;
 }
@@ -264,7 +270,7 @@ void Mixer::Restart(Stream& stream)
 {
     stream.decoder->Rewind();
     stream.windowFrames = 0;
-    stream.head.position = 0.0;
+    stream.head.position = 0;
     stream.head.played = 0;
     stream.ended = false;
 }
@@ -299,7 +305,6 @@ Mixer::Playhead* Mixer::FindPlayhead(DWORD handle)
 void Mixer::SetFrequency(Playhead& head, int freq)
 {
     head.freq = freq == 0 ? head.defaultFreq : std::clamp(freq, kMinFreq, kMaxFreq);
-    head.step = static_cast<double>(head.freq) / kOutputRate;
 }
 
 void Mixer::SetVolume(Playhead& head, int volume, int pan)
@@ -353,18 +358,18 @@ std::int64_t Mixer::Position(DWORD handle)
     const Playhead* head = FindPlayhead(handle);
     if (head == nullptr)
         return -1;
-    return head->played + static_cast<std::int64_t>(head->position);
+    return head->played + head->position / kTicksPerFrame;
 }
 
 bool Mixer::Refill(Stream& stream)
 {
     Playhead& head = stream.head;
     const int channels = head.channels;
-    const std::size_t drop = std::min(static_cast<std::size_t>(head.position), stream.windowFrames);
+    const std::size_t drop = std::min(static_cast<std::size_t>(head.position / kTicksPerFrame), stream.windowFrames);
     const std::size_t keep = stream.windowFrames - drop;
     std::memmove(stream.window.data(), stream.window.data() + drop * channels, keep * channels * sizeof(float));
     stream.windowFrames = keep;
-    head.position -= static_cast<double>(drop);
+    head.position -= static_cast<std::int64_t>(drop) * kTicksPerFrame;
     head.played += static_cast<std::int64_t>(drop);
 
     const std::size_t room = stream.window.size() / channels - keep;
@@ -381,16 +386,16 @@ bool Mixer::MixVoice(Voice& voice, float* out, std::size_t frames)
 {
     Playhead& head = voice.head;
     const PcmData& pcm = *voice.pcm;
-    const float* data = pcm.samples.data();
     // The guard frame makes the last real frame's pair readable.
-    std::size_t count = pcm.frames + 1;
-    return MixWindow(head.channels, data, count, head.position, head.step, head.gainLeft,
+    const std::size_t count = pcm.frames + 1;
+    return MixWindow(head.channels, pcm.samples.data(), count, head.position, head.freq, head.gainLeft,
                      head.gainRight, out, frames, [&] {
                          if (!head.loop)
                              return false;
-                         const double wraps = std::floor(head.position / static_cast<double>(pcm.frames));
-                         head.position -= wraps * static_cast<double>(pcm.frames);
-                         head.played += static_cast<std::int64_t>(wraps) * static_cast<std::int64_t>(pcm.frames);
+                         const std::int64_t length = static_cast<std::int64_t>(pcm.frames);
+                         const std::int64_t wraps = head.position / (length * kTicksPerFrame);
+                         head.position -= wraps * length * kTicksPerFrame;
+                         head.played += wraps * length;
                          return true;
                      });
 }
@@ -398,16 +403,13 @@ bool Mixer::MixVoice(Voice& voice, float* out, std::size_t frames)
 bool Mixer::MixStream(Stream& stream, float* out, std::size_t frames)
 {
     Playhead& head = stream.head;
-    const float* data = stream.window.data();
-    std::size_t count = stream.windowFrames;
-    return MixWindow(head.channels, data, count, head.position, head.step, head.gainLeft,
-                     head.gainRight, out, frames, [&] {
+    return MixWindow(head.channels, stream.window.data(), stream.windowFrames, head.position, head.freq,
+                     head.gainLeft, head.gainRight, out, frames, [&] {
                          // A step of more than one frame may need several windows to reach the pair.
-                         while (static_cast<std::size_t>(head.position) + 1 >= stream.windowFrames) {
+                         while (static_cast<std::size_t>(head.position / kTicksPerFrame) + 1 >= stream.windowFrames) {
                              if (!Refill(stream))
                                  return false;
                          }
-                         count = stream.windowFrames;
                          return true;
                      });
 }
@@ -429,8 +431,7 @@ void Mixer::Mix(float* out, std::size_t frames)
             stream.ended = true;
         }
     }
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    ClampToFullScale(out, 2 * frames);
 }
 
 } // namespace Audio

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Bass.h"
 #include "platform/audio/Decoder.h"
+#include "platform/audio/MixKernels.h"
 #include "platform/audio/Output.h"
 
 #include <cstddef>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace Audio {
-
-constexpr int kOutputRate = 44100;
 
 // Samples decoded in memory, streams decoding as they play, and the channels that play them, mixed into
 // 44.1 kHz float stereo with linear resampling. The game calls from its main thread, the output from its
@@ -64,8 +63,9 @@ private:
         int freq = kOutputRate;
         int volume = 100;
         int pan = 0;
-        double position = 0.0; // in frames of the current window
-        double step = 1.0;
+        // In ticks of 1/kOutputRate source frame from the current window's start: an output frame moves it
+        // by freq ticks exactly, so that no rounding builds up however long a sound plays.
+        std::int64_t position = 0;
         float gainLeft = 1.0f;
         float gainRight = 1.0f;
         std::int64_t played = 0;

@@ -1,6 +1,7 @@
 #include "platform/audio/VorbisDecoder.h"
 
 #include "log/HtmlLog.h"
+#include "platform/audio/MixKernels.h"
 
 #include <algorithm>
 #include <limits>
@@ -67,7 +68,8 @@ std::size_t VorbisDecoder::Read(float* out, std::size_t frames)
     while (done < frames) {
         float** pcm = nullptr;
         int section = 0;
-        const int want = static_cast<int>(std::min<std::size_t>(frames - done, 4096));
+        // As much as asked: the decoder gives what its current block holds, as large as the stream has it.
+        const int want = static_cast<int>(std::min<std::size_t>(frames - done, std::numeric_limits<int>::max()));
         const long got = ov_read_float(&_file, &pcm, want, &section);
         if (got == OV_HOLE && ++holes < kMaxHolesInARow)
             continue;
@@ -77,17 +79,13 @@ std::size_t VorbisDecoder::Read(float* out, std::size_t frames)
         // A chained file may change its channel count between links.
         const vorbis_info* info = ov_info(&_file, -1);
         const int linkChannels = info != nullptr ? info->channels : 1;
+        // One loop per layout: this copy runs over every frame of every stream.
         float* to = out + done * _channels;
-        for (long i = 0; i < got; ++i) {
-            const float left = pcm[0][i];
-            const float right = linkChannels > 1 ? pcm[1][i] : left;
-            if (_channels == 1) {
-                *to++ = linkChannels > 1 ? 0.5f * (left + right) : left;
-            } else {
-                *to++ = left;
-                *to++ = right;
-            }
-        }
+        const int count = static_cast<int>(got);
+        if (linkChannels < 2)
+            (_channels == 1 ? CopyMono : SpreadMono)(pcm[0], to, count);
+        else
+            (_channels == 1 ? DownmixStereo : InterleaveStereo)(pcm[0], pcm[1], to, count);
         done += static_cast<std::size_t>(got);
     }
     return done;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/video/FrameBufferPool.h"
+
 #include <cstddef>
 #include <deque>
 #include <vector>
@@ -7,8 +9,8 @@
 // One decoded picture: rows top first, stride pixels of 4 bytes B,G,R,A each.
 class TheoraVideoFrame {
 public:
-    unsigned char* GetBuffer() { return _pixels.data(); }
-    const unsigned char* GetBuffer() const { return _pixels.data(); }
+    unsigned char* GetBuffer() { return _pixels.get(); }
+    const unsigned char* GetBuffer() const { return _pixels.get(); }
     // Seconds on the clip's clock at which it is due.
     double GetTimeToDisplay() const { return _time; }
     long GetFrameNumber() const { return _number; }
@@ -16,18 +18,21 @@ public:
 private:
     friend class FrameQueue;
     friend class TheoraVideoClip;
-    std::vector<unsigned char> _pixels;
+    FrameBufferPool::Buffer _pixels;
     double _time = 0.0;
     long _number = 0;
 };
 
-// A fixed set of frame buffers, allocated once: the decoder claims a free one, fills it and publishes it;
+// A fixed set of frame buffers, taken from the pool and given back to it at the end: the decoder claims a free one, fills it and publishes it;
 // the reader takes published frames in order and frees them. It never grows, so decoding stops when every
 // buffer is waiting to be shown. Not locked itself: the clip's owner holds its lock around every call, and
 // a claimed buffer is written outside the lock only by the one who claimed it.
 class FrameQueue {
 public:
-    FrameQueue(int capacity, std::size_t frameBytes);
+    FrameQueue(int capacity, std::size_t frameBytes, FrameBufferPool& pool = FrameBufferPool::Shared());
+    ~FrameQueue();
+    FrameQueue(const FrameQueue&) = delete;
+    FrameQueue& operator=(const FrameQueue&) = delete;
 
     // A free buffer, now the caller's, or null when all are in use.
     TheoraVideoFrame* Claim();
@@ -47,6 +52,8 @@ public:
     int Capacity() const { return int(_frames.size()); }
 
 private:
+    FrameBufferPool& _pool;
+    std::size_t _frameBytes;
     std::vector<TheoraVideoFrame> _frames;
     std::vector<TheoraVideoFrame*> _free;
     std::deque<TheoraVideoFrame*> _ready;

@@ -3,6 +3,7 @@
 #include "platform/video/TheoraDecoder.h"
 #include "platform/video/TheoraVideoManager.h"
 
+#include <chrono>
 #include <mutex>
 
 TheoraVideoClip::TheoraVideoClip(TheoraVideoManager& manager, std::unique_ptr<TheoraDecoder> decoder, int precached)
@@ -111,6 +112,15 @@ int TheoraVideoClip::GetNumReadyFrames() const
     return _queue.ReadyCount();
 }
 
+bool TheoraVideoClip::WaitForFrame(double seconds)
+{
+    std::unique_lock<std::mutex> lock(_manager._mutex);
+    _manager._frames.wait_for(lock, std::chrono::duration<double>(seconds), [this] {
+        return _queue.ReadyCount() > 0 || _endOfStream || _manager._stopping;
+    });
+    return _queue.ReadyCount() > 0;
+}
+
 bool TheoraVideoClip::NeedsWork() const
 {
     return !_busy && !_removed && (_rewindPending || (!_endOfStream && _queue.FreeCount() > 0));
@@ -150,6 +160,7 @@ void TheoraVideoClip::DoWork(std::unique_lock<std::mutex>& lock)
             _rewindPending = true;
         } else {
             _endOfStream = true;
+            _manager._frames.notify_all();
         }
         return;
     }
@@ -157,4 +168,5 @@ void TheoraVideoClip::DoWork(std::unique_lock<std::mutex>& lock)
     frame->_time = double(frame->_number) / _fps;
     ++_passFrames;
     _queue.Publish(frame);
+    _manager._frames.notify_all();
 }

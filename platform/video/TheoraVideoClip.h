@@ -47,6 +47,10 @@ public:
     bool IsDone() const;
 
     int GetNumReadyFrames() const;
+    // Blocks until a frame is queued, the clip is done or the workers stop, at most `seconds`; true when a
+    // frame is queued. For callers outside the game's frame loop (tools, tests, benchmarks), which would
+    // otherwise poll: the game never waits for a frame.
+    bool WaitForFrame(double seconds);
     int GetNumPrecachedFrames() const { return _queue.Capacity(); }
 
 private:

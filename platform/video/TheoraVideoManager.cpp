@@ -27,6 +27,7 @@ void TheoraVideoManager::StopWorkers()
         _stopping = true;
     }
     _work.notify_all();
+    _frames.notify_all();
     for (std::thread& worker : _workers)
         worker.join();
     _workers.clear();

@@ -48,6 +48,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _work;  // a clip may need decoding, or stop
     std::condition_variable _idle;  // a worker put a clip down
+    std::condition_variable _frames;  // a clip queued a frame or reached its end, or the workers stop
     std::vector<TheoraVideoClip*> _clips;
     std::size_t _nextClip = 0;
     bool _stopping = false;

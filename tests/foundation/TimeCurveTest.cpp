@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 TEST(TimeCurveTest, TwoKeysWithFlatEnds)
@@ -78,6 +81,45 @@ TEST(TimeCurveTest, TooFewKeys)
     one.SetupSlopes();
     EXPECT_EQ(one.GetValue(0.5f), 9);
     EXPECT_EQ(one.GetSlope(0.5f), 0);
+}
+
+// A curve remembers where its last value was found; values asked in any order (forward, back, again, at
+// the keys, beyond the ends, NaN, after the keys were refilled) are those of a curve asked only once.
+TEST(TimeCurveTest, ValuesDoNotDependOnWhatWasAskedBefore)
+{
+    const auto makeCurve = [](float scale) {
+        TimeCurve curve;
+        for (float t : {-0.1f, 0.2f, 0.45f, 0.45f, 0.7f, 1.2f})
+            curve.AddKey(t, scale * (t * t * 10 - t));
+        curve.SetupSlopes();
+        return curve;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> asked = {0.0f, 0.1f, 0.2f, 0.3f,  0.45f, 0.46f, 0.9f, 0.99f, 0.95f, 0.3f, 0.31f,
+                                      1.0f, 0.5f, nan,  0.6f, -0.5f, 0.44f, 0.2f, 0.21f, 0.7f, 0.69f, 2.0f};
+    TimeCurve curve = makeCurve(1.0f);
+    for (int pass = 0; pass < 2; ++pass) {
+        const float scale = pass == 0 ? 1.0f : -3.0f;
+        for (float x : asked) {
+            const TimeCurve fresh = makeCurve(scale);
+            EXPECT_EQ(curve.GetValue(x), fresh.GetValue(x)) << "pass " << pass << " at " << x;
+            EXPECT_EQ(curve.GetSlope(x), fresh.GetSlope(x)) << "pass " << pass << " at " << x;
+        }
+        // Refilled in place, as a particle's track is at its next birth; fewer keys than before too.
+        curve.Keys() = makeCurve(-3.0f).Keys();
+    }
+    const TimeCurve shorter = [] {
+        TimeCurve c;
+        c.AddKey(0, 1);
+        c.AddKey(1, 2);
+        c.SetupSlopes();
+        return c;
+    }();
+    TimeCurve refilled = makeCurve(1.0f);
+    EXPECT_EQ(refilled.GetValue(0.9f), makeCurve(1.0f).GetValue(0.9f));
+    refilled.Keys() = shorter.Keys();
+    EXPECT_EQ(refilled.GetValue(0.95f), shorter.GetValue(0.95f));
+    EXPECT_EQ(refilled.GetValue(0.25f), shorter.GetValue(0.25f));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -544,6 +545,75 @@ TEST_F(ParticleDrawTest, AdditiveSystemsLeaveNormalBlending)
     device->GetRenderState(D3DRS_DESTBLEND, &destination);
     EXPECT_EQ(DWORD(D3DBLEND_SRCALPHA), source);
     EXPECT_EQ(DWORD(D3DBLEND_INVSRCALPHA), destination);
+}
+
+// Every vertex of five systems (curves of three and four keys with slopes, velocity, orientation along
+// the path, frames, rebirth, a pending start and uneven steps) over 400 frames, folded into one number
+// that was taken from the drawing before curve evaluation remembered its segment: the particles must look
+// exactly as they did, bit for bit.
+TEST_F(ParticleDrawTest, EveryVertexOverManyFramesIsAsBefore)
+{
+    const std::string bands = "<Param name=\"size\"><Key time=\"0\" valueLower=\"2\" valueUpper=\"6\"/>"
+                              "<Key time=\"0.3\" valueLower=\"8\" valueUpper=\"12\" lgradLower=\"-3\" "
+                              "lgradUpper=\"5\" rgradLower=\"1\" rgradUpper=\"9\" fixedGrad=\"true\"/>"
+                              "<Key time=\"0.7\" valueLower=\"4\" valueUpper=\"5\"/>"
+                              "<Key time=\"1\" valueLower=\"1\" valueUpper=\"2\"/></Param>" +
+                              ParamXml("red", {{0, 200, 255}, {0.5f, 100, 180}, {1, 0, 50}}) +
+                              ParamXml("green", {{0, 100, 255}, {0.25f, 60, 90}, {1, 10, 20}}, "similar=\"true\"") +
+                              ParamXml("blue", {{0, 50, 255}, {1, 0, 50}}) +
+                              ParamXml("alpha", {{0, 255, 255}, {0.8f, 200, 255}, {1, 0, 0}}) +
+                              ParamXml("angle", {{0, 0, 0}, {0.4f, 30, 90}, {1, 90, 360}});
+    const std::string common = "texture=\"spark.png\" numOfParticles=\"40\" lifeInitial=\"0.7\" "
+                               "lifeVariation=\"0.5\" startTime=\"0.5\" ";
+    std::vector<std::unique_ptr<ParticleSystem>> systems;
+    systems.push_back(SystemFromXml(common + "emitterType=\"ellipse\" ellipseRHor=\"80\" ellipseRVert=\"40\" "
+                                             "ellipseThickness=\"10\" orientParticles=\"true\"",
+                                    bands + ParamXml("x", {{0, 0, 0}, {0.6f, 20, 40}, {1, -10, 30}}) +
+                                        ParamXml("y", {{0, 0, 0}, {0.2f, -30, 10}, {1, 50, 80}})));
+    systems.push_back(SystemFromXml(common + "isVelocity=\"true\" emitterRange=\"360\" orientParticles=\"true\"",
+                                    bands + ParamXml("v", {{0, 100, 200}, {0.5f, 20, 40}, {1, 10, 20}}) +
+                                        ParamXml("spin", {{0, 0, 0}, {1, 30, 90}})));
+    systems.push_back(SystemFromXml(common + "emitterType=\"rect\" rectWidth=\"200\" rectHeight=\"50\" "
+                                             "additive=\"false\" isEqualCreateTime=\"true\"",
+                                    bands + ParamXml("y", {{-0.5f, 0, 0}, {0.5f, 60, 90}, {1.5f, 0, 10}})));
+    systems.push_back(SystemFromXml(common + "emitterType=\"line\" lineLength=\"300\" isVelocity=\"true\" "
+                                             "isAnimation=\"true\" frameWidth=\"2\" frameHeight=\"2\"",
+                                    bands + ParamXml("v", {{0, 40, 80}, {1, 80, 120}}) +
+                                        ParamXml("fps", {{0, 10, 20}, {0.5f, -5, 30}, {1, 10, 20}})));
+    systems.push_back(SystemFromXml(common + "isEqual=\"true\" emitterRange=\"360\" isVelocity=\"true\" "
+                                             "isScaledNonproportional=\"true\" bornTime=\"0.2\"",
+                                    bands + ParamXml("v", {{0, 150, 150}, {1, 0, 0}}) +
+                                        ParamXml("ySize", {{0, 1, 2}, {0.1f, 3, 4}, {0.9f, 9, 1}, {1, 3, 4}})));
+    for (auto& system : systems) {
+        Start(*system, 400, 300);
+    }
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto fold = [&hash](std::uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8)
+            hash = (hash ^ ((word >> shift) & 0xFF)) * 1099511628211ull;
+    };
+    const auto bits = [](float value) {
+        std::uint32_t word;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    std::size_t vertices = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        _recording->Forget();
+        for (auto& system : systems) {
+            system->Update(frame % 7 == 3 ? 0.05f : 1.0f / 60);
+            system->Draw();
+        }
+        for (const D3D8::RecordedDraw& draw : Draws())
+            for (const D3D8::RecordedVertex& vertex : draw.vertices) {
+                for (float value : {vertex.eyeX, vertex.eyeY, vertex.u, vertex.v})
+                    fold(bits(value));
+                fold(vertex.color);
+                ++vertices;
+            }
+    }
+    EXPECT_GT(vertices, 100000u);
+    EXPECT_EQ(hash, 4810999747972489440u);
 }
 
 TEST_F(ParticleDrawTest, NothingIsDrawnWithoutABornParticleOrBeforeBornTime)

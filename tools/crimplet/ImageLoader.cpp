@@ -13,6 +13,10 @@ namespace Crimplet {
 namespace {
 
 constexpr std::size_t kSignatureBytes = 8;
+
+// One read buffer for every file of the run: a file comes in with few reads, and stdio need not
+// ask the system for a block size and a buffer for each file.
+char s_readBuffer[64 * 1024];
 constexpr double kScreenGamma = 2.2;
 constexpr double kDefaultFileGamma = 0.45455;
 
@@ -113,6 +117,7 @@ void ImageLoader::LoadPng()
     std::FILE* file = std::fopen(_path.c_str(), "rb");
     if (!file)
         return;
+    std::setvbuf(file, s_readBuffer, _IOFBF, sizeof s_readBuffer);
     std::uint32_t width = 0, height = 0;
     const bool decoded = DecodePng(file, &width, &height);
     std::fclose(file);

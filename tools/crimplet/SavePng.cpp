@@ -11,6 +11,9 @@ namespace Crimplet {
 
 namespace {
 
+// One write buffer for every file of the run, as for reading: small files leave in one write.
+char s_writeBuffer[64 * 1024];
+
 std::string FolderOf(const std::string& path)
 {
     std::string::size_type slash = path.rfind('/');
@@ -51,6 +54,7 @@ bool SavePng(const std::string& path, std::uint32_t width, std::uint32_t height,
         unlink(temporary.c_str());
         return false;
     }
+    std::setvbuf(file, s_writeBuffer, _IOFBF, sizeof s_writeBuffer);
 
     PngLayout image;
     image.width = width;

@@ -6,6 +6,7 @@
 #include "tools/crimplet/ImageBuffers.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +15,11 @@ int main()
 {
     using namespace Crimplet;
 
+    // libpng and zlib allocate and free the same few hundred kilobytes for every file. Left to its
+    // defaults, malloc hands them back to the system after each file and faults them in again for
+    // the next; kept, they serve every file of the run.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 1024 * 1024);
     if (!AllocateImageBuffers()) {
         std::fprintf(stderr, "Crimplet: cannot allocate the image buffers\n");
         return 1;

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -251,6 +253,123 @@ TEST_F(MixerTest, FreeReleasesEverythingAndIsIdempotent)
     ASSERT_TRUE(_mixer.Init(std::make_unique<Audio::OfflineOutput>()));
     EXPECT_GT(Load(Constant(10, 1000)), stream);
     EXPECT_FALSE(_mixer.PlayStream(stream, true, 0));
+}
+
+// One source of the reference mix: what the mixer is given, and its decoded frames.
+struct ReferenceSource {
+    bool stream;
+    bool vorbis;
+    int channels;
+    int rate;
+    int frames;
+    int freq;  // -1: the file's rate
+    int volume;
+    int pan;
+    bool loop;
+    Audio::PcmData pcm;
+};
+
+// The source's contribution to output frame n in the plain per-frame form: linear interpolation at
+// n * rate / 44100 source frames. A sample's last frame leads into silence and its loop starts over from
+// there; a stream runs on into its next round, and without a loop ends one frame before its last.
+void AddReference(const ReferenceSource& source, std::size_t n, double& left, double& right)
+{
+    const Audio::PcmData& pcm = source.pcm;
+    const double frames = double(pcm.frames);
+    double position = double(n) * (source.freq == -1 ? pcm.rate : source.freq) / 44100.0;
+    if (!source.stream && source.loop)
+        position = std::fmod(position, frames);
+    const auto i = std::size_t(position);
+    if (source.stream ? !source.loop && i + 1 >= pcm.frames : i >= pcm.frames)
+        return;
+    const float f = float(position - double(i));
+    const auto at = [&](std::size_t frame, int channel) {
+        if (source.stream)
+            frame %= pcm.frames;
+        return pcm.samples[frame * std::size_t(pcm.channels) + std::size_t(pcm.channels == 2 ? channel : 0)];
+    };
+    float value[2];
+    for (int c = 0; c < 2; ++c)
+        value[c] = at(i, c) + (at(i + 1, c) - at(i, c)) * f;
+    const float gain = source.volume / 100.0f;
+    const float gainLeft = source.pan > 0 ? gain * (100 - source.pan) / 100.0f : gain;
+    const float gainRight = source.pan < 0 ? gain * (100 + source.pan) / 100.0f : gain;
+    left += double(value[0] * gainLeft);
+    right += double(value[1] * gainRight);
+}
+
+// Every kind of source at once, mixed in blocks of changing size, against the per-frame form computed
+// apart: resampled or not, mono or stereo, looping or ending inside a block, samples and WAV and Vorbis
+// streams. Within float rounding of the sums (1e-5 of full scale).
+TEST_F(MixerTest, MixIsTheLinearInterpolationOfEverySourceAtItsRate)
+{
+    std::vector<ReferenceSource> sources = {
+        // stream vorbis channels rate frames freq volume pan loop
+        {false, false, 1, 44100, 7919, -1, 100, 0, true, {}},
+        {false, false, 2, 44100, 5003, -1, 70, -30, false, {}},
+        {false, false, 1, 11025, 3001, -1, 100, 40, true, {}},
+        {false, false, 2, 22050, 4099, -1, 50, 0, true, {}},
+        {false, false, 1, 48000, 6007, -1, 90, -100, true, {}},
+        {false, false, 2, 48000, 3203, -1, 100, 0, false, {}},
+        {false, false, 1, 44100, 2003, 30000, 100, 10, true, {}},
+        {false, false, 2, 37800, 5501, -1, 80, 0, true, {}},
+        {true, false, 1, 44100, 9001, -1, 100, 0, true, {}},
+        {true, false, 2, 22050, 8009, -1, 60, 20, true, {}},
+        {true, false, 1, 48000, 12007, -1, 100, 0, false, {}},
+        {true, true, 2, 44100, 30011, -1, 100, 0, true, {}},
+        {true, true, 1, 32000, 20011, -1, 100, -50, true, {}},
+    };
+    unsigned seed = 12345;
+    const auto noise = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % 4001) - 2000;  // about 0.06 of full scale: the sum never clips
+    };
+    for (ReferenceSource& source : sources) {
+        Bytes bytes;
+        if (source.vorbis) {
+            std::vector<float> values;
+            for (int i = 0; i < source.frames * source.channels; ++i)
+                values.push_back(float(noise()) / 32768.0f);
+            bytes = EncodeVorbis(source.channels, source.rate, values);
+        } else {
+            std::vector<int> values;
+            for (int i = 0; i < source.frames * source.channels; ++i)
+                values.push_back(noise());
+            bytes = EncodeWav(16, source.channels, source.rate, values);
+        }
+        auto decoder = Audio::OpenDecoder(std::make_unique<Audio::MemorySource>(bytes), "reference");
+        ASSERT_TRUE(decoder && Audio::DecodeAll(*decoder, "reference", source.pcm));
+        if (source.stream) {
+            const HSTREAM stream = Stream(bytes, source.loop ? BASS_SAMPLE_LOOP : 0);
+            ASSERT_TRUE(_mixer.SetAttributes(stream, source.freq, source.volume, source.pan));
+            ASSERT_TRUE(_mixer.PlayStream(stream, true, source.loop ? BASS_SAMPLE_LOOP : 0));
+        } else {
+            ASSERT_NE(0u, _mixer.PlaySample(Load(bytes, 1), source.freq, source.volume, source.pan, source.loop));
+        }
+    }
+
+    const std::size_t blocks[] = {1024, 1000, 333, 1, 4096, 17, 2048, 2};
+    std::vector<float> out;
+    for (std::size_t total = 0, b = 0; total < 3 * 44100; ++b) {
+        const std::size_t frames = blocks[b % std::size(blocks)];
+        std::vector<float> block(2 * frames);
+        _mixer.Mix(block.data(), frames);
+        out.insert(out.end(), block.begin(), block.end());
+        total += frames;
+    }
+    int mismatches = 0;
+    for (std::size_t n = 0; n < out.size() / 2 && mismatches < 10; ++n) {
+        double left = 0.0, right = 0.0;
+        for (const ReferenceSource& source : sources)
+            AddReference(source, n, left, right);
+        left = std::clamp(left, -1.0, 1.0);
+        right = std::clamp(right, -1.0, 1.0);
+        if (std::fabs(out[2 * n] - left) > 1e-5 || std::fabs(out[2 * n + 1] - right) > 1e-5) {
+            ADD_FAILURE() << "frame " << n << ": " << out[2 * n] << ", " << out[2 * n + 1] << " where the per-frame form gives "
+                          << left << ", " << right;
+            ++mismatches;
+        }
+    }
 }
 
 TEST(SdlOutputTest, OutputMixesOnItsOwnThreadEvenWithoutADevice)

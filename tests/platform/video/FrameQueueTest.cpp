@@ -47,3 +47,37 @@ TEST(FrameQueueTest, ACapacityBelowOneStillHoldsOneFrame)
     EXPECT_EQ(queue.Capacity(), 1);
     EXPECT_NE(queue.Claim(), nullptr);
 }
+
+TEST(FrameQueueTest, AQueueOfTheSameSizeTakesOverTheBuffersOfAnEndedOne)
+{
+    FrameBufferPool pool;
+    std::set<const unsigned char*> first;
+    {
+        FrameQueue queue(3, 64, pool);
+        for (TheoraVideoFrame* frame = queue.Claim(); frame; frame = queue.Claim())
+            first.insert(frame->GetBuffer());
+    }
+    EXPECT_EQ(pool.KeptCount(), 3);
+    {
+        FrameQueue queue(4, 64, pool);
+        std::set<const unsigned char*> second;
+        for (TheoraVideoFrame* frame = queue.Claim(); frame; frame = queue.Claim())
+            second.insert(frame->GetBuffer());
+        EXPECT_EQ(second.size(), 4u);
+        for (const unsigned char* buffer : first)
+            EXPECT_EQ(second.count(buffer), 1u) << "every kept buffer is used again";
+        EXPECT_EQ(pool.KeptCount(), 0);
+    }
+    EXPECT_EQ(pool.KeptCount(), 4);
+    {
+        FrameQueue other(2, 32, pool);
+        EXPECT_EQ(pool.KeptCount(), 4) << "buffers of another size are not handed out";
+    }
+    EXPECT_EQ(pool.KeptCount(), 2) << "only the size given back last is kept";
+    {
+        FrameQueue a(2, 32, pool), b(2, 32, pool), c(2, 32, pool);
+    }
+    EXPECT_EQ(pool.KeptCount(), 2) << "no more than one queue's buffers are kept";
+    pool.Clear();
+    EXPECT_EQ(pool.KeptCount(), 0);
+}

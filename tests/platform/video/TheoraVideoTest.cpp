@@ -93,6 +93,56 @@ TEST_F(TheoraVideoTest, TheFirstRowOfAFrameIsTheTopOfThePicture)
     EXPECT_LE(Distance(frame->GetBuffer() + (45 * 64 + 32) * 4, blue), 24);
 }
 
+TEST_F(TheoraVideoTest, AClipTakingOverTheBuffersOfAnEndedOneShowsOnlyItsOwnPictures)
+{
+    auto manager = MakeManager();
+    TheoraVideoClip* bars = Create(*manager, Bars320());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(PlayAll(*manager, *bars, 20).size(), 20u);
+    manager->DestroyVideoClip(bars);
+    TheoraVideoClip* split = Create(*manager, SplitClip(320, 240, 2));
+    ASSERT_NE(split, nullptr);
+    ASSERT_TRUE(split->WaitForFrame(10.0));
+    TheoraVideoFrame* frame = split->GetNextFrame();
+    ASSERT_NE(frame, nullptr);
+    const unsigned char red[3] = {0, 0, 255};
+    const unsigned char blue[3] = {255, 0, 0};
+    for (int y : {0, 100, 119})
+        for (int x : {0, 160, 319})
+            EXPECT_LE(Distance(frame->GetBuffer() + (size_t(y) * 320 + size_t(x)) * 4, red), 24) << x << "," << y;
+    for (int y : {120, 200, 239})
+        for (int x : {0, 160, 319})
+            EXPECT_LE(Distance(frame->GetBuffer() + (size_t(y) * 320 + size_t(x)) * 4, blue), 24) << x << "," << y;
+}
+
+// Waiting for a frame ends when one comes, and without one at the clip's end or when the workers stop:
+// never only at the timeout.
+TEST_F(TheoraVideoTest, WaitingForAFrameEndsWithTheClipOrTheWorkers)
+{
+    for (const bool stopWorkers : {false, true}) {
+        auto manager = MakeManager();
+        TheoraVideoClip* clip = Create(*manager, BarsClip(64, 48, 40), 4);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->WaitForFrame(10.0));
+        if (stopWorkers) {
+            manager->StopWorkers();
+            for (int i = 0; i < 100 && clip->GetNumReadyFrames() > 0; ++i) {
+                manager->Update(1.0f);
+                if (clip->GetNextFrame())
+                    clip->PopFrame();
+            }
+            ASSERT_EQ(clip->GetNumReadyFrames(), 0);
+        } else {
+            ASSERT_EQ(PlayAll(*manager, *clip).size(), 40u);
+            EXPECT_TRUE(clip->IsDone());
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(clip->WaitForFrame(60.0)) << (stopWorkers ? "workers stopped" : "end of the clip");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+            << (stopWorkers ? "workers stopped" : "end of the clip");
+    }
+}
+
 TEST_F(TheoraVideoTest, PictureSizesThatAreNoMultipleOfSixteenKeepTheirSize)
 {
     struct Case {

@@ -61,10 +61,8 @@ inline std::vector<long> PlayAll(TheoraVideoManager& manager, TheoraVideoClip& c
     std::vector<long> numbers;
     const float step = 0.5f / clip.GetFPS();
     while (int(numbers.size()) < limit) {
-        if (!WaitFor([&] { return clip.GetNumReadyFrames() > 0 || clip.IsDone(); }))
-            break;
-        if (clip.IsDone())
-            break;
+        if (!clip.WaitForFrame(10.0))
+            break;  // done, or a hung worker: the test fails, never the run
         TheoraVideoFrame* frame = clip.GetNextFrame();
         for (int i = 0; !frame && i < 8; ++i) {
             manager.Update(step);
