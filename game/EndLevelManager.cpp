@@ -352,8 +352,9 @@ void EndLevelManager::ShowResult(GameField& field)
     }
     field.KillController("LetterText");
     g_GameInfo.needCollectArtefact = false;
+    // The calendar is gathered after the last bonus level of the level table (the 60th of the full game's).
     if (g_GameInfo.GetPlayBonusLevel())
-        g_GameInfo.needCollectArtefact = player.bonusLevel == 59;
+        g_GameInfo.needCollectArtefact = player.bonusLevel == g_GameInfo.getLastBonusLevel();
     else
         g_GameInfo.needCollectArtefact = player.level == 1 && !field._challengePlay;
     if (field._challengeMet) {

@@ -85,10 +85,11 @@ void GameField::Construct()
         effect->Reset();
         return effect;
     });
-    Square::SetEffectRelease([](ParticleEffect* effect, bool stop) {
+    Square::SetEffectRelease([](ParticleEffect* effect, bool stop, bool owned) {
         if (stop)
             effect->Stop();
-        delete effect;
+        if (owned)
+            delete effect;
     });
     // The field sets the mixer for play; the scripts that open a field put the player's volumes back.
     _effects->SetVolumes(0, 30);
@@ -211,6 +212,9 @@ bool GameField::LoadLevel(const std::string& name)
         _slotX = pictures.slotX;
         _slotY = pictures.slotY;
         _slotTexture = pictures.slotTexture;
+        // The calendar of the bonus levels flies on from where it is assembled: the slot.
+        _calendarX = _slotX;
+        _calendarY = _slotY;
         _board._guaranteedMoveCells.clear();
         _board.ClearSquares();
         BuildField();

@@ -474,6 +474,7 @@ private:
     void DrawOrnaments();
     void DrawMovesCounter();
     void DrawCollectedPieces();
+    void DrawSandStorms();
     void DrawPointers();
     RectangleTexture* PointerTexture();
     void DrawAmuletLight();

@@ -115,7 +115,7 @@ void GameField::DefuseTimeBombs()
         square->_wobble = FloatPoint();
         square->_wobbleDirX = 0;
         square->_wobbleDirY = 0;
-        Square::ReleaseEffect(square->_effect, true);
+        Square::StopFuse(square->_effect);
         square->_effect = nullptr;
     }
     _effects->StopTrack("TimeBombBurn");

@@ -175,7 +175,8 @@ void GameField::Draw()
     if (_helpView)
         SetAlpha(int(_helpFade * 255.0f));
     DrawCollectedPieces();
-    // The field's particle effects (fuses, the amulet's light) are drawn by the widget tree right after.
+    DrawSandStorms();
+    // The field's other particle effects (fuses, the amulet's light) are drawn by the widget tree right after.
     DrawPointers();
     DrawAmuletLight();
     DrawAmuletTip();
@@ -197,6 +198,15 @@ void GameField::Draw()
     DrawToolTips();
     Additive(false);
     SetAlpha(255);
+}
+
+// A sand storm's look is its own particle effect, which its square keeps (and updates) while it stands; it
+// is drawn with the field's particles.
+void GameField::DrawSandStorms()
+{
+    for (const auto& square : _board.Squares())
+        if (square->_stormEffect)
+            square->_stormEffect->Draw();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -454,7 +454,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         AddAchievement(kAchTimeBombExploded, 1);
         _effects->Particle("SunExplode", x * size + ox + 20, y * size + oy + 5);
         _effects->ObjectBreaks(x * size + ox + 20, y * size + oy + 5, 2);
-        Square::ReleaseEffect(s->_effect, true);
+        Square::StopFuse(s->_effect);
         s->_effect = nullptr;
         PlaySample("TimeBombBreak");
     }

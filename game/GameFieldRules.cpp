@@ -385,7 +385,7 @@ void GameField::GrowSand()
     square->_hasTimeBomb = false;
     square->_isSandstorm = false;
     PlaySample("SandInc");
-    Square::ReleaseEffect(square->_effect, true);
+    Square::StopFuse(square->_effect);
     square->_effect = nullptr;
     _effects->Particle("SandAppear", cell.x * _board._cellSize + _board._originX + 20,
                        cell.y * _board._cellSize + _board._originY + 20);

@@ -17,7 +17,13 @@ int Square::RandomWobbleSpeed()
 void Square::ReleaseEffect(ParticleEffect* effect, bool stop)
 {
     if (effect && g_EffectRelease)
-        g_EffectRelease(effect, stop);
+        g_EffectRelease(effect, stop, true);
+}
+
+void Square::StopFuse(ParticleEffect* fuse)
+{
+    if (fuse && g_EffectRelease)
+        g_EffectRelease(fuse, true, false);
 }
 
 Square::Square(int x, int y, float posX, float posY, int kind)
@@ -115,7 +121,7 @@ void Square::FinishJump()
 
 void Square::ReleaseEffects()
 {
-    ReleaseEffect(_effect, false);
+    StopFuse(_effect);
     _effect = nullptr;
     if (_ownsStormEffect && _stormEffect) {
         ReleaseEffect(_stormEffect, true);

@@ -45,10 +45,13 @@ public:
     void Update(float seconds, float frameTime);
 
     // How attached particle effects are let go; the field installs the particle system's release. Without
-    // one the pointers are only forgotten (the model never owns effects itself).
-    using EffectRelease = void (*)(ParticleEffect* effect, bool stop);
+    // one the pointers are only forgotten (the model never owns effects itself). A sand storm's effect
+    // belongs to its square (`owned`: stopped when asked, then deleted); a time bomb's fuse runs in the
+    // field's own effect list, so letting it go stops it and the list drops it once its sparks are out.
+    using EffectRelease = void (*)(ParticleEffect* effect, bool stop, bool owned);
     static void SetEffectRelease(EffectRelease release);
     static void ReleaseEffect(ParticleEffect* effect, bool stop);
+    static void StopFuse(ParticleEffect* fuse);
 
     // Idle wobble speed of one axis: -10..9.
     static int RandomWobbleSpeed();

@@ -116,6 +116,9 @@ public:
     // --- level numbering and progress (the active player) ---
     int getLevelNumber(int stage, int level);
     int getCurrentLevelNumber();
+    // The number (from 0) of the last bonus level of the stage table: 59 in a table of sixty bonus levels,
+    // and when no table holds a bonus stage.
+    int getLastBonusLevel() const;
     std::string getLevelFileName(bool bonus);
     void CompleteLevel();
     void CompleteLevelFromMap();

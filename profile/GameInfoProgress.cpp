@@ -29,6 +29,15 @@ int GameInfo::getLevelNumber(int stage, int level)
     return sum == 0 ? 1 : sum;
 }
 
+int GameInfo::getLastBonusLevel() const
+{
+    constexpr int kBonusStage = 8;
+    constexpr int kTableLastBonusLevel = 59;
+    if (int(_stages.size()) <= kBonusStage || _stages[kBonusStage].levels.empty())
+        return kTableLastBonusLevel;
+    return int(_stages[kBonusStage].levels.size()) - 1;
+}
+
 int GameInfo::getCurrentLevelNumber()
 {
     const PlayerInfo& player = getActivePlayer();

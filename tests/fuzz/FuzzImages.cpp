@@ -50,10 +50,13 @@ FUZZ_TARGET(dds)
 
 // A picture's ".alphamap" beside it. The first four bytes give the picture's size, any the format's 16-bit
 // sizes allow, and the fifth the mask's cell size; the mask is asked about a spread of points over it and
-// past its edges, and read again for the doubled picture.
+// past its edges. The same file is read again for a "@2x" picture of that size, as the game reads one (the
+// plain mask spread over the doubled picture), when its cells are no more than a large picture's pixels:
+// that read costs one step a cell, as many as the picture has.
 FUZZ_TARGET(hitmask)
 {
     constexpr std::size_t kHeader = 5;
+    constexpr long kMostDoubledCells = 1L << 24;
     if (size < kHeader)
         return;
     const int width = data[0] | data[1] << 8;
@@ -67,12 +70,15 @@ FUZZ_TARGET(hitmask)
         for (int j = -1; j <= kProbes; ++j)
             mask.IsSolid(i * width / kProbes, j * height / kProbes, width);
     mask.IsSolid(width - 1, height - 1, width);
+    const int cell = mask.GetCellSize();
+    if (long((width + cell - 1) / cell) * long((height + cell - 1) / cell) > kMostDoubledCells)
+        return;
     HitMask doubled;
     doubled.SetCellSize(data[4]);
-    doubled.Load(Fuzz::WriteInput("mask@2x.alphamap", data + kHeader, size - kHeader), width * 2, height * 2,
-                 2.0f, 2.0f);
-    doubled.IsSolid(width, height, width * 2);
-    doubled.IsSolid(width * 2 - 1, height * 2 - 1, width * 2);
+    doubled.Load(Fuzz::WriteInput("mask@2x.alphamap", data + kHeader, size - kHeader), width, height, 1.0f, 1.0f);
+    for (int i = -1; i <= kProbes; ++i)
+        doubled.IsSolid(i * width / kProbes, i * height / kProbes, width);
+    doubled.IsSolid(width - 1, height - 1, width);
 }
 
 // A tar pack mapped as the game maps one (kept out of the working folder, whose packs the game maps

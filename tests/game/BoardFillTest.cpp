@@ -189,9 +189,9 @@ std::map<std::pair<int, int>, int> FixedSquares(const GameBoard& board)
 }
 
 int g_Released = 0;
-void CountRelease(ParticleEffect*, bool)
+void CountRelease(ParticleEffect*, bool, bool owned)
 {
-    ++g_Released;
+    g_Released += owned ? 1 : 0;
 }
 }
 

@@ -256,6 +256,65 @@ TEST_F(EndLevelManagerTest, ALostLevelNamesWhatLostIt)
     }
 }
 
+// A won level's end decides whether the stage's artefact is gathered: after the last level of a stage (the
+// player has moved on to the next stage's first level) unless it was a challenge, and after the last bonus
+// level of the level table, whatever the number of bonus levels it holds.
+TEST_F(EndLevelManagerTest, TheArtefactIsGatheredAfterAStagesLastLevelAndTheLastBonusLevel)
+{
+    // A table of two stages and a bonus stage of three levels.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(_folder);
+    {
+        std::ofstream map(_folder / "LevelMap.xml");
+        map << "<LevelMap>";
+        for (int stage = 1; stage <= 9; ++stage) {
+            map << "<Stage name=\"S" << stage << "\" x_t=\"0\" y_t=\"0\">";
+            for (int level = 1; level <= (stage == 9 ? 3 : stage <= 2 ? 2 : 0); ++level)
+                map << "<Level name=\"l\" x=\"0\" y=\"0\" size=\"1\"/>";
+            map << "</Stage>";
+        }
+        map << "</LevelMap>";
+    }
+    std::ofstream(_folder / "Level.xml") << "<Levels/>";
+    g_GameInfo.LoadLevelMap();
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(g_GameInfo.getLastBonusLevel(), 2);
+
+    struct Case {
+        bool bonus;
+        int bonusLevel;
+        int playerLevel;  // after the completion
+        bool challenge;
+        bool gathered;
+    } const cases[] = {
+        {false, 0, 1, false, true},
+        {false, 0, 2, false, false},
+        {false, 0, 1, true, false},
+        {true, 2, 1, false, true},
+        {true, 1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bonus) + " " + std::to_string(c.bonusLevel) + " " + std::to_string(c.playerLevel));
+        Level(100.0f, 50.0f, 100);
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player.level = c.playerLevel;
+        player.bonusLevel = c.bonusLevel;
+        g_GameInfo.SetPlayBonusLevel(c.bonus);
+        _field->_challengePlay = c.challenge;
+        g_ControllerManager.addController(new EndLevelManager(*_field, false));
+        Run(60);
+        _field->MouseDown(GamePoint(400, 300));
+        Run(3);
+        EXPECT_EQ(g_GameInfo.getNeedCollectArtefact(), c.gathered);
+    }
+    g_GameInfo.SetPlayBonusLevel(false);
+    // The other tests run without a table.
+    std::filesystem::current_path(_folder);
+    std::ofstream(_folder / "LevelMap.xml") << "<LevelMap/>";
+    g_GameInfo.LoadLevelMap();
+    std::filesystem::current_path(previous);
+}
+
 TEST_F(EndLevelManagerTest, ArtefactFlashRisesAndComesBackToRest)
 {
     float flash = 2.0f;

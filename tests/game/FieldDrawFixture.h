@@ -26,7 +26,10 @@
 #include "render/ResourceManagerImpl.h"
 #include "log/HtmlLog.h"
 #include "support/OffscreenWindow.h"
+#include "gui/EffectList.h"
 #include "gui/GuiHost.h"
+#include "gui/ParticleEffectRunner.h"
+#include "render/ParticleEffectLibrary.h"
 #include "widgets/FormattedText.h"
 #include "widgets/ToolTips.h"
 

@@ -29,6 +29,59 @@ TEST_F(FieldDrawPixelTest, DemoFieldShowsBoardFrameAndDisplay)
     EXPECT_GT(Channel(dynamite, 16), Channel(dynamite, 8) + 60) << std::hex << dynamite;
 }
 
+// A time bomb's fuse burns in the field's own effect list: when the bomb leaves with its square, the fuse is
+// stopped there and dies out with its sparks (the square never owned it, so it never deletes it).
+TEST_F(FieldDrawPixelTest, ABombsFuseStopsInTheFieldsListWhenTheBombLeaves)
+{
+    ASSERT_TRUE(g_ParticleEffectLibrary.Load("fx/field.xml"));
+    SetEffectMaker(&MakeParticleEffect);
+    Build({"0 1 2", "1 2 0"});
+    Square* bomb = _field->Board().GetSquare(1, 0);
+    bomb->_hasTimeBomb = true;
+    bomb->_timeBombTime = 30.0f;
+    Frame();
+    const EffectList& list = *_field->GetEffects();
+    ASSERT_EQ(list.Size(), 1u);
+    ASSERT_NE(bomb->_effect, nullptr);
+    const IEffect* fuse = list.Effects().front();
+    _field->Board().ClearSquares();
+    ASSERT_EQ(list.Size(), 1u) << "the list still runs the fuse";
+    for (int frame = 0; frame < 120 && !fuse->IsFinished(); ++frame)
+        list.Effects().front()->Update(1.0f / 30.0f);
+    EXPECT_TRUE(fuse->IsFinished()) << "stopped: its sparks die out";
+    SetEffectMaker(nullptr);
+    g_ParticleEffectLibrary.Clear();
+}
+
+// A sand storm is drawn by its own effect, whirling over its cell (the board draws nothing for the kind).
+TEST_F(FieldDrawPixelTest, ASandStormWhirlsOverItsCell)
+{
+    ASSERT_TRUE(g_ParticleEffectLibrary.Load("fx/field.xml"));
+    Build({"0 1 2", "1 233 0", "2 0 1"}, 3);  // England's grey cells
+    Square* storm = _field->Board().GetSquare(1, 1);
+    storm->_isSandstorm = true;
+    storm->_isSand = true;
+    const GameBoard& board = _field->Board();
+    const int cx = board._originX + 60, cy = board._originY + 60;
+    auto* effect = new ParticleEffect(g_ParticleEffectLibrary.Find("SandStorm"));
+    effect->SetPositionXY(float(cx), float(cy));
+    effect->Reset();
+    storm->_stormEffect = effect;
+    for (int i = 0; i < 30; ++i)
+        effect->Update(1.0f / 30.0f);
+    Frame();
+    Shot("sand_storm");
+    int sandy = 0;
+    for (int dy = -16; dy <= 16; dy += 4)
+        for (int dx = -16; dx <= 16; dx += 4) {
+            const D3DCOLOR c = At(cx + dx, cy + dy);
+            sandy += Channel(c, 16) > Channel(c, 0) + 40 ? 1 : 0;
+        }
+    EXPECT_GT(sandy, 5) << "sand-coloured points over the storm's cell";
+    _field->Board().ClearSquares();
+    g_ParticleEffectLibrary.Clear();
+}
+
 } // namespace
 
 namespace {

@@ -513,7 +513,7 @@ TEST_F(GameFieldTest, DemoLevelPlaysToRestAfterEveryMove)
     std::filesystem::current_path(ORVANTHE_DEMO_DIR);
     // The stage table tells where the level's artefact pieces start.
     g_GameInfo.LoadLevelMap();
-    const bool loaded = _field->LoadLevel("obstacles_3.1");
+    const bool loaded = _field->LoadLevel("lvl_3.1");
     std::filesystem::current_path(previous);
     ASSERT_TRUE(loaded);
     _field->AcceptMessage(Message("Start"));

@@ -1,8 +1,9 @@
-// The journey as the game itself leads through it: the last level of a country won on the map brings the
-// story pages and the way back to the map; the last level of the demo's last country brings that country's
-// video, which hands over to the closing scene of the layer "zlastMultScene", and the scene folds the video
-// back over the map. With ORVANTHE_TEST_SCREENSHOTS set to a folder the story page and the scene are saved
-// there as "journey-*.png".
+// The journey as the game itself leads through it: the last level of a country won on the map gathers the
+// country's artefact and shows its stone on the artifact screen, then brings the next country's story page
+// and the way back to the map; the last level of the demo's last country brings that country's video, which
+// hands over to the closing scene of the layer "zlastMultScene", and the scene folds the video back over
+// the map, where a new journey begins. With ORVANTHE_TEST_SCREENSHOTS set to a folder the story page and
+// the scene are saved there as "journey-*.png".
 #include "support/DemoSession.h"
 #include "support/FieldMoves.h"
 #include "support/DemoSteps.h"
@@ -35,6 +36,15 @@ LastMultScene* Scene(Driver& d)
 
 using DemoTest::SaveScreenshot;
 
+// The country's artefact is gathered and its stone shown; the player leaves the artifact screen.
+void StageEnd(DemoTest::DemoSession& session)
+{
+    session.WaitFor("the artifact screen shows the country's stone", [](Driver& d) { return d.TopLayer() == "Artifact"; },
+                    30)
+        .Wait(1.0)
+        .Do("back", DemoTest::LeaveTheArtefacts);
+}
+
 // The player stands on a country's last level (the demo's countries have three each).
 void StandOnLastLevel(int stage)
 {
@@ -58,21 +68,19 @@ TEST(DemoJourney, ACountryWonBringsTheStoryAndTheLastOneTheVideoAndItsClosingSce
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp);
     WinLevelFromTheMap(session);
+    StageEnd(session);
     session
-        .WaitFor("the story continues with the page after the first country",
+        .WaitFor("the story continues with Italy's page",
                  [](Driver& d) { return d.TopLayer() == "Story" && Story(d) && Story(d)->GetCurrent() == 1; })
-        .Do("Italy is open", [](Driver&) { EXPECT_EQ(g_GameInfo.getActivePlayer().maxStage, 2); });
-    for (int page = 1; page < 3; ++page) {
-        session
-            .WaitFor("the page has appeared",
-                     [page](Driver& d) { return Story(d)->GetCurrent() == page && Story(d)->Page(page).IsAppeared(); })
-            .Do("picture of the page", [page](Driver&) { SaveScreenshot("journey-story" + std::to_string(page) + ".png"); })
-            .Do("click to continue", [](Driver& d) { d.Click(400, 300); });
-    }
+        .Do("Italy is open", [](Driver&) { EXPECT_EQ(g_GameInfo.getActivePlayer().maxStage, 2); })
+        .WaitFor("the page has appeared", [](Driver& d) { return Story(d)->Page(1).IsAppeared(); })
+        .Do("picture of the page", [](Driver&) { SaveScreenshot("journey-story1.png"); })
+        .Do("click to continue", [](Driver& d) { d.Click(400, 300); });
     session.WaitFor("back on the map", MapIsUp)
         .Do("no story is shown", [](Driver&) { EXPECT_FALSE(g_StoryPagesShown); })
-        .Do("the traveller reaches Italy's last level", [](Driver&) { StandOnLastLevel(2); });
+        .Do("the traveller reaches England's last level", [](Driver&) { StandOnLastLevel(3); });
     WinLevelFromTheMap(session);
+    StageEnd(session);
     session
         .WaitFor("the last country's video grows over the map",
                  [](Driver& d) { return d.TopLayer() == "zlastMultScene" && WorldMap(d)->_videoExpanded; }, 10)
@@ -86,15 +94,18 @@ TEST(DemoJourney, ACountryWonBringsTheStoryAndTheLastOneTheVideoAndItsClosingSce
                  [](Driver& d) { return Scene(d)->Order().empty() && !Scene(d)->Pieces().empty(); }, 20)
         .Do("picture of the burst", [](Driver&) { SaveScreenshot("journey-burst.png"); })
         .WaitFor("the scene ends", [](Driver& d) { return Scene(d)->IsIdle(); }, 20)
-        .WaitFor("the video folds back and the map is up again", MapIsUp, 20)
+        .WaitFor("the video folds back over the map",
+                 [](Driver& d) { return d.TopLayer() == "Map" || d.TopLayer() == "NewJourney"; }, 20)
         .Do("the map has the audio focus and its video is folded", [](Driver& d) {
             EXPECT_TRUE(WorldMap(d)->_audioFocus);
             EXPECT_FALSE(WorldMap(d)->_videoExpanded);
         })
-        .Do("press Play after the journey", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
-        .WaitFor("the journey's last level is played again", [](Driver& d) {
+        .WaitFor("a new journey is told over the map", [](Driver& d) { return d.TopLayer() == "NewJourney"; }, 10)
+        .WaitFor("close its window", DemoTest::CloseMapWindow("NewJourney"), 15)
+        .Do("press Play on the new journey", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the journey begins again with its first level", [](Driver& d) {
             const PlayerInfo& player = g_GameInfo.getActivePlayer();
-            return DemoTest::Ready(d) && player.stage == 2 && player.level == 3;
+            return DemoTest::Ready(d) && player.stage == 1 && player.level == 1 && player.cycle == 2;
         }, 20);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();

@@ -1,21 +1,28 @@
 // A new player's whole campaign in the real game, only through input a player gives (clicks on widgets,
-// typed text, keys), from an empty data folder to the final cut-scene and the quit button, then a restart
-// on the same folders. With ORVANTHE_TEST_SCREENSHOTS set to a folder the screens on the way are saved
-// there as "playthrough-*.png".
+// typed text, keys), from an empty data folder through the three countries (each stage's end gathering its
+// artefact and lighting a stone of the ring), the challenge tutorial, an obstacle level, the final
+// cut-scene and the new journey to the quit button, then a restart on the same folders. With
+// ORVANTHE_TEST_SCREENSHOTS set to a folder the screens on the way are saved there as "playthrough-*.png".
 #include "support/DemoSession.h"
 #include "support/DemoSteps.h"
 #include "support/FieldMoves.h"
 
+#include "game/EndLevelManager.h"
+#include "gui/ControllerManager.h"
 #include "map/Map.h"
 #include "map/PickModeDynamicPanel.h"
+#include "menu/ArtifactScreen.h"
+#include "menu/MenuScene.h"
 #include "menu/ProfileButton.h"
 #include "profile/GameInfo.h"
 #include "screens/Help.h"
 #include "screens/History.h"
 #include "screens/LastMultScene.h"
+#include "widgets/MessageWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -24,6 +31,10 @@ using DemoTest::Driver;
 using DemoTest::MapIsUp;
 using DemoTest::SaveScreenshot;
 using DemoTest::TopIs;
+using DemoTest::Artefacts;
+using DemoTest::CloseMapWindow;
+using DemoTest::LeaveTheArtefacts;
+using DemoTest::StonesOn;
 using DemoTest::WorldMap;
 
 const char* const kName = "Marigold";  // the players' field takes it whole
@@ -76,6 +87,38 @@ void BackOnTheMap(DemoTest::DemoSession& session)
     session.WaitFor("back on the map", MapIsUp)
         .WaitFor("the flag stands still", [](Driver& d) { return !WorldMap(d)->_flagMoving; }, 15);
 }
+
+// The last level of a stage is left from its result page: the field gathers the stage's artefact over it,
+// the artifact screen takes over and the stage's stone appears on the ring; the player goes back.
+void StageEnd(DemoTest::DemoSession& session, int stones, const std::string& picture)
+{
+    session
+        .WaitFor("the field gathers the stage's artefact", [](Driver&) { return ArtefactCollecting::s_current != nullptr; },
+                 10)
+        .Wait(3)
+        .Do("picture of the collection", [picture](Driver&) { SaveScreenshot("playthrough-" + picture + "-collect.png"); })
+        .WaitFor("the artifact screen takes over", TopIs("Artifact"), 20)
+        .WaitFor("the ring shows the new stone", [stones](Driver& d) { return StonesOn(d, "Artifact") == stones; }, 20)
+        .Wait(1)
+        .Do("picture of the stone", [picture](Driver&) { SaveScreenshot("playthrough-" + picture + "-stone.png"); })
+        .Do("back", LeaveTheArtefacts);
+}
+
+// The story page of the country to come, then the map.
+void StoryPage(DemoTest::DemoSession& session, int page)
+{
+    session
+        .WaitFor("the story goes on with the next country's page",
+                 [page](Driver& d) {
+                     return d.TopLayer() == "Story" && Story(d) && Story(d)->GetCurrent() == page &&
+                            Story(d)->Page(page).IsAppeared();
+                 },
+                 30)
+        .Do("picture of the page", [page](Driver&) { SaveScreenshot("playthrough-story" + std::to_string(page) + ".png"); })
+        .Do("click to go on", [](Driver& d) { d.Click(400, 300); });
+    BackOnTheMap(session);
+}
+
 
 TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
 {
@@ -184,17 +227,64 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
         .Do("back to the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("BonusLevels", "Exit")); })
         .WaitFor("the map again", MapIsUp);
 
-    // The second level won this time; the first level's challenge opens. From here on the levels are won
-    // with the field's quick win, played out they would take the test past its few minutes; the first
-    // level, the bonus level and the challenge above and below are played with real moves.
+    // The second level won this time; the challenges open. From here on most levels are won with the
+    // field's quick win, played out they would take the test past its few minutes; the first level, the
+    // bonus level, the challenge and England's first level are played with real moves.
     DemoTest::WinLevelFromTheMap(session);
     BackOnTheMap(session);
-    session.Do("the third level is open", [](Driver&) { EXPECT_EQ(Player().maxLevel, 3); })
+    session.Do("the third level is open", [](Driver&) { EXPECT_EQ(Player().maxLevel, 3); });
+
+    // The third level, with a look at the help on the way; the country won gathers its artefact, and the
+    // story goes on with Italy.
+    session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the third level takes moves", DemoTest::Ready, 30)
+        .Do("Play starts the level the flag stands on", [](Driver& d) {
+            EXPECT_EQ(DemoTest::Field(d)->_stage, 1);
+            EXPECT_EQ(DemoTest::Field(d)->_level, 3);
+        })
+        .Do("press Help", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Field", "z_FieldHelp")); })
+        .WaitFor("the help plays its demonstrations", [](Driver& d) {
+            auto* help = dynamic_cast<Help::Help*>(d.FindWidget("HelpScreen", "Help"));
+            return d.TopLayer() == "HelpScreen" && help && help->IsRunning() && help->Time() > 2.0f;
+        }, 15)
+        .Do("picture of the help", [](Driver&) { SaveScreenshot("playthrough-help.png"); })
+        .WaitFor("the debris of the collecting demonstration is carried off at the bottom",
+                 [](Driver&) { return !g_ControllerManager.IsExist("pole2_MusorDestroyer"); }, 10)
+        .Do("press Back", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("HelpScreen", "z_HelpBack")); });
+    DemoTest::QuickWinTheLevel(session);
+    StageEnd(session, 1, "wildwest");
+    StoryPage(session, 1);
+    session.Do("Italy is open", [](Driver&) { EXPECT_EQ(Player().maxStage, 2); });
+
+    // Italy's three levels; its artefact, then England's page.
+    for (int level = 1; level <= 3; ++level) {
+        DemoTest::WinLevelFromTheMap(session);
+        if (level < 3)
+            BackOnTheMap(session);
+    }
+    StageEnd(session, 2, "italy");
+    StoryPage(session, 2);
+
+    // England's first level starts the challenge tutorial: its window, then the hint at the first level,
+    // whose challenge is taken and won; the hint then shows the country's ticket.
+    session.WaitFor("the map tells of challenges", TopIs("ChallengeTutorial"), 15)
+        .Wait(0.5)
+        .Do("picture of the tutorial", [](Driver&) { SaveScreenshot("playthrough-tutorial.png"); })
+        .WaitFor("close the window", CloseMapWindow("ChallengeTutorial"), 15)
+        .WaitFor("the hint points at the first level", [](Driver& d) {
+            return MapIsUp(d) && Player().isShownChallengeTip == 2 && WorldMap(d)->_items._challengeHint.IsVisible();
+        }, 10)
+        .Wait(1)
+        .Do("picture of the hint", [](Driver&) { SaveScreenshot("playthrough-tutorial-hint.png"); })
         .Do("click the first level, done", [](Driver& d) { d.ClickGamePoint(DemoTest::kFirstPoint); })
         .WaitFor("the challenge choice opens", [](Driver& d) {
             return d.TopLayer() == "TakeChallenge" && Choice(d) && Choice(d)->GetState() == GUI::DynamicPanel::kOpen;
         }, 10)
-        .Do("picture of the choice", [](Driver&) { SaveScreenshot("playthrough-choice.png"); })
+        .Wait(1.5)
+        .Do("the arrow points at the challenge", [](Driver&) {
+            EXPECT_EQ(Player().isShownChallengeTip, 3);
+            SaveScreenshot("playthrough-choice.png");
+        })
         .WaitFor("take the challenge", DemoTest::PressOnTheChoice("z_Take"), 20)
         .WaitFor("the challenge takes moves", DemoTest::Ready, 30)
         .Do("it is the moves challenge", [](Driver& d) { EXPECT_EQ(DemoTest::Field(d)->_challengeMode, 2); })
@@ -208,44 +298,34 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
             EXPECT_EQ(Player().challenges.at(0), 2);
         })
         .WaitFor("the Ok button shows", [](Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); }, 30)
-        .Do("Ok", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Ok")); });
-    BackOnTheMap(session);
-
-    // The third level, with a look at the help on the way; the country won brings the story.
-    session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
-        .WaitFor("the third level takes moves", DemoTest::Ready, 30)
-        .Do("Play starts the level the flag stands on, not the challenge's", [](Driver& d) {
-            EXPECT_EQ(DemoTest::Field(d)->_stage, 1);
-            EXPECT_EQ(DemoTest::Field(d)->_level, 3);
+        .Do("Ok", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Ok")); })
+        .WaitFor("the hint shows the country's ticket and its window comes", TopIs("ChallengeTutorialEnding"), 20)
+        .Wait(0.5)
+        .Do("picture of the ending", [](Driver&) {
+            EXPECT_EQ(Player().isShownChallengeTip, 4);
+            SaveScreenshot("playthrough-tutorial-ending.png");
         })
-        .Do("press Help", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Field", "z_FieldHelp")); })
-        .WaitFor("the help plays its demonstrations", [](Driver& d) {
-            auto* help = dynamic_cast<Help::Help*>(d.FindWidget("HelpScreen", "Help"));
-            return d.TopLayer() == "HelpScreen" && help && help->IsRunning() && help->Time() > 2.0f;
-        }, 15)
-        .Do("picture of the help", [](Driver&) { SaveScreenshot("playthrough-help.png"); })
-        .Do("press Back", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("HelpScreen", "z_HelpBack")); });
-    DemoTest::QuickWinTheLevel(session);
-    session
-        .WaitFor("the story goes on with the page after the first country",
-                 [](Driver& d) { return d.TopLayer() == "Story" && Story(d) && Story(d)->GetCurrent() == 1; }, 30)
-        .Do("Italy is open", [](Driver&) { EXPECT_EQ(Player().maxStage, 2); });
-    for (int page = 1; page < 3; ++page) {
-        session
-            .WaitFor("the page has appeared",
-                     [page](Driver& d) { return Story(d)->GetCurrent() == page && Story(d)->Page(page).IsAppeared(); })
-            .Do("picture of the page",
-                [page](Driver&) { SaveScreenshot("playthrough-story" + std::to_string(page) + ".png"); })
-            .Do("click to go on", [](Driver& d) { d.Click(400, 300); });
-    }
+        .WaitFor("close the window", CloseMapWindow("ChallengeTutorialEnding"), 15);
     BackOnTheMap(session);
 
-    // Italy's three levels: the last brings its video and the final cut-scene.
-    for (int level = 1; level <= 3; ++level) {
-        DemoTest::WinLevelFromTheMap(session);
-        if (level < 3)
-            BackOnTheMap(session);
-    }
+    // England's first level, its obstacles played out with real moves.
+    session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("England's first level takes moves", DemoTest::Ready, 30)
+        .Do("picture of England's field", [](Driver& d) {
+            EXPECT_EQ(DemoTest::Field(d)->_stage, 3);
+            EXPECT_EQ(DemoTest::Field(d)->_level, 1);
+            SaveScreenshot("playthrough-england.png");
+        })
+        .WaitFor("the obstacle level is won", DemoTest::PlayUntil(TopIs("Statistics")), 400)
+        .WaitFor("the result page opens", DemoTest::ResultPageOpen, 15)
+        .Do("leave the result", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); });
+    BackOnTheMap(session);
+
+    // England's last two levels; its artefact, then its video and the final cut-scene, and a new journey.
+    DemoTest::WinLevelFromTheMap(session);
+    BackOnTheMap(session);
+    DemoTest::WinLevelFromTheMap(session);
+    StageEnd(session, 3, "england");
     session
         .WaitFor("the last country's video grows over the map",
                  [](Driver& d) { return d.TopLayer() == "zlastMultScene" && WorldMap(d)->_videoExpanded; }, 30)
@@ -255,13 +335,22 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
                  [](Driver& d) { return Scene(d)->Order().empty() && !Scene(d)->Pieces().empty(); }, 30)
         .Do("picture of the cut-scene", [](Driver&) { SaveScreenshot("playthrough-finale.png"); })
         .WaitFor("the scene ends", [](Driver& d) { return Scene(d)->IsIdle(); }, 30)
-        .WaitFor("the map is up again", MapIsUp, 30)
-        .Do("the journey is done", [](Driver& d) {
-            EXPECT_EQ(Player().maxStage, 3);
-            EXPECT_EQ(WorldMap(d)->_items._routePoints.Country(1).points[2].state, 2);
+        .WaitFor("the new journey is told", TopIs("NewJourney"), 30)
+        .Do("the journey is done", [](Driver&) {
+            EXPECT_EQ(Player().maxStage, 4);
+            EXPECT_EQ(Player().cycle, 2);
+            SaveScreenshot("playthrough-new-journey.png");
         })
+        .WaitFor("close the window", CloseMapWindow("NewJourney"), 15)
+        .WaitFor("every point of the map bursts as the progress goes", [](Driver& d) {
+            return MapIsUp(d) && Player().maxStage == 1 && Player().maxLevel == 1 && !Player().win;
+        }, 10)
+        .Wait(1)
+        .Do("picture of the new journey's map", [](Driver&) { SaveScreenshot("playthrough-map-anew.png"); })
+        .Wait(3)
         .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("the menu again", TopIs("Menu"))
+        .Do("the menu's ring shows every stone of a journey done", [](Driver& d) { EXPECT_EQ(StonesOn(d, "Menu"), 8); })
 
         // The extras, then the game's own way out.
         .Do("press Extras", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "ExtrasButton")); })
@@ -276,12 +365,14 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
     session.ExpectNoErrorLines();
     EXPECT_NE(session.Log().find("Application shutdown!"), std::string::npos);
 
-    // A second start on the same folders: the same player, the journey done, the options kept.
+    // A second start on the same folders: the same player on a new journey, the first level's challenge
+    // star and the options kept.
     session.WaitFor("menu is up after the restart", TopIs("Menu"))
         .WaitFor("the player is greeted again", [](Driver& d) { return Greeting(d)->ShownName() == kName; }, 5)
         .Do("the progress and the options are kept", [](Driver&) {
             EXPECT_EQ(g_GameInfo.getName(), kName);
-            EXPECT_EQ(Player().maxStage, 3);
+            EXPECT_EQ(Player().cycle, 2);
+            EXPECT_EQ(Player().maxStage, 1);
             EXPECT_EQ(Player().challenges.at(0), 2);
             EXPECT_EQ(g_GameInfo.getMaxBonusLevel(), 1);
             EXPECT_LT(g_GameInfo.getMusicVolume(), 25);
@@ -290,12 +381,14 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp)
         .Wait(0.5)
-        .Do("both countries are done, with the first level's challenge star", [](Driver& d) {
+        .Do("the new journey starts in the first country, with the first level's challenge star", [](Driver& d) {
             Map::MapItems& items = WorldMap(d)->_items;
-            for (int country = 0; country < 2; ++country)
+            // After a journey the whole road stays shown.
+            for (int country = 0; country < 3; ++country)
                 for (int point = 0; point < 3; ++point)
                     EXPECT_EQ(items._routePoints.Country(country).points[size_t(point)].state, 2) << country << point;
             EXPECT_EQ(items._levelStars.Stars().at(0).state, 2);
+            EXPECT_EQ(WorldMap(d)->_flagPos, DemoTest::kFirstPoint);
             SaveScreenshot("playthrough-restart.png");
         });
     EXPECT_TRUE(session.Run());

@@ -192,8 +192,9 @@ TEST(ShellOpenUrl, OnlyWebAddressesAndExistingFilesReachTheOpener)
     ASSERT_TRUE(WaitForText(opened, "[https://example.com/a b]"));
     ASSERT_TRUE(WaitForText(opened, "[" + run.Root() + "/-rf]"));
     ASSERT_TRUE(WaitForText(opened, "[HTTP://example.com]"));
+    // Each link is its own process: they may finish in any order.
+    ASSERT_TRUE(WaitForText(opened, "[https://example.com/x;rm -rf ~]"));
     const std::string all = ReadFile(opened);
-    EXPECT_NE(all.find("[https://example.com/x;rm -rf ~]"), std::string::npos);
     EXPECT_EQ(all.find("passwd"), std::string::npos);
     EXPECT_EQ(all.find("wrong"), std::string::npos);
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4);

@@ -9,7 +9,10 @@
 #include "gui/GUIManager.h"
 #include "gui/Message.h"
 #include "map/Map.h"
+#include "menu/ArtifactScreen.h"
+#include "menu/MenuScene.h"
 #include "render/RenderDevice.h"
+#include "widgets/MessageWindow.h"
 #include "widgets/StaticText.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +24,8 @@
 namespace DemoTest {
 
 // The demo's first two level points ("LevelMap.xml").
-const GamePoint kFirstPoint{140, 360};
-const GamePoint kSecondPoint{180, 380};
+const GamePoint kFirstPoint{300, 60};
+const GamePoint kSecondPoint{330, 160};
 // The first idol's first level item, once the idol is open: its jaw hangs from (98, 154) and the item's
 // caption is centred 88 to the right, 222 up.
 const GamePoint kFirstBonusItem{98 + 88, 154 + 222 + 5};
@@ -78,6 +81,54 @@ inline void WinLevelFromTheMap(DemoSession& session)
 {
     session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); });
     QuickWinTheLevel(session);
+}
+
+// Escape on the field asks before the level is given up; the player leaves it.
+inline void LeaveTheLevel(DemoSession& session)
+{
+    session.Do("Escape", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("the field asks first", TopIs("LeaveLevel"), 10)
+        .Do("leave", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("LeaveLevel", "Leave")); });
+}
+
+inline MainMenu::ArtifactScreen* Artefacts(Driver& d)
+{
+    return dynamic_cast<MainMenu::ArtifactScreen*>(d.FindWidget("Artifact", "4_artifact"));
+}
+
+// The artifact screen's way back, whichever of its two buttons answers now (both stand in one place).
+inline void LeaveTheArtefacts(Driver& d)
+{
+    EXPECT_TRUE(d.ClickWidget("Artifact", MainMenu::ArtifactScreen::IsAppearing() ? "BackWhileAppearing" : "Back"));
+}
+
+// The stones the calendar ring of a layer's scene shows (at rest or appearing); -1 without a scene.
+inline int StonesOn(Driver& d, const std::string& layer)
+{
+    auto* scene = dynamic_cast<MainMenu::MainMenu*>(d.FindWidget(layer, "1_MainMenu"));
+    if (!scene)
+        return -1;
+    int shown = 0;
+    for (const auto& entry : scene->Scene().calendar.Stones())
+        shown += entry.second.state == MainMenu::Shown || entry.second.state == MainMenu::Appearing ? 1 : 0;
+    return shown;
+}
+
+// A window the map opened (on a layer of the window's name) is closed with its OK button once it has
+// faded in; done when the layer has gone.
+inline DemoSession::Step CloseMapWindow(const std::string& name)
+{
+    auto last = std::make_shared<double>(-10.0);
+    return [=](Driver& d) {
+        if (d.TopLayer() != name)
+            return *last >= 0.0;
+        auto* window = dynamic_cast<MessageWindow*>(d.FindWidget(name, name));
+        if (window && window->GetColor().a == 255 && d.StepSeconds() - *last > 1.0) {
+            *last = d.StepSeconds();
+            PressOk(d, *window);
+        }
+        return false;
+    };
 }
 
 // The lost level's screen shows the title and the line of these text ids, each inside its 300-pixel panel.

@@ -49,9 +49,16 @@ Canvas Cut(const Canvas& full, int left, int top, int size)
 
 bool DrawDemoArtefacts(const std::string& gameFolder)
 {
+    // The first two stages' tablets, those of the five countries the demo's journey does not reach (the
+    // artifact screen shows them once every stone is lit), and the calendar of the bonus levels, ninth.
     const DemoArtefact artefacts[] = {
         {"italy", 5, Rgba{190, 150, 90, 255}, Rgba{230, 60, 40, 255}, 80},
         {"france", 6, Rgba{120, 140, 190, 255}, Rgba{250, 220, 80, 255}, 80},
+        {"china", 6, Rgba{200, 70, 60, 255}, Rgba{250, 210, 80, 255}, 80},
+        {"scandinavia", 6, Rgba{140, 170, 200, 255}, Rgba{240, 240, 250, 255}, 80},
+        {"japan", 6, Rgba{235, 225, 210, 255}, Rgba{200, 40, 50, 255}, 80},
+        {"greece", 6, Rgba{230, 230, 220, 255}, Rgba{60, 110, 200, 255}, 80},
+        {"africa", 6, Rgba{200, 140, 60, 255}, Rgba{90, 50, 30, 255}, 80},
         // The bonus levels' stone calendar, shown at half its size in the level's slot.
         {"calendar", 6, Rgba{150, 150, 140, 255}, Rgba{70, 170, 200, 255}, 120},
     };

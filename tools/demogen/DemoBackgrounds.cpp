@@ -9,6 +9,12 @@
 
 namespace {
 
+Rgba WithAlphaOf(Rgba colour, float alpha)
+{
+    colour.a = uint8_t(alpha);
+    return colour;
+}
+
 // A soft round blob: full colour in the middle, fading to nothing at the radius.
 Rgba Glow(Rgba colour, float distance, float radius)
 {
@@ -119,20 +125,37 @@ Canvas DuskSky()
     return canvas;
 }
 
-// A seamless band of clouds: its left and right edges match, so it scrolls without a seam.
-Canvas CloudsStrip()
+// A seamless band (its left and right edges match, so it scrolls without a seam): below a wavy top edge
+// (two waves of `waves` and `ripples` periods) down to `bottom`, from one colour at the top to the other,
+// soft at both edges.
+struct Band {
+    float top, wave, ripple, bottom;
+    int waves, ripples;
+    float phase;
+    Rgba high, low;
+    float highAlpha, lowAlpha, topSoftness;
+};
+
+Canvas SeamlessBand(const Band& b)
 {
     Canvas canvas(512, 96);
-    canvas.Shade([](int x, int y) {
+    canvas.Shade([&](int x, int y) {
         const float u = float(x) / 512.0f * 2.0f * 3.1415927f;
-        const float top = 40.0f + 14.0f * std::sin(3.0f * u) + 8.0f * std::sin(7.0f * u + 1.0f);
-        const float inside = (float(y) - top) / (86.0f - top);
+        const float top = b.top + b.wave * std::sin(float(b.waves) * u) + b.ripple * std::sin(float(b.ripples) * u + b.phase);
+        const float inside = (float(y) - top) / (b.bottom - top);
         if (inside < 0.0f || inside > 1.0f)
             return Rgba{0, 0, 0, 0};
-        const float edge = std::fmin(1.0f, inside * 4.0f) * std::fmin(1.0f, (1.0f - inside) * 3.0f);
-        return Mix(Rgba{255, 220, 200, uint8_t(220.0f * edge)}, Rgba{200, 150, 170, uint8_t(200.0f * edge)}, inside);
+        const float edge = std::fmin(1.0f, inside * b.topSoftness) * std::fmin(1.0f, (1.0f - inside) * 3.0f);
+        return Mix(WithAlphaOf(b.high, b.highAlpha * edge), WithAlphaOf(b.low, b.lowAlpha * edge), inside);
     });
     return canvas;
+}
+
+// The second stage's evening clouds.
+Canvas CloudsStrip()
+{
+    return SeamlessBand({40.0f, 14.0f, 8.0f, 86.0f, 3, 7, 1.0f, Rgba{255, 220, 200, 0}, Rgba{200, 150, 170, 0}, 220.0f,
+                         200.0f, 4.0f});
 }
 
 // A lantern on its chain; it swings about the chain's top.
@@ -196,6 +219,53 @@ Canvas Spear()
     return canvas;
 }
 
+// The third stage (England): a grey sky over a moor, a castle with a tower on the ridge.
+Canvas MoorSky()
+{
+    Canvas canvas(800, 600);
+    canvas.Shade([](int x, int y) {
+        const float hill = 450.0f + 22.0f * std::sin(float(x) * 0.007f + 0.5f) + 9.0f * std::sin(float(x) * 0.05f);
+        if (float(y) > hill)
+            return Mix(Rgba{70, 90, 70, 255}, Rgba{34, 46, 36, 255}, (float(y) - hill) / 150.0f);
+        return Mix(Rgba{110, 118, 130, 255}, Rgba{200, 204, 206, 255}, float(y) / 600.0f);
+    });
+    // The castle: a wall with battlements between two towers that rise above the board's top edge in the
+    // upper right corner, dark against the sky.
+    const Rgba stone{60, 62, 70, 255};
+    const auto battlements = [](float x, float top, float step) { return std::fmod(x, step) < step / 2 ? top : top + 8.0f; };
+    canvas.Fill(560, 50, 800, 470, [&](float x, float y) {
+        const bool wall = x >= 600.0f && x <= 725.0f && y >= battlements(x, 120.0f, 14.0f);
+        const bool left = x >= 575.0f && x <= 612.0f && y >= battlements(x, 96.0f, 10.0f);
+        const bool right = x >= 722.0f && x <= 770.0f && y >= battlements(x, 58.0f, 10.0f);
+        return wall || left || right;
+    }, stone);
+    // Lit windows.
+    canvas.Fill(560, 50, 800, 470, [](float x, float y) {
+        return (std::fabs(x - 593.0f) < 3.0f && y > 108.0f && y < 120.0f) ||
+               (std::fabs(x - 746.0f) < 3.0f && y > 76.0f && y < 90.0f) ||
+               (std::fabs(x - 746.0f) < 3.0f && y > 104.0f && y < 118.0f);
+    }, Rgba{250, 200, 100, 255});
+    return canvas;
+}
+
+// The grey fog that drifts along the third stage's moor.
+Canvas FogStrip()
+{
+    return SeamlessBand({36.0f, 12.0f, 6.0f, 90.0f, 2, 5, 2.0f, Rgba{230, 232, 236, 0}, Rgba{170, 175, 185, 0}, 190.0f,
+                         170.0f, 3.0f});
+}
+
+// A white banner with a red cross for the castle's tower.
+Canvas Banner()
+{
+    Canvas canvas(96, 48);
+    canvas.Shade([](int x, int y) {
+        const bool cross = std::abs(x - 47) < 7 || std::abs(y - 23) < 7;
+        return cross ? Rgba{200, 30, 40, 255} : Rgba{245, 245, 240, 255};
+    });
+    return canvas;
+}
+
 } // namespace
 
 bool DrawDemoBackgrounds(const std::string& gameFolder)
@@ -247,6 +317,9 @@ bool DrawDemoBackgrounds(const std::string& gameFolder)
         {"trap.png", Trap},
         {"trap_weight.png", TrapWeight},
         {"spear.png", Spear},
+        {"moor_sky.png", MoorSky},
+        {"fog_strip.png", FogStrip},
+        {"banner.png", Banner},
         {"pennant.png",
          [] {
              Canvas canvas(32, 16);

@@ -477,6 +477,13 @@ void Decorations(Sheet& s, int country, const Palette& p)
         Piece(s, 200, 280, 16, 176, p, 1);
         Piece(s, 280, 360, 16, 176, p, 1);
         s.Clear(260, 300, 16, 176);
+        // The torches burn in a niche of each column, where the field lights them: 43 and 41 pixels from
+        // the left and 97 from the bottom of the left and right column.
+        for (const float tx : {243.0f, 321.0f}) {
+            s.Clear(int(tx) - 11, int(tx) + 11, 103, 150);
+            s.Rect(tx - 9.0f, 103.0f, tx + 9.0f, 109.0f, p.dark);
+            s.Rect(tx - 2.0f, 95.0f, tx + 2.0f, 103.0f, p.dark);
+        }
         break;
     case 4:
         Piece(s, 300, 424, 176, 246, p, 0);

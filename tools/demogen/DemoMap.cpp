@@ -60,7 +60,7 @@ uint8_t Byte(float value)
     return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
 }
 
-// The painted map: sea, the two countries, their roads and level marks, the clock face at (208, 185)
+// The painted map: sea, the three countries, their roads and level marks, the clock face at (208, 185)
 // and the compass dial at (576, 428).
 Canvas Background()
 {
@@ -69,10 +69,14 @@ Canvas Background()
         const float wave = 0.5f + 0.5f * std::sin(x * 0.05f + y * 0.02f) * std::cos(y * 0.07f);
         return Rgba{Byte(40 + 20 * wave), Byte(90 + 25 * wave), Byte(140 + 30 * wave), 255};
     });
-    const Polygon wildWest = Flip({{20, 130}, {300, 110}, {330, 250}, {290, 470}, {170, 520}, {30, 470}});
-    const Polygon italy = Flip({{360, 200}, {640, 210}, {700, 330}, {620, 400}, {560, 430}, {420, 420}, {380, 300}});
+    const Polygon wildWest =
+        Flip({{20, 20}, {370, 12}, {385, 190}, {335, 330}, {250, 385}, {120, 400}, {20, 360}});
+    const Polygon italy = Flip({{355, 260}, {420, 235}, {560, 225}, {605, 300}, {560, 410}, {470, 425}, {380, 345}});
+    const Polygon england =
+        Flip({{585, 150}, {700, 115}, {790, 170}, {792, 430}, {720, 440}, {645, 340}, {592, 250}});
     canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return InPolygon(wildWest, x, y); }, Rgba{214, 170, 104, 255});
     canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return InPolygon(italy, x, y); }, Rgba{128, 176, 92, 255});
+    canvas.Fill(0, 0, 800, 600, [&](float x, float y) { return InPolygon(england, x, y); }, Rgba{104, 132, 112, 255});
     // Texture of the land.
     canvas.Shade([&](int x, int y) {
         Rgba pixel = canvas.At(x, y);
@@ -82,14 +86,15 @@ Canvas Background()
         }
         return pixel;
     });
-    // Roads through the level points of both countries.
-    const Polygon road = Flip({{100, 330}, {140, 360}, {180, 380}, {220, 350}, {330, 330}, {440, 320}, {480, 300},
-                               {520, 330}, {600, 300}});
+    // Roads through the level points of the countries ("MapLightPath.xml"); the border points between
+    // the countries are not marked.
+    const Polygon road = Flip({{240, 30}, {300, 60}, {330, 160}, {270, 280}, {340, 295}, {400, 300}, {450, 370},
+                               {520, 300}, {580, 250}, {630, 200}, {690, 270}, {740, 350}, {775, 410}});
     for (size_t i = 0; i + 1 < road.size(); ++i)
         canvas.Fill(0, 0, 800, 600, Segment(road[i].first, road[i].second, road[i + 1].first, road[i + 1].second, 5),
                     Rgba{120, 84, 46, 220});
     for (size_t i = 1; i < road.size() - 1; ++i) {
-        if (i == 4)
+        if (i % 4 == 0)
             continue;
         canvas.Fill(0, 0, 800, 600, Disc(road[i].first, road[i].second, 9), Rgba{90, 50, 30, 255});
         canvas.Fill(0, 0, 800, 600, Disc(road[i].first, road[i].second, 6), Rgba{250, 230, 180, 255});
@@ -270,6 +275,7 @@ bool DrawDemoMap(const std::string& gameFolder)
         {Background(), "map_back.png"},
         {Ticket(Rgba{200, 90, 40, 255}, 100), "ticket_wildwest.png"},
         {Ticket(Rgba{60, 140, 60, 255}, 20), "ticket_italy.png"},
+        {Ticket(Rgba{60, 90, 160, 255}, 20), "ticket_england.png"},
         {RouteDot(), "route_dot.png"},
         {GoldStar(28), "star.png"},
         {Glow(128, Rgba{255, 240, 180, 255}), "light.png"},

@@ -20,6 +20,7 @@ constexpr DemoClip kClips[] = {
     {"Movies/Zastavka/Zastavka.ogv", 90, 10},
     {"Movies/Italy/Italy_Video.ogv", 160, 16},
     {"Movies/America/America_Video.ogv", 96, 16},
+    {"Movies/England/England_Video.ogv", 128, 16},
     {"Movies/Trailer/Trailer.ogv", 64, 16},
     {"Movies/Menu/Menu_Background.ogv", 64, 16},
 };

@@ -19,10 +19,27 @@ function ReturnToBonusLevels()
     Idols():AcceptMessage(Message("CheckCondition"))
 end
 
+-- The calendar of the bonus levels is gathered after the last of them: the field has made way for the
+-- congratulation, over which the calendar flies (the game calls this once the page's layer is up).
+function BonusLevelsCongratulation()
+    gameInfo:SetPlayBonusLevel(false)
+    gameInfo:SaveGameState()
+    StageEndLeftField()
+end
+
+-- The congratulation's pages are read: the calendar fades out with the page and flies to the map.
+function BonusCongratulationHandler(message)
+    if message:is("Next", "press") then
+        local layer = GUI:getLayer("CongratulationBonusLevels")
+        layer:getWidget("Congratulation"):AcceptMessage(Message("Show", 0))
+        layer:getWidget("z_EffectsWidget"):AcceptMessage(Message("CalendarFadeOut"))
+    end
+end
+
 function BonusLevelsHandler(message)
     if message:is("StartBL") then
         gameInfo:SetPlayBonusLevel(true)
-        OpenField("bonus")
+        OpenField("bonus", message:getIntegerParam())
     elseif message:is("Left", "press") then
         Idols():AcceptMessage(Message("PrevScreen"))
     elseif message:is("Right", "press") then

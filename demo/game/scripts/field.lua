@@ -4,13 +4,19 @@
 -- Where the level was started from: "map", "bonus" or nothing (the level goes back to what lies below).
 local startedFrom = nil
 
--- The background of the stage being played: the first for the first stage and the bonus levels, the
--- second from the second stage on.
+-- The background of the stage being played: each country its own, the bonus levels the first; stages
+-- past the demo's three countries (a journey at its end) the last.
+local stageBackgrounds = 3
+
 local function ShowStageBackground(from)
-    local second = from ~= "bonus" and gameInfo:getStage() >= 2
+    local shown = 1
+    if from ~= "bonus" then
+        shown = math.max(1, math.min(gameInfo:getStage(), stageBackgrounds))
+    end
     local layer = GUI:getLayer("Field")
-    layer:getWidget("0_StageLayer_1_bg"):setVisible(not second)
-    layer:getWidget("0_StageLayer_2_bg"):setVisible(second)
+    for stage = 1, stageBackgrounds do
+        layer:getWidget("0_StageLayer_" .. stage .. "_bg"):setVisible(stage == shown)
+    end
 end
 
 -- The pieces of the level's artefact, drawn on the board and in the slot: the stage's own, or the
@@ -23,17 +29,30 @@ local function UploadLevelArtefact(from)
     end
 end
 
-function OpenField(from)
+-- The level screen's overlay of a stage's end.
+local function FieldEffects()
+    return GUI:getLayer("Field"):getWidget("zz_Effects")
+end
+
+-- The bonus level being played (from 0), for its look and for playing it again.
+local bonusLevelPlayed = 0
+
+-- "bonusLevel" is the bonus level's number (from 0) when one is started.
+function OpenField(from, bonusLevel)
     startedFrom = from
+    bonusLevelPlayed = bonusLevel or bonusLevelPlayed
     UploadResourceGroup("GameField")
     UploadLevelArtefact(from)
     ShowStageBackground(from)
+    FieldEffects():setVisible(false)
     local field = GUI:getLayer("Field"):getWidget("Field")
     Screen:pushLayer(GUI:getLayer("Field"))
     field:AcceptMessage(Message("Reset"))
     if from == "bonus" then
-        -- A bonus level starts at once, in the first country's look.
-        field:AcceptMessage(Message("InitBonusLevel", 0))
+        -- A bonus level starts at once, in the look of a country of its own: the first five in those of the
+        -- countries the journey does not reach (China to Africa), the sixth in the Wild West's.
+        local look = (bonusLevelPlayed + 3) % 8
+        field:AcceptMessage(Message("InitBonusLevel", look))
         field:AcceptMessage(Message("Start"))
         field:AcceptMessage(Message("SetActive", "", 1))
     else
@@ -49,18 +68,53 @@ local function LeaveField(layers)
     end
 end
 
--- The level is left, back to the map or the bonus levels it was started from.
-function CloseField(layers)
+-- The level is left, back to the map or the bonus levels it was started from (on the map, with the country
+-- started again when asked).
+function CloseField(layers, restartCountry)
     LeaveField(layers)
     -- The end of a level fades every track out; the menu's music comes back with the screen below.
     Sound:FadeInTrack("menu", 2, true)
     local from = startedFrom
     startedFrom = nil
     if from == "map" then
-        ReturnToMap()
+        ReturnToMap(restartCountry)
     elseif from == "bonus" then
         ReturnToBonusLevels()
     end
+end
+
+-- The stage's last level is won: the result page leaves and the field gathers the stage's artefact from
+-- its pieces under a darkening overlay, then the artifact screen takes the field's place and shows the new
+-- stone of the ring (after the last bonus level, the calendar flies instead).
+local collectingArtefact = false
+
+function CollectArtefact()
+    collectingArtefact = true
+    Screen:popLayer()
+    FieldEffects():setVisible(true)
+    GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StartCollectArtefact"))
+end
+
+function IsCollectingArtefact()
+    return collectingArtefact
+end
+
+-- The artifact screen that ended a stage is left: the field it replaced stops, and the journey goes on
+-- from the map. False when no stage was ending.
+function FinishStageEnd()
+    if not collectingArtefact then
+        return false
+    end
+    collectingArtefact = false
+    CloseField(0)
+    return true
+end
+
+-- The end of the bonus levels took the field off the screen: it stops, and the calendar leads to the map.
+function StageEndLeftField()
+    collectingArtefact = false
+    startedFrom = nil
+    GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StopDemo"))
 end
 
 -- The level is played again from its start, as it was started (from the map, as its challenge or not, or
@@ -74,6 +128,9 @@ end
 -- Escape asks whether to leave the level; "Help" opens the help screen. The tutorial window's button
 -- belongs to the field.
 function FieldHandler(message)
+    if collectingArtefact then
+        return
+    end
     if message:is("Escape") then
         AskToLeaveLevel()
     elseif message:is("z_FieldHelp", "press") then

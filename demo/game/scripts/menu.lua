@@ -183,5 +183,7 @@ function ArtifactHandler(message)
     if message:is("Back", "press") or message:is("BackWhileAppearing", "press") or message:is("Escape") then
         Screen:popLayer()
         Scene():AcceptMessage(Message("ReturnFromMap"))
+        -- After a stage's end the journey goes on from the map.
+        FinishStageEnd()
     end
 end

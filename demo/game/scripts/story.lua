@@ -2,6 +2,7 @@
 -- the more-games screen.
 
 local storyPage = 0
+local storyLastPage = 2
 -- Where the story pages lead: "book" (the story book, from the menu) or "map" (back to the journey).
 local storyLeadsTo = "book"
 local bookPage = 0
@@ -14,10 +15,11 @@ local function Widget(layerName, widgetName)
     return GUI:getLayer(layerName):getWidget(widgetName)
 end
 
--- The story pages: from the menu all three, then the story book; between two countries, from the page
--- of the country just finished to the last, then back to the map.
-function OpenStory(first, leadsTo)
+-- The story pages: from the menu all three, then the story book; between two countries, the page of the
+-- country to come (first to last), then back to the map.
+function OpenStory(first, leadsTo, last)
     storyPage = first or 0
+    storyLastPage = last or 2
     storyLeadsTo = leadsTo or "book"
     local story = Widget("Story", "B_Story")
     -- The page left standing when the pages were last closed must not fade out behind the new one:
@@ -85,7 +87,7 @@ end
 function StoryHandler(message)
     if message:is("Next", "press") then
         storyPage = storyPage + 1
-        if storyPage < 3 then
+        if storyPage <= storyLastPage then
             Widget("Story", "B_Story"):AcceptMessage(Message("SetPage", storyPage))
         else
             Widget("Story", "B_Story"):AcceptMessage(Message("Show", 0))
