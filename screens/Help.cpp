@@ -7,7 +7,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "log/HtmlLog.h"
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"

@@ -1,7 +1,7 @@
 #include "shell/RegisterGuiTypes.h"
 
 #include "Movie/MovieTags.h"
-#include "game/GameTags.h"
+#include "game/tags/GameTags.h"
 #include "gui/GuiTags.h"
 #include "map/MapTags.h"
 #include "menu/MenuTags.h"

@@ -1,10 +1,10 @@
 // The per-frame work of a stage background: updating and drawing its sprites on the recording device
 // (our code plus the recorder, no GPU), the whole stage and the two costliest kinds alone.
 
-#include "game/Background.h"
-#include "game/SE_FlagWave.h"
-#include "game/SmokeStrip.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "game/backgrounds/Background.h"
+#include "game/backgrounds/SE_FlagWave.h"
+#include "game/backgrounds/SmokeStrip.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"

@@ -3,11 +3,11 @@
 // offscreen window. A move is made whenever the board is at rest, so every frame has play in it.
 // The frame budget is 16.7 ms (60 frames a second); the CPU time per iteration is the figure to compare.
 
-#include "game/BoardEffects.h"
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
+#include "game/effects/BoardEffects.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "platform/d3d8/D3D8Window.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"

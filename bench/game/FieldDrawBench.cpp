@@ -2,10 +2,10 @@
 // the demo-sized board with locks, ice and bonuses, and the worst case of a 20 x 20 board of double-locked
 // chips, whose chains are rebuilt every frame. The budget is 16.7 ms a frame.
 
-#include "game/FieldLook.h"
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "game/field/FieldLook.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/GameBoard.h"
-#include "game/SquareKinds.h"
+#include "game/board/GameBoard.h"
+#include "game/board/SquareKinds.h"
 
 namespace {
 // A full 9 x 9 board of five colours, as most levels are.

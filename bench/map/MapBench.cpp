@@ -4,7 +4,7 @@
 
 #include "gui/GuiHost.h"
 #include "map/MapItems.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"

@@ -8,7 +8,7 @@
 #include "gui/ParticleEffectRunner.h"
 #include "menu/MenuScene.h"
 #include "menu/MouseMotion.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/ParticleEffectLibrary.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"

@@ -2,7 +2,7 @@
 // submitted to the recording device (so the figures are our code plus the recorder, no GPU), and an
 // animation step.
 
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/FrameAnimation.h"
 #include "render/GGrid.h"
 #include "render/RectangleTexture.h"

@@ -17,7 +17,7 @@
 #include "bench/support/SideBySide.h"
 #include "foundation/Random.h"
 #include "foundation/TimeCurve.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/Image.h"
 #include "render/ImageFiles.h"
 #include "render/ParticleEffectLibrary.h"

@@ -4,6 +4,7 @@
 // the end the mixer's rate is printed as a share of the baseline's, the two run alternately.
 #include "bench/support/SideBySide.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/offline/OfflineOutput.h"
 #include "tools/demogen/SoundWriter.h"
 
 #include <benchmark/benchmark.h>

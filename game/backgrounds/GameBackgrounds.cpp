@@ -1,7 +1,7 @@
-#include "game/GameBackgrounds.h"
+#include "game/backgrounds/GameBackgrounds.h"
 
 #include "foundation/XmlReaders.h"
-#include "game/Background.h"
+#include "game/backgrounds/Background.h"
 #include "profile/GameInfo.h"
 #include "log/HtmlLog.h"
 #include "sound/SoundSystemImpl.h"

@@ -1,7 +1,7 @@
-#include "game/GamefieldBorder.h"
+#include "game/backgrounds/GamefieldBorder.h"
 
 #include "foundation/XmlReaders.h"
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "render/RectangleTexture.h"

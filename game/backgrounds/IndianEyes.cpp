@@ -1,4 +1,4 @@
-#include "game/IndianEyes.h"
+#include "game/backgrounds/IndianEyes.h"
 
 #include "foundation/Random.h"
 #include "render/RectangleTexture.h"

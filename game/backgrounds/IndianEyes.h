@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 // Eyes in the dark: invisible for 10 to 15 s, fading in over 0.3 s, open for 5 s, fading out.
 class IndianEyes : public Sprite {

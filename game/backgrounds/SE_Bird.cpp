@@ -1,7 +1,7 @@
-#include "game/SE_Bird.h"
+#include "game/backgrounds/SE_Bird.h"
 
 #include "foundation/XmlReaders.h"
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 // A bird of a body and two wings gliding and flapping along a looping path; mirrored while it flies left.
 class SE_Bird : public Sprite {

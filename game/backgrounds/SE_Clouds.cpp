@@ -1,4 +1,4 @@
-#include "game/SE_Clouds.h"
+#include "game/backgrounds/SE_Clouds.h"
 
 #include "foundation/XmlReaders.h"
 #include "render/RectangleTexture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 // A cloud drifting right; past the right edge it jumps back by its drawn width plus 700.
 class SE_Clouds : public Sprite {

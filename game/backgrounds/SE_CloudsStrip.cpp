@@ -1,4 +1,4 @@
-#include "game/SE_CloudsStrip.h"
+#include "game/backgrounds/SE_CloudsStrip.h"
 
 #include "foundation/XmlReaders.h"
 #include "render/RectangleTexture.h"

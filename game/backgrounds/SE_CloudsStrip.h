@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 // A band of clouds scrolling right without a gap: drawn twice side by side, restarting at x after one
 // texture width times "texScale".

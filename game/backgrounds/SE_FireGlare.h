@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 // A glowing fire: the picture drawn additively with an alpha that flickers between two bounds.
 class SE_FireGlare : public Sprite {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 // A waving flag: the picture as a grid of nX x nY cells whose nodes sway in sine waves, its left
 // column held still and its edges softened by a trapezoid weight.

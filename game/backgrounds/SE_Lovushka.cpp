@@ -1,8 +1,8 @@
-#include "game/SE_Lovushka.h"
+#include "game/backgrounds/SE_Lovushka.h"
 
 #include "foundation/MathConstants.h"
 #include "foundation/XmlReaders.h"
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "gui/GuiHost.h"
 #include "render/RectangleTexture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 // A trap hanging from the fixed pivot (709, 600) that the mouse pushes as it sweeps over the
 // top-right corner of the screen; a child sprite hangs from the trap and turns against its swing.

@@ -1,8 +1,8 @@
-#include "game/SE_Petal.h"
+#include "game/backgrounds/SE_Petal.h"
 
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 #include "render/VirtualScreen.h"
 
 // A petal that waits, falls rocking down by "path", lies until a gust of wind carries it past the

@@ -1,9 +1,9 @@
-#include "game/SE_Rain.h"
+#include "game/backgrounds/SE_Rain.h"
 
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "gui/EffectList.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"

@@ -1,9 +1,9 @@
-#include "game/SE_Ray.h"
+#include "game/backgrounds/SE_Ray.h"
 
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "log/HtmlLog.h"

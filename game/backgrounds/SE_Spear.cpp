@@ -1,9 +1,9 @@
-#include "game/SE_Spear.h"
+#include "game/backgrounds/SE_Spear.h"
 
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
-#include "game/SE_FlagWave.h"
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SE_FlagWave.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 

@@ -1,7 +1,7 @@
-#include "game/SE_Swing.h"
+#include "game/backgrounds/SE_Swing.h"
 
 #include "foundation/XmlReaders.h"
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SpriteMatrix.h"
 
 SE_Swing::SE_Swing(const TiXmlElement& element) : Sprite(element)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 // A picture swinging about a pivot in screen units, its angle flickering between two bounds.
 class SE_Swing : public Sprite {

@@ -1,7 +1,7 @@
-#include "game/SE_Wind.h"
+#include "game/backgrounds/SE_Wind.h"
 
 #include "foundation/XmlReaders.h"
-#include "game/SE_Petal.h"
+#include "game/backgrounds/SE_Petal.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "game/SmokeStrip.h"
+#include "game/backgrounds/SmokeStrip.h"
 
 #include "foundation/XmlReaders.h"
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 #include "render/RectangleTexture.h"
 #include "render/SplineRibbon.h"
 #include "log/HtmlLog.h"

@@ -1,4 +1,4 @@
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"

@@ -1,4 +1,4 @@
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SpriteMatrix.h"
 
 #include "render/RenderDevice.h"
 

@@ -1,4 +1,4 @@
-#include "game/BoardFrame.h"
+#include "game/board/BoardFrame.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameBoard.h"
+#include "game/board/GameBoard.h"
 
 // One quad of the board's frame, placed relative to the board origin, with its rectangle within the
 // stage's frame atlas ("#scope_tex" + stage, 512 x 256 texels of 40-texel pictures, 11 per row).

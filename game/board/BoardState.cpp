@@ -1,4 +1,4 @@
-#include "game/BoardState.h"
+#include "game/board/BoardState.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "foundation/XmlReaders.h"
-#include "game/SquareKinds.h"
+#include "game/board/SquareKinds.h"
 #include "log/HtmlLog.h"
 
 namespace {

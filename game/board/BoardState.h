@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameBoard.h"
+#include "game/board/GameBoard.h"
 
 // The level values a board-state file carries besides the board itself.
 struct BoardStateValues {

@@ -1,11 +1,11 @@
-#include "game/DemoScript.h"
+#include "game/board/DemoScript.h"
 
 #include <algorithm>
 #include <tinyxml.h>
 
 #include "foundation/MathHelpers.h"
 #include "foundation/XmlReaders.h"
-#include "game/SquareKinds.h"
+#include "game/board/SquareKinds.h"
 #include "log/HtmlLog.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "game/GameBoard.h"
+#include "game/board/GameBoard.h"
 
 #include <algorithm>
 #include <ctime>
 #include <map>
 
 #include "foundation/Random.h"
-#include "game/SquareKinds.h"
+#include "game/board/SquareKinds.h"
 #include "log/HtmlLog.h"
 
 GameBoard::GameBoard()

@@ -1,9 +1,9 @@
-#include "game/LevelFile.h"
+#include "game/board/LevelFile.h"
 
 #include <tinyxml.h>
 
 #include "foundation/XmlReaders.h"
-#include "game/SquareKinds.h"
+#include "game/board/SquareKinds.h"
 #include "log/HtmlLog.h"
 
 float AdjustLevelTime(float time, int difficulty)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameBoard.h"
+#include "game/board/GameBoard.h"
 
 class TiXmlDocument;
 class TiXmlElement;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/GamePoint.h"
-#include "game/GameBoard.h"
+#include "game/board/GameBoard.h"
 
 // The lines of three or more on a plain grid of colours (-1 for a cell that takes part in no line).
 // It knows nothing of squares or the field: the field fills the colours from the board's kinds, and the

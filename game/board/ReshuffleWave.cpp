@@ -1,11 +1,11 @@
-#include "game/ReshuffleWave.h"
+#include "game/board/ReshuffleWave.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
-#include "game/SquareKinds.h"
+#include "game/board/SquareKinds.h"
 
 namespace {
 constexpr float QUARTER_TURN = 64.0f;

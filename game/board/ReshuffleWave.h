@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/GameBoard.h"
+#include "game/board/GameBoard.h"
 
 // The board side of a reshuffle: regenerates the board at once, then lets the squares turn over in a
 // wave from one cell, each showing its old kind until a quarter turn and its new kind after. The field's

@@ -1,9 +1,9 @@
-#include "game/Square.h"
+#include "game/board/Square.h"
 
 #include <algorithm>
 
 #include "foundation/Random.h"
-#include "game/SquareKinds.h"
+#include "game/board/SquareKinds.h"
 
 namespace {
 Square::EffectRelease g_EffectRelease = nullptr;

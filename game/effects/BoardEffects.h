@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/FieldEffects.h"
+#include "game/field/FieldEffects.h"
 
 class GameField;
 

@@ -1,10 +1,10 @@
 // The game's field effects show the bonus flights and the sun.
-#include "game/BoardEffects.h"
+#include "game/effects/BoardEffects.h"
 
-#include "game/BoardLightEffects.h"
-#include "game/BonusMover.h"
-#include "game/GameField.h"
-#include "game/SunEffects.h"
+#include "game/effects/BoardLightEffects.h"
+#include "game/field/BonusMover.h"
+#include "game/field/GameField.h"
+#include "game/field/SunEffects.h"
 #include "gui/ControllerManager.h"
 
 void BoardEffects::BonusToButton(GameField& field, int kind, int fromX, int fromY, int button)

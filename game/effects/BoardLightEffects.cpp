@@ -1,4 +1,4 @@
-#include "game/BoardLightEffects.h"
+#include "game/effects/BoardLightEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include "foundation/MathConstants.h"
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
-#include "game/FieldLook.h"
-#include "game/FieldSheets.h"
-#include "game/GameField.h"
+#include "game/field/FieldLook.h"
+#include "game/field/FieldSheets.h"
+#include "game/field/GameField.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 

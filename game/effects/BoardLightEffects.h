@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/GameEffect.h"
+#include "game/field/GameEffect.h"
 
 // A flickering lightning bolt between two points with a glowing ball at each end (the wonder bonus). It
 // lasts until the field stops it.

@@ -1,9 +1,9 @@
-#include "game/ScoreText.h"
+#include "game/effects/ScoreText.h"
 
 #include <algorithm>
 
-#include "game/GameField.h"
-#include "game/SpriteMatrix.h"
+#include "game/field/GameField.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/SplinePath.h"
-#include "game/GameEffect.h"
+#include "game/field/GameEffect.h"
 
 class RectangleTexture;
 

@@ -1,4 +1,4 @@
-#include "game/SimpleFrame.h"
+#include "game/effects/SimpleFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 #include "render/Mesh.h"
 #include "render/RectangleTexture.h"
 #include "log/HtmlLog.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/GameEffect.h"
+#include "game/field/GameEffect.h"
 
 class RectangleTexture;
 

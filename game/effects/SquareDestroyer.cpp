@@ -1,4 +1,4 @@
-#include "game/SquareDestroyer.h"
+#include "game/effects/SquareDestroyer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
-#include "game/FieldSheets.h"
-#include "game/GameField.h"
+#include "game/field/FieldSheets.h"
+#include "game/field/GameField.h"
 #include "gui/EffectObserver.h"
 #include "gui/ParticleEffectRunner.h"
 #include "render/RectangleTexture.h"
-#include "game/SpriteMatrix.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "render/RenderDevice.h"
 
 namespace {

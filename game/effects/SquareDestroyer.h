@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameEffect.h"
-#include "game/Square.h"
+#include "game/field/GameEffect.h"
+#include "game/board/Square.h"
 
 class IEffect;
 

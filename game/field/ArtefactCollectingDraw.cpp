@@ -1,11 +1,11 @@
 // The overlay of the artefact collection at the end of a stage, drawn by the end-of-level effects widget.
-#include "game/EndLevelManager.h"
+#include "game/field/EndLevelManager.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "foundation/Color.h"
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"

@@ -1,12 +1,12 @@
-#include "game/BonusMover.h"
+#include "game/field/BonusMover.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "game/Square.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/board/Square.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
 #include "gui/EffectObserver.h"

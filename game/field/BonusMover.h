@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "foundation/SplinePath.h"
-#include "game/GameEffect.h"
+#include "game/field/GameEffect.h"
 
 class IEffect;
 class Square;

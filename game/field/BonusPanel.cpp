@@ -1,4 +1,4 @@
-#include "game/BonusPanel.h"
+#include "game/field/BonusPanel.h"
 
 #include <algorithm>
 

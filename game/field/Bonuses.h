@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/GamePoint.h"
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 // The flash bonus: lightning from the clicked chip to every chip of its colour, then one explosion after
 // another. Holds the board blocked; its end refills the board.

@@ -1,4 +1,4 @@
-#include "game/CellFloatList.h"
+#include "game/field/CellFloatList.h"
 
 #include "foundation/MathConstants.h"
 

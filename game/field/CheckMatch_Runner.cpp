@@ -1,6 +1,6 @@
-#include "game/CheckMatch_Runner.h"
+#include "game/field/CheckMatch_Runner.h"
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 CheckMatch_Runner::CheckMatch_Runner(GameField& field, float speed) : FieldController(field, "CheckMatchRunner", speed)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 // Runs the match check once the swap's movers have arrived (it is queued after them).
 class CheckMatch_Runner : public FieldController {

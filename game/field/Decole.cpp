@@ -1,4 +1,4 @@
-#include "game/Decole.h"
+#include "game/field/Decole.h"
 
 #include <algorithm>
 #include <cstring>

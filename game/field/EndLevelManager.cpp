@@ -1,4 +1,4 @@
-#include "game/EndLevelManager.h"
+#include "game/field/EndLevelManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
-#include "game/GameField.h"
-#include "game/LetterText.h"
+#include "game/field/GameField.h"
+#include "game/field/LetterText.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/SplinePath.h"
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 class GameField;
 struct PlayerInfo;

@@ -1,6 +1,6 @@
-#include "game/Falling_Runner.h"
+#include "game/field/Falling_Runner.h"
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 Falling_Runner::Falling_Runner(GameField& field, float speed, float startSpeed)
     : FieldController(field, "FallingRunner", speed), _startSpeed(startSpeed)

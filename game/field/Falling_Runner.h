@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 // Waits a moment after a check with lines, then plays "ChipFall" and starts the refill.
 class Falling_Runner : public FieldController {

@@ -1,6 +1,6 @@
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 FieldController::FieldController(GameField& field, const std::string& baseName, float speed)
     : IController(field.ControllerName(baseName), speed), _field(field.Handle())

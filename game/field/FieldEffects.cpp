@@ -1,12 +1,12 @@
-#include "game/FieldEffects.h"
+#include "game/field/FieldEffects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "game/GameEffect.h"
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameEffect.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
 #include "profile/GameInfo.h"
 #include "platform/system/GlProbe.h"
 #include "render/RenderDevice.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/GamePoint.h"
-#include "game/Square.h"
+#include "game/board/Square.h"
 
 class GameEffect;
 class GameField;

@@ -1,9 +1,9 @@
-#include "game/FieldLook.h"
+#include "game/field/FieldLook.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 #include "gui/GUIManager.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"

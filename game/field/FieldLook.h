@@ -5,9 +5,9 @@
 
 #include "foundation/GamePoint.h"
 #include "foundation/SplinePath.h"
-#include "game/CellFloatList.h"
-#include "game/Decole.h"
-#include "game/GameBoard.h"
+#include "game/field/CellFloatList.h"
+#include "game/field/Decole.h"
+#include "game/board/GameBoard.h"
 
 class GameField;
 class IEffect;

@@ -1,4 +1,4 @@
-#include "game/FieldSheets.h"
+#include "game/field/FieldSheets.h"
 
 #include <algorithm>
 #include <cmath>

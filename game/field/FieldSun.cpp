@@ -1,4 +1,4 @@
-#include "game/FieldSun.h"
+#include "game/field/FieldSun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
-#include "game/SunEffects.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
+#include "game/field/SunEffects.h"
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"

@@ -1,15 +1,15 @@
 // Tutorials and hints: the field explains itself the first time something is met, and shows a possible
 // move to an idle player. Each tutorial is shown once per player (the player's set of shown hints).
-#include "game/FieldTutor.h"
+#include "game/field/FieldTutor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "game/GameField.h"
-#include "game/GameFieldObserver.h"
-#include "game/ShowMessage.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/field/ShowMessage.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 

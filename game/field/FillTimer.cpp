@@ -1,6 +1,6 @@
-#include "game/FillTimer.h"
+#include "game/field/FillTimer.h"
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 FillTimer::FillTimer(GameField& field) : FieldController(field, "FillTimer")
 {

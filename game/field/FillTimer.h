@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 // Fills the timer bar: one second's wait, then 2.5 s from empty to full.
 class FillTimer : public FieldController {

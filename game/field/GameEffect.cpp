@@ -1,7 +1,7 @@
-#include "game/GameEffect.h"
+#include "game/field/GameEffect.h"
 
 #include "foundation/SplinePath.h"
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 #include "gui/EffectList.h"
 #include "gui/EffectObserver.h"
 #include "gui/ParticleEffectRunner.h"

@@ -1,4 +1,4 @@
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <cmath>
 #include <sstream>
@@ -8,14 +8,14 @@
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
-#include "game/CheckMatch_Runner.h"
-#include "game/FillTimer.h"
-#include "game/GameFieldObserver.h"
-#include "game/RunStart.h"
-#include "game/SquareFall.h"
-#include "game/SquareKinds.h"
-#include "game/SquareLight.h"
-#include "game/SquareMover.h"
+#include "game/field/CheckMatch_Runner.h"
+#include "game/field/FillTimer.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/field/RunStart.h"
+#include "game/field/SquareFall.h"
+#include "game/board/SquareKinds.h"
+#include "game/field/SquareLight.h"
+#include "game/field/SquareMover.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
 #include "gui/MessageQueue.h"

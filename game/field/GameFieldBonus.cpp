@@ -1,15 +1,15 @@
 // The four bonuses: what each does to the board.
-#include "game/Bonuses.h"
+#include "game/field/Bonuses.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "foundation/Random.h"
-#include "game/BonusMover.h"
-#include "game/Falling_Runner.h"
-#include "game/GameField.h"
-#include "game/GameFieldObserver.h"
-#include "game/SquareKinds.h"
+#include "game/field/BonusMover.h"
+#include "game/field/Falling_Runner.h"
+#include "game/field/GameField.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"

@@ -1,9 +1,9 @@
 // The level-completion check and what a won or lost level does to the field and the profile.
-#include "game/GameField.h"
-#include "game/GameFieldObserver.h"
-#include "game/EndLevelManager.h"
-#include "game/Reshuffle.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/field/EndLevelManager.h"
+#include "game/field/Reshuffle.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 

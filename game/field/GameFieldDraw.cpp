@@ -1,13 +1,13 @@
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/MathConstants.h"
-#include "game/FieldLook.h"
-#include "game/FieldSheets.h"
-#include "game/GamefieldBorder.h"
-#include "game/SquareKinds.h"
+#include "game/field/FieldLook.h"
+#include "game/field/FieldSheets.h"
+#include "game/backgrounds/GamefieldBorder.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ParticleEffectRunner.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"

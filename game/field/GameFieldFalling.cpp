@@ -1,13 +1,13 @@
 // The refill: planning the new chips, dropping the squares into the holes and bringing new ones in.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "foundation/Random.h"
-#include "game/SquareFall.h"
-#include "game/SquareKinds.h"
+#include "game/field/SquareFall.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Board-state files and the help window's demonstrations: a prepared board and a pointer that moves,
 // clicks and fades as "help.xml" prescribes.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
-#include "game/BoardState.h"
+#include "game/board/BoardState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include "foundation/MathConstants.h"
 #include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
-#include "game/FieldLook.h"
-#include "game/GameEffect.h"
-#include "game/FieldSheets.h"
-#include "game/ShadedStrip.h"
+#include "game/field/FieldLook.h"
+#include "game/field/GameEffect.h"
+#include "game/field/FieldSheets.h"
+#include "game/field/ShadedStrip.h"
 #include "gui/EffectObserver.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"

@@ -1,14 +1,14 @@
 // The player's mouse on the field: selection, swaps, the bonus buttons, the sun and the hovers.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/CheckMatch_Runner.h"
-#include "game/GameFieldObserver.h"
-#include "game/SquareKinds.h"
-#include "game/SquareLight.h"
-#include "game/SquareMover.h"
+#include "game/field/CheckMatch_Runner.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/board/SquareKinds.h"
+#include "game/field/SquareLight.h"
+#include "game/field/SquareMover.h"
 #include "gui/ControllerManager.h"
 #include "gui/GuiHost.h"
 #include "profile/AchievementIds.h"

@@ -1,14 +1,14 @@
 // The match check, its scoring and the destruction of matched squares.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/Random.h"
-#include "game/Falling_Runner.h"
-#include "game/GameFieldObserver.h"
-#include "game/MatchFinder.h"
-#include "game/SquareKinds.h"
+#include "game/field/Falling_Runner.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/board/MatchFinder.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"

@@ -1,15 +1,15 @@
 // The messages the field accepts: the level set-up, pause and continue, the messages of its widgets and
 // the developer and level-editor keys.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <cstdlib>
 
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
-#include "game/EndLevelManager.h"
-#include "game/GameFieldObserver.h"
-#include "game/LetterText.h"
-#include "game/RunStart.h"
+#include "game/field/EndLevelManager.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/field/LetterText.h"
+#include "game/field/RunStart.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"

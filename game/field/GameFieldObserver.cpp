@@ -1,12 +1,12 @@
-#include "game/GameFieldObserver.h"
+#include "game/field/GameFieldObserver.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
 #include "gui/GuiHost.h"
 #include "profile/GameInfo.h"
 #include "render/FrameAnimation.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 class GameField;
 class Square;

@@ -1,6 +1,6 @@
 // What the board does by itself (sand, ice, time bombs), the collection at the bottom of the board, the
 // artefact flashes, the no-moves reaction and the field's small services.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,12 @@
 #include "foundation/MathConstants.h"
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
-#include "game/EndLevelManager.h"
-#include "game/Falling_Runner.h"
-#include "game/GameFieldObserver.h"
-#include "game/LetterText.h"
-#include "game/Reshuffle.h"
-#include "game/SquareKinds.h"
+#include "game/field/EndLevelManager.h"
+#include "game/field/Falling_Runner.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/field/LetterText.h"
+#include "game/field/Reshuffle.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
 #include "profile/Artefact.h"

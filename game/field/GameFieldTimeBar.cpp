@@ -1,6 +1,6 @@
 // What the observer's state shows: the time bar with its glint, the pause caption; and the screensaver's
 // move planner.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The field's trace: what blocked or released it, kept in memory so that a field that stops reacting can
 // be diagnosed with "WriteDebugInfo".
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,6 +1,6 @@
 // The field's own frame step: the challenge panel and the bonus shutter, its buttons, the frame's
 // animations, the pause caption, the tooltips and the fades.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <algorithm>
 #include <cmath>

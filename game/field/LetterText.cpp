@@ -1,4 +1,4 @@
-#include "game/LetterText.h"
+#include "game/field/LetterText.h"
 
 #include "render/RectangleTexture.h"
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "game/SpriteMatrix.h"
+#include "game/field/GameField.h"
+#include "game/backgrounds/SpriteMatrix.h"
 #include "render/RenderDevice.h"
 #include "log/HtmlLog.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/SplinePath.h"
-#include "game/GameEffect.h"
+#include "game/field/GameEffect.h"
 
 // An announcement on the board (level start, no moves, level complete) in one of nine canned animations
 // of scale, alpha, stretch, turn and offset. A negative start time delays it; preset 7 holds its last

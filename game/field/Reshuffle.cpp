@@ -1,6 +1,6 @@
-#include "game/Reshuffle.h"
+#include "game/field/Reshuffle.h"
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 Reshuffle::Reshuffle(GameField& field, int waveX, int waveY)
     : FieldController(field, "Reshuffle"), _wave(field.Board(), waveX, waveY)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/FieldController.h"
-#include "game/ReshuffleWave.h"
+#include "game/field/FieldController.h"
+#include "game/board/ReshuffleWave.h"
 
 // Turns a board without moves into a new one: holds the field blocked while the reshuffle wave runs
 // from cell (waveX, waveY); its end frees the field and tests the new board for moves again.

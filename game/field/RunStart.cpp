@@ -1,6 +1,6 @@
-#include "game/RunStart.h"
+#include "game/field/RunStart.h"
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 RunStart::RunStart(GameField& field) : FieldController(field, "RunStart") {}
 

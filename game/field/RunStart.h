@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 // The pause before a level: after 0.8 s the field gets "InitLevelView", "Start" and "SetActive" 1.
 class RunStart : public FieldController {

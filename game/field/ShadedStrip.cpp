@@ -1,4 +1,4 @@
-#include "game/ShadedStrip.h"
+#include "game/field/ShadedStrip.h"
 
 #include <algorithm>
 

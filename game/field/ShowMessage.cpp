@@ -1,6 +1,6 @@
-#include "game/ShowMessage.h"
+#include "game/field/ShowMessage.h"
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/GamePoint.h"
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 #include "gui/WidgetHandle.h"
 
 class MessageWindow;

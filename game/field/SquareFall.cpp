@@ -1,11 +1,11 @@
-#include "game/SquareFall.h"
+#include "game/field/SquareFall.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameField.h"
-#include "game/GameFieldObserver.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/board/SquareKinds.h"
 #include "profile/GameInfo.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 #include "foundation/FloatPoint.h"
 
 class Square;

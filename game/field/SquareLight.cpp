@@ -1,8 +1,8 @@
-#include "game/SquareLight.h"
+#include "game/field/SquareLight.h"
 
 #include <algorithm>
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 SquareLight::SquareLight(Square* square, float duration, GameField& field)
     : FieldController(field, "SquareLight", 1.0f / std::max(duration, 0.001f)), _square(square)

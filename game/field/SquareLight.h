@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 class Square;
 

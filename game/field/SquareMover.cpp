@@ -1,7 +1,7 @@
-#include "game/SquareMover.h"
+#include "game/field/SquareMover.h"
 
 #include "foundation/MathHelpers.h"
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 SquareMover::SquareMover(Square* square, int targetX, int targetY, const FloatPoint& start, const FloatPoint& target,
                          GameField& field, float speed, float startAlpha, float targetAlpha)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/FloatPoint.h"
-#include "game/FieldController.h"
+#include "game/field/FieldController.h"
 
 class Square;
 

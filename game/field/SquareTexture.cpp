@@ -1,5 +1,5 @@
 // The drawing side of a square, kept out of the board model so that the rules run without a renderer.
-#include "game/Square.h"
+#include "game/board/Square.h"
 
 #include "render/FrameAnimation.h"
 #include "render/ResourceManagerImpl.h"

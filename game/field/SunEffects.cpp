@@ -1,14 +1,14 @@
-#include "game/SunEffects.h"
+#include "game/field/SunEffects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "game/GameFieldObserver.h"
-#include "game/Square.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/board/Square.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/GamePoint.h"
 #include "foundation/SplinePath.h"
-#include "game/GameEffect.h"
+#include "game/field/GameEffect.h"
 #include "render/SplineRibbon.h"
 
 class Square;

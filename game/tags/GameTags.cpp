@@ -1,9 +1,9 @@
-#include "game/GameTags.h"
+#include "game/tags/GameTags.h"
 
-#include "game/GameBackgrounds.h"
-#include "game/GameField.h"
-#include "game/GameStatistics.h"
-#include "game/GamefieldBorder.h"
+#include "game/backgrounds/GameBackgrounds.h"
+#include "game/field/GameField.h"
+#include "game/field/GameStatistics.h"
+#include "game/backgrounds/GamefieldBorder.h"
 
 void RegisterGameTags(WidgetFactory& widgets, ControllerFactory& /*controllers*/)
 {

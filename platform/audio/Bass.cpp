@@ -1,4 +1,5 @@
 #include "platform/audio/Bass.h"
+#include "platform/audio/offline/OfflineOutput.h"
 
 #include "platform/audio/Mixer.h"
 

@@ -20,12 +20,4 @@ public:
 // The default device, or SDL's silent "dummy" device when no real one opens.
 std::unique_ptr<Output> CreateSdlOutput();
 
-class OfflineOutput : public Output {
-public:
-    bool Open(Mixer&) override { return true; }
-    void Start() override {}
-    void Pause() override {}
-    void Close() override {}
-};
-
 } // namespace Audio

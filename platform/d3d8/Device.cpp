@@ -4,7 +4,7 @@
 #include "platform/d3d8/Backend.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/D3D8Composition.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 
 using D3D8::DeviceState;
 using D3D8::EyeVertex;

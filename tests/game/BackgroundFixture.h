@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Random.h"
-#include "game/Sprite.h"
+#include "game/backgrounds/Sprite.h"
 #include "gui/EffectList.h"
 #include "render/DrawableFixtures.h"
 #include "render/ResourceManagerImpl.h"

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameBoard.h"
-#include "game/SquareKinds.h"
+#include "game/board/GameBoard.h"
+#include "game/board/SquareKinds.h"
 #include "log/HtmlLog.h"
 #include "support/TempFolder.h"
 

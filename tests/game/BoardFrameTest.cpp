@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/BoardFrame.h"
+#include "game/board/BoardFrame.h"
 #include "tests/game/BoardFixture.h"
 
 TEST(BoardFrameTest, OneCellBoardGetsItsFourCorners)

@@ -9,13 +9,13 @@
 
 #include "../render/RenderFixture.h"
 #include "foundation/Random.h"
-#include "game/BoardLightEffects.h"
-#include "game/CellFloatList.h"
-#include "game/Decole.h"
-#include "game/FieldLook.h"
-#include "game/GameField.h"
-#include "game/ShadedStrip.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "game/effects/BoardLightEffects.h"
+#include "game/field/CellFloatList.h"
+#include "game/field/Decole.h"
+#include "game/field/FieldLook.h"
+#include "game/field/GameField.h"
+#include "game/field/ShadedStrip.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RectangleTexture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/BoardState.h"
-#include "game/GameBoard.h"
-#include "game/SquareKinds.h"
+#include "game/board/BoardState.h"
+#include "game/board/GameBoard.h"
+#include "game/board/SquareKinds.h"
 #include "tests/game/BoardFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
 #include "profile/GameInfo.h"
 
 namespace {

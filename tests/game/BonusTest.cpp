@@ -1,5 +1,5 @@
 // The bonuses, the sun and the flights of collected squares, each on a small board.
-#include "game/Bonuses.h"
+#include "game/field/Bonuses.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "game/BonusMover.h"
-#include "game/GameField.h"
-#include "game/GameFieldObserver.h"
-#include "game/SquareKinds.h"
-#include "game/SunEffects.h"
+#include "game/field/BonusMover.h"
+#include "game/field/GameField.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/board/SquareKinds.h"
+#include "game/field/SunEffects.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 

@@ -1,5 +1,5 @@
-#include "game/Background.h"
-#include "game/Sprite.h"
+#include "game/backgrounds/Background.h"
+#include "game/backgrounds/Sprite.h"
 
 #include "platform/d3d8/D3D8Capture.h"
 #include "render/DrawableFixtures.h"

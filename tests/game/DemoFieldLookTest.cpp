@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "game/GameField.h"
-#include "game/GameStatistics.h"
-#include "game/GamefieldBorder.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/field/GameStatistics.h"
+#include "game/backgrounds/GamefieldBorder.h"
+#include "game/board/SquareKinds.h"
 #include "gui/Layer.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"

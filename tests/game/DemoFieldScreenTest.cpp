@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "render/Image.h"
 #include "render/ImageFiles.h"

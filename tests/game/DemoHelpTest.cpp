@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
 #include "profile/GameInfo.h"
 #include "screens/Help.h"
 #include "widgets/MessageWindow.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/DemoScript.h"
+#include "game/board/DemoScript.h"
 #include "tests/game/BoardFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/EndLevelManager.h"
+#include "game/field/EndLevelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GameField.h"
-#include "game/GameFieldObserver.h"
+#include "game/field/GameField.h"
+#include "game/field/GameFieldObserver.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 

@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/FieldEffects.h"
-#include "game/FieldLook.h"
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
+#include "game/field/FieldEffects.h"
+#include "game/field/FieldLook.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
 #include "platform/d3d8/D3D8Capture.h"

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "game/FieldSheets.h"
-#include "game/GamefieldBorder.h"
+#include "game/field/FieldSheets.h"
+#include "game/backgrounds/GamefieldBorder.h"
 #include "foundation/MathHelpers.h"
-#include "game/BonusMover.h"
-#include "game/SunEffects.h"
+#include "game/field/BonusMover.h"
+#include "game/field/SunEffects.h"
 #include "gui/EffectObserver.h"
 #include "gui/GuiHost.h"
 #include "gui/Layer.h"
 #include "gui/ParticleEffectRunner.h"
 #include "gui/WidgetFactory.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/ParticleEffectLibrary.h"
 #include "render/RectangleTexture.h"
 #include "support/EndlessParticles.h"

@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameField.h"
-#include "game/GameStatistics.h"
+#include "game/field/GameField.h"
+#include "game/field/GameStatistics.h"
 #include "gui/EffectList.h"
 #include "gui/EffectObserver.h"
 #include "gui/ParticleEffectRunner.h"
-#include "game/SquareKinds.h"
+#include "game/board/SquareKinds.h"
 #include "gui/GUIManager.h"
 #include "gui/Widget.h"
 

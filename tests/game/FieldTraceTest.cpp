@@ -1,5 +1,5 @@
 // The field's trace: its time stamps, its length limit, and the dump into "log2.txt".
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "game/BoardLightEffects.h"
-#include "game/BonusMover.h"
-#include "game/Bonuses.h"
-#include "game/EndLevelManager.h"
-#include "game/GameFieldObserver.h"
-#include "game/Reshuffle.h"
-#include "game/SquareFall.h"
-#include "game/SquareKinds.h"
+#include "game/effects/BoardLightEffects.h"
+#include "game/field/BonusMover.h"
+#include "game/field/Bonuses.h"
+#include "game/field/EndLevelManager.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/field/Reshuffle.h"
+#include "game/field/SquareFall.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"

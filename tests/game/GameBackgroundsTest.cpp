@@ -1,8 +1,8 @@
-#include "game/GameBackgrounds.h"
+#include "game/backgrounds/GameBackgrounds.h"
 #include "shell/RegisterGuiTypes.h"
 
 #include "BackgroundFixture.h"
-#include "game/Background.h"
+#include "game/backgrounds/Background.h"
 #include "gui/WidgetFactory.h"
 
 namespace {

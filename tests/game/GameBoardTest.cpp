@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameBoard.h"
-#include "game/SquareKinds.h"
+#include "game/board/GameBoard.h"
+#include "game/board/SquareKinds.h"
 #include "tests/game/BoardFixture.h"
 
 TEST(GameBoardTest, OriginAndCellFromPoint)

@@ -1,4 +1,4 @@
-#include "game/GameEffect.h"
+#include "game/field/GameEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../render/RenderFixture.h"
-#include "game/BoardEffects.h"
-#include "game/GameField.h"
-#include "game/SquareDestroyer.h"
-#include "game/SquareKinds.h"
+#include "game/effects/BoardEffects.h"
+#include "game/field/GameField.h"
+#include "game/effects/SquareDestroyer.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/GameFieldObserver.h"
+#include "game/field/GameFieldObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 

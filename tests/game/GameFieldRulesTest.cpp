@@ -1,6 +1,6 @@
 // The rules the field runs by itself (sand, ice, time bombs, the collection at the bottom, the no-moves
 // reaction) and the level's end as the field decides it, each on a small board.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "game/GameFieldObserver.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"

@@ -1,4 +1,4 @@
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 
 #include "../render/RenderFixture.h"
 #include "foundation/Random.h"
-#include "game/SquareKinds.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "profile/GameInfo.h"
 
 namespace {

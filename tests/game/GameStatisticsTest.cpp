@@ -1,4 +1,4 @@
-#include "game/GameStatistics.h"
+#include "game/field/GameStatistics.h"
 
 #include <gtest/gtest.h>
 

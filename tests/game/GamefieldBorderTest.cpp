@@ -1,4 +1,4 @@
-#include "game/GamefieldBorder.h"
+#include "game/backgrounds/GamefieldBorder.h"
 #include "shell/RegisterGuiTypes.h"
 
 #include "BackgroundFixture.h"

@@ -1,14 +1,14 @@
 // The help view's demonstrations on the demo's own "help.xml" and board-state files: loaded, played to
 // their end, and written back.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "game/GameFieldObserver.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 

@@ -1,4 +1,4 @@
-#include "game/LetterText.h"
+#include "game/field/LetterText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "../render/RenderFixture.h"
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "game/field/GameField.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/Font.h"
 #include "render/RectangleTexture.h"
 

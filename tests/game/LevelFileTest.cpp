@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include "game/GameBoard.h"
-#include "game/LevelFile.h"
-#include "game/SquareKinds.h"
+#include "game/board/GameBoard.h"
+#include "game/board/LevelFile.h"
+#include "game/board/SquareKinds.h"
 #include "tests/game/BoardFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/MatchFinder.h"
+#include "game/board/MatchFinder.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ReshuffleWave.h"
-#include "game/SquareKinds.h"
+#include "game/board/ReshuffleWave.h"
+#include "game/board/SquareKinds.h"
 #include "tests/game/BoardFixture.h"
 
 TEST(ReshuffleWaveTest, SquaresShowOldKindsUntilAQuarterTurnThenTheNewBoard)

@@ -1,4 +1,4 @@
-#include "game/SE_Bird.h"
+#include "game/backgrounds/SE_Bird.h"
 
 #include "BackgroundFixture.h"
 

@@ -1,5 +1,5 @@
-#include "game/SE_Clouds.h"
-#include "game/SE_CloudsStrip.h"
+#include "game/backgrounds/SE_Clouds.h"
+#include "game/backgrounds/SE_CloudsStrip.h"
 
 #include "BackgroundFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/SE_FireGlare.h"
+#include "game/backgrounds/SE_FireGlare.h"
 
 #include "BackgroundFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/SE_FlagWave.h"
+#include "game/backgrounds/SE_FlagWave.h"
 
 #include "BackgroundFixture.h"
 

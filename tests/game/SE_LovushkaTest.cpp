@@ -1,4 +1,4 @@
-#include "game/SE_Lovushka.h"
+#include "game/backgrounds/SE_Lovushka.h"
 
 #include "BackgroundFixture.h"
 #include "gui/GuiHost.h"

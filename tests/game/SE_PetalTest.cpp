@@ -1,5 +1,5 @@
-#include "game/SE_Petal.h"
-#include "game/SE_Wind.h"
+#include "game/backgrounds/SE_Petal.h"
+#include "game/backgrounds/SE_Wind.h"
 
 #include "BackgroundFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/SE_Rain.h"
+#include "game/backgrounds/SE_Rain.h"
 
 #include "BackgroundFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/SE_Ray.h"
+#include "game/backgrounds/SE_Ray.h"
 
 #include "BackgroundFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/SE_Spear.h"
+#include "game/backgrounds/SE_Spear.h"
 
 #include "BackgroundFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/SE_Swing.h"
+#include "game/backgrounds/SE_Swing.h"
 
 #include "BackgroundFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/ScoreText.h"
+#include "game/effects/ScoreText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 
 #include "../render/RenderFixture.h"
-#include "game/BoardEffects.h"
-#include "game/GameField.h"
+#include "game/effects/BoardEffects.h"
+#include "game/field/GameField.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
 #include "tests/game/BoardFixture.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/SimpleFrame.h"
+#include "game/effects/SimpleFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "../render/RenderFixture.h"
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "game/field/GameField.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/SmokeStrip.h"
+#include "game/backgrounds/SmokeStrip.h"
 
 #include "BackgroundFixture.h"
 

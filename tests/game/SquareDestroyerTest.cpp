@@ -1,4 +1,4 @@
-#include "game/SquareDestroyer.h"
+#include "game/effects/SquareDestroyer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "../render/RenderFixture.h"
 #include "foundation/Random.h"
-#include "game/GameField.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "game/field/GameField.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The tutorials, the idle hint and the tutorial window's placement and life, on small boards.
-#include "game/GameField.h"
+#include "game/field/GameField.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/GameFieldObserver.h"
-#include "game/ShowMessage.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameFieldObserver.h"
+#include "game/field/ShowMessage.h"
+#include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 

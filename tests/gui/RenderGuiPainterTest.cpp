@@ -4,7 +4,7 @@
 #include "gui/EffectList.h"
 #include "gui/RenderGuiPainter.h"
 #include "render/Font.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RenderFixture.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "support/DemoSteps.h"
 #include "support/ScreenPixels.h"
 
-#include "game/GameStatistics.h"
+#include "game/field/GameStatistics.h"
 #include "gui/GUIManager.h"
 #include "gui/Widget.h"
 #include "widgets/StaticText.h"

@@ -6,7 +6,7 @@
 #include "support/FieldMoves.h"
 #include "support/DemoSteps.h"
 
-#include "game/GameStatistics.h"
+#include "game/field/GameStatistics.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "map/Map.h"

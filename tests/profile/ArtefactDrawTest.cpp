@@ -2,7 +2,7 @@
 
 #include "ProfileFixture.h"
 
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "profile/Artefact.h"
 #include "render/ImageFiles.h"
 #include "render/RectangleTexture.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ImageFixtures.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RenderFixture.h"
 
 using fixtures::Bytes;

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RenderFixture.h"
 #include "log/HtmlLog.h"
 

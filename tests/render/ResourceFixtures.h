@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TempFolder.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/Image.h"
 #include "render/ImageFiles.h"
 #include "render/RenderFixture.h"

@@ -10,7 +10,7 @@
 
 #include "ImageFixtures.h"
 #include "platform/d3d8/D3D8Capture.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderFixture.h"
 #include "support/OffscreenWindow.h"

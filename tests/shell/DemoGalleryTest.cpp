@@ -3,7 +3,7 @@
 // there as "gallery-*.png".
 #include "support/DemoSession.h"
 
-#include "game/GameBackgrounds.h"
+#include "game/backgrounds/GameBackgrounds.h"
 #include "gui/Layer.h"
 #include "map/MapButtons.h"
 #include "profile/GameInfo.h"

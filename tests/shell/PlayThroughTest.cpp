@@ -7,7 +7,7 @@
 #include "support/DemoSteps.h"
 #include "support/FieldMoves.h"
 
-#include "game/EndLevelManager.h"
+#include "game/field/EndLevelManager.h"
 #include "gui/ControllerManager.h"
 #include "map/Map.h"
 #include "map/PickModeDynamicPanel.h"

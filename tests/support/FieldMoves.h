@@ -8,8 +8,8 @@
 
 #include "support/DemoSession.h"
 
-#include "game/GameField.h"
-#include "game/SquareKinds.h"
+#include "game/field/GameField.h"
+#include "game/board/SquareKinds.h"
 #include "gui/Layer.h"
 #include "gui/Widget.h"
 #include "profile/GameInfo.h"

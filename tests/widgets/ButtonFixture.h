@@ -4,7 +4,7 @@
 #include "shell/RegisterGuiTypes.h"
 #include "../render/RenderFixture.h"
 
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/Image.h"
 #include "render/ImageFiles.h"
 #include "render/RectangleTexture.h"

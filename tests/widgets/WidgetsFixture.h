@@ -10,7 +10,7 @@
 #include "gui/MessageQueue.h"
 #include "gui/TextBlock.h"
 #include "gui/WidgetFactory.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/RenderFixture.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "platform/d3d8/Backend.h"
-#include "platform/d3d8/D3D8Recording.h"
+#include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace D3D8 {
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/audio/Mixer.h"
+#include "platform/audio/offline/OfflineOutput.h"
 
 #include "tools/demogen/SoundWriter.h"
 
