@@ -5,6 +5,7 @@
 #include "gui/GUIManager.h"
 #include "gui/TextBlock.h"
 #include "profile/Achievement.h"
+#include "profile/ProfileHost.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManagerImpl.h"
@@ -15,7 +16,6 @@
 #include <tinyxml.h>
 
 AchievementPopups g_AchievementPopups;
-void (*AchievementPopups::s_playSample)(const std::string& id) = nullptr;
 
 namespace {
 
@@ -71,8 +71,7 @@ AchievementPopups::AchievementPopup::~AchievementPopup() = default;
 void AchievementPopups::AchievementPopup::Update(float dt)
 {
     if (_soundPending) {
-        if (s_playSample)
-            s_playSample("AchievementGet");
+        GetProfileHost().PlaySample("AchievementGet");
         _soundPending = false;
     }
     _time += dt;

@@ -70,9 +70,6 @@ public:
     const std::shared_ptr<AchievementPopup>& Outgoing() const { return _outgoing; }
     void Clear();
 
-    // Plays the pop-up's sample; the application sets it to the sound system's PlaySample.
-    static void (*s_playSample)(const std::string& id);
-
 private:
     std::deque<std::shared_ptr<AchievementPopup>> _queue;
     std::shared_ptr<AchievementPopup> _outgoing;

@@ -5,12 +5,12 @@
 #include "foundation/Random.h"
 #include "foundation/XmlReaders.h"
 #include "profile/AchievementPopups.h"
+#include "profile/ProfileHost.h"
 #include "log/HtmlLog.h"
 
 #include <cstdio>
 
 GameInfo g_GameInfo;
-ProfileHooks g_ProfileHooks;
 
 GameInfo::GameInfo()
 {
@@ -75,8 +75,7 @@ void GameInfo::setActivePlayer(const std::string& name)
     _activePlayerName = name;
     g_Log.WriteLine("Select player", "Green", name);
     getActivePlayer().recentCompletedLevels.clear();
-    if (g_ProfileHooks.activePlayerChanged)
-        g_ProfileHooks.activePlayerChanged();
+    GetProfileHost().ActivePlayerChanged();
 }
 
 void GameInfo::setUID()
@@ -198,14 +197,12 @@ void GameInfo::CountHardLevel()
 void GameInfo::setFullscreen(bool fullscreen)
 {
     _fullscreen = fullscreen;
-    if (g_ProfileHooks.showWidescreen)
-        g_ProfileHooks.showWidescreen(fullscreen, false);
+    GetProfileHost().ShowWidescreen(fullscreen, false);
 }
 
 void GameInfo::ShowWidescreen(bool show)
 {
-    if (g_ProfileHooks.showWidescreen)
-        g_ProfileHooks.showWidescreen(show, true);
+    GetProfileHost().ShowWidescreen(show, true);
 }
 
 void GameInfo::ResetAchievementsForType(int t)

@@ -40,18 +40,6 @@ struct HiScoresElem {
     int uid = 0;
 };
 
-// What the store asks of the application without depending on it; unset hooks do nothing.
-struct ProfileHooks {
-    // The widescreen side art: shown or not, and whether its fade starts again from 0.
-    void (*showWidescreen)(bool show, bool restartFade) = nullptr;
-    // Brackets a save so that its time is not counted as a frame's time step.
-    void (*beginPause)() = nullptr;
-    void (*endPause)() = nullptr;
-    // A player has been made active: views built from the active player rebuild themselves.
-    void (*activePlayerChanged)() = nullptr;
-};
-extern ProfileHooks g_ProfileHooks;
-
 // The profile store: the players, the active one, options, hi-scores and the game's data tables.
 class GameInfo {
 public:

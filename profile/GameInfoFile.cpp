@@ -2,6 +2,7 @@
 
 #include "foundation/XmlReaders.h"
 #include "platform/system/Folders.h"
+#include "profile/ProfileHost.h"
 #include "log/HtmlLog.h"
 #include "foundation/ShellGlobals.h"
 #include "foundation/XmlDocumentFile.h"
@@ -591,8 +592,7 @@ void GameInfo::SaveGameState()
     const std::string path = FilePath();
     if (path.empty())
         return;
-    if (g_ProfileHooks.beginPause)
-        g_ProfileHooks.beginPause();
+    GetProfileHost().BeginPause();
 
     bool keepOld = false;
     if (_unopenedFile && System::IsRegularFile(path)) {
@@ -641,6 +641,5 @@ void GameInfo::SaveGameState()
             LogError("Can't save " + path);
     }
 
-    if (g_ProfileHooks.endPause)
-        g_ProfileHooks.endPause();
+    GetProfileHost().EndPause();
 }

@@ -120,7 +120,7 @@ void ResourceManagerImpl::LoadResource(const std::string& fileName)
     ResourceFile file;
     if (!ReadResourceFile(document, text.get(), fileName, file))
         return;
-    if (g_LoadingHooks.DevMode())
+    if (GetLoadingHost().IsDevMode())
         g_Log.WriteLine("Load resources", "DarkBlue", fileName);
     RegisterFonts(file.fonts);
     RegisterTextures(file.textures);
@@ -188,12 +188,11 @@ void ResourceManagerImpl::RegisterChunked(const std::vector<ChunkedEntry>& entri
 
 void ResourceManagerImpl::RegisterSounds(const ResourceFile& file)
 {
-    if (g_LoadingHooks.addSample)
-        for (const SampleEntry& sample : file.samples)
-            g_LoadingHooks.addSample(sample);
-    if (g_LoadingHooks.addTrack)
-        for (const TrackEntry& track : file.tracks)
-            g_LoadingHooks.addTrack(track);
+    LoadingHost& host = GetLoadingHost();
+    for (const SampleEntry& sample : file.samples)
+        host.AddSample(sample);
+    for (const TrackEntry& track : file.tracks)
+        host.AddTrack(track);
 }
 
 void ResourceManagerImpl::RegisterAnimations(const std::vector<AnimationEntry>& animations,
@@ -286,8 +285,8 @@ void ResourceManagerImpl::RegisterSheetTexture(const std::string& name, const st
 template <class Work>
 void ResourceManagerImpl::ChangeGroup(const std::string& group, const char* caption, const char* color, Work work)
 {
-    const bool dev = g_LoadingHooks.DevMode();
-    const int64_t before = dev ? g_LoadingHooks.RamKilobytes() : 0;
+    const bool dev = GetLoadingHost().IsDevMode();
+    const int64_t before = dev ? GetLoadingHost().RamKilobytes() : 0;
     if (dev)
         g_Log.WriteLine(caption, color, group);
     {
@@ -296,7 +295,7 @@ void ResourceManagerImpl::ChangeGroup(const std::string& group, const char* capt
     }
     if (!dev)
         return;
-    const int64_t after = g_LoadingHooks.RamKilobytes();
+    const int64_t after = GetLoadingHost().RamKilobytes();
     g_Log.WriteLine("\tRAM before: ", "DarkBlue", std::to_string(before));
     g_Log.WriteLine("\tRAM after: ", "DarkBlue", std::to_string(after));
     g_Log.WriteLine("\tRAM usage: ", "Magenta", std::to_string(after - before));

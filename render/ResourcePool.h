@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/LoadingHooks.h"
+#include "render/LoadingHost.h"
 #include "log/HtmlLog.h"
 
 #include <map>
@@ -34,8 +34,8 @@ private:
     // Under the developer flag each change writes the file, its group and the change of the working set.
     void Switch(bool upload)
     {
-        const bool dev = Core::g_LoadingHooks.DevMode();
-        const int64_t before = dev ? Core::g_LoadingHooks.RamKilobytes() : 0;
+        const bool dev = Core::GetLoadingHost().IsDevMode();
+        const int64_t before = dev ? Core::GetLoadingHost().RamKilobytes() : 0;
         if (dev && upload)
             g_Log.WriteLine("&nbsp;&nbsp;&nbsp;Upload file ", "Blue", _path + " group: " + _group);
         if (dev && !upload)
@@ -47,7 +47,7 @@ private:
             ResourceLoading<T>::Free(*_resource);
         if (dev)
             g_Log.WriteLine(upload ? "&nbsp;&nbsp;&nbsp;RAM usage: " : "\t\tRAM free: ", "Magenta",
-                            std::to_string(Core::g_LoadingHooks.RamKilobytes() - before));
+                            std::to_string(Core::GetLoadingHost().RamKilobytes() - before));
     }
 };
 

@@ -24,22 +24,21 @@
 #include "profile/AchievementPopups.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
+#include "profile/ProfileHost.h"
 #include "render/GfxFileInfo.h"
-#include "render/LoadingHooks.h"
+#include "render/LoadingHost.h"
 #include "render/ParticleEffectLibrary.h"
 #include "render/ResourceFile.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/DisplayModeScript.h"
 #include "script/LuaScript.h"
-#include "script/ScriptHooks.h"
+#include "script/ScriptAppHost.h"
 #include "shell/Application.h"
 #include "shell/Cursor.h"
 #include "shell/InputState.h"
 #include "sound/SoundSystemImpl.h"
-#include "widgets/EffectsWidget.h"
 #include "widgets/FormattedText.h"
-#include "widgets/WidgetServices.h"
-#include "widgets/WidgetSounds.h"
+#include "widgets/WidgetHost.h"
 
 namespace Core::Seam {
 
@@ -52,6 +51,100 @@ public:
     void SetSideArtAlpha(float alpha) override { g_ScreenFadeAlpha = alpha; }
     void HideLoadingSplash() override { g_DrawLoadingSplash = false; }
     void UpdateMusicFader(float seconds) override { MusicFader::Instance().Update(seconds); }
+};
+
+// Neither loading nor saving the profiles is frame time.
+void BeginFramePause()
+{
+    if (g_App != nullptr)
+        g_App->_timer.BeginPause();
+}
+
+void EndFramePause()
+{
+    if (g_App != nullptr)
+        g_App->_timer.EndPause();
+}
+
+// What resource loading needs of the application and the sound system; loading's log lines are for developers.
+class ApplicationLoadingHost : public LoadingHost {
+public:
+    bool IsDevMode() override { return g_App != nullptr && g_App->_devMode; }
+    void BeginPause() override { BeginFramePause(); }
+    void EndPause() override { EndFramePause(); }
+    void AddSample(const SampleEntry& sample) override
+    {
+        g_SoundSystem.LoadSample(sample.id, sample.path, sample.mix, sample.scaleVolume);
+    }
+    void AddTrack(const TrackEntry& track) override
+    {
+        g_SoundSystem.LoadTrack(track.id, track.tag, track.path, track.useSoundVolume, track.scaleVolume);
+    }
+};
+
+// What the profile store asks of the sound system, the main loop and the screens.
+class ApplicationProfileHost : public ProfileHost {
+public:
+    void ShowWidescreen(bool show, bool restartFade) override
+    {
+        g_WidescreenShown = show;
+        if (restartFade)
+            g_ScreenFadeAlpha = 0.0f;
+    }
+    void BeginPause() override { BeginFramePause(); }
+    void EndPause() override { EndFramePause(); }
+    // The bonus-levels screen rebuilds its view; before the scripts load it there is nothing to tell.
+    void ActivePlayerChanged() override
+    {
+        if (Layer* layer = g_GUIManager.getLayer("BonusLevels"))
+            if (Widget* widget = layer->getWidget("BonusLevels"))
+                widget->AcceptMessage(Message("Init"));
+    }
+    void PlaySample(const std::string& id) override { g_SoundSystem.PlaySample(id); }
+};
+
+// What the scripts' free functions need of the application object.
+class ApplicationScriptHost : public ScriptAppHost {
+public:
+    void SetCustomCursor(bool on) override
+    {
+        if (g_App != nullptr)
+            g_App->_customCursorOption = on;
+    }
+    void ResetSplash() override { g_DrawLoadingSplash = false; }
+    void SwitchDisplayMode(int mode) override
+    {
+        if (g_App != nullptr)
+            g_App->SwitchDisplayMode(mode);
+    }
+    void CloseApplication() override
+    {
+        if (g_App != nullptr)
+            g_App->DestroyWindow();
+    }
+};
+
+// What the widget set needs of the sound system, the cursor, the main loop and the game.
+class ApplicationWidgetHost : public GUI::WidgetHost {
+public:
+    void PlaySample(const std::string& id) override { g_SoundSystem.PlaySample(id); }
+    void FadeInTrack(const std::string& id, float seconds, bool loop) override
+    {
+        g_SoundSystem.FadeInTrack(id, seconds, loop);
+    }
+    void ShowCursorNormal() override { g_Cursor.ResetState(); }
+    // The side art's alternate flag is the fade overlay's.
+    void ShowSideArtWithFadeReset() override
+    {
+        g_WidescreenShown = true;
+        g_ScreenFadeAlpha = 0.0f;
+    }
+    void ClearSideArtAlternate() override { g_ScreenFadeActive = false; }
+    void DrawCollectingOverlay() override
+    {
+        if (ArtefactCollecting::s_current)
+            ArtefactCollecting::s_current->Draw();
+    }
 };
 
 } // namespace
@@ -152,21 +245,15 @@ void RegisterEngineServices()
 {
     static RenderGuiPainter painter;
     static ApplicationMovieHost movieHost;
+    static ApplicationWidgetHost widgetHost;
+    static ApplicationProfileHost profileHost;
+    static ApplicationLoadingHost loadingHost;
+    static ApplicationScriptHost scriptHost;
     g_TextVariables["MaxCountry"] = "";
     RegisterGuiTypes();
     SetGuiPainter(&painter);
     InstallFormattedTextBlocks();
-    SetWidgetSamplePlayer([](const std::string& id) { g_SoundSystem.PlaySample(id); });
-    GUI::SetCursorNormalizer([] { g_Cursor.ResetState(); });
-    GUI::SetTrackFader([](const std::string& id, float seconds, bool loop) {
-        g_SoundSystem.FadeInTrack(id, seconds, loop);
-    });
-    // The side art's alternate flag is the fade overlay's.
-    GUI::SetSideArtHooks({[] {
-                              g_WidescreenShown = true;
-                              g_ScreenFadeAlpha = 0.0f;
-                          },
-                          [] { g_ScreenFadeActive = false; }});
+    GUI::SetWidgetHost(&widgetHost);
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
     GameField::SetButtonHeldQuery([] { return g_Input._pressed; });
@@ -174,64 +261,14 @@ void RegisterEngineServices()
     FieldEffects::SetMaker(&BoardEffects::Make);
     GameField::InstallBonuses();
     GameField::InstallTutorials();
-    GUI::EffectsWidget::SetCollectingOverlay([] {
-        if (ArtefactCollecting::s_current)
-            ArtefactCollecting::s_current->Draw();
-    });
-
-    // Loading's log lines are for developers.
-    g_LoadingHooks.isDevMode = [] { return g_App != nullptr && g_App->_devMode; };
-    g_LoadingHooks.addSample = [](const SampleEntry& sample) {
-        g_SoundSystem.LoadSample(sample.id, sample.path, sample.mix, sample.scaleVolume);
-    };
-    g_LoadingHooks.addTrack = [](const TrackEntry& track) {
-        g_SoundSystem.LoadTrack(track.id, track.tag, track.path, track.useSoundVolume, track.scaleVolume);
-    };
-    AchievementPopups::s_playSample = [](const std::string& id) { g_SoundSystem.PlaySample(id); };
-    // The bonus-levels screen rebuilds its view; before the scripts load it there is nothing to tell.
-    g_ProfileHooks.activePlayerChanged = [] {
-        if (Layer* layer = g_GUIManager.getLayer("BonusLevels"))
-            if (Widget* widget = layer->getWidget("BonusLevels"))
-                widget->AcceptMessage(Message("Init"));
-    };
-    g_ProfileHooks.showWidescreen = [](bool show, bool restartFade) {
-        g_WidescreenShown = show;
-        if (restartFade)
-            g_ScreenFadeAlpha = 0.0f;
-    };
-    // Neither loading nor saving the profiles is frame time.
-    const auto beginPause = [] {
-        if (g_App != nullptr)
-            g_App->_timer.BeginPause();
-    };
-    const auto endPause = [] {
-        if (g_App != nullptr)
-            g_App->_timer.EndPause();
-    };
-    g_LoadingHooks.beginPause = beginPause;
-    g_LoadingHooks.endPause = endPause;
-    g_ProfileHooks.beginPause = beginPause;
-    g_ProfileHooks.endPause = endPause;
+    SetLoadingHost(&loadingHost);
+    SetProfileHost(&profileHost);
 
     ScriptStateCreate();
     ScriptBindingsRegister();
     LoadGfxFileInfo();
 
-    ScriptAppHooks hooks;
-    hooks.setCustomCursor = [](bool on) {
-        if (g_App != nullptr)
-            g_App->_customCursorOption = on;
-    };
-    hooks.resetSplash = [] { g_DrawLoadingSplash = false; };
-    hooks.switchDisplayMode = [](int mode) {
-        if (g_App != nullptr)
-            g_App->SwitchDisplayMode(mode);
-    };
-    hooks.closeApplication = [] {
-        if (g_App != nullptr)
-            g_App->DestroyWindow();
-    };
-    SetScriptAppHooks(hooks);
+    SetScriptAppHost(&scriptHost);
 }
 
 void RunStartScript()

@@ -15,6 +15,7 @@
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "log/HtmlLog.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetServices.h"
 #include "widgets/WidgetSounds.h"
 
@@ -448,8 +449,6 @@ void EffectsWidget::DrawCalendar() const
     device.PopMatrix();
 }
 
-EffectsWidget::OverlayDraw EffectsWidget::s_collectingOverlay = nullptr;
-
 void EffectsWidget::Draw()
 {
     if (_ribbonTime > -1.0f) {
@@ -460,8 +459,8 @@ void EffectsWidget::Draw()
             DrawRibbon(_bestTimeTexture, kBestTimePoint.x, kBestTimePoint.y, shown);
     }
     DrawStar();
-    if (s_collectingOverlay)
-        s_collectingOverlay();
+    // The game's artefact collection, while one runs.
+    GetWidgetHost().DrawCollectingOverlay();
     DrawCalendar();
     g_AchievementPopups.Draw();
     ResetDrawColor();

@@ -65,14 +65,7 @@ public:
     float GetCalendarScale() const { return _calendarScale; }
     const CalendarHalo& GetHalo() const { return _halo; }
 
-    // The game's artefact collection, drawn between the star and the calendar while one runs; the game
-    // installs it (nothing is drawn without).
-    using OverlayDraw = void (*)();
-    static void SetCollectingOverlay(OverlayDraw draw) { s_collectingOverlay = draw; }
-
 private:
-    static OverlayDraw s_collectingOverlay;
-
     void StartStar();
     void StartRibbons(bool score, bool time);
     void StartCalendar(int state, const Message& message);

@@ -12,6 +12,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "log/HtmlLog.h"
 #include "widgets/FormattedText.h"
+#include "widgets/WidgetHost.h"
 
 #include <tinyxml.h>
 
@@ -22,40 +23,19 @@ namespace GUI {
 
 namespace {
 
-CursorNormalizer g_cursorNormalizer = nullptr;
-TrackFader g_trackFader = nullptr;
-SideArtHooks g_sideArt;
-
 // State pictures answer hit tests from their alpha at this threshold.
 constexpr int kHitMaskThreshold = 50;
 
 } // namespace
 
-void SetCursorNormalizer(CursorNormalizer normalizer)
-{
-    g_cursorNormalizer = normalizer;
-}
-
 void ShowCursorNormal()
 {
-    if (g_cursorNormalizer)
-        g_cursorNormalizer();
-}
-
-void SetTrackFader(TrackFader fader)
-{
-    g_trackFader = fader;
+    GetWidgetHost().ShowCursorNormal();
 }
 
 void FadeInWidgetTrack(const std::string& id, float seconds, bool loop)
 {
-    if (g_trackFader)
-        g_trackFader(id, seconds, loop);
-}
-
-void SetSideArtHooks(const SideArtHooks& hooks)
-{
-    g_sideArt = hooks;
+    GetWidgetHost().FadeInTrack(id, seconds, loop);
 }
 
 void SetSideArtAlpha(float alpha)
@@ -65,14 +45,12 @@ void SetSideArtAlpha(float alpha)
 
 void ShowSideArtWithFadeReset()
 {
-    if (g_sideArt.showWithFadeReset)
-        g_sideArt.showWithFadeReset();
+    GetWidgetHost().ShowSideArtWithFadeReset();
 }
 
 void ClearSideArtAlternate()
 {
-    if (g_sideArt.clearAlternate)
-        g_sideArt.clearAlternate();
+    GetWidgetHost().ClearSideArtAlternate();
 }
 
 void SendToWidget(const std::string& layerName, const std::string& widgetName, const Message& message)

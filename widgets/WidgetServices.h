@@ -15,26 +15,13 @@ class RectangleTexture;
 class TiXmlElement;
 
 // What the buttons and panels need of the cursor and the resource manager, reached
-// through hooks so that the widgets also run (and are tested) without an application around them.
+// through the hosts so that the widgets also run (and are tested) without an application around them.
 namespace GUI {
 
-// Puts the mouse cursor back to its normal look (no hover, no press).
-using CursorNormalizer = void (*)();
-void SetCursorNormalizer(CursorNormalizer normalizer);
+// The widget host's cursor, music and side-art services (see WidgetHost.h).
 void ShowCursorNormal();
-
-// Fades in a music track over the seconds, looping when asked; nothing until the application installs it.
-using TrackFader = void (*)(const std::string& id, float seconds, bool loop);
-void SetTrackFader(TrackFader fader);
 void FadeInWidgetTrack(const std::string& id, float seconds, bool loop);
-
-// The main loop's widescreen side art: its alpha (0 to 255) goes through the GUI host; switching the
-// art on (fade value 0) and clearing its alternate flag are installed by the application.
-struct SideArtHooks {
-    void (*showWithFadeReset)() = nullptr;
-    void (*clearAlternate)() = nullptr;
-};
-void SetSideArtHooks(const SideArtHooks& hooks);
+// The main loop's widescreen side art: its alpha (0 to 255) goes through the GUI host.
 void SetSideArtAlpha(float alpha);
 void ShowSideArtWithFadeReset();
 void ClearSideArtAlternate();

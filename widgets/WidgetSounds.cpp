@@ -1,18 +1,8 @@
 #include "widgets/WidgetSounds.h"
 
-namespace {
-
-SamplePlayer g_SamplePlayer = nullptr;
-
-} // namespace
-
-void SetWidgetSamplePlayer(SamplePlayer player)
-{
-    g_SamplePlayer = player;
-}
+#include "widgets/WidgetHost.h"
 
 void PlayWidgetSample(const std::string& id)
 {
-    if (g_SamplePlayer)
-        g_SamplePlayer(id);
+    GUI::GetWidgetHost().PlaySample(id);
 }

@@ -2,8 +2,5 @@
 
 #include <string>
 
-// The widget set plays its samples through this; the application points it at the sound system's
-// PlaySample. Until then nothing sounds.
-using SamplePlayer = void (*)(const std::string& id);
-void SetWidgetSamplePlayer(SamplePlayer player);
+// The widget set plays its samples through the widget host; until the application installs one nothing sounds.
 void PlayWidgetSample(const std::string& id);

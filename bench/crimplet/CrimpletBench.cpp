@@ -5,6 +5,7 @@
 #include "tools/crimplet/DemoImages.h"
 #include "tools/crimplet/PngReader.h"
 #include "tools/crimplet/PngWriter.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -145,12 +146,12 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const std::string binary = argc > 2 ? argv[2] : CRIMPLET_BINARY;
-    std::string pattern = (fs::temp_directory_path() / "crimplet-bench-XXXXXX").string();
-    if (rounds <= 0 || !mkdtemp(&pattern[0])) {
+    if (rounds <= 0) {
         std::fprintf(stderr, "usage: %s [ROUNDS [CRIMPLET]]\n", argv[0]);
         return 2;
     }
-    const fs::path root = pattern;
+    const TempFolder temp("crimplet-bench");
+    const fs::path root = temp.Path();
     // The baseline keeps its freed heap as the tool does: handing libpng's and zlib's few hundred
     // kilobytes back to the system after every file and faulting them in again for the next would
     // slow it down for reasons of its own.
@@ -170,6 +171,5 @@ int main(int argc, char** argv)
                 "cpu", "plain", "ratio");
     for (const Tree& tree : trees)
         Compare(root, tree, rounds, binary);
-    fs::remove_all(root);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "screens/HistoryText.h"
 #include "screens/MyHistory.h"
 #include "widgets/FormattedText.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
@@ -41,13 +42,12 @@ void LoadPages()
     std::string page;
     for (int line = 0; line < 10; ++line)
         page += "<string font=\"bench\">Match the chips, gather stones</string>";
-    const std::string path = "/tmp/orvanthe-story-bench.xml";
-    std::ofstream(path) << "<TextResources><text id=\"Page\">" << page << "</text><text id=\"History1\">" << page
-                        << "</text><text id=\"History2\">" << page << "</text><text id=\"History3\">" << page
-                        << "</text></TextResources>";
+    const TempFolder folder("orvanthe-story-bench");
+    const std::string texts = "<TextResources><text id=\"Page\">" + page + "</text><text id=\"History1\">" + page +
+                              "</text><text id=\"History2\">" + page + "</text><text id=\"History3\">" + page +
+                              "</text></TextResources>";
     InstallFormattedTextBlocks();
-    g_GUIManager.LoadText(path);
-    std::remove(path.c_str());
+    g_GUIManager.LoadText(folder.Write("texts.xml", texts));
 }
 
 void BM_StoryPageFrame(benchmark::State& state)

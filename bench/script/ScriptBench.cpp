@@ -2,6 +2,7 @@
 #include "gui/Message.h"
 #include "script/LuaScript.h"
 #include "log/HtmlLog.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,8 @@ BENCHMARK(BM_RunString);
 void BM_MissingFunctionLogged(benchmark::State& state)
 {
     EnsureState();
-    g_Log.Open("/tmp/script_bench_log.htm", true);
+    const TempFolder folder("script-bench");
+    g_Log.Open(folder / "log.htm", true);
     for (auto _ : state)
         benchmark::DoNotOptimize(CallLuaFunction("Missing"));
     g_Log.Open("", false);

@@ -8,6 +8,7 @@
 #include "game/field/GameField.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
+#include "profile/ProfileHost.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "widgets/WidgetServices.h"
@@ -29,8 +30,7 @@ void ArtefactCollecting::Draw()
     device.BindTexture(nullptr, 0, 0);
     GUI::DrawPlainRect(0.0f, 0.0f, kVirtualScreenWidth, kVirtualScreenHeight, Color(0, 0, 0, static_cast<std::uint8_t>(dim)));
     device.SetVertexColor(0xFFFFFFFF);
-    if (g_ProfileHooks.showWidescreen)
-        g_ProfileHooks.showWidescreen(true, false);
+    GetProfileHost().ShowWidescreen(true, false);
     GUI::SetSideArtAlpha(float(255 - dim));
     if (field->_artefactIndex < 0 || field->_artefactIndex >= int(g_Artefacts.size()))
         return;

@@ -6,25 +6,12 @@
 #include "profile/GameInfo.h"
 #include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
-#include "script/ScriptHooks.h"
-#include "log/HtmlLog.h"
+#include "script/ScriptAppHost.h"
 #include "foundation/ShellGlobals.h"
 
 #include <luabind/luabind.hpp>
 
 namespace {
-
-ScriptAppHooks g_Hooks;
-
-// A hook the application has not installed: the call does nothing, and says so.
-template <class Hook, class... Args>
-void CallHook(const Hook& hook, const char* function, Args... args)
-{
-    if (hook)
-        hook(args...);
-    else
-        LogError(std::string(function) + ": not available in this program");
-}
 
 void NeedGetScreensaver()
 {
@@ -33,12 +20,12 @@ void NeedGetScreensaver()
 
 void SetCustomCursor(bool on)
 {
-    CallHook(g_Hooks.setCustomCursor, "SetCustomCursor", on);
+    GetScriptAppHost().SetCustomCursor(on);
 }
 
 void ResetSplash()
 {
-    CallHook(g_Hooks.resetSplash, "ResetSplash");
+    GetScriptAppHost().ResetSplash();
 }
 
 float lerp(float a, float b, float t)
@@ -48,12 +35,12 @@ float lerp(float a, float b, float t)
 
 void SetWindowedMode()
 {
-    CallHook(g_Hooks.switchDisplayMode, "SetWindowedMode", 1);
+    GetScriptAppHost().SwitchDisplayMode(1);
 }
 
 void SetFullscreenMode()
 {
-    CallHook(g_Hooks.switchDisplayMode, "SetFullscreenMode", 0);
+    GetScriptAppHost().SwitchDisplayMode(0);
 }
 
 // A missing or broken file is reported by the library; scripts never hear of it.
@@ -67,7 +54,7 @@ void LoadParticles(const std::string&) {}
 
 void CloseApplication()
 {
-    CallHook(g_Hooks.closeApplication, "CloseApplication");
+    GetScriptAppHost().CloseApplication();
 }
 
 void ReleaseResource(const std::string& name)
@@ -96,11 +83,6 @@ void LoadResource(const std::string& file)
 }
 
 } // namespace
-
-void SetScriptAppHooks(ScriptAppHooks hooks)
-{
-    g_Hooks = std::move(hooks);
-}
 
 void Wrap::Functions(lua_State* state)
 {

@@ -3,12 +3,14 @@
 #include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RenderDevice.h"
 #include "log/HtmlLog.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -22,17 +24,19 @@ std::map<std::string, Run>& Targets()
 }
 
 Run g_run = nullptr;
+std::unique_ptr<TempFolder> g_temp;
 std::string g_folder;
 std::string g_lastName;
 long g_runs = 0;
 
 void RemoveFolder()
 {
-    if (g_folder.empty())
+    if (!g_temp)
         return;
+    // The folder is the working folder: leave it before it goes.
     std::error_code ignored;
     std::filesystem::current_path("/", ignored);
-    std::filesystem::remove_all(g_folder, ignored);
+    g_temp.reset();
 }
 
 } // namespace
@@ -133,12 +137,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::exit(2);
     }
     g_run = found->second;
-    char pattern[] = "/tmp/orv-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::perror("mkdtemp");
+    try {
+        g_temp = std::make_unique<TempFolder>("orv-fuzz");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
         std::exit(2);
     }
-    g_folder = pattern;
+    g_folder = g_temp->Path();
     // The game folder with the publisher's folder beside it, as installed: some files are read from "../".
     const std::string game = g_folder + "/game";
     std::filesystem::create_directory(game);

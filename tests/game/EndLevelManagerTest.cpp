@@ -13,6 +13,7 @@
 #include "game/field/GameFieldObserver.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -48,11 +49,8 @@ protected:
         player = PlayerInfo();
         player.name = "Ada";
         player.stage = 2;
-        _folder = std::filesystem::temp_directory_path() /
-                  ("orv_endlevel_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
+        _temp = std::make_unique<TempFolder>("orv_endlevel");
+        _folder = _temp->Path();
         s_folder = _folder.string();
         GameField::SetStatisticsFolder([] { return s_folder; });
         _field = std::make_unique<GameField>("End");
@@ -65,7 +63,7 @@ protected:
         _field.reset();
         Run(3);
         GameField::SetStatisticsFolder(nullptr);
-        std::filesystem::remove_all(_folder);
+        _temp.reset();
         g_GameInfo.getActivePlayer() = PlayerInfo();
     }
 
@@ -92,6 +90,7 @@ protected:
     }
 
     static std::string s_folder;
+    std::unique_ptr<TempFolder> _temp;
     std::filesystem::path _folder;
     std::vector<std::string> _tracks;
     std::unique_ptr<GameField> _field;

@@ -26,6 +26,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "log/HtmlLog.h"
 #include "support/OffscreenWindow.h"
+#include "support/TempFolder.h"
 #include "gui/EffectList.h"
 #include "gui/GuiHost.h"
 #include "gui/ParticleEffectRunner.h"
@@ -110,7 +111,8 @@ protected:
             GTEST_SKIP() << problem;
         _working = std::filesystem::current_path();
         std::filesystem::current_path(ORV_DEMO_GAME);
-        _log = std::filesystem::temp_directory_path() / ("orv_field_draw_" + std::to_string(::getpid()) + ".htm");
+        _temp = std::make_unique<TempFolder>("orv_field_draw");
+        _log = *_temp / "log.htm";
         g_Log.Open(_log.string(), true);
         InstallFormattedTextBlocks();
         g_ResourceManager.LoadResource("res/uiSheets.xml");
@@ -142,8 +144,7 @@ protected:
         if (!_working.empty())
             std::filesystem::current_path(_working);
         g_Log.Open("/dev/null", false);
-        if (!_log.empty())
-            std::filesystem::remove(_log);
+        _temp.reset();
     }
 
     void Build(const std::vector<std::string>& rows, int stage = 1) { BuildField(*_field, rows, stage); }
@@ -207,6 +208,7 @@ protected:
 
     OffscreenWindow _window;
     std::filesystem::path _working;
+    std::unique_ptr<TempFolder> _temp;
     std::filesystem::path _log;
     std::unique_ptr<GameField> _field;
     std::vector<D3DCOLOR> _pixels;

@@ -249,13 +249,11 @@ TEST_F(FieldDrawTest, TheFieldFadesItsLayersBorder)
 {
     RegisterWidgetType("GamefieldBorder", &CreateWidget<GamefieldBorder>);
     RegisterWidgetType("GameField", &CreateWidget<GameField>);
-    const std::string gui = (_log.parent_path() / ("orv_field_border_" + std::to_string(::getpid()) + ".xml")).string();
-    std::ofstream(gui) << R"(<GUI><Layer name="Level"><Controls>
+    const std::string gui = _temp->Write("border.xml", R"(<GUI><Layer name="Level"><Controls>
         <GamefieldBorder name="Y_border"><buttonSubstrate txID="#White" x="0" y="0"/></GamefieldBorder>
         <GameField name="Field"/>
-        </Controls></Layer></GUI>)";
+        </Controls></Layer></GUI>)");
     g_GUIManager.LoadLayers(gui);
-    std::filesystem::remove(gui);
     Layer* layer = g_GUIManager.getLayer("Level");
     ASSERT_NE(layer, nullptr);
     auto* field = dynamic_cast<GameField*>(layer->getWidget("Field"));

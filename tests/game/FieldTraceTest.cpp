@@ -237,10 +237,8 @@ TEST(FieldTrace, APressIsTracedUnlessAPopUpTakesIt)
 
 TEST(FieldTrace, WriteDebugInfoDumpsTheTraceWithItsFlagBlockTwice)
 {
-    const std::filesystem::path folder = std::filesystem::current_path();
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "orv_field_trace";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);
+    const TempFolder work("orv_field_trace");
+    const WorkingFolder inside(work.Path());
     {
         GameField field("Dumped");
         field._stage = 2;
@@ -255,8 +253,6 @@ TEST(FieldTrace, WriteDebugInfoDumpsTheTraceWithItsFlagBlockTwice)
         field.WriteDebugInfo();
         EXPECT_EQ(CountOf(ReadFile("log2.txt"), "FLAGS"), 2) << "the trace is kept between dumps";
     }
-    std::filesystem::current_path(folder);
-    std::filesystem::remove_all(work);
 }
 
 } // namespace

@@ -455,17 +455,15 @@ TEST_F(GameFieldTest, DestructionPeelsLayersAndSplashesNeighbours)
 
 TEST_F(GameFieldTest, UnknownLevelShowsTheMessageAndKeepsTheBoard)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orv_gamefield_level";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "level.xml") << R"(<Levels>
+    const TempFolder folder("orv_gamefield_level");
+    folder.Write("level.xml", R"(<Levels>
   <Level name="tiny" time="60" tip_time="8" qMusor="0" sun_inc4="0" sun_inc5="0" sun_inc6="0" artefact_begin="0" chips="0123">
     <Line>1111</Line>
     <Line>1111</Line>
     <Line>1111</Line>
   </Level>
-</Levels>)";
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+</Levels>)");
+    const WorkingFolder inside(folder.Path());
     Build({"123", "231"});
     EXPECT_FALSE(_field->LoadLevel("missing"));
     EXPECT_EQ(_recorded.boxes, std::vector<std::string>{"Error!: Level is not found!"});
@@ -476,8 +474,6 @@ TEST_F(GameFieldTest, UnknownLevelShowsTheMessageAndKeepsTheBoard)
     EXPECT_EQ(_field->Board()._cols, 4);
     EXPECT_EQ(_field->Board()._rows, 3);
     EXPECT_FLOAT_EQ(_field->_levelTime, 60.0f);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(GameFieldTest, StartFillsTheBoardAndDropsTheSquaresIn)

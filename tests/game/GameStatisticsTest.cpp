@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "gui/EffectObserver.h"
 #include "gui/GUIManager.h"
 #include "profile/GameInfo.h"
+#include "support/TempFolder.h"
 #include "widgets/FormattedText.h"
 
 #include <tinyxml.h>
@@ -108,19 +108,16 @@ TEST_F(GameStatisticsTest, TheWiseTipSkipsTipsThatDoNotFitThePlayerYet)
 
 TEST_F(GameStatisticsTest, TipLinesAreJustifiedAndPlacedByTheirCount)
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "orv_statistics_tips.xml";
-    {
-        std::ofstream out(file);
-        out << "<TextResources><string id=\"TipCaption\">Tip</string>"
-               "<text id=\"Tip1\"><string font=\"Europe11\">Patience</string></text>"
-               "<text id=\"Tip2\">";
-        for (int i = 0; i < 6; ++i)
-            out << "<string font=\"Europe11\">line number " << i << "</string>";
-        out << "</text></TextResources>";
-    }
+    const TempFolder folder("orv_statistics");
+    std::ostringstream tips;
+    tips << "<TextResources><string id=\"TipCaption\">Tip</string>"
+            "<text id=\"Tip1\"><string font=\"Europe11\">Patience</string></text>"
+            "<text id=\"Tip2\">";
+    for (int i = 0; i < 6; ++i)
+        tips << "<string font=\"Europe11\">line number " << i << "</string>";
+    tips << "</text></TextResources>";
     InstallFormattedTextBlocks();
-    g_GUIManager.LoadText(file.string());
-    std::filesystem::remove(file);
+    g_GUIManager.LoadText(folder.Write("tips.xml", tips.str()));
     auto& items = _statistics->_text._items;
 
     // One line of one word: caption at -240, the line at -262, not spread.

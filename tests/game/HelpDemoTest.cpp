@@ -11,6 +11,7 @@
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -126,13 +127,13 @@ TEST_F(HelpDemoTest, ANewDemonstrationTakesItsRefillKindsFromTheStart)
 TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)
 {
     ASSERT_TRUE(_field->LoadState("help/artefact.txt"));
-    const std::string saved = (std::filesystem::temp_directory_path() / "orv_help_state.txt").string();
+    const TempFolder folder("orv_help");
+    const std::string saved = folder / "state.txt";
     ASSERT_TRUE(_field->SaveState(saved));
     GameField other("pole2");
     other.SetEffects(std::make_unique<QuietEffects>());
     other._helpView = true;
     ASSERT_TRUE(other.LoadState(saved));
-    std::filesystem::remove(saved);
     const GameBoard& a = _field->Board();
     const GameBoard& b = other.Board();
     ASSERT_EQ(a._cols, b._cols);

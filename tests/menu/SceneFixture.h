@@ -9,6 +9,7 @@
 #include "gui/EffectObserver.h"
 #include "gui/GuiHost.h"
 #include "menu/MouseMotion.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetServices.h"
 
 #include <map>
@@ -66,6 +67,12 @@ public:
     std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
 };
 
+// Notes the music tracks the scenes fade in.
+class TrackRecorder : public GUI::WidgetHost {
+public:
+    void FadeInTrack(const std::string& id, float, bool) override { FadedTracks().push_back(id); }
+};
+
 class SceneTest : public screenstest::ScreensTest {
 protected:
     void SetUp() override
@@ -75,13 +82,13 @@ protected:
         Started().clear();
         FadedTracks().clear();
         SetEffectMaker(&MakeRecordingEffect);
-        GUI::SetTrackFader([](const std::string& id, float, bool) { FadedTracks().push_back(id); });
+        GUI::SetWidgetHost(&tracks);
         GameSrand(11);
         MoveMouse(-1000, -1000, 0.0f, 0.0f);
     }
     void TearDown() override
     {
-        GUI::SetTrackFader(nullptr);
+        GUI::SetWidgetHost(nullptr);
         Core::SetGuiHost(nullptr);
         ScreensTest::TearDown();
     }
@@ -117,6 +124,7 @@ protected:
     static void ObserveEffects(float dt) { g_EffectObserver.Update(dt); }
 
     PictureHost host;
+    TrackRecorder tracks;
     std::vector<std::unique_ptr<TiXmlDocument>> documents;
 };
 

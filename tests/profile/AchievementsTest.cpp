@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 
 #include "gui/TextBlock.h"
+#include "profile/ProfileHost.h"
 
 #include <cmath>
 
@@ -114,18 +115,23 @@ TEST_F(AchievementsTest, IdolsPairWithTheSavedStatesInOrder)
     EXPECT_EQ(idols[1].condition, 4);
 }
 
+// Notes the samples the pop-ups play.
+class SampleRecorder : public ProfileHost {
+public:
+    void PlaySample(const std::string& id) override { played.push_back(id); }
+    std::vector<std::string> played;
+};
+
 class PopupTest : public ProfileTest {
 protected:
-    static void Record(const std::string& id) { s_played.push_back(id); }
     void SetUp() override
     {
         ProfileTest::SetUp();
-        s_played.clear();
-        AchievementPopups::s_playSample = &PopupTest::Record;
+        SetProfileHost(&_samples);
     }
     void TearDown() override
     {
-        AchievementPopups::s_playSample = nullptr;
+        SetProfileHost(nullptr);
         ProfileTest::TearDown();
     }
     static void Run(AchievementPopups& popups, float seconds)
@@ -133,7 +139,7 @@ protected:
         for (int i = 0; i < int(std::lround(seconds / 0.05f)); ++i)
             popups.Update(0.05f);
     }
-    static inline std::vector<std::string> s_played;
+    SampleRecorder _samples;
 };
 
 TEST_F(PopupTest, PopupsQueueAndOverlapWhenLeaving)
@@ -141,17 +147,17 @@ TEST_F(PopupTest, PopupsQueueAndOverlapWhenLeaving)
     AchievementPopups popups;
     popups.AddPopup(1);
     popups.AddPopup(2);
-    EXPECT_TRUE(s_played.empty()) << "a waiting pop-up makes no sound";
+    EXPECT_TRUE(_samples.played.empty()) << "a waiting pop-up makes no sound";
     popups.Update(0.1f);
     const auto first = popups.Queue().front();
     EXPECT_NEAR(first->GetOffset(), 17.5f, 1e-3);
-    EXPECT_EQ(s_played, std::vector<std::string>{"AchievementGet"});
+    EXPECT_EQ(_samples.played, std::vector<std::string>{"AchievementGet"});
     Run(popups, 3.25f);  // 3.35 s: the first has left the queue at 3.3 s
     EXPECT_EQ(popups.Outgoing(), first);
     ASSERT_EQ(popups.Queue().size(), 1u);
     EXPECT_EQ(popups.Queue().front()->GetTime(), 0.0f);
     popups.Update(0.05f);
-    EXPECT_EQ(s_played.size(), 2u) << "the second sounds when it starts";
+    EXPECT_EQ(_samples.played.size(), 2u) << "the second sounds when it starts";
     Run(popups, 0.2f);
     EXPECT_EQ(popups.Outgoing(), nullptr) << "released after 3.5 s";
     EXPECT_FALSE(popups.MouseDown(GamePoint(0, 0)));

@@ -1,6 +1,7 @@
 // The demo's resource-description files over the pictures and fonts the demo generator draws.
 
 #include "ResourceFixtures.h"
+#include "render/LoadingHost.h"
 #include "render/PartialTexture.h"
 #include "render/ResourceManagerImpl.h"
 
@@ -18,20 +19,22 @@ protected:
         if (!std::filesystem::exists(std::string(ORV_DEMO_GAME) + "/textures/atlas/ui.xml"))
             GTEST_SKIP() << "the demo generator has not run";
         RecordedResourceTest::SetUp();
-        _saved = Core::g_LoadingHooks;
-        Core::g_LoadingHooks.isDevMode = [] { return true; };
+        Core::SetLoadingHost(&_devMode);
         // The game runs from the demo's game folder; the description files come from the sources.
         std::filesystem::current_path(ORV_DEMO_GAME);
         Render::g_RenderDevice._fonts.clear();
     }
     void TearDown() override
     {
-        Core::g_LoadingHooks = _saved;
+        Core::SetLoadingHost(nullptr);
         Render::g_RenderDevice._fonts.clear();
         RecordedResourceTest::TearDown();
     }
 
-    Core::LoadingHooks _saved;
+    // The developer's loading lines are on.
+    struct : Core::LoadingHost {
+        bool IsDevMode() override { return true; }
+    } _devMode;
     Core::ResourceManagerImpl _manager;
 };
 

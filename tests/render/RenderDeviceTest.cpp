@@ -13,6 +13,7 @@
 #include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RenderFixture.h"
 #include "log/HtmlLog.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -608,18 +609,11 @@ TEST_F(RecordedDevice, EverythingIsHarmlessAfterRelease)
 
 TEST_F(RecordedDevice, AdapterInfoWritesThreeLogLines)
 {
-    char path[] = "/tmp/orvanthe-render-logXXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    g_Log.Open(path, true);
+    const TempFolder folder("orvanthe-render-log");
+    g_Log.Open(folder / "log.htm", true);
     g_RenderDevice.LogAdapterInfo();
     g_Log.Close();
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::remove(path);
-    const std::string log = text.str();
+    const std::string log = folder.Read("log.htm");
     EXPECT_NE(log.find("D3D Driver: "), std::string::npos) << log;
     EXPECT_NE(log.find("Description: "), std::string::npos) << log;
     EXPECT_TRUE(std::regex_search(log, std::regex("Version: [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+\\."))) << log;

@@ -1,11 +1,14 @@
 #include "render/ResourceManagerImpl.h"
 
 #include "ResourceFixtures.h"
+#include "render/LoadingHost.h"
 #include "render/PartialTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -14,17 +17,28 @@ using Render::g_RenderDevice;
 
 // A manager of its own on the recording device, in a folder with a few small pictures, an atlas with its
 // frames file and a sheets file.
+// Notes what loading hands the application (its pauses and sounds); the developer flag is the test's.
+struct LoadingRecorder : Core::LoadingHost {
+    bool IsDevMode() override { return devMode; }
+    int64_t RamKilobytes() override { return 1000; }
+    void BeginPause() override { ++pausesBegun; }
+    void EndPause() override { ++pausesEnded; }
+    void AddSample(const SampleEntry& sample) override { samples.push_back(sample); }
+    void AddTrack(const TrackEntry& track) override { tracks.push_back(track); }
+
+    bool devMode = false;
+    int pausesBegun = 0;
+    int pausesEnded = 0;
+    std::vector<SampleEntry> samples;
+    std::vector<TrackEntry> tracks;
+};
+
 class ResourceManagerTest : public RecordedResourceTest {
 protected:
     void SetUp() override
     {
         RecordedResourceTest::SetUp();
-        _savedHooks = Core::g_LoadingHooks;
-        Core::g_LoadingHooks.beginPause = [this] { ++_pausesBegun; };
-        Core::g_LoadingHooks.endPause = [this] { ++_pausesEnded; };
-        Core::g_LoadingHooks.ramKilobytes = [] { return int64_t(1000); };
-        Core::g_LoadingHooks.addSample = [this](const SampleEntry& sample) { _samples.push_back(sample); };
-        Core::g_LoadingHooks.addTrack = [this](const TrackEntry& track) { _tracks.push_back(track); };
+        Core::SetLoadingHost(&_loading);
 
         WritePng("textures/white.png", 8, 8);
         WritePng("textures/menu/back.png", 16, 8);
@@ -42,13 +56,13 @@ protected:
     }
     void TearDown() override
     {
-        Core::g_LoadingHooks = _savedHooks;
+        Core::SetLoadingHost(nullptr);
         RecordedResourceTest::TearDown();
     }
 
     void DevMode(bool on)
     {
-        Core::g_LoadingHooks.isDevMode = [on] { return on; };
+        _loading.devMode = on;
     }
     // A device texture for a pooled entry: the entry is uploaded.
     bool HasDeviceTexture(const ResourceManagerImpl& manager, const std::string& id)
@@ -58,11 +72,7 @@ protected:
     }
 
     ResourceManagerImpl _manager;
-    Core::LoadingHooks _savedHooks;
-    int _pausesBegun = 0;
-    int _pausesEnded = 0;
-    std::vector<SampleEntry> _samples;
-    std::vector<TrackEntry> _tracks;
+    LoadingRecorder _loading;
 };
 
 const char* const kCommon = R"(<Resources>
@@ -95,11 +105,11 @@ TEST_F(ResourceManagerTest, DescriptionFileFillsThePoolsAndUploadsWhatItSays)
     EXPECT_EQ(16, _manager._textures.Get("MenuBack")->GetWidth());
     EXPECT_EQ("textures/ui/star.png", _manager._texturePaths.at("Star"));
 
-    ASSERT_EQ(1u, _samples.size());
-    EXPECT_EQ(2, _samples[0].mix);
-    ASSERT_EQ(1u, _tracks.size());
-    EXPECT_EQ("Common", _tracks[0].tag);
-    EXPECT_EQ("menu.ogg", _tracks[0].path);
+    ASSERT_EQ(1u, _loading.samples.size());
+    EXPECT_EQ(2, _loading.samples[0].mix);
+    ASSERT_EQ(1u, _loading.tracks.size());
+    EXPECT_EQ("Common", _loading.tracks[0].tag);
+    EXPECT_EQ("menu.ogg", _loading.tracks[0].path);
 }
 
 TEST_F(ResourceManagerTest, SharedTexturesByHashNamesOwnedTexturesByPath)
@@ -347,8 +357,8 @@ TEST_F(ResourceManagerTest, GroupsComeAndGoTogetherWithTheirLogLines)
     _manager.ReleaseResourceGroup("GameField");
     EXPECT_EQ(2, LogCount("Release file "));
     // Every group operation is taken out of the frame time.
-    EXPECT_EQ(4, _pausesBegun);
-    EXPECT_EQ(4, _pausesEnded);
+    EXPECT_EQ(4, _loading.pausesBegun);
+    EXPECT_EQ(4, _loading.pausesEnded);
 }
 
 TEST_F(ResourceManagerTest, WithoutTheDeveloperFlagNothingIsLogged)
@@ -375,8 +385,8 @@ TEST_F(ResourceManagerTest, SingleEntriesByName)
     _manager.ReleaseResource("MenuBack");
     EXPECT_FALSE(HasDeviceTexture(_manager, "MenuBack"));
     _manager.UploadResource("NoSuchEntry");
-    EXPECT_EQ(3, _pausesBegun);
-    EXPECT_EQ(3, _pausesEnded);
+    EXPECT_EQ(3, _loading.pausesBegun);
+    EXPECT_EQ(3, _loading.pausesEnded);
 }
 
 TEST_F(ResourceManagerTest, ShutdownReleasesAndDeletesEverySharedTexture)

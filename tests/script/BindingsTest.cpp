@@ -8,7 +8,7 @@
 #include "render/ParticleEffectLibrary.h"
 #include "render/ResourceManagerImpl.h"
 #include "script/DisplayModeScript.h"
-#include "script/ScriptHooks.h"
+#include "script/ScriptAppHost.h"
 #include "foundation/ShellGlobals.h"
 #include "sound/SoundSystemImpl.h"
 
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        SetScriptAppHooks({});
+        SetScriptAppHost(nullptr);
         ScriptTest::TearDown();
     }
     void ExpectClean(const std::string& text) { EXPECT_TRUE(RunsClean(text)) << text << "\n" << LogText(); }
@@ -256,17 +256,18 @@ TEST_F(BindingsTest, FreeFunctionsComputeAndReachTheirServices)
     for (const char* check : checks)
         ExpectClean(check);
 
-    std::vector<std::string> calls;
-    ScriptAppHooks hooks;
-    hooks.setCustomCursor = [&calls](bool on) { calls.push_back(on ? "cursor on" : "cursor off"); };
-    hooks.resetSplash = [&calls] { calls.push_back("splash"); };
-    hooks.switchDisplayMode = [&calls](int mode) { calls.push_back("mode " + std::to_string(mode)); };
-    hooks.closeApplication = [&calls] { calls.push_back("close"); };
-    SetScriptAppHooks(hooks);
+    struct CallsHost : ScriptAppHost {
+        void SetCustomCursor(bool on) override { calls.push_back(on ? "cursor on" : "cursor off"); }
+        void ResetSplash() override { calls.push_back("splash"); }
+        void SwitchDisplayMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
+        void CloseApplication() override { calls.push_back("close"); }
+        std::vector<std::string> calls;
+    } host;
+    SetScriptAppHost(&host);
     ExpectClean("SetCustomCursor(true); ResetSplash(); SetWindowedMode(); SetFullscreenMode(); CloseApplication()");
-    EXPECT_EQ(calls, (std::vector<std::string>{"cursor on", "splash", "mode 1", "mode 0", "close"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"cursor on", "splash", "mode 1", "mode 0", "close"}));
 
-    SetScriptAppHooks({});
+    SetScriptAppHost(nullptr);
     ExpectClean("CloseApplication()");
     EXPECT_EQ(LogCount("CloseApplication: not available"), 1);
 
@@ -310,10 +311,11 @@ TEST_F(BindingsTest, DisplayModeTextsOfTheApplicationRun)
     ProbeWidget* box = Find(g_GUIManager.getLayer("Options"), "Fullscreen");
     std::string data;
     box->onMessage = [&data](const Message& message) { data = message.getPublisher() + " " + message.getData(); };
-    std::vector<int> modes;
-    ScriptAppHooks hooks;
-    hooks.switchDisplayMode = [&modes](int mode) { modes.push_back(mode); };
-    SetScriptAppHooks(hooks);
+    struct ModesHost : ScriptAppHost {
+        void SwitchDisplayMode(int mode) override { modes.push_back(mode); }
+        std::vector<int> modes;
+    } host;
+    SetScriptAppHost(&host);
     const bool fullscreen = g_GameInfo.getFullscreen();
 
     ExpectClean(DisplayModeScript(true));
@@ -322,7 +324,7 @@ TEST_F(BindingsTest, DisplayModeTextsOfTheApplicationRun)
     ExpectClean(DisplayModeScript(false));
     EXPECT_FALSE(g_GameInfo.getFullscreen());
     EXPECT_EQ(data, "SetState 0");
-    EXPECT_EQ(modes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(host.modes, (std::vector<int>{0, 1}));
     g_GameInfo.setFullscreen(fullscreen);
 }
 

@@ -150,17 +150,18 @@ TEST(WindowTitle, EditionAndAppName)
 
 TEST(KeyMap, ScriptsByFirstByteOfTheKeyName)
 {
-    const std::string path = testing::TempDir() + "KeyMap.xml";
-    std::ofstream(path) << "<KeyMap>"
-                           "<Key key=\"Q\" script=\"CloseApplication()\"/>"
-                           "<Key key=\"A\" script=\"first()\"/>"
-                           "<Key key=\"A\" script=\"second()\"/>"
-                           "<Key key=\"a\" script=\"lower()\"/>"
-                           "<Key key=\"[\" script=\"bracket()\"/>"
-                           "<Key key=\"\xD0\x96\" script=\"high()\"/>"
-                           "<Key script=\"empty()\"/>"
-                           "<Other key=\"B\" script=\"other()\"/>"
-                           "</KeyMap>";
+    const TempFolder folder("keymap");
+    const std::string path = folder.Write("KeyMap.xml",
+                                          "<KeyMap>"
+                                          "<Key key=\"Q\" script=\"CloseApplication()\"/>"
+                                          "<Key key=\"A\" script=\"first()\"/>"
+                                          "<Key key=\"A\" script=\"second()\"/>"
+                                          "<Key key=\"a\" script=\"lower()\"/>"
+                                          "<Key key=\"[\" script=\"bracket()\"/>"
+                                          "<Key key=\"\xD0\x96\" script=\"high()\"/>"
+                                          "<Key script=\"empty()\"/>"
+                                          "<Other key=\"B\" script=\"other()\"/>"
+                                          "</KeyMap>");
     std::array<std::string, 91> scripts;
     ASSERT_TRUE(Core::LoadKeyScripts(path, scripts));
     EXPECT_EQ(scripts['Q'], "CloseApplication()");

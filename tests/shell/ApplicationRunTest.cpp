@@ -12,6 +12,7 @@
 #include "shell/InputState.h"
 #include "shell/Window.h"
 #include "sound/SoundSystemImpl.h"
+#include "support/TempFolder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,8 +74,8 @@ class ApplicationRun : public testing::Test {
 protected:
     void SetUp() override
     {
-        _logPath = testing::TempDir() + "application_run_" + std::to_string(getpid()) + ".htm";
-        std::remove(_logPath.c_str());
+        _folder = std::make_unique<TempFolder>("application_run");
+        _logPath = *_folder / "log.htm";
         g_Log.Open(_logPath, true);
     }
 
@@ -81,11 +83,12 @@ protected:
     void TearDown() override
     {
         g_Log.Open("", false);
-        std::remove(_logPath.c_str());
+        _folder.reset();
     }
 
     std::string Log() const { return ReadFile(_logPath); }
 
+    std::unique_ptr<TempFolder> _folder;
     std::string _logPath;
 };
 
@@ -118,10 +121,8 @@ TEST_F(ApplicationRun, ShutdownEndsControllersAndScreensBeforeTheDeviceAndLeaves
     Core::Application application(false);
     ASSERT_TRUE(Render::g_RenderDevice.IsReady());
     RegisterWidgetType("DepartingWidget", &CreateWidget<DepartingWidget>);
-    const std::string gui = testing::TempDir() + "departing_" + std::to_string(getpid()) + ".xml";
-    std::ofstream(gui) << R"(<GUI><Layer name="Departing"><Controls><DepartingWidget name="W"/></Controls></Layer></GUI>)";
-    g_GUIManager.LoadLayers(gui);
-    std::remove(gui.c_str());
+    g_GUIManager.LoadLayers(_folder->Write(
+        "departing.xml", R"(<GUI><Layer name="Departing"><Controls><DepartingWidget name="W"/></Controls></Layer></GUI>)"));
     ASSERT_NE(g_GUIManager.getLayer("Departing"), nullptr);
     g_Screen.pushLayer(g_GUIManager.getLayer("Departing"));
     g_ControllerManager.addController(new DepartingController);

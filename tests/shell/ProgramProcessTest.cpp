@@ -1,3 +1,5 @@
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -39,9 +41,8 @@ bool WaitForText(const std::filesystem::path& path, const std::string& text, std
 // moment and asks it to close the way a session manager does (SIGTERM).
 TEST(ProgramProcess, RunsHeadlessAndShutsDownOnTermination)
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / ("orvanthe_run_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
+    const TempFolder temp("orvanthe_run");
+    const std::filesystem::path folder = temp.Path();
     std::filesystem::copy(ORVANTHE_DEMO, folder, std::filesystem::copy_options::recursive);
     // The test is about the loop; the splash pictures would add four seconds before it.
     std::filesystem::remove_all(folder / "fsdata");
@@ -85,5 +86,4 @@ TEST(ProgramProcess, RunsHeadlessAndShutsDownOnTermination)
     EXPECT_NE(text.find("DarkBlue", end > 120 ? end - 120 : 0), std::string::npos);
     EXPECT_NE(text.find("System information"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dataFolder / "GameInfo.xml"));
-    std::filesystem::remove_all(folder);
 }

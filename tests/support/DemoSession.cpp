@@ -1,5 +1,6 @@
 #include "support/DemoSession.h"
 #include "support/SdlEvents.h"
+#include "support/TempFolder.h"
 
 #include "foundation/Random.h"
 #include "gui/GUIManager.h"
@@ -231,15 +232,8 @@ std::string Driver::Log() const
 
 DemoSession::DemoSession(const std::string& name)
 {
-    std::string pattern = (testing::TempDir().empty() ? std::string("/tmp/") : testing::TempDir()) + "demo_" + name + "_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    if (made == nullptr) {
-        ADD_FAILURE() << "no temporary folder for " << pattern;
-        return;
-    }
-    _root = made;
+    _folder = std::make_unique<TempFolder>("demo_" + name);
+    _root = _folder->Path();
     RunCommand("cp -R '" ORV_DEMO_DIR "' '" + _root + "/demo'");
     _startFolder = _root + "/demo";
     _gameFolder = _startFolder + "/game";
@@ -273,8 +267,8 @@ void DemoSession::SwitchToCollectorsEdition()
 DemoSession::~DemoSession()
 {
     Core::Application::SetFrameObserver(nullptr);
-    if (!_root.empty() && std::getenv("ORV_KEEP_DEMO_SESSION") == nullptr)
-        std::system(("rm -rf '" + _root + "'").c_str());
+    if (std::getenv("ORV_KEEP_DEMO_SESSION") != nullptr)
+        _folder->Keep();
 }
 
 DemoSession& DemoSession::WaitFor(const std::string& what, Step step, double timeoutSeconds)

@@ -17,11 +17,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Layer;
 class Widget;
+class TempFolder;
 
 namespace DemoTest {
 
@@ -148,6 +150,7 @@ private:
 
     bool RunSteps(const std::vector<Entry>& steps);
 
+    std::unique_ptr<TempFolder> _folder;
     std::string _root;
     std::string _gameFolder;
     std::string _dataFolder;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,20 +14,37 @@ class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "orv")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder from " + pattern);
-        _path = pattern;
+        namespace fs = std::filesystem;
+        const fs::path base = fs::temp_directory_path();
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        // Only the call that makes the folder succeeds, so a name another process took is simply drawn again.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path candidate = base / (prefix + "-" + std::to_string(random() % 1000000000000ULL));
+            std::error_code error;
+            if (fs::create_directory(candidate, error)) {
+                // Private as mkdtemp makes it: the system's temporary folder is shared.
+                fs::permissions(candidate, fs::perms::owner_all, error);
+                _path = candidate.string();
+                return;
+            }
+            if (error && error != std::errc::file_exists)
+                throw std::runtime_error("cannot make a temporary folder in " + base.string() + ": " + error.message());
+        }
+        throw std::runtime_error("cannot make a temporary folder in " + base.string());
     }
     ~TempFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
+        if (!_kept)
+            std::filesystem::remove_all(_path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& Path() const { return _path; }
+    // Leaves the folder behind for a look after the run.
+    void Keep() { _kept = true; }
     std::string operator/(const std::string& name) const { return _path + "/" + name; }
 
     // Writes a file below the folder, creating its parent folders; returns its path.
@@ -49,6 +66,7 @@ public:
 
 private:
     std::string _path;
+    bool _kept = false;
 };
 
 // Runs the test body with the working folder switched, and switches back.

@@ -8,6 +8,7 @@
 #include "render/Image.h"
 #include "render/ImageFiles.h"
 #include "render/RectangleTexture.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetServices.h"
 #include "widgets/WidgetSounds.h"
 
@@ -28,10 +29,11 @@ public:
     std::map<std::string, RectangleTexture*> textures;
 };
 
-inline void RecordSample(const std::string& id)
-{
-    guitest::Calls().push_back("sample:" + id);
-}
+// Notes the samples the widgets play among the calls.
+class SampleRecorder : public GUI::WidgetHost {
+public:
+    void PlaySample(const std::string& id) override { guitest::Calls().push_back("sample:" + id); }
+};
 
 // A quad of the recording by its extent and the texture it sampled.
 struct Quad {
@@ -52,11 +54,11 @@ protected:
         Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
         ASSERT_TRUE(Render::g_RenderDevice.IsReady());
         recording = D3D8::GetRecording(Render::g_RenderDevice._device);
-        SetWidgetSamplePlayer(&RecordSample);
+        GUI::SetWidgetHost(&samples);
     }
     void TearDown() override
     {
-        SetWidgetSamplePlayer(nullptr);
+        GUI::SetWidgetHost(nullptr);
         g_ControllerManager.Kill("noname");
         g_ControllerManager.Update(0.0f);
         textures.clear();
@@ -160,6 +162,7 @@ protected:
     }
 
     TextureHost textureHost;
+    SampleRecorder samples;
     D3D8::Recording* recording = nullptr;
     std::vector<std::unique_ptr<RectangleTexture>> textures;
 };

@@ -4,6 +4,7 @@
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "widgets/EffectsWidget.h"
+#include "widgets/WidgetHost.h"
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +13,8 @@ namespace {
 
 using buttontest::ButtonTest;
 using GUI::EffectsWidget;
+using GUI::SetWidgetHost;
+using GUI::WidgetHost;
 
 constexpr float kStep = 0.01f;
 
@@ -268,19 +271,20 @@ TEST_F(EffectsWidgetTest, DeveloperKeysOnlyInDeveloperMode)
 
 namespace {
 
-int g_collectingDraws = 0;
-
 TEST_F(EffectsWidgetTest, TheArtefactCollectionIsDrawnWithTheOverlay)
 {
+    struct CollectingHost : WidgetHost {
+        void DrawCollectingOverlay() override { ++draws; }
+        int draws = 0;
+    } host;
     auto overlay = MakeOverlay();
     overlay->Draw();
-    g_collectingDraws = 0;
-    EffectsWidget::SetCollectingOverlay([] { ++g_collectingDraws; });
+    SetWidgetHost(&host);
     overlay->Draw();
     overlay->Draw();
-    EffectsWidget::SetCollectingOverlay(nullptr);
+    SetWidgetHost(nullptr);
     overlay->Draw();
-    EXPECT_EQ(g_collectingDraws, 2);
+    EXPECT_EQ(host.draws, 2);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "widgets/FormattedText.h"
 #include "widgets/TextWidgets.h"
 #include "widgets/ToolTips.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetSounds.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +46,10 @@ inline std::vector<std::string>& PlayedSamples()
     return samples;
 }
 
-inline void RecordSample(const std::string& id)
-{
-    PlayedSamples().push_back(id);
-}
+class SampleRecorder : public GUI::WidgetHost {
+public:
+    void PlaySample(const std::string& id) override { PlayedSamples().push_back(id); }
+};
 
 // Letters, digits, "#", "-" and the Cyrillic "zhe": A 0, B 10, C 0; no space entry, so a space measures 0
 // and lays out a quarter of the height.
@@ -100,7 +101,7 @@ protected:
         AddFont("text", 20);
         AddFont("tall", 30);
         PlayedSamples().clear();
-        SetWidgetSamplePlayer(&RecordSample);
+        GUI::SetWidgetHost(&samples);
         ResetToolTips();
         RegisterTextWidgetTags(g_WidgetFactory);
         recording->Forget();
@@ -111,7 +112,7 @@ protected:
         g_GUIManager.ClearTextResources();
         SetTextBlockMaker(nullptr);
         SetEffectMaker(nullptr);
-        SetWidgetSamplePlayer(nullptr);
+        GUI::SetWidgetHost(nullptr);
         g_TextVariables.erase("score");
         g_TextVariables.erase("name");
         g_MessageQueue.Clear();
@@ -164,6 +165,7 @@ protected:
     }
 
     std::unique_ptr<RectangleTexture> atlas;
+    SampleRecorder samples;
     D3D8::Recording* recording = nullptr;
 };
 

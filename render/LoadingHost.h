@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 struct SampleEntry;
 struct TrackEntry;
@@ -13,34 +12,28 @@ namespace Core {
 // loading time never counts as frame time; and where the sounds of a description file go (the application
 // hands them to the sound system). The application installs its own at start-up; the defaults write no
 // loading lines, pause nothing and keep no sounds.
-struct LoadingHooks {
-    std::function<bool()> isDevMode;
-    // Working set of the process in kilobytes.
-    std::function<int64_t()> ramKilobytes;
-    std::function<void()> beginPause;
-    std::function<void()> endPause;
-    std::function<void(const SampleEntry&)> addSample;
-    std::function<void(const TrackEntry&)> addTrack;
+class LoadingHost {
+public:
+    virtual ~LoadingHost() = default;
 
-    bool DevMode() const { return isDevMode && isDevMode(); }
-    int64_t RamKilobytes() const { return ramKilobytes ? ramKilobytes() : 0; }
+    virtual bool IsDevMode() { return false; }
+    // Working set of the process in kilobytes.
+    virtual int64_t RamKilobytes();
+    virtual void BeginPause() {}
+    virtual void EndPause() {}
+    virtual void AddSample(const SampleEntry& /*sample*/) {}
+    virtual void AddTrack(const TrackEntry& /*track*/) {}
 };
 
-extern LoadingHooks g_LoadingHooks;
+LoadingHost& GetLoadingHost();
+// Null restores the default host.
+void SetLoadingHost(LoadingHost* host);
 
 // Brackets one loading operation with the frame timer's pause.
 class LoadingPause {
 public:
-    LoadingPause()
-    {
-        if (g_LoadingHooks.beginPause)
-            g_LoadingHooks.beginPause();
-    }
-    ~LoadingPause()
-    {
-        if (g_LoadingHooks.endPause)
-            g_LoadingHooks.endPause();
-    }
+    LoadingPause() { GetLoadingHost().BeginPause(); }
+    ~LoadingPause() { GetLoadingHost().EndPause(); }
     LoadingPause(const LoadingPause&) = delete;
     LoadingPause& operator=(const LoadingPause&) = delete;
 };
