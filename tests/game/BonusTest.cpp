@@ -339,7 +339,7 @@ TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves
     LayOutBoard(_field->Board(), {"1A", "3s", "2s", "bs"},
                 {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}, {'s', KIND_STONE}});
     _field->SetEffects(std::make_unique<FlyingEffects>(_record));
-    _field->_isActive = true;  // the observer plays
+    _field->AcceptMessage(Message("SetActive", 1));  // the observer plays
     ASSERT_TRUE(_field->Board().FindMoves(false).empty());
     ASSERT_TRUE(_field->TrySwap(0, 1, 0, 2));
     int started = 0, ended = 0;

@@ -220,7 +220,7 @@ TEST_F(EndLevelManagerTest, ALostLevelNamesWhatLostIt)
     };
     for (const Case& c : cases) {
         _field->_bombExploded = c.bomb;
-        _field->_challengePlay = c.challengePlay;
+        _field->AcceptMessage(Message("ChallengeMode", c.challengePlay ? 1 : 0));
         _field->_challengeLost = c.challengeLost;
         _field->_challengeMode = c.mode;
         EXPECT_EQ(EndLevelManager::LostReason(*_field), c.reason)
@@ -272,7 +272,7 @@ TEST_F(EndLevelManagerTest, TheArtefactIsGatheredAfterAStagesLastLevelAndTheLast
         player.level = c.playerLevel;
         player.bonusLevel = c.bonusLevel;
         g_GameInfo.SetPlayBonusLevel(c.bonus);
-        _field->_challengePlay = c.challenge;
+        _field->AcceptMessage(Message("ChallengeMode", c.challenge ? 1 : 0));
         g_ControllerManager.addController(new EndLevelManager(*_field, false));
         Run(60);
         _field->MouseDown(GamePoint(400, 300));

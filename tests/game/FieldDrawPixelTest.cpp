@@ -207,7 +207,7 @@ TEST_F(FieldDrawPixelTest, MovesChallengeShowsTheMovesLeftInsteadOfTheTimeBar)
 {
     Build({"0 1", "2 3"});
     _field->_levelTime = 100.0f;
-    _field->_challengePlay = true;
+    _field->AcceptMessage(Message("ChallengeMode", 1));
     _field->_challengeMode = 2;
     _field->_movesLimit = 25.0f;
     _field->_movesMade = 7;

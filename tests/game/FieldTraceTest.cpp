@@ -126,7 +126,7 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
          {"_canAcceptMouse = 1 in .\\GameField GameField::AcceptMessage P"}},
         {"GameFieldObserver::Update", {"12", "21"},
          [](GameField& f) {
-             f._isActive = true;
+             f.AcceptMessage(Message("SetActive", 1));
              f._helpView = true;
              RunFrames(1);
          },

@@ -54,7 +54,7 @@ protected:
         _field = std::make_unique<GameField>("Field");
         _field->Board()._originX = 100;
         _field->Board()._originY = 100;
-        _field->_isActive = true;
+        _field->AcceptMessage(Message("SetActive", 1));
         // The observer's ambient effects (the contour light every 10 to 19 s) stay out of these tests.
         _field->_periodicTimers.fill(1.0e9f);
     }

@@ -38,7 +38,7 @@ protected:
         _field->_stopTime = false;
         // A level is ready once the field has been reset.
         _field->_levelLoaded = true;
-        _field->_isActive = true;
+        _field->AcceptMessage(Message("SetActive", 1));
         // A 5 x 5 board where no swap makes a line: equal colours are never closer than 5 cells.
         Build([](int x, int y) { return (x + 3 * y) % 5; });
     }
@@ -86,7 +86,7 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
     const auto movesChallenge = [piece](int made) {
         return [piece, made](GameField& f, PlayerInfo&) {
             piece(f);
-            f._challengePlay = true;
+            f.AcceptMessage(Message("ChallengeMode", 1));
             f._challengeMet = true;
             f._challengeMode = 2;
             f._movesLimit = 10.0f;
@@ -100,11 +100,11 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
         {"won with a message open", [](GameField& f, PlayerInfo&) { f._isShowMessage = true; }, 0, false, true},
         {"time passed", [&](GameField& f, PlayerInfo& p) { piece(f); p.levelTime = 101.0f; }, 1, true, true},
         {"time passed on a busy board",
-         [&](GameField& f, PlayerInfo& p) { piece(f); p.levelTime = 101.0f; f._isBlocked = true; }, 0, false, false},
+         [&](GameField& f, PlayerInfo& p) { piece(f); p.levelTime = 101.0f; f.SetBlocked(true, "GameFieldObserverTest"); }, 0, false, false},
         {"time bomb expired on a busy board",
          [&](GameField& f, PlayerInfo&) {
              piece(f);
-             f._isBlocked = true;
+             f.SetBlocked(true, "GameFieldObserverTest");
              f.Board().GetSquare(1, 1)->_timeBombExpired = true;
          },
          1, true, true},
@@ -197,7 +197,7 @@ protected:
     void Challenge(int mode, float limit)
     {
         _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
-        _field->_challengePlay = true;
+        _field->AcceptMessage(Message("ChallengeMode", 1));
         _field->_challengeMet = true;
         _field->_challengeStarShown = true;
         _field->_challengeMode = mode;
@@ -253,7 +253,7 @@ TEST_F(ChallengeTest, DegenerateChallenges)
 {
     // Outside challenge play a failure changes nothing.
     Challenge(2, 20.0f);
-    _field->_challengePlay = false;
+    _field->AcceptMessage(Message("ChallengeMode", 0));
     _field->FailChallenge();
     EXPECT_FALSE(_field->_challengeLost);
     EXPECT_EQ(_field->_starTailTimer, -1.0f);

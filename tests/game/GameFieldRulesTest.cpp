@@ -94,7 +94,7 @@ TEST_F(GameFieldRulesTest, SandGrowsOntoOneNeighbourOfSand)
 TEST_F(GameFieldRulesTest, GrowingSandCoversItsCellAndTakesATimeBombAway)
 {
     Build({"S", "t"});
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     _field->GrowSand();
     Square* covered = _field->Board().GetSquare(0, 0);
     ASSERT_NE(covered, nullptr);
@@ -111,10 +111,10 @@ TEST_F(GameFieldRulesTest, GrowingSandCoversItsCellAndTakesATimeBombAway)
 TEST_F(GameFieldRulesTest, IceFreezesOnePlainNeighbourPerStepAndWaitsWhileTheBoardIsBusy)
 {
     Build({"22", "I3"});
-    _field->_isBlocked = true;
+    _field->SetBlocked(true, "GameFieldRulesTest");
     EXPECT_FALSE(_field->SpreadIce());
     EXPECT_EQ(KindAt(1, 0), 3);
-    _field->_isBlocked = false;
+    _field->SetBlocked(false, "GameFieldRulesTest");
     EXPECT_TRUE(_field->SpreadIce());
     const int frozen = (KindAt(1, 0) == KIND_ICE + 3 ? 1 : 0) + (KindAt(0, 1) == KIND_ICE + 2 ? 1 : 0);
     EXPECT_EQ(frozen, 1);
@@ -125,7 +125,7 @@ TEST_F(GameFieldRulesTest, IceSpreadsOncePerSecondAndCatchesUpAfterABusySpell)
 {
     // A piece keeps the level open; the stone keeps it from the ice.
     Build({"A1234", "I1234", "01234"});
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     const auto iced = [this]() {
         int n = 0;
         for (const auto& square : _field->Board().Squares())
@@ -136,10 +136,10 @@ TEST_F(GameFieldRulesTest, IceSpreadsOncePerSecondAndCatchesUpAfterABusySpell)
     EXPECT_EQ(iced(), 1) << "before the first second";
     Run(15);
     EXPECT_EQ(iced(), 2);
-    _field->_isBlocked = true;
+    _field->SetBlocked(true, "GameFieldRulesTest");
     Run(60 * 3);
     EXPECT_EQ(iced(), 2) << "the board is busy";
-    _field->_isBlocked = false;
+    _field->SetBlocked(false, "GameFieldRulesTest");
     Run(1);
     EXPECT_EQ(iced(), 3) << "the waiting spread runs at once";
     Run(50);
@@ -150,7 +150,7 @@ TEST_F(GameFieldRulesTest, TimeBombWaitsForTheFirstMoveThenExplodesAndLosesTheLe
 {
     // The piece keeps the level open.
     Build({"1A", "t3"});
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     Square* bomb = _field->Board().GetSquare(0, 0);
     Run(60 * 6);
     EXPECT_FLOAT_EQ(bomb->_timeBombTime, 5.0f) << "no countdown before the player's first move";
@@ -195,9 +195,9 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
 
     // The settled board after the next fall: the last piece reaches the bottom and the level is won.
     _field->Board().GetSquare(2, 1)->_y = 0;
-    _field->_isBlocked = false;
+    _field->SetBlocked(false, "GameFieldRulesTest");
     _field->CheckBonusOrArtefactDown(false);
-    _field->_isBlocked = false;
+    _field->SetBlocked(false, "GameFieldRulesTest");
     _field->CheckCompleteLevel();
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_FALSE(g_ends.front()) << "won";
@@ -266,7 +266,7 @@ TEST_F(GameFieldRulesTest, AHoveredSquareLightsAndNeverOutlivesItsBoard)
     // Never a square the board has let go (a new one may take the old one's place in memory).
     const Square* after = _field->HoveredSquare();
     EXPECT_TRUE(after == nullptr || _field->Board().HoldsSquare(after));
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     _field->Bonuses().Arm(3);
     Run(200);  // the observer's hover steps run on no square
 }
@@ -454,8 +454,8 @@ TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
     _field->_demoPlan.clear();
     _field->_screensaverMode = true;
     _field->_screensaverCover = true;
-    _field->_isActive = true;
-    _field->_canAcceptMouse = false;
+    _field->AcceptMessage(Message("SetActive", 1));
+    _field->SetAcceptMouse(false, "GameFieldRulesTest");
     for (int i = 0; i < 60 * 20 && _field->_movesMade == 0; ++i)
         Run(1);
     EXPECT_GT(_field->_movesMade, 0) << "the pointer made a move";

@@ -77,7 +77,7 @@ TEST_F(HelpDemoTest, TheArtefactDemonstrationBringsThePieceDown)
 
 TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
 {
-    _field->_isBlocked = true;
+    _field->SetBlocked(true, "HelpDemoTest");
     _field->RunHelp("window9");
     EXPECT_TRUE(_field->_isActive);
     EXPECT_FALSE(_field->_isBlocked);

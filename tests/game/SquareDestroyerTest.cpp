@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         GameSrand(3);
-        _field._isActive = true;
+        _field.AcceptMessage(Message("SetActive", 1));
         _field.Board()._originX = 100;
         _field.Board()._originY = 100;
         _field.Board()._cellSize = 40;
@@ -67,7 +67,7 @@ TEST_F(SquareDestroyerTest, ThrownSquareFinishesOffScreenOrWithAnInactiveField)
         {0, 0, false, true},
     };
     for (const Case& c : cases) {
-        _field._isActive = c.active;
+        _field.AcceptMessage(Message("SetActive", c.active ? 1 : 0));
         SquareDestroyerB effect(MakeSquare(c.x, c.y), 0.0f, 0.0f, 0.0f, 0.0f, &_field);
         EXPECT_EQ(effect.IsFinished(), c.finished) << c.x << ", " << c.y << (c.active ? "" : " inactive");
     }
@@ -76,7 +76,7 @@ TEST_F(SquareDestroyerTest, ThrownSquareFinishesOffScreenOrWithAnInactiveField)
 TEST_F(SquareDestroyerTest, ThrownSquareStandsStillWhileTheFieldIsInactive)
 {
     SquareDestroyerB effect(MakeSquare(5.0f, 5.0f), 60.0f, 60.0f, -900.0f, 90.0f, &_field);
-    _field._isActive = false;
+    _field.AcceptMessage(Message("SetActive", 0));
     effect.Update(0.5f);
     EXPECT_EQ(effect.GetSquare()->_posX, 5.0f);
     EXPECT_EQ(effect.GetSquare()->_posY, 5.0f);
@@ -231,7 +231,7 @@ TEST_F(SquareDestroyerTest, EffectsWithoutAFieldOrSquareAreHarmless)
 // The shrinking glow: gone after half a second with 40-pixel cells, whether or not the field is active.
 TEST_F(SquareDestroyerTest, ShrinkingChipIsGoneAfterHalfASecond)
 {
-    _field._isActive = false;
+    _field.AcceptMessage(Message("SetActive", 0));
     SquareDestroyerC effect(MakeSquare(100.0f, 100.0f), 10.0f, 0.0f, 0.0f, 0.0f, &_field);
     effect.Update(0.25f);
     EXPECT_NEAR(effect.Size(), 20.0f, 1e-3f);

@@ -216,7 +216,7 @@ TEST_F(TutorialTest, TheIdleHintComesAfterTheTipTime)
 {
     Build({"0A12", "1230", "2311", "3100"});
     g_GameInfo.ShowHint("msg_1");
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     _field->_tipTime = 2.0f;
     Run(int(1.8f / kFrame));
     EXPECT_EQ(Count("Hint"), 0);
