@@ -55,8 +55,7 @@ protected:
         player.timeToLevel = 100.0f;
         _field->_levelLoaded = true;
         _field->_levelTime = 100.0f;
-        _field->_stage = 1;
-        _field->_level = 1;
+        _field->PlaceLevel(1, 1);
     }
 
     void TearDown() override
@@ -317,7 +316,7 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
 {
     Build({"12", "21"});
     _field->_artefactIds = {3, 7};
-    _field->_artInFly = 1;  // a bonus still on its way
+    _field->FlightStarted();  // a bonus still on its way
     _field->_pieceFlash.fill(2.0f);
     g_ControllerManager.addController(new ArtefactMover(KIND_ARTEFACT + 5, 100, 100, 30, 350, *_field));
     EXPECT_EQ(Count("FallenArtefact"), 1);

@@ -127,7 +127,7 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
         {"GameFieldObserver::Update", {"12", "21"},
          [](GameField& f) {
              f.AcceptMessage(Message("SetActive", 1));
-             f._helpView = true;
+             f.SetHelpView(true);
              RunFrames(1);
          },
          {"_canAcceptMouse = 1 in .\\GameField GameFieldObserver::Update P",
@@ -243,8 +243,7 @@ TEST(FieldTrace, WriteDebugInfoDumpsTheTraceWithItsFlagBlockTwice)
     std::filesystem::current_path(work);
     {
         GameField field("Dumped");
-        field._stage = 2;
-        field._level = 3;
+        field.PlaceLevel(2, 3);
         field.WriteDebugInfo();
         const std::string first = ReadFile("log2.txt");
         EXPECT_EQ(CountOf(first, "------------------- FLAGS --------------------\r\n"), 1);

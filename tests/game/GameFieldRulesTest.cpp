@@ -155,7 +155,7 @@ TEST_F(GameFieldRulesTest, TimeBombWaitsForTheFirstMoveThenExplodesAndLosesTheLe
     Run(60 * 6);
     EXPECT_FLOAT_EQ(bomb->_timeBombTime, 5.0f) << "no countdown before the player's first move";
     EXPECT_TRUE(g_ends.empty());
-    _field->_movesMade = 1;
+    _field->CountMove();
     Run(60 * 7);
     EXPECT_TRUE(bomb->_timeBombExpired);
     EXPECT_TRUE(_field->_bombExploded);
@@ -294,9 +294,9 @@ TEST_F(GameFieldRulesTest, StartMarksTheLevelNotCompleteAndCheckStartLevelAsksBy
     EXPECT_TRUE(g_GameInfo.getActivePlayer().levelNotComp);
 
     g_MessageQueue.Clear();
-    _field->_movesMade = 0;
+    ASSERT_EQ(_field->_movesMade, 0);
     _field->AcceptMessage(Message("CheckStartLevel"));
-    _field->_movesMade = 2;
+    CountMoves(*_field, 2);
     _field->AcceptMessage(Message("CheckStartLevel"));
     std::vector<std::string> posted;
     Message message;
@@ -321,11 +321,11 @@ TEST_F(GameFieldRulesTest, PauseHoldsTheBoardAndContinueWaitsForAShownMessage)
     g_ControllerManager.AcceptNew();
     _field->AcceptMessage(Message("Pause"));
     EXPECT_TRUE(fall->IsPaused());
-    _field->_isShowMessage = true;
+    _field->MessageShown(nullptr);
     _field->AcceptMessage(Message("Continue"));
     EXPECT_FALSE(_field->_paused);
     EXPECT_TRUE(fall->IsPaused()) << "a shown message holds the falls";
-    _field->_isShowMessage = false;
+    _field->MessageGone();
     _field->AcceptMessage(Message("Continue"));
     EXPECT_FALSE(fall->IsPaused());
     _field->KillController("SquareFall");
@@ -334,10 +334,10 @@ TEST_F(GameFieldRulesTest, PauseHoldsTheBoardAndContinueWaitsForAShownMessage)
 TEST_F(GameFieldRulesTest, WinningAtOnceWaitsForFlyingPieces)
 {
     Build({"12", "A4"});
-    _field->_artInFly = 1;
+    _field->FlightStarted();
     _field->AcceptMessage(Message("FastCompleteLevel"));
     EXPECT_TRUE(g_ends.empty());
-    _field->_artInFly = 0;
+    _field->FlightLanded();
     _field->AcceptMessage(Message("FastCompleteLevel"));
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_FALSE(g_ends.front());
@@ -349,8 +349,7 @@ TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
     bombs.clear();
     g_FieldObserverHooks.bombBonus = [](GameField&, int x, int y) { bombs.push_back(GamePoint(x, y)); };
     Build({"123", "312", "231"});
-    _field->_stage = 1;
-    _field->_level = 1;
+    _field->PlaceLevel(1, 1);
     const int counts[4] = {0, 0, 0, 1};
     _field->Bonuses().BeginLevel(counts);
     const auto press = [this](int i) {
@@ -377,8 +376,7 @@ TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
 TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
 {
     Build({"123", "312", "231"});
-    _field->_stage = 1;
-    _field->_level = 1;
+    _field->PlaceLevel(1, 1);
     _field->Bonuses().SetBonusCount(2, 2);
     const BonusPanel::BonusButton swap = _field->Bonuses().Button(2);
     _field->MouseDown(GamePoint(int(swap.x) + 5, int(swap.y) + 5));
@@ -479,7 +477,7 @@ TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
         SCOPED_TRACE(c.level);
         player.stage = 1;
         player.level = c.level;
-        _field->_stage = 1;
+        _field->PlaceLevel(1, c.level);
         _field->_timeWarningGiven = true;
         _field->_artefactIds = {7, 8};
         _field->AcceptMessage(Message("LoadLevel"));
