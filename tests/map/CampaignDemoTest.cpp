@@ -16,6 +16,7 @@
 #include "menu/MenuScene.h"
 #include "profile/GameInfo.h"
 #include "screens/History.h"
+#include "screens/MyHistory.h"
 #include "widgets/EffectsWidget.h"
 #include "widgets/MessageWindow.h"
 
@@ -392,6 +393,16 @@ TEST(CampaignDemo, TheLastBonusLevelGathersTheCalendarThatFliesToTheMap)
         .Do("picture of the calendar", [](Driver&) {
             SaveScreenshot("campaign-calendar.png");
             EXPECT_FALSE(g_GameInfo.GetPlayBonusLevel());
+        })
+        .Do("the calendar has turned the page to the bonus levels' congratulation", [](Driver& d) {
+            auto* book = dynamic_cast<MyHistory*>(d.FindWidget("CongratulationBonusLevels", "Congratulation"));
+            ASSERT_NE(book, nullptr);
+            EXPECT_EQ(book->GetMode(), MyHistory::CongratulationMode);
+            ASSERT_FALSE(book->ActivePages().empty());
+            std::string letters;
+            for (const auto& item : book->ActivePages().front().items)
+                letters += item.text;
+            EXPECT_EQ(letters, "Thebonuslevelsareyours,Traveller!");
         })
         .WaitFor("the page is read", [](Driver& d) {
             if (d.TopLayer() == "CongratulationBonusLevels" && d.Frame() % 60 == 0)
