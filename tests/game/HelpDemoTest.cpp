@@ -26,7 +26,7 @@ protected:
         std::filesystem::current_path(ORVANTHE_DEMO_DIR);
         FieldFixture::SetUp();
         GameField::InstallTutorials();
-        _field->_helpView = true;
+        _field->SetHelpView(true);
     }
 
     void TearDown() override
@@ -78,7 +78,7 @@ TEST_F(HelpDemoTest, TheArtefactDemonstrationBringsThePieceDown)
 
 TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
 {
-    _field->_isBlocked = true;
+    _field->SetBlocked(true, "HelpDemoTest");
     _field->RunHelp("window9");
     EXPECT_TRUE(_field->_isActive);
     EXPECT_FALSE(_field->_isBlocked);
@@ -106,7 +106,7 @@ TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)
     ASSERT_TRUE(_field->SaveState(saved));
     GameField other("pole2");
     other.SetEffects(std::make_unique<RecordingFieldEffects>(_record));
-    other._helpView = true;
+    other.SetHelpView(true);
     ASSERT_TRUE(other.LoadState(saved));
     const GameBoard& a = _field->Board();
     const GameBoard& b = other.Board();
