@@ -67,8 +67,8 @@ public:
     std::map<std::string, std::unique_ptr<RectangleTexture>> textures;
 };
 
-// Notes the music tracks the scenes fade in.
-class TrackRecorder : public GUI::WidgetHost {
+// Notes the music tracks the scenes fade in, besides the samples.
+class TrackRecorder : public widgetstest::SampleRecorder {
 public:
     void FadeInTrack(const std::string& id, float, bool) override { FadedTracks().push_back(id); }
 };
