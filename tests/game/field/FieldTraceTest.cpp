@@ -23,7 +23,7 @@
 #include "gui/ControllerManager.h"
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../render/RenderFixture.h"
+#include "../../render/RenderFixture.h"
 #include "foundation/Random.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
