@@ -12,7 +12,7 @@
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 #include "support/TempFolder.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "log/HtmlLog.h"
 #include "support/OffscreenWindow.h"
 #include "support/TempFolder.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 #include "gui/EffectList.h"
 #include "gui/GuiHost.h"
 #include "gui/ParticleEffectRunner.h"
