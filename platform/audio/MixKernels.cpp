@@ -93,7 +93,8 @@ ORV_AVX2 inline bool MixFour(const float* data, std::size_t count, const Lanes& 
     const int first = _mm256_cvtsi256_si32(lanes.frame);
     if (static_cast<std::size_t>(first) + 8 > count)
         return false;
-    const __m256i offset = _mm256_sub_epi32(lanes.frame, _mm256_permutevar8x32_epi32(lanes.frame, _mm256_setzero_si256()));
+    const __m256i firstLane = _mm256_permutevar8x32_epi32(lanes.frame, _mm256_setzero_si256());
+    const __m256i offset = _mm256_sub_epi32(lanes.frame, firstLane);
     __m256 a, b;
     if (Channels == 1) {
         const __m256 window = _mm256_loadu_ps(data + first);
@@ -101,7 +102,8 @@ ORV_AVX2 inline bool MixFour(const float* data, std::size_t count, const Lanes& 
         b = _mm256_permutevar8x32_ps(window, _mm256_add_epi32(offset, _mm256_set1_epi32(1)));
     } else {
         const __m256 low = _mm256_loadu_ps(data + 2 * first), high = _mm256_loadu_ps(data + 2 * first + 8);
-        const __m256i at = _mm256_add_epi32(_mm256_add_epi32(offset, offset), _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1));
+        const __m256i channel = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+        const __m256i at = _mm256_add_epi32(_mm256_add_epi32(offset, offset), channel);
         const __m256i next = _mm256_add_epi32(at, _mm256_set1_epi32(2));
         const __m256i seven = _mm256_set1_epi32(7);
         a = _mm256_blendv_ps(_mm256_permutevar8x32_ps(low, at), _mm256_permutevar8x32_ps(high, at),
@@ -173,7 +175,8 @@ ORV_AVX512 inline bool MixEight(const float* data, std::size_t count, const Wide
     const int first = _mm_cvtsi128_si32(_mm512_castsi512_si128(lanes.frame));
     if (static_cast<std::size_t>(first) + 16 > count)
         return false;
-    const __m512i offset = _mm512_sub_epi32(lanes.frame, _mm512_permutexvar_epi32(_mm512_setzero_si512(), lanes.frame));
+    const __m512i firstLane = _mm512_permutexvar_epi32(_mm512_setzero_si512(), lanes.frame);
+    const __m512i offset = _mm512_sub_epi32(lanes.frame, firstLane);
     __m512 a, b;
     if (Channels == 1) {
         const __m512 window = _mm512_loadu_ps(data + first);

@@ -325,9 +325,9 @@ TEST_F(ParticleSystemTest, CurvesAndVelocityMove)
 // curve with the same keys asked only once.
 TEST_F(ParticleSystemTest, TrackValuesDoNotDependOnWhatWasAskedBefore)
 {
+    const std::string x = ParamXml("x", {{-0.2f, 0, 10}, {0.3f, 40, 60}, {0.3f, 5, 9}, {0.6f, 7, 7}, {1.4f, 80, 90}});
     auto system = SystemFromXml("numOfParticles=\"1\"",
-                                ParamXml("x", {{-0.2f, 0, 10}, {0.3f, 40, 60}, {0.3f, 5, 9}, {0.6f, 7, 7}, {1.4f, 80, 90}}) +
-                                    ParamXml("y", {{0, 3, 3}, {0.5f, 3, 3}, {1, 8, 9}}) + ConstantXml("size", 4));
+                                x + ParamXml("y", {{0, 3, 3}, {0.5f, 3, 3}, {1, 8, 9}}) + ConstantXml("size", 4));
     system->Reset();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<float> asked = {0.0f, 0.1f, 0.2f,  0.3f,  0.31f, 0.45f, 0.6f, 0.61f, 0.9f, 0.99f, 0.95f,
