@@ -4,7 +4,7 @@ local function Open(layerName)
 end
 
 function MenuHandler(message)
-    if StoryMenuHandler(message) then
+    if StoryMenuHandler(message) or ForMap(message) then
         return
     end
     if message:is("Play", "press") or message:is("Map", "press") then
@@ -102,6 +102,11 @@ end
 -- The story's voices speak over the menu: its music falls to a fifth, and comes back with the menu.
 function QuietMenuMusic()
     Scene():AcceptMessage(Message("killMusic"))
+end
+
+-- The final cut-scene bursts in at once: the music falls with it.
+function SilenceMenuMusic()
+    Scene():AcceptMessage(Message("killMusicAtOnce"))
 end
 
 function RestoreMenuMusic()
