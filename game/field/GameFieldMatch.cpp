@@ -104,7 +104,7 @@ void GameField::ClearLines(MatchFinder& lines)
     ShowChain(tally);
     PlaySample("Match" + std::to_string(std::min(_cascade, 8)));
     if (_playerMove) {
-        ++_movesMade;
+        CountMove();
         if (_stopTime && _challengeMode != 2) {
             CreateArtefactFlash();
             _stopTime = false;

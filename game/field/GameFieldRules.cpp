@@ -301,16 +301,16 @@ void GameField::BonusArrived(int button)
         if (g_FieldObserverHooks.tutorial)
             g_FieldObserverHooks.tutorial(*this, 5, button);
     }
-    _artInFly = std::max(0, _artInFly - 1);
+    FlightLanded();
     CheckCompleteLevel();
-    _recheckMoves = true;
+    RecheckMoves();
 }
 
 void GameField::ArtefactArrived(int piece)
 {
     if (std::find(_artefactIds.begin(), _artefactIds.end(), piece) == _artefactIds.end())
         _artefactIds.insert(std::upper_bound(_artefactIds.begin(), _artefactIds.end(), piece), piece);
-    _artInFly = std::max(0, _artInFly - 1);
+    FlightLanded();
     if (_artInFly == 0)
         CreateArtefactFlash();
     CheckCompleteLevel();
@@ -318,7 +318,7 @@ void GameField::ArtefactArrived(int piece)
         _pendingTutorial = true;
     else if (g_FieldObserverHooks.tutorial)
         g_FieldObserverHooks.tutorial(*this, 2, 0);
-    _recheckMoves = true;
+    RecheckMoves();
 }
 
 void GameField::CreateArtefactFlash()
