@@ -12,7 +12,7 @@
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
              f.Board().GetSquare(1, 1)->_timeBombExpired = true;
          },
          1, true, true},
-        {"stuck board", [&](GameField& f, PlayerInfo&) { piece(f); f._forcedLoss = true; }, 1, true, true},
+        {"stuck board", [&](GameField& f, PlayerInfo&) { piece(f); f.LoseStuckBoard(); }, 1, true, true},
         {"moves challenge used up", movesChallenge(10), 1, true, true},
         {"moves challenge with moves left", movesChallenge(9), 0, false, false},
         {"help demonstration", [](GameField& f, PlayerInfo&) { f.SetHelpView(true); }, 0, false, false},

@@ -18,7 +18,7 @@
 #include "game/field/GameFieldObserver.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 // What a field played and showed, in order.
 struct FieldRecord {
