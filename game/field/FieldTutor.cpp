@@ -244,7 +244,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
     }
     case 6: {
         const float share = _tipWindowUsed ? 0.66f : 0.5f;
-        if (_field._isBlocked || _field._challengeMode == 2 || !(_field._timeUsed > _field._levelTime * share) ||
+        if (_field._isBlocked || _field._challengeMode == 2 || !(_field.Clock().TimeUsed() > _field.Clock().LevelTime() * share) ||
             Shown("thisIsTimer"))
             return;
         const GamePoint tip{537, 30};
@@ -310,7 +310,7 @@ void FieldTutor::ShowHint()
         _tipY = board._originY + (std::max(chosen.y1, chosen.y2) + 1) * cell;
         _tipPointerShown = ShowTipWindow("msg_1", GamePoint{_tipX, _tipY}, true, false);
     }
-    _field._idleTime = 0.0f;
+    _field.Clock().ResetIdle();
 }
 
 void FieldTutor::ShowTutorialMessage(int trigger, int index, int kind)

@@ -141,7 +141,7 @@ void GameField::KillController(const std::string& base)
 
 bool GameField::LoadLevel(const std::string& name)
 {
-    _stopTime = true;
+    _clock.StopTime();
     _isBlocked = true;
     _bonusesEnabled = true;
     _noBonusChallenge = false;
@@ -149,7 +149,7 @@ bool GameField::LoadLevel(const std::string& name)
     _shutterSpeed = 0.0f;
     _shutterBounces = -1;
     _bombExploded = false;
-    _timeWarningGiven = false;
+    _clock.SetTimeWarningGiven(false);
     _challengeLost = false;
     _forcedLoss = false;
     _movesMade = 0;
@@ -176,12 +176,11 @@ bool GameField::LoadLevel(const std::string& name)
     if (result == LevelLoadResult::Loaded) {
         _levelData = data;
         ApplyLevel(data, _stage, _board);
-        _levelTime = data.levelTime;
-        _levelTimeInFile = data.levelTimeInFile;
-        player.timeToLevel = _levelTime;
-        _artefactFlashTimer = _levelTime / 5.0f;
+        _clock.SetLimit(data.levelTime, data.levelTimeInFile);
+        player.timeToLevel = _clock.LevelTime();
+        _artefactFlashTimer = _clock.LevelTime() / 5.0f;
         _pieceFlash.fill(2.0f);
-        _tipTime = data.tipTime;
+        _clock.SetTipTime(data.tipTime);
         _sun.SetSunInc(data.sunInc);
         _artefactIds = data.artefactIds;
         _bonusesEnabled = data.bonusesEnabled;
@@ -226,7 +225,7 @@ bool GameField::LoadLevel(const std::string& name)
     for (auto& column : _cellFade)
         for (int& fade : column)
             fade = 0;
-    _timeUsed = player.timeToLevel;
+    _clock.SetTimeUsed(player.timeToLevel);
     return loaded;
 }
 
@@ -255,7 +254,7 @@ void GameField::BeginLevel(bool load)
     _pressPending = false;
     _hasSelection = false;
     _bonuses.Arm(-1);
-    _idleTime = _level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f;
+    _clock.SetIdleTime(_level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f);
     _pieceFlash.fill(2.0f);
     _sun.BeginLevel(player.sunEnergy);
 }
@@ -305,7 +304,7 @@ void GameField::DropSquaresIn(float delay)
 void GameField::Reset()
 {
     _boardReady = false;
-    _stopTime = true;
+    _clock.StopTime();
     _bombExploded = false;
     g_GameInfo.getActivePlayer().levelNotComp = false;
     _levelLoaded = false;
@@ -361,8 +360,8 @@ void GameField::Restart()
     _needFalling = false;
     _hasSelection = false;
     _pressPending = false;
-    _idleTime = 0.0f;
-    _timeUsed = 0.0f;
+    _clock.ResetIdle();
+    _clock.SetTimeUsed(0.0f);
     _board.ClearSquares();
     _fallCount = 0;
     SetBlocked(false, "GameField::Restart");

@@ -14,6 +14,7 @@
 #include "game/field/FieldEffects.h"
 #include "game/field/FieldSun.h"
 #include "game/field/FieldTutor.h"
+#include "game/field/LevelClock.h"
 #include "game/board/GameBoard.h"
 #include "game/board/SquareKinds.h"
 #include "game/board/LevelFile.h"
@@ -106,9 +107,6 @@ public:
     // State the controllers and the rest of the game read and change.
     int _stage = 1;
     int _level = 1;
-    float _levelTime = 0.0f;
-    float _timeUsed = 0.0f;
-    bool _timerFilling = false;
     float _fieldAlpha = 1.0f;
     bool _canAcceptMouse = true;
     bool _isBlocked = false;
@@ -132,7 +130,6 @@ public:
     bool _refillReady = true;
     bool _levelLoaded = false;
     bool _levelEnded = false;
-    bool _stopTime = false;
     int _levelScore = 0;
     int _cascade = 0;
     int _movesMade = 0;
@@ -144,16 +141,11 @@ public:
     int _chainTextY = 0;
     int _firstKindStreak = -1;
     bool _noGrowth = false;
-    float _idleTime = 0.0f;
     int _challengeMode = 0;
     int _artInFly = 0;
     StuckVerdict _verdict = StuckVerdict::MovesLeft;
 
-    // The clock and the completion state the observer keeps.
-    float _levelClock = 0.0f;
-    float _completionTimer = 0.0f;
-    float _tipTime = 1.0e9f;
-    bool _timeWarningGiven = false;
+    // The completion state the observer keeps.
     std::string _timeWarningText;
     std::string _noMovesText;
     bool _screensaverMode = false;
@@ -256,7 +248,6 @@ public:
     // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
     SplinePath _pulseCurve;
     LevelProgress _levelProgress;
-    float _levelTimeInFile = 0.0f;
     float _messageTime = 0.0f;
     int _maxLevel = 0;
     std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
@@ -357,6 +348,10 @@ public:
     // Sets the field's bonus hooks to the bonuses of the game.
     static void InstallBonuses();
 
+    // ---- The level's time (LevelClock) ----
+    LevelClock& Clock() { return _clock; }
+    const LevelClock& Clock() const { return _clock; }
+
     // ---- Tutorials and hints (FieldTutor) ----
     FieldTutor& Tutor() { return _tutor; }
     const FieldTutor& Tutor() const { return _tutor; }
@@ -432,6 +427,7 @@ private:
     FieldSun _sun{*this};
     BonusPanel _bonuses;
     FieldTutor _tutor{*this};
+    LevelClock _clock;
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
 
@@ -453,7 +449,6 @@ public:
     void SetAllFades(int cellFade, float pieceAlpha);
     // What the display reads of the level and the player.
     int MovesLeft() const;
-    float TimeLeftShare() const;
     // The amulet picture's lower-left corner: the sun point is its centre.
     GamePoint SunCorner() const;
     // The level's title as the level view set it, or as the look made it before.

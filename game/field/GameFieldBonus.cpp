@@ -36,8 +36,8 @@ void GameField::UseTimeBonus()
         AddAchievement(kAchFirstBonusOfAKind, 1);
     PlaySample("AddTime");
     g_ControllerManager.addController(
-        new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _timeUsed, *this));
-    _timeWarningGiven = false;
+        new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _clock.TimeUsed(), *this));
+    _clock.SetTimeWarningGiven(false);
     _effects->FadeOutTrack("TimeOut", 2.0f);
     _effects->Particle("AddTimeBonus", int(_bonuses.Button(1).x) + _bonuses.Button(1).size / 2,
                        int(_bonuses.Button(1).y) + _bonuses.Button(1).size / 2);
@@ -199,8 +199,8 @@ void TimeBonus::Update(float dt)
         return;
     _running += _running < 0.0f ? dt : 0.45f * dt;
     const float shown = std::min(_running, 1.0f);
-    field->_timeUsed = shown < 0.0f ? _usedAtStart : std::max(0.0f, _usedAtStart - _amount * shown);
-    g_GameInfo.getActivePlayer().levelTime = field->_timeUsed;
+    field->Clock().SetTimeUsed(shown < 0.0f ? _usedAtStart : std::max(0.0f, _usedAtStart - _amount * shown));
+    g_GameInfo.getActivePlayer().levelTime = field->Clock().TimeUsed();
 }
 
 bool TimeBonus::IsFinished()

@@ -26,9 +26,9 @@ void GameField::StartEndLevel(bool lost)
 void GameField::FreezeForEnd(const char* caption)
 {
     DefuseTimeBombs();
-    _stopTime = true;
+    _clock.StopTime();
     SetAcceptMouse(false, "GameField::CheckCompleteLevel", caption);
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
     KillController("SquareLight");
 }
 
@@ -57,7 +57,7 @@ void GameField::CheckCompleteLevel()
 
     const bool settled = !_isBlocked && _artInFly == 0;
     if (settled && ((_challengeMode == 2 && _movesLimit - float(_movesMade) <= 0.0f && !_challengeLost) ||
-                    _levelTime < _timeUsed))
+                    _clock.OutOfTime()))
         _challengeMet = false;
 
     for (const auto& square : _board.Squares()) {
@@ -67,7 +67,7 @@ void GameField::CheckCompleteLevel()
         Effects().Particle("NukeEffect", _board._originX + int(square->_posX) + 20,
                            _board._originY + int(square->_posY) + 20);
         Effects().PlaySample("TimeBombExplosion");
-        _timeUsed = player.timeToLevel;
+        _clock.SetTimeUsed(player.timeToLevel);
         break;
     }
 
@@ -76,11 +76,11 @@ void GameField::CheckCompleteLevel()
         return;
     _challengeTooltip = false;
     if (_forcedLoss) {
-        _timeUsed = player.timeToLevel;
+        _clock.SetTimeUsed(player.timeToLevel);
         _forcedLoss = false;
     }
     if (failedChallenge) {
-        _timeUsed = player.timeToLevel;
+        _clock.SetTimeUsed(player.timeToLevel);
         FailChallenge();
         if (g_FieldObserverHooks.failChallenge)
             g_FieldObserverHooks.failChallenge(*this);
@@ -126,9 +126,9 @@ void GameField::WinAtOnce()
 {
     if (_artInFly > 0 || _isBlocked || _isShowMessage)
         return;
-    _stopTime = true;
+    _clock.StopTime();
     SetAcceptMouse(_canAcceptMouse, "GameField::AcceptMessage");
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
     KillController("SquareLight");
     const int state = _challengeMode == 0 ? 0 : (_challengeMet ? 2 : 1);
     if (state == 2)

@@ -118,11 +118,6 @@ int GameField::MovesLeft() const
     return int(_movesLimit) - _movesMade;
 }
 
-float GameField::TimeLeftShare() const
-{
-    return _levelTime > 0.0f ? (_levelTime - _timeUsed) / _levelTime : 0.0f;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Left panel: slot, titles, amulet and bonus buttons
 
@@ -225,7 +220,7 @@ void GameField::DrawBonusButtons()
     if (!Bind(sheet))
         return;
     const int c = _board._cellSize;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     for (int i = 0; i < 4; ++i) {
         const BonusPanel::BonusButton& button = _bonuses.Button(i);
         if (_bonuses.BonusCount(i) <= 0)
@@ -275,7 +270,7 @@ void GameField::DrawHelpBonusRow()
     SetAlpha(int(_helpFade * 255.0f));
     if (!Bind(Texture("squares_texture")))
         return;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     for (int i = 0; i < 4; ++i) {
         const int k = _bonuses.Button(i).number;
         Device().PushMatrix();
@@ -412,7 +407,7 @@ void GameField::DrawHintArrows(int px, int py)
 {
     if (!Bind(Texture("ARROW_SMALL")))
         return;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const D3DCOLOR saved = Device().VertexColor();
     const int n = _tutor.TipDropStep() / 2 + 1;
     for (int i = 0; i < n; ++i) {
@@ -439,7 +434,7 @@ void GameField::DrawTutorialArrow(RectangleTexture* texture, int x, int y, float
     SetAlpha(255);
     if (!Bind(texture))
         return;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const float b = std::fabs(0.1f * std::sin(7.5f * t + 0.7853975f));
     Device().PushMatrix();
     Translate(float(x), float(y));
@@ -556,7 +551,7 @@ void GameField::DrawAmuletLight()
         Device().PopMatrix();
         SetAlpha(255);
     }
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const float m = t - 180.0f * float(int(t / 180.0f));
     const float wb = base ? float(base->GetWidth()) : 100.0f;
     const float hb = base ? float(base->GetHeight()) : 100.0f;
@@ -615,7 +610,7 @@ void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)
 {
     if (!Bind(Texture("flash")))
         return;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const float dx = x1 - x0, dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
     float angle = dx != 0.0f ? std::atan(dy / dx) : (dy >= 0.0f ? kPi / 2.0f : -kPi / 2.0f);

@@ -151,7 +151,7 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
                 continue;
             }
             ClearSelection();
-            _bonuses.SetArmTime(_levelClock);
+            _bonuses.SetArmTime(_clock.Now());
             if ((i == 1 || i == 2) && _isBlocked) {
                 if (i == 1)
                     _bonuses.Arm(1);
@@ -234,7 +234,7 @@ void GameField::BookBonusUse(int i)
     g_GameInfo.setBonusCount(i, _bonuses.UseBonus(i));
     _noGrowth = true;
     ClearSelection();
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
 }
 
 // The swap bonus: two different plain chips anywhere on the board change places.

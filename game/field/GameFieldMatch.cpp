@@ -105,12 +105,12 @@ void GameField::ClearLines(MatchFinder& lines)
     PlaySample("Match" + std::to_string(std::min(_cascade, 8)));
     if (_playerMove) {
         ++_movesMade;
-        if (_stopTime && _challengeMode != 2) {
+        if (_clock.TimeStopped() && _challengeMode != 2) {
             CreateArtefactFlash();
-            _stopTime = false;
+            _clock.StartTime();
         }
     }
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
     CheckBonusOrArtefactDown(false);
     g_ControllerManager.addController(new Falling_Runner(*this, 5.0f, -80.0f));
     if (_playerMove)
@@ -303,7 +303,7 @@ void GameField::SettleBoard()
 {
     SetBlocked(false, "GameField::CheckMatch3");
     const bool relax = g_GameInfo.getActivePlayer().relax;
-    if (!_noGrowth && (!_stopTime || relax || (_challengeMode == 2 && _movesMade > 0)))
+    if (!_noGrowth && (!_clock.TimeStopped() || relax || (_challengeMode == 2 && _movesMade > 0)))
         GrowSand();
     _noGrowth = false;
     // Collection comes first: a piece or bonus at the bottom is taken before the level is judged or the

@@ -172,7 +172,7 @@ void GameField::InitLevelView(bool bonus, int bonusStage)
 {
     KillController("FieldAppearance");
     g_GameInfo.SetPlayBonusLevel(bonus);
-    _timerFilling = false;
+    _clock.CancelFilling();
     _luckyRefills = 0;
     _tutor.AllowTips(false);
     _collecting = false;
@@ -287,7 +287,7 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
         if (_challengeMode == 2)
             _movesMade = int(_movesLimit - (_movesLimit - float(_movesMade)) / 2.0f);
         else
-            _timeUsed = _levelTime - (_levelTime - _timeUsed) / 2.0f;
+            _clock.HalveTimeLeft();
     }
     if (!g_GameInfo.editor)
         return;

@@ -92,7 +92,7 @@ void GameField::HoverSquare(const GamePoint& point)
     if (square == _hoverSquare)
         return;
     _hoverSquare = square;
-    _hoverTime = _levelClock;
+    _hoverTime = _clock.Now();
     square->StartLight();
     _hoverTimer = 0.0f;
 }

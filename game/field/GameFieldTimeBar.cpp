@@ -58,7 +58,7 @@ void GameField::DrawTimeBar()
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     if (player.relax) {
         if (_challengeMode != 1)
-            _stopTime = true;
+            _clock.StopTime();
         _effects->StopTrack("TimeOut");
     }
     if (player.relax && _challengeMode != 1)
@@ -77,10 +77,10 @@ void GameField::DrawTimeBar()
         device.DrawQuad(BAR_X - 4, 4, BAR_LENGTH + 8, 22);
         device.SetVertexColor(0xFFFFFFFF);
     }
-    const float f = _levelTime > 0.0f ? (_levelTime - _timeUsed) / _levelTime : -1.0f;
+    const float f = _clock.LevelTime() > 0.0f ? _clock.TimeLeft() / _clock.LevelTime() : -1.0f;
     if (f >= 0.0f && f <= 1.0f) {
-        const bool blinking = f < 0.1f && player.levelNotComp && !_stopTime;
-        const bool shown = !blinking || int(_levelClock * 10.0f) % 10 <= 5;
+        const bool blinking = f < 0.1f && player.levelNotComp && !_clock.TimeStopped();
+        const bool shown = !blinking || int(_clock.Now() * 10.0f) % 10 <= 5;
         const int width = int(float(BAR_LENGTH) * f);
         if (shown && width > 0) {
             if (filling) {
@@ -100,8 +100,8 @@ void GameField::DrawTimeBar()
         DrawWhole(top, 305, 11);
     if (g_GameInfo.editor) {
         char text[96];
-        std::snprintf(text, sizeof text, "Time: %i, Full time to Level: %i", int(_levelTime - _timeUsed),
-                      int(_levelTime));
+        std::snprintf(text, sizeof text, "Time: %i, Full time to Level: %i", int(_clock.TimeLeft()),
+                      int(_clock.LevelTime()));
         device.SetFont("arial");
         device.DrawText(310, 5, text, 1.0f, 0, false);
     }

@@ -82,7 +82,7 @@ protected:
         _field = std::make_unique<GameField>("Bonus");
         _field->SetEffects(std::make_unique<LogEffects>(_log));
         _field->_levelLoaded = true;
-        _field->_levelTime = 100.0f;
+        _field->Clock().SetLevelTime(100.0f);
         _field->_stage = 1;
         _field->_level = 1;
         g_ControllerManager.AcceptNew();
@@ -161,7 +161,7 @@ TEST_F(BonusTest, SunChargesByGroupSizeUntilFull)
         EXPECT_FALSE(sun.SunReady());
     }
     sun.SetSunEnergy(0.8f);
-    _field->_levelClock = 5.0f;
+    _field->Clock().SetNow(5.0f);
     sun.ApplySunEnergy(6);
     EXPECT_TRUE(sun.SunReady());
     EXPECT_EQ(sun.SunEnergy(), 1.0f) << "a full sun holds exactly 1";
@@ -260,8 +260,8 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         SCOPED_TRACE(c.used);
         _log = Log();
         Build({"12", "21"});
-        _field->_stopTime = true;
-        _field->_timeUsed = c.used;
+        _field->Clock().StopTime();
+        _field->Clock().SetTimeUsed(c.used);
         const int counts[4] = {0, 2, 0, 0};
         _field->Bonuses().BeginLevel(counts);
         const int usedBefore = g_GameInfo.getLevelProgress(0, 0).used[1];
@@ -270,9 +270,9 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         EXPECT_EQ(Count("AddTime"), 1) << "a second request while one runs does nothing";
         EXPECT_EQ(_log.calls, std::vector<std::string>{"fade out TimeOut over 2.000000"}) << "the warning's music";
         Run(60);
-        EXPECT_EQ(_field->_timeUsed, c.used) << "it waits before it rewinds";
+        EXPECT_EQ(_field->Clock().TimeUsed(), c.used) << "it waits before it rewinds";
         RunWhile("TimeBonus", 10.0f);
-        EXPECT_FLOAT_EQ(_field->_timeUsed, c.after);
+        EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), c.after);
         EXPECT_FALSE(_field->_timeBonusRunning);
         EXPECT_EQ(_field->Bonuses().BonusCount(1), 1);
         EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 1);

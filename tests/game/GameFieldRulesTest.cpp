@@ -68,8 +68,8 @@ protected:
         _field->SetEffects(std::make_unique<LogEffects>(_log));
         _field->_levelLoaded = true;
         _field->_levelEnded = false;
-        _field->_levelTime = 100.0f;
-        _field->_stopTime = false;
+        _field->Clock().SetLevelTime(100.0f);
+        _field->Clock().StartTime();
         g_ControllerManager.AcceptNew();
     }
 
@@ -262,7 +262,7 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
     _field->CheckCompleteLevel();
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_FALSE(g_ends.front()) << "won";
-    EXPECT_TRUE(_field->_stopTime);
+    EXPECT_TRUE(_field->Clock().TimeStopped());
     EXPECT_FALSE(_field->_canAcceptMouse);
     _field->CheckCompleteLevel();
     EXPECT_EQ(g_ends.size(), 1u) << "a level ends once";
@@ -490,12 +490,12 @@ TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)
         g_ends.clear();
         Build({"1A", "23"});
         _field->_levelEnded = false;
-        _field->_timeUsed = 20.0f;
+        _field->Clock().SetTimeUsed(20.0f);
         g_GameInfo.devMode = c.devMode;
         _field->AcceptMessage(Message("KeyPress", c.key));
         g_GameInfo.devMode = false;
         EXPECT_EQ(int(g_ends.size()), c.ends);
-        EXPECT_FLOAT_EQ(_field->_timeUsed, c.timeUsed);
+        EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), c.timeUsed);
     }
 }
 
@@ -541,14 +541,14 @@ TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
         player.stage = 1;
         player.level = c.level;
         _field->_stage = 1;
-        _field->_timeWarningGiven = true;
+        _field->Clock().SetTimeWarningGiven(true);
         _field->_artefactIds = {7, 8};
         _field->AcceptMessage(Message("LoadLevel"));
         EXPECT_EQ(_field->Board()._cols, 8);
         EXPECT_EQ(int(_field->Board().Squares().size()), 64);
-        EXPECT_FLOAT_EQ(_field->_tipTime, c.tipTime);
+        EXPECT_FLOAT_EQ(_field->Clock().TipTime(), c.tipTime);
         EXPECT_EQ(_field->_artefactIds, c.artefactIds);
-        EXPECT_FALSE(_field->_timeWarningGiven);
+        EXPECT_FALSE(_field->Clock().TimeWarningGiven());
         EXPECT_FALSE(_field->Board().FindMoves(false).empty());
         Run(2);
         EXPECT_TRUE(_field->_isBlocked) << "the squares drop in";
