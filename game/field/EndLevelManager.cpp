@@ -277,7 +277,7 @@ void EndLevelManager::Update(float dt)
     field->Sun().ResetHover();
     for (float& flash : field->_pieceFlash)
         flash -= 3.0f * dt;
-    field->_shownScore = field->_levelScore;
+    field->Hud().ShowScore(field->_levelScore);
     field->_isActive = false;
 
     if (!_fadeStarted && _progress > 0.0f) {
@@ -296,7 +296,7 @@ void EndLevelManager::Update(float dt)
             field->Clock().SetTimeUsed(field->Clock().LevelTime());
             _countDone = true;
             field->_levelScore = _scoreTo;
-            field->_shownScore = _scoreTo;
+            field->Hud().ShowScore(_scoreTo);
             _countEndTime = _progress;
         }
     }

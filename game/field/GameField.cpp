@@ -96,7 +96,7 @@ void GameField::Construct()
     _board._originX = 355;
     _board._originY = 150;
     _chainThresholds = {g_GameInfo.chain5Count, g_GameInfo.chain9Count, g_GameInfo.chain12Count};
-    _movesTextOffset = 4 + ReadMovesOffset();
+    _hud.SetMovesTextOffset(4 + ReadMovesOffset());
     _timeWarningText = GetTextResource("HarryUpTimeIsOut");
     _noMovesText = GetTextResource("NoMovesReshuffle");
     _levelCompleteText = GetTextResource("LevelComplete");
@@ -195,16 +195,8 @@ bool GameField::LoadLevel(const std::string& name)
             _challengeStarShown = true;
         }
         _levelProgress = progress;
-        if (_challengeMode == 2) {
-            std::ostringstream count;
-            count << data.movesLimit;
-            _movesText = GetTextResource("MoviesLeft") + ": " + count.str();
-            Render::RenderDevice& device = Render::g_RenderDevice;
-            RectangleTexture* substrate = g_ResourceManager._textures.Find("MovesSubstrate")
-                                              ? g_ResourceManager.GetTexture("#MovesSubstrate")
-                                              : nullptr;
-            _movesTextX = (substrate ? substrate->GetWidth() : 0) / 2 - device.GetTextWidth(_movesText, "Europe15") / 2;
-        }
+        if (_challengeMode == 2)
+            _hud.SetMovesLimit(data.movesLimit);
         const StagePictures pictures = StagePicturesFor(
             _stage, g_GameInfo.GetPlayBonusLevel(), StagePictures{_artefactIndex, _slotX, _slotY, _slotTexture});
         _artefactIndex = pictures.artefactIndex;
@@ -250,7 +242,7 @@ void GameField::BeginLevel(bool load)
         _effects->GoText(4.0f);
     }
     _levelScore = g_GameInfo.getScore();
-    _shownScore = _levelScore;
+    _hud.ShowScore(_levelScore);
     _pressPending = false;
     _hasSelection = false;
     _bonuses.Arm(-1);

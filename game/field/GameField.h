@@ -12,6 +12,7 @@
 #include "game/field/BonusPanel.h"
 #include "game/board/DemoScript.h"
 #include "game/field/FieldEffects.h"
+#include "game/field/FieldHud.h"
 #include "game/field/FieldSun.h"
 #include "game/field/FieldTutor.h"
 #include "game/field/LevelClock.h"
@@ -160,7 +161,6 @@ public:
     bool _forcedLoss = false;
     bool _recheckMoves = false;
     bool _reshuffling = false;
-    int _shownScore = 0;
 
     int _plannedKinds[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     int _lastColour = -1;
@@ -223,10 +223,6 @@ public:
     void WinAtOnce();
     void ShowPiecesText();
 
-    // The observer's drawing steps.
-    void DrawTimeBar();
-    void DrawTimeBarGlint(float left, float width);
-    void DrawPauseText();
     // The screensaver's planned pointer actions.
     struct DemoAction {
         FloatPoint from;
@@ -271,10 +267,6 @@ public:
     float _squareTipProgress = 0.0f;
     float _hoverTimer = 0.0f;
     float _hoverTime = 0.0f;
-    bool _timeBarGlint = false;
-    float _glintPosition = 0.0f;
-    float _pauseTimer = 0.0f;
-    float _pauseScale = 1.0f;
     float _iceSpreadTimer = 0.0f;
     bool _timeBonusRunning = false;
     bool _timeWarningOn = false;
@@ -293,9 +285,6 @@ public:
     std::string _fieldBackground = "#FieldBG_1";
     std::vector<FramePiece> _framePieces;
     std::vector<Ornament> _ornaments;
-    std::string _movesText;
-    int _movesTextX = 0;
-    int _movesTextOffset = 4;
     float _challengePanelY = kVirtualScreenHeight;
     // Set by the field's disappearance effect while the board fades out.
     bool _fieldDisappearing = false;
@@ -347,6 +336,10 @@ public:
     void StopSunGlow();
     // Sets the field's bonus hooks to the bonuses of the game.
     static void InstallBonuses();
+
+    // ---- The score, moves counter, time bar and pause caption (FieldHud) ----
+    FieldHud& Hud() { return _hud; }
+    const FieldHud& Hud() const { return _hud; }
 
     // ---- The level's time (LevelClock) ----
     LevelClock& Clock() { return _clock; }
@@ -428,6 +421,7 @@ private:
     BonusPanel _bonuses;
     FieldTutor _tutor{*this};
     LevelClock _clock;
+    FieldHud _hud{*this};
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
 
@@ -467,7 +461,6 @@ private:
     void DrawBonusCounts();
     void DrawHelpBonusRow();
     void DrawOrnaments();
-    void DrawMovesCounter();
     void DrawCollectedPieces();
     void DrawSandStorms();
     void DrawPointers();

@@ -151,10 +151,10 @@ void GameField::Draw()
         DrawOrnaments();
         SetAlpha(full);
         if (_challengePlay && _challengeMode == 2)
-            DrawMovesCounter();
+            _hud.DrawMovesCounter();
         else
-            DrawTimeBar();
-        DrawPauseText();
+            _hud.DrawTimeBar();
+        _hud.DrawPauseText();
         SetAlpha(255);
     }
     DrawBonusCounts();

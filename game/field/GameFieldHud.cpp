@@ -33,14 +33,6 @@ Render::RenderDevice& Device()
     return Render::g_RenderDevice;
 }
 
-// The whole picture at its own size, lower-left corner at (x, y).
-void DrawPicture(RectangleTexture* texture, int x, int y)
-{
-    if (!Bind(texture))
-        return;
-    Device().DrawTexture(x, y, texture->GetWidth(), texture->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
-}
-
 // The tooltips' anchor boxes, per stage: where the artefact slot's tooltip points.
 constexpr int kArtefactTipAnchors[10][2] = {{230, 200}, {224, 462}, {225, 455}, {148, 449}, {226, 454},
                                             {183, 431}, {203, 413}, {226, 397}, {205, 420}, {240, 417}};
@@ -139,8 +131,7 @@ void GameField::DrawBackdrop()
 void GameField::DrawTitles()
 {
     const FieldLook& look = Look();
-    Device().SetFont("Kabel24");
-    Device().DrawText(130, 234, std::to_string(_shownScore), 1.0f, 2, true);
+    _hud.DrawScore();
     if (!_screensaverMode) {
         Device().SetFont("Kabel27");
         Device().DrawText(134, 559, LevelTitle(), 1.0f, 2, true);
@@ -384,20 +375,6 @@ void GameField::DrawOrnaments()
         Device().PopMatrix();
     }
     SetAlpha(Round(fa * 255.0f));
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Bottom bar: moves counter, time bar and pause caption
-
-void GameField::DrawMovesCounter()
-{
-    RectangleTexture* substrate = Texture("MovesSubstrate");
-    DrawPicture(substrate, 395, 0);
-    Device().SetFont("Europe15");
-    const int y = _movesTextOffset;
-    Device().DrawText(395 + _movesTextX, y, GetTextResource("MoviesLeft") + ":", 1.0f, 0, false);
-    const int width = substrate ? substrate->GetWidth() : 0;
-    Device().DrawText(395 + width - _movesTextX, y, std::to_string(MovesLeft()), 1.0f, 1, false);
 }
 
 // ---------------------------------------------------------------------------------------------------------

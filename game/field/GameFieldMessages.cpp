@@ -99,8 +99,7 @@ void GameField::AcceptMessage(const Message& message)
             _paused = true;
             _challengeTooltip = false;
             AcceptMessage(Message("Pause"));
-            _pauseTimer = 0.0f;
-            _pauseScale = 1.0f;
+            _hud.ResetPause();
             _messageClosed = true;
             _tutor.ClearHighlights();
         }

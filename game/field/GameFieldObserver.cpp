@@ -191,11 +191,7 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     _scoreTimer += dt;
     if (_scoreTimer >= SCORE_STEP) {
         _scoreTimer = 0.0f;
-        const int gap = field._levelScore - field._shownScore;
-        if (gap > 0)
-            field._shownScore += gap > 10 ? gap / 10 : 1;
-        else
-            field._shownScore = field._levelScore;
+        field.Hud().CountScore(field._levelScore);
     }
 
     if (!field.Clock().TimeStopped() && !field._isShowMessage)
@@ -219,7 +215,7 @@ void GameFieldObserver::PeriodicTimers(GameField& field)
         if (i == 3) {
             if (!player.relax || field._challengeMode == 1) {
                 if (field.Clock().TimeLeft() > 0.0f)
-                    field._timeBarGlint = true;
+                    field.Hud().StartGlint();
                 step = float(GameRand() % 10 + 10);
             }
         } else if (i == 4) {

@@ -13,7 +13,7 @@ TEST_F(FieldDrawPixelTest, DemoFieldShowsBoardFrameAndDisplay)
            "3 4 5 0 1 2 3 4",
            "4 5 0 1 2 3 4 5",
            "5 0 1 2 3 4 5 0"});
-    _field->_shownScore = 12345;
+    _field->Hud().ShowScore(12345);
     _field->Clock().SetLevelTime(100.0f);
     _field->Clock().SetTimeUsed(25.0f);
     _field->Sun().Restart(0.5f);
@@ -247,10 +247,10 @@ TEST_F(FieldDrawPixelTest, ScoreIsCentredUnderTheSlot)
     };
     int small = 0, large = 0;
     float centreSmall = 0.0f, centreLarge = 0.0f;
-    _field->_shownScore = 7;
+    _field->Hud().ShowScore(7);
     Frame();
     light(small, centreSmall);
-    _field->_shownScore = 88888;
+    _field->Hud().ShowScore(88888);
     Frame();
     light(large, centreLarge);
     EXPECT_GT(small, 10);
