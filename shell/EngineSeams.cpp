@@ -172,8 +172,6 @@ void RegisterEngineServices()
     GameField::SetButtonHeldQuery([] { return g_Input._pressed; });
     GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
-    GameField::InstallBonuses();
-    GameField::InstallTutorials();
     GUI::EffectsWidget::SetCollectingOverlay([] {
         if (ArtefactCollecting::s_current)
             ArtefactCollecting::s_current->Draw();

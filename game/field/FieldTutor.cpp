@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/field/ShowMessage.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
@@ -390,15 +389,9 @@ constexpr TutorialKey kTutorialKeys[] = {
 
 } // namespace
 
-void GameField::InstallTutorials()
+void FieldTutor::ShowTutorialKey(int key)
 {
-    g_FieldObserverHooks.tutorial = [](GameField& field, int trigger, int value) { field.Tutor().CheckTutorial(trigger, value); };
-    g_FieldObserverHooks.showHint = [](GameField& field) { field.Tutor().ShowHint(); };
-    g_FieldObserverHooks.helpStep = [](GameField& field, float dt) { field.PlayDemoStep(dt); };
-    g_FieldObserverHooks.debugDump = [](GameField& field) { field.WriteDebugInfo(); };
-    g_FieldObserverHooks.tutorialKey = [](GameField& field, int key) {
-        for (const TutorialKey& entry : kTutorialKeys)
-            if (entry.key == key)
-                field.Tutor().ShowTutorialMessage(entry.trigger, entry.index, entry.kind);
-    };
+    for (const TutorialKey& entry : kTutorialKeys)
+        if (entry.key == key)
+            ShowTutorialMessage(entry.trigger, entry.index, entry.kind);
 }

@@ -153,7 +153,7 @@ bool GameField::LoadLevel(const std::string& name)
     _challengeLost = false;
     _forcedLoss = false;
     _movesMade = 0;
-    _tutor.BeginLevel();
+    _tutor->BeginLevel();
     _fieldBackground = "#FieldBG_" + std::to_string(_stage);
     KillController("FieldAppearance");
 
@@ -326,7 +326,7 @@ void GameField::Reset()
     _hoverSquare = nullptr;
     _mouseSquare = nullptr;
     _isShowMessage = false;
-    _tutor.ClearArtefactHighlight();
+    _tutor->ClearArtefactHighlight();
     _isBlocked = false;
     _paused = false;
     _fallCount = 0;

@@ -332,10 +332,9 @@ public:
     const BonusPanel& Bonuses() const { return _bonuses; }
     void UseTimeBonus();
     void DoBombBonus(int x, int y);
+    void DoFlashBonus(int x, int y);
     // The charged amulet's light play and eyes go out (the sun fired, was cleared or the level is over).
     void StopSunGlow();
-    // Sets the field's bonus hooks to the bonuses of the game.
-    static void InstallBonuses();
 
     // ---- The score, moves counter, time bar and pause caption (FieldHud) ----
     FieldHud& Hud() { return _hud; }
@@ -346,10 +345,18 @@ public:
     const LevelClock& Clock() const { return _clock; }
 
     // ---- Tutorials and hints (FieldTutor) ----
-    FieldTutor& Tutor() { return _tutor; }
-    const FieldTutor& Tutor() const { return _tutor; }
-    // Sets the field's tutorial, hint, demonstration and dump hooks.
-    static void InstallTutorials();
+    FieldTutor& Tutor() { return *_tutor; }
+    const FieldTutor& Tutor() const { return *_tutor; }
+    // Another tutor in place of the field's own (tests watch the triggers with one).
+    void SetTutor(std::unique_ptr<FieldTutor> tutor) { _tutor = std::move(tutor); }
+
+    // What follows a decided level: the end-of-level sequence (EndLevelManager) unless another is set.
+    class LevelEnding {
+    public:
+        virtual ~LevelEnding() = default;
+        virtual void Start(GameField& field, bool lost) = 0;
+    };
+    void SetLevelEnding(std::unique_ptr<LevelEnding> ending) { _levelEnding = std::move(ending); }
 
     // ---- Board-state files and help demonstrations (GameFieldHelp.cpp) ----
     // A file that cannot be read completely leaves the board as it was (false).
@@ -401,6 +408,8 @@ private:
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }
     void StartEndLevel(bool lost);
+    // The swap bonus's two squares fly to each other's cells.
+    void FlySwapBonus(Square& a, Square& b);
     void FreezeForEnd(const char* caption);
 
     static ButtonQuery s_buttonHeld;
@@ -419,7 +428,8 @@ private:
     GameBoard _board;
     FieldSun _sun{*this};
     BonusPanel _bonuses;
-    FieldTutor _tutor{*this};
+    std::unique_ptr<FieldTutor> _tutor = std::make_unique<FieldTutor>(*this);
+    std::unique_ptr<LevelEnding> _levelEnding;
     LevelClock _clock;
     FieldHud _hud{*this};
     std::unique_ptr<FieldEffects> _effects;

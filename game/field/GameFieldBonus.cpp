@@ -8,7 +8,6 @@
 #include "game/field/BonusMover.h"
 #include "game/field/Falling_Runner.h"
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
@@ -66,22 +65,20 @@ void GameField::DoBombBonus(int x, int y)
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The field's hooks
+// Flash and swap
 
-void GameField::InstallBonuses()
+void GameField::DoFlashBonus(int x, int y)
 {
-    g_FieldObserverHooks.flashBonus = [](GameField& field, int x, int y) {
-        g_ControllerManager.addController(new WonderBonus(x, y, field));
-    };
-    g_FieldObserverHooks.bombBonus = [](GameField& field, int x, int y) { field.DoBombBonus(x, y); };
-    g_FieldObserverHooks.timeBonus = [](GameField& field) { field.UseTimeBonus(); };
-    g_FieldObserverHooks.swapBonus = [](GameField& field, Square& a, Square& b) {
-        const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
-        field._swapBonusMovers = 2;
-        // Each flight takes a second.
-        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.0f));
-        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.0f));
-    };
+    g_ControllerManager.addController(new WonderBonus(x, y, *this));
+}
+
+void GameField::FlySwapBonus(Square& a, Square& b)
+{
+    const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
+    _swapBonusMovers = 2;
+    // Each flight takes a second.
+    g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, *this, 1.0f));
+    g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, *this, 1.0f));
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 // The level-completion check and what a won or lost level does to the field and the profile.
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/field/EndLevelManager.h"
 #include "game/field/Reshuffle.h"
 #include "game/board/SquareKinds.h"
@@ -15,8 +14,8 @@ bool GameField::TimeRuns() const
 void GameField::StartEndLevel(bool lost)
 {
     _levelEnded = true;
-    if (g_FieldObserverHooks.endLevel)
-        g_FieldObserverHooks.endLevel(*this, lost);
+    if (_levelEnding)
+        _levelEnding->Start(*this, lost);
     else
         g_ControllerManager.addController(new EndLevelManager(*this, lost));
 }
@@ -82,8 +81,6 @@ void GameField::CheckCompleteLevel()
     if (failedChallenge) {
         _clock.SetTimeUsed(player.timeToLevel);
         FailChallenge();
-        if (g_FieldObserverHooks.failChallenge)
-            g_FieldObserverHooks.failChallenge(*this);
     }
     FreezeForEnd("_canAcceptMouse2 = ");
     g_ControllerManager.Pause(ControllerName("SquareMover"));

@@ -162,10 +162,10 @@ void GameField::Draw()
     DrawBoard(1);
     if (_helpView) {
         SetAlpha(Round(_helpFade * fa * 255.0f));
-    } else if (_tutor.TipPointerShown() && _tutor.TipPointerStyle()) {
-        DrawHintArrows(_tutor.TipX(), _tutor.TipY());
-        if (_tutor.TipX2() != -1)
-            DrawHintArrows(_tutor.TipX2(), _tutor.TipY2());
+    } else if (_tutor->TipPointerShown() && _tutor->TipPointerStyle()) {
+        DrawHintArrows(_tutor->TipX(), _tutor->TipY());
+        if (_tutor->TipX2() != -1)
+            DrawHintArrows(_tutor->TipX2(), _tutor->TipY2());
     }
     SetAlpha(full);
     DrawBoard(2);
@@ -572,7 +572,7 @@ void GameField::DrawBonusSquare(const Square& square)
     const int b = k % 16;
     const float kf = float(k);
     const float s1 = std::sin(2.0f * kf + 2.0f + 0.1f * t) * std::sin(3.0f * t + kf);
-    const bool highlight = _tutor.TipArtefactHighlight() && _tutor.TipBonusHighlight();
+    const bool highlight = _tutor->TipArtefactHighlight() && _tutor->TipBonusHighlight();
     const float sigma = highlight ? 1.05f + 0.25f * std::sin(4.0f * t + kf) : 1.0f + 0.07f * s1;
     if (b < 4) {
         const int p = _bonuses.Button(b).number;

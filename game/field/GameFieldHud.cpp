@@ -386,7 +386,7 @@ void GameField::DrawHintArrows(int px, int py)
         return;
     const float t = _clock.Now();
     const D3DCOLOR saved = Device().VertexColor();
-    const int n = _tutor.TipDropStep() / 2 + 1;
+    const int n = _tutor->TipDropStep() / 2 + 1;
     for (int i = 0; i < n; ++i) {
         Device().PushMatrix();
         const float p = 5.0f * t + 0.7853975f;
@@ -461,8 +461,8 @@ void GameField::DrawPointers()
                                  0.0f, 0.703125f);
         SetAlpha(255);
     }
-    if (!_helpView && _tutor.TipPointerShown() && !_tutor.TipPointerStyle())
-        DrawTutorialArrow(Texture("ARROW"), _tutor.TipX(), _tutor.TipY(), 0.0f);
+    if (!_helpView && _tutor->TipPointerShown() && !_tutor->TipPointerStyle())
+        DrawTutorialArrow(Texture("ARROW"), _tutor->TipX(), _tutor->TipY(), 0.0f);
     if (_screensaverMode) {
         Device().BindTexture(nullptr, 0, 0);
         SetColour(0, 0, 0, int(_screensaverCoverAlpha));

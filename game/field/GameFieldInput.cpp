@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "game/field/CheckMatch_Runner.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/board/SquareKinds.h"
 #include "game/field/SquareLight.h"
 #include "game/field/SquareMover.h"
@@ -118,7 +117,7 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
         return false;
     if (_isShowMessage && _messageTime > 1.0f) {
         _messageClosed = true;
-        _tutor.ClearHighlights();
+        _tutor->ClearHighlights();
     }
     if (!_canAcceptMouse)
         return false;
@@ -195,14 +194,13 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
                 KillController("SimpleFrame");
                 AddAchievement(kAchFlashBonus, 1);
                 _bonusUsed = true;
-                if (g_FieldObserverHooks.flashBonus)
-                    g_FieldObserverHooks.flashBonus(*this, cx, cy);
+                DoFlashBonus(cx, cy);
             } else if (used == 2) {
                 if (!SwapBonus(square, _board.GetSquare(_selX, _selY)))
                     return true;
                 _hasSelection = false;
-            } else if (g_FieldObserverHooks.bombBonus) {
-                g_FieldObserverHooks.bombBonus(*this, cx, cy);
+            } else {
+                DoBombBonus(cx, cy);
             }
             BookBonusUse(used);
             return true;
@@ -254,17 +252,7 @@ bool GameField::SwapBonus(Square* a, Square* b)
     KillController("SquareLight");
     KillController("SimpleFrame");
     g_GameInfo.ShowHint("SwapBonusTip");
-    if (g_FieldObserverHooks.swapBonus) {
-        g_FieldObserverHooks.swapBonus(*this, *a, *b);
-        return true;
-    }
-    // Without the flying movers the two chips change cells at once and the board is checked.
-    std::swap(a->_x, b->_x);
-    std::swap(a->_y, b->_y);
-    std::swap(a->_posX, b->_posX);
-    std::swap(a->_posY, b->_posY);
-    if (!CheckMatch3(false, false, true))
-        AfterMove();
+    FlySwapBonus(*a, *b);
     return true;
 }
 
@@ -345,8 +333,7 @@ void GameField::MouseUp(const GamePoint& point)
         KillController("SunBurner");
     }
     if (_bonuses.ArmedBonus() == 1 && _challengeMode != 2) {
-        if (g_FieldObserverHooks.timeBonus)
-            g_FieldObserverHooks.timeBonus(*this);
+        UseTimeBonus();
         _bonuses.Disarm();
         _bonuses.ClearArmedBonusIcon();
     }

@@ -6,7 +6,6 @@
 
 #include "foundation/Random.h"
 #include "game/field/Falling_Runner.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/board/MatchFinder.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
@@ -275,8 +274,7 @@ void GameField::EndCheckWithoutLine()
     if (_playerMove) {
         // The wrong-move tutorial opens before the pair travels back: its window holds only what already
         // moves, so the pair goes home under it.
-        if (g_FieldObserverHooks.tutorial)
-            g_FieldObserverHooks.tutorial(*this, 3, 0);
+        _tutor->CheckTutorial(3, 0);
         TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
         PlaySample("ChipWrongMove");
         _noGrowth = true;
@@ -314,9 +312,8 @@ void GameField::SettleBoard()
         CheckCompleteLevel();
         AfterMove();
     }
-    if (g_FieldObserverHooks.tutorial)
-        for (int trigger : {9, 2, 1, 4})
-            g_FieldObserverHooks.tutorial(*this, trigger, 0);
+    for (int trigger : {9, 2, 1, 4})
+        _tutor->CheckTutorial(trigger, 0);
 }
 
 void GameField::AfterMove()

@@ -78,8 +78,7 @@ void GameField::AcceptMessage(const Message& message)
     } else if (name == "FastCompleteLevel") {
         WinAtOnce();
     } else if (name == "WriteDebugInfo") {
-        if (g_FieldObserverHooks.debugDump)
-            g_FieldObserverHooks.debugDump(*this);
+        WriteDebugInfo();
     } else if (name == "RunStart") {
         g_ControllerManager.addController(new RunStart(*this));
     } else if (name == "StopDemo") {
@@ -101,7 +100,7 @@ void GameField::AcceptMessage(const Message& message)
             AcceptMessage(Message("Pause"));
             _hud.ResetPause();
             _messageClosed = true;
-            _tutor.ClearHighlights();
+            _tutor->ClearHighlights();
         }
     } else if (name == "Pause") {
         if (_fieldAlpha != 1.0f)
@@ -116,7 +115,7 @@ void GameField::AcceptMessage(const Message& message)
             const Message answer = _messageCheckBox->QueryState(Message("GetState"));
             g_GameInfo.setHintsEnabled(std::atoi(answer.getData().c_str()) > 0);
             _messageClosed = true;
-            _tutor.ClearHighlights();
+            _tutor->ClearHighlights();
             Core::GetGuiHost().CallScriptFunction("SetShowHints");
         }
     } else if (name == "SetActive") {
@@ -173,7 +172,7 @@ void GameField::InitLevelView(bool bonus, int bonusStage)
     g_GameInfo.SetPlayBonusLevel(bonus);
     _clock.CancelFilling();
     _luckyRefills = 0;
-    _tutor.AllowTips(false);
+    _tutor->AllowTips(false);
     _collecting = false;
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     Render::g_RenderDevice.SetFontSpaceWidth("Kabel18", 5);
@@ -207,8 +206,8 @@ void GameField::AcceptDeveloperKeys(const Message& message, bool& stop)
             g_GameInfo.ResetAchievementsForType(0);
         } else if (key == KEY_SHIFT) {
             s_tutorialTestMode = !s_tutorialTestMode;
-        } else if (s_tutorialTestMode && IsTutorialKey(key) && g_FieldObserverHooks.tutorialKey) {
-            g_FieldObserverHooks.tutorialKey(*this, key);
+        } else if (s_tutorialTestMode && IsTutorialKey(key)) {
+            _tutor->ShowTutorialKey(key);
         }
     }
     if (key == Key('B')) {

@@ -12,8 +12,6 @@
 #include "render/FrameAnimation.h"
 #include "render/ResourceManagerImpl.h"
 
-FieldObserverHooks g_FieldObserverHooks;
-
 namespace {
 
 constexpr float WARNING_SHARE = 0.1f;     // the warning comes with a tenth of the level time left
@@ -49,8 +47,7 @@ void GameFieldObserver::Update(float dt)
     GameField* field = Field();
     if (dt == 0.0f || !field)
         return;
-    if (g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(*field, 6, 0);
+    field->Tutor().CheckTutorial(6, 0);
     // The arrows down a tutorial piece's fall path grow a step every tenth of a second.
     _tipDropTimer += dt;
     if (_tipDropTimer >= 0.1f) {
@@ -70,8 +67,7 @@ void GameFieldObserver::Update(float dt)
     if (field->_helpView) {
         field->Clock().Advance(dt);
         field->SetAcceptMouse(true, "GameFieldObserver::Update");
-        if (g_FieldObserverHooks.helpStep)
-            g_FieldObserverHooks.helpStep(*field, dt);
+        field->PlayDemoStep(dt);
         field->SetAcceptMouse(false, "GameFieldObserver::Update");
         return;
     }
@@ -196,10 +192,10 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
 
     if (!field.Clock().TimeStopped() && !field._isShowMessage)
         field.Clock().Idle(dt);
-    if (field.Clock().IdleTime() > TUTORIAL_IDLE && !field._isBlocked && g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(field, 7, 0);
-    if (field.Clock().IdleHintDue() && !field._isBlocked && !field._isShowMessage && g_FieldObserverHooks.showHint)
-        g_FieldObserverHooks.showHint(field);
+    if (field.Clock().IdleTime() > TUTORIAL_IDLE && !field._isBlocked)
+        field.Tutor().CheckTutorial(7, 0);
+    if (field.Clock().IdleHintDue() && !field._isBlocked && !field._isShowMessage)
+        field.Tutor().ShowHint();
 
     PeriodicTimers(field);
 }
@@ -232,8 +228,6 @@ void GameFieldObserver::GiveTimeWarning(GameField& field)
     field.SpellCentred(field._timeWarningText, "Kabel22", 533, 300, 0.2f);
     field.Effects().PlaySample("TimeUp");
     field.Effects().FadeInTrack("TimeOut", 2.0f);
-    if (g_FieldObserverHooks.timeWarning)
-        g_FieldObserverHooks.timeWarning(field, field._timeWarningText);
 }
 
 // The field plays by itself: the pointer follows planned paths and clicks.
@@ -275,8 +269,6 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
         }
     } else {
         field._screensaverCoverAlpha += 128.0f * dt;
-        if (field._screensaverCoverAlpha > 255.0f && g_FieldObserverHooks.nextDemoLevel)
-            g_FieldObserverHooks.nextDemoLevel(field);
     }
     if (Square* hovered = field.HoveredSquare()) {
         field._hoverTimer += dt;

@@ -19,6 +19,7 @@
 #include "game/field/SunEffects.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "support/FieldSpies.h"
 
 namespace {
 
@@ -69,18 +70,15 @@ protected:
     {
         GameSrand(7);
         g_log = &_log;
-        g_FieldObserverHooks = FieldObserverHooks{};
-        GameField::InstallBonuses();
-        g_FieldObserverHooks.tutorial = [](GameField&, int trigger, int) {
-            g_log->calls.push_back("tutorial " + std::to_string(trigger));
-        };
-        g_FieldObserverHooks.endLevel = [](GameField&, bool) { g_log->calls.push_back("end"); };
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player = PlayerInfo();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         _field = std::make_unique<GameField>("Bonus");
         _field->SetEffects(std::make_unique<LogEffects>(_log));
+        _field->SetTutor(std::make_unique<TutorSpy>(
+            *_field, [](int trigger) { g_log->calls.push_back("tutorial " + std::to_string(trigger)); }));
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) { g_log->calls.push_back("end"); }));
         _field->_levelLoaded = true;
         _field->Clock().SetLevelTime(100.0f);
         _field->_stage = 1;
@@ -92,7 +90,6 @@ protected:
     {
         _field.reset();
         Run(3);
-        g_FieldObserverHooks = FieldObserverHooks{};
         g_GameInfo.getActivePlayer() = PlayerInfo();
         g_log = nullptr;
     }

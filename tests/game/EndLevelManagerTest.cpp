@@ -43,7 +43,6 @@ class EndLevelManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_FieldObserverHooks = FieldObserverHooks{};
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player = PlayerInfo();
         player.name = "Ada";

@@ -12,6 +12,7 @@
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "support/FieldSpies.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ protected:
     {
         GameSrand(11);
         g_ends.clear();
-        g_FieldObserverHooks = FieldObserverHooks{};
-        g_FieldObserverHooks.endLevel = [](GameField&, bool lost) { g_ends.push_back(lost); };
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.relax = false;
         player.levelNotComp = true;
@@ -43,6 +42,7 @@ protected:
         player.levelTime = 0.0f;
         _field = std::make_unique<GameField>("Field");
         _field->SetEffects(std::make_unique<SampleLog>(_samples));
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool lost) { g_ends.push_back(lost); }));
         _field->Clock().SetLevelTime(100.0f);
         _field->Clock().SetTimeUsed(0.0f);
         _field->Clock().StartTime();
@@ -58,7 +58,6 @@ protected:
     {
         _field.reset();
         Run(2);
-        g_FieldObserverHooks = FieldObserverHooks{};
         g_GameInfo.getActivePlayer().levelNotComp = false;
     }
 

@@ -18,6 +18,7 @@
 #include "gui/ControllerManager.h"
 #include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"
+#include "support/FieldSpies.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct Log {
     std::vector<std::string> samples;
     std::vector<std::string> tracks;
     std::vector<int> buttons;  // bonus flights started, by button
+    std::vector<std::string> particles;  // "name x y"
     int cracked = 0;
 };
 
@@ -40,6 +42,10 @@ public:
     void FadeOutAllTracks(float) override {}
     void SetTrackVolume(const std::string&, int) override {}
     void Crack(std::unique_ptr<Square>, int, int) override { ++_log.cracked; }
+    void Particle(const std::string& name, int x, int y) override
+    {
+        _log.particles.push_back(name + " " + std::to_string(x) + " " + std::to_string(y));
+    }
     void BonusToButton(GameField& field, int kind, int x, int y, int button) override
     {
         _log.buttons.push_back(button);
@@ -58,14 +64,13 @@ protected:
     {
         GameSrand(3);
         g_ends.clear();
-        g_FieldObserverHooks = FieldObserverHooks{};
-        g_FieldObserverHooks.endLevel = [](GameField&, bool lost) { g_ends.push_back(lost); };
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player = PlayerInfo();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         _field = std::make_unique<GameField>("Rules");
         _field->SetEffects(std::make_unique<LogEffects>(_log));
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool lost) { g_ends.push_back(lost); }));
         _field->_levelLoaded = true;
         _field->_levelEnded = false;
         _field->Clock().SetLevelTime(100.0f);
@@ -77,7 +82,6 @@ protected:
     {
         _field.reset();
         Run(3);
-        g_FieldObserverHooks = FieldObserverHooks{};
         g_GameInfo.getActivePlayer() = PlayerInfo();
     }
 
@@ -406,9 +410,6 @@ TEST_F(GameFieldRulesTest, WinningAtOnceWaitsForFlyingPieces)
 
 TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
 {
-    static std::vector<GamePoint> bombs;
-    bombs.clear();
-    g_FieldObserverHooks.bombBonus = [](GameField&, int x, int y) { bombs.push_back(GamePoint(x, y)); };
     Build({"123", "312", "231"});
     _field->_stage = 1;
     _field->_level = 1;
@@ -427,7 +428,9 @@ TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
     EXPECT_EQ(_field->Bonuses().ArmedBonus(), -1) << "a second press disarms";
     press(3);
     _field->MouseDown(GamePoint(100 + 40 + 20, 100 + 20));
-    EXPECT_EQ(bombs, std::vector<GamePoint>{GamePoint(1, 0)});
+    // The bomb goes off on the clicked cell (1, 0).
+    EXPECT_EQ(_log.particles, std::vector<std::string>{"BombExplode 160 120"});
+    EXPECT_EQ(Count("Bomb"), 1);
     EXPECT_EQ(_field->Bonuses().BonusCount(3), 0);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
     EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
@@ -451,6 +454,7 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
     click(0, 0);
     EXPECT_TRUE(_field->_hasSelection) << "the first click selects";
     click(2, 2);
+    Run(90);  // the two chips fly to each other's cells in a second
     EXPECT_EQ(KindAt(0, 0), 3);
     EXPECT_EQ(KindAt(2, 2), 2);
     EXPECT_EQ(_field->Bonuses().BonusCount(2), 1);

@@ -34,8 +34,6 @@ protected:
     {
         _folder = std::filesystem::current_path();
         std::filesystem::current_path(ORVANTHE_DEMO_DIR);
-        g_FieldObserverHooks = FieldObserverHooks{};
-        GameField::InstallTutorials();
         g_GameInfo.getActivePlayer() = PlayerInfo();
         _field = std::make_unique<GameField>("pole1");
         _field->SetEffects(std::make_unique<QuietEffects>());
@@ -47,7 +45,6 @@ protected:
     {
         _field.reset();
         Run(3);
-        g_FieldObserverHooks = FieldObserverHooks{};
         std::filesystem::current_path(_folder);
     }
 

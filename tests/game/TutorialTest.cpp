@@ -40,8 +40,6 @@ protected:
     void SetUp() override
     {
         _samples.clear();
-        g_FieldObserverHooks = FieldObserverHooks{};
-        GameField::InstallTutorials();
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player = PlayerInfo();
         player.levelNotComp = true;
@@ -61,7 +59,6 @@ protected:
     {
         _field.reset();
         Run(3);
-        g_FieldObserverHooks = FieldObserverHooks{};
         g_GameInfo.getActivePlayer() = PlayerInfo();
     }
 
