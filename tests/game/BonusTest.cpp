@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/BoardFixture.h"
+#include "tests/game/FieldFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -23,39 +23,12 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Log {
-    std::vector<std::string> samples;
-    std::vector<std::string> calls;  // what the field was told, in order
-    int cracked = 0;
-};
-
-Log* g_log = nullptr;
-
-class LogEffects : public FieldEffects {
-public:
-    explicit LogEffects(Log& log) : _log(log) {}
-    void PlaySample(const std::string& id) override { _log.samples.push_back(id); }
-    void PlayTrack(const std::string&) override {}
-    void StopTrack(const std::string&) override {}
-    void FadeInTrack(const std::string&, float) override {}
-    void FadeOutTrack(const std::string& id, float seconds) override
-    {
-        _log.calls.push_back("fade out " + id + " over " + std::to_string(seconds));
-    }
-    void FadeOutAllTracks(float) override {}
-    void SetTrackVolume(const std::string&, int) override {}
-    void Crack(std::unique_ptr<Square>, int, int) override { ++_log.cracked; }
-
-private:
-    Log& _log;
-};
+FieldRecord* g_record = nullptr;
 
 // The bonuses fly to their buttons for real.
-class FlyingEffects : public LogEffects {
+class FlyingEffects : public RecordingFieldEffects {
 public:
-    using LogEffects::LogEffects;
+    using RecordingFieldEffects::RecordingFieldEffects;
     void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button) override
     {
         const BonusPanel::BonusButton& target = field.Bonuses().Button(button);
@@ -64,51 +37,39 @@ public:
     }
 };
 
-class BonusTest : public ::testing::Test {
+class BonusTest : public FieldFixture {
 protected:
+    BonusTest() : FieldFixture("Bonus") {}
+
     void SetUp() override
     {
         GameSrand(7);
-        g_log = &_log;
+        g_record = &_record;
+        FieldFixture::SetUp();
+        _field->SetTutor(std::make_unique<TutorSpy>(
+            *_field, [](int trigger) { g_record->calls.push_back("tutorial " + std::to_string(trigger)); }));
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) { g_record->calls.push_back("end"); }));
         PlayerInfo& player = g_GameInfo.getActivePlayer();
-        player = PlayerInfo();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
-        _field = std::make_unique<GameField>("Bonus");
-        _field->SetEffects(std::make_unique<LogEffects>(_log));
-        _field->SetTutor(std::make_unique<TutorSpy>(
-            *_field, [](int trigger) { g_log->calls.push_back("tutorial " + std::to_string(trigger)); }));
-        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) { g_log->calls.push_back("end"); }));
         _field->_levelLoaded = true;
         _field->Clock().SetLevelTime(100.0f);
         _field->_stage = 1;
         _field->_level = 1;
-        g_ControllerManager.AcceptNew();
     }
 
     void TearDown() override
     {
-        _field.reset();
-        Run(3);
-        g_GameInfo.getActivePlayer() = PlayerInfo();
-        g_log = nullptr;
+        FieldFixture::TearDown();
+        g_record = nullptr;
     }
 
     // Rows from the top. Digits: plain chips; "L" locked chip of colour 1, "I" ice chip of colour 1,
     // "b" bonus square (flash), "A" artefact piece 0, "D" debris, "S" sand storm, "." empty, " " no cell.
     void Build(const std::vector<std::string>& rows)
     {
-        LayOutBoard(_field->Board(), rows,
-                    {{'L', KIND_LOCKED + 1}, {'I', KIND_ICE + 1}, {'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT},
-                     {'D', KIND_DEBRIS}, {'S', KIND_SANDSTORM}});
-    }
-
-    static void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            g_ControllerManager.AcceptIfDirty();
-            g_ControllerManager.Update(kFrame);
-        }
+        FieldFixture::Build(rows, {{'L', KIND_LOCKED + 1}, {'I', KIND_ICE + 1}, {'b', KIND_BONUS_L},
+                                   {'A', KIND_ARTEFACT}, {'D', KIND_DEBRIS}, {'S', KIND_SANDSTORM}});
     }
 
     bool Running(const std::string& base) const
@@ -124,14 +85,6 @@ protected:
             Run(1);
         Run(1);  // the finished ones are swept, their destructors run
     }
-
-    int Count(const std::string& sample) const
-    {
-        return int(std::count(_log.samples.begin(), _log.samples.end(), sample));
-    }
-
-    Log _log;
-    std::unique_ptr<GameField> _field;
 };
 
 TEST_F(BonusTest, SunChargesByGroupSizeUntilFull)
@@ -183,12 +136,12 @@ TEST_F(BonusTest, FlashStrikesEveryChipOfTheClickedColour)
     // The artefact piece keeps the level from being won while the board refills.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        _log = Log();
+        _record = FieldRecord();
         Build(c.rows);
         g_ControllerManager.addController(new WonderBonus(0, 2, *_field));
         EXPECT_TRUE(_field->_isBlocked);
         RunWhile("WonderBonus", 10.0f);
-        EXPECT_EQ(_log.cracked, c.struck);
+        EXPECT_EQ(_record.cracked, c.struck);
         EXPECT_EQ(Count("FlashStart"), 1);
         EXPECT_EQ(Count("Boom"), c.struck);
         Run(600);
@@ -234,10 +187,10 @@ TEST_F(BonusTest, BombDestroysTheDiamondAroundTheCellOnTheBoard)
     const Case cases[] = {{"the middle", 2, 2, 13}, {"a corner", 0, 0, 6}, {"beside the hole", 4, 3, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        _log = Log();
+        _record = FieldRecord();
         Build(rows);
         _field->DoBombBonus(c.x, c.y);
-        EXPECT_EQ(_log.cracked, c.destroyed);
+        EXPECT_EQ(_record.cracked, c.destroyed);
         EXPECT_EQ(Count("Bomb"), 1);
         EXPECT_TRUE(_field->_bonusUsed);
         EXPECT_FALSE(_field->_playerMove);
@@ -255,7 +208,7 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
     const Case cases[] = {{50.0f, 20.0f}, {10.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.used);
-        _log = Log();
+        _record = FieldRecord();
         Build({"12", "21"});
         _field->Clock().StopTime();
         _field->Clock().SetTimeUsed(c.used);
@@ -265,7 +218,7 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         _field->UseTimeBonus();
         _field->UseTimeBonus();
         EXPECT_EQ(Count("AddTime"), 1) << "a second request while one runs does nothing";
-        EXPECT_EQ(_log.calls, std::vector<std::string>{"fade out TimeOut over 2.000000"}) << "the warning's music";
+        EXPECT_EQ(_record.calls, std::vector<std::string>{"fade out TimeOut over 2.000000"}) << "the warning's music";
         Run(60);
         EXPECT_EQ(_field->Clock().TimeUsed(), c.used) << "it waits before it rewinds";
         RunWhile("TimeBonus", 10.0f);
@@ -304,7 +257,7 @@ TEST_F(BonusTest, KillerSunDrainsTheSunAndRefills)
     EXPECT_TRUE(_field->Sun().SunFiring());
     g_ControllerManager.addController(sun);
     RunWhile("KillerSun", 10.0f);
-    EXPECT_EQ(_log.cracked, 3);
+    EXPECT_EQ(_record.cracked, 3);
     EXPECT_EQ(_field->Sun().SunEnergy(), 0.0f) << "three shares of 0.4 never drain below 0";
     EXPECT_EQ(Count("SunRay"), 3);
     EXPECT_EQ(Count("SunChipDestroy"), 3);
@@ -312,12 +265,12 @@ TEST_F(BonusTest, KillerSunDrainsTheSunAndRefills)
     EXPECT_TRUE(_field->_isBlocked) << "the falling holds the board";
     Run(600);
 
-    _log = Log();
+    _record = FieldRecord();
     Build({"12.", "231"});
     g_ControllerManager.addController(new KillerSun({}, *_field));
     Run(2);
     EXPECT_FALSE(Running("KillerSun"));
-    EXPECT_EQ(_log.cracked, 0);
+    EXPECT_EQ(_record.cracked, 0);
     Run(600);
     EXPECT_NE(_field->Board().GetSquare(2, 1), nullptr) << "an empty strike still refills the board";
 }
@@ -333,7 +286,7 @@ TEST_F(BonusTest, ChipEnergyArrivesOnceForTheWholeGroup)
     g_ControllerManager.addController(energy);
     RunWhile("ChipSunEnergy", 10.0f);
     EXPECT_FLOAT_EQ(_field->Sun().SunEnergy(), 0.25f);
-    EXPECT_NE(std::find(_log.calls.begin(), _log.calls.end(), "tutorial 8"), _log.calls.end());
+    EXPECT_NE(std::find(_record.calls.begin(), _record.calls.end(), "tutorial 8"), _record.calls.end());
 
     // No chip to fly: nothing is credited and the effect does not linger.
     g_ControllerManager.addController(new ChipSunEnergy({GamePoint(9, 9)}, *_field));
@@ -356,7 +309,7 @@ TEST_F(BonusTest, BonusMoversCreditTheirButtonInOrder)
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[2], 3);
     EXPECT_EQ(_field->_artInFly, 0);
     EXPECT_TRUE(_field->_recheckMoves);
-    EXPECT_EQ(std::count(_log.calls.begin(), _log.calls.end(), "tutorial 5"), 2);
+    EXPECT_EQ(std::count(_record.calls.begin(), _record.calls.end(), "tutorial 5"), 2);
 }
 
 TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
@@ -384,7 +337,7 @@ TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves
     // is stuck after the collection. The artefact piece on the stones keeps the level from being won.
     LayOutBoard(_field->Board(), {"1A", "3s", "2s", "bs"},
                 {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}, {'s', KIND_STONE}});
-    _field->SetEffects(std::make_unique<FlyingEffects>(_log));
+    _field->SetEffects(std::make_unique<FlyingEffects>(_record));
     _field->_isActive = true;  // the observer plays
     ASSERT_TRUE(_field->Board().FindMoves(false).empty());
     ASSERT_TRUE(_field->TrySwap(0, 1, 0, 2));

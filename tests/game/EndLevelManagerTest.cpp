@@ -13,23 +13,9 @@
 #include "game/field/GameFieldObserver.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "tests/game/FieldFixture.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-class QuietEffects : public FieldEffects {
-public:
-    explicit QuietEffects(std::vector<std::string>& tracks) : _tracks(tracks) {}
-    void PlaySample(const std::string&) override {}
-    void PlayTrack(const std::string& id) override { _tracks.push_back("+" + id); }
-    void StopTrack(const std::string& id) override { _tracks.push_back("-" + id); }
-    void FadeInTrack(const std::string&, float) override {}
-    void FadeOutAllTracks(float) override {}
-
-private:
-    std::vector<std::string>& _tracks;
-};
 
 std::string ReadAll(const std::string& path)
 {
@@ -39,14 +25,12 @@ std::string ReadAll(const std::string& path)
     return all.str();
 }
 
-class EndLevelManagerTest : public ::testing::Test {
+class EndLevelManagerTest : public FieldFixture {
 protected:
+    EndLevelManagerTest() : FieldFixture("End") {}
+
     void SetUp() override
     {
-        PlayerInfo& player = g_GameInfo.getActivePlayer();
-        player = PlayerInfo();
-        player.name = "Ada";
-        player.stage = 2;
         _folder = std::filesystem::temp_directory_path() /
                   ("orv_endlevel_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -54,26 +38,17 @@ protected:
         std::filesystem::create_directories(_folder);
         s_folder = _folder.string();
         GameField::SetStatisticsFolder([] { return s_folder; });
-        _field = std::make_unique<GameField>("End");
-        _field->SetEffects(std::make_unique<QuietEffects>(_tracks));
-        g_ControllerManager.AcceptNew();
+        FieldFixture::SetUp();
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player.name = "Ada";
+        player.stage = 2;
     }
 
     void TearDown() override
     {
-        _field.reset();
-        Run(3);
+        FieldFixture::TearDown();
         GameField::SetStatisticsFolder(nullptr);
         std::filesystem::remove_all(_folder);
-        g_GameInfo.getActivePlayer() = PlayerInfo();
-    }
-
-    static void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            g_ControllerManager.AcceptIfDirty();
-            g_ControllerManager.Update(kFrame);
-        }
     }
 
     // A level of `limit` seconds with `left` of them unused and `score` points, ready to end.
@@ -91,8 +66,6 @@ protected:
 
     static std::string s_folder;
     std::filesystem::path _folder;
-    std::vector<std::string> _tracks;
-    std::unique_ptr<GameField> _field;
 };
 
 std::string EndLevelManagerTest::s_folder;
@@ -183,7 +156,7 @@ TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsThe
     auto* manager = new EndLevelManager(*_field, false);
     g_ControllerManager.addController(manager);
     EXPECT_FALSE(_field->_canAcceptMouse);
-    EXPECT_EQ(_tracks, std::vector<std::string>{"+ScoreTick"});
+    EXPECT_EQ(_record.tracks, std::vector<std::string>{"+ScoreTick"});
     // 70 % left on the newest level of stage 2 counts as easy.
     EXPECT_EQ(g_GameInfo.getActivePlayer().completeLevelFactor, 1);
     const std::string rows = ReadAll(s_folder + "/Ada.csv");
@@ -199,7 +172,7 @@ TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsThe
     EXPECT_TRUE(g_ControllerManager.IsExist(_field->ControllerName("EndLevelManager"))) << "finished";
     EXPECT_TRUE(_field->_canAcceptMouse);
     EXPECT_EQ(g_GameInfo.getScore(), 850);
-    EXPECT_EQ(_tracks.back(), "-ScoreTick");
+    EXPECT_EQ(_record.tracks.back(), "-ScoreTick");
 }
 
 TEST_F(EndLevelManagerTest, ALostLevelGivesTheBonusesBackMakesTheGameEasierAndEndsAfterThreeSeconds)

@@ -13,36 +13,27 @@
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 #include "support/FieldSpies.h"
+#include "tests/game/FieldFixture.h"
 
 namespace {
 
 constexpr float kStep = 0.1f;
 
-class SampleLog : public FieldEffects {
-public:
-    explicit SampleLog(std::vector<std::string>& samples) : _samples(samples) {}
-    void PlaySample(const std::string& id) override { _samples.push_back(id); }
-
-private:
-    std::vector<std::string>& _samples;
-};
-
 std::vector<bool> g_ends;    // one entry per started end-of-level sequence: whether it was lost
 
-class GameFieldObserverTest : public ::testing::Test {
+class GameFieldObserverTest : public FieldFixture {
 protected:
     void SetUp() override
     {
         GameSrand(11);
         g_ends.clear();
+        FieldFixture::SetUp();
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool lost) { g_ends.push_back(lost); }));
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.relax = false;
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         player.levelTime = 0.0f;
-        _field = std::make_unique<GameField>("Field");
-        _field->SetEffects(std::make_unique<SampleLog>(_samples));
-        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool lost) { g_ends.push_back(lost); }));
         _field->Clock().SetLevelTime(100.0f);
         _field->Clock().SetTimeUsed(0.0f);
         _field->Clock().StartTime();
@@ -51,48 +42,18 @@ protected:
         _field->_isActive = true;
         // A 5 x 5 board where no swap makes a line: equal colours are never closer than 5 cells.
         Build([](int x, int y) { return (x + 3 * y) % 5; });
-        g_ControllerManager.AcceptNew();
-    }
-
-    void TearDown() override
-    {
-        _field.reset();
-        Run(2);
-        g_GameInfo.getActivePlayer().levelNotComp = false;
     }
 
     void Build(const std::function<int(int, int)>& kindAt)
     {
-        GameBoard& board = _field->Board();
-        board.ClearSquares();
-        board._cols = 5;
-        board._rows = 5;
-        board._chipCount = 5;
-        for (int c = 0; c < 5; ++c)
-            board._chips[size_t(c)] = c;
+        std::vector<std::string> rows(5, std::string(5, '0'));
         for (int x = 0; x < 5; ++x)
-            for (int y = 0; y < 5; ++y) {
-                board.SetCellCode(x, y, CELL_CHIP);
-                board.AddSquare(x, y, kindAt(x, y))->_alpha = 255.0f;
-            }
-        board.RebuildKindGrid();
+            for (int y = 0; y < 5; ++y)
+                rows[size_t(4 - y)][size_t(x)] = char('0' + kindAt(x, y));
+        FieldFixture::Build(rows, {}, 5, 0);
     }
 
-    static void Run(int frames, float step = kStep)
-    {
-        for (int i = 0; i < frames; ++i) {
-            g_ControllerManager.AcceptIfDirty();
-            g_ControllerManager.Update(step);
-        }
-    }
-
-    bool Played(const std::string& id) const
-    {
-        return std::count(_samples.begin(), _samples.end(), id) > 0;
-    }
-
-    std::vector<std::string> _samples;
-    std::unique_ptr<GameField> _field;
+    static void Run(int frames, float step = kStep) { FieldFixture::Run(frames, step); }
 };
 
 TEST_F(GameFieldObserverTest, ABoardWithoutMovesIsReshuffledUntilItHasOne)
@@ -190,7 +151,7 @@ TEST_F(GameFieldObserverTest, TheTimeRunsOutWithOneWarningAndEndsTheLevelLost)
     EXPECT_FALSE(_field->Clock().TimeWarningGiven());
     Run(3);
     EXPECT_TRUE(_field->Clock().TimeWarningGiven());
-    EXPECT_EQ(std::count(_samples.begin(), _samples.end(), "TimeUp"), 1);
+    EXPECT_EQ(Count("TimeUp"), 1);
     EXPECT_TRUE(g_ends.empty());
 
     Run(10);
@@ -201,7 +162,7 @@ TEST_F(GameFieldObserverTest, TheTimeRunsOutWithOneWarningAndEndsTheLevelLost)
     EXPECT_LT(_field->Clock().TimeUsed(), 5.0f + 2 * kStep);    // it stops once past the limit
     Run(20);
     EXPECT_EQ(g_ends.size(), 1u);
-    EXPECT_EQ(std::count(_samples.begin(), _samples.end(), "TimeUp"), 1);
+    EXPECT_EQ(Count("TimeUp"), 1);
 }
 
 TEST_F(GameFieldObserverTest, InRelaxModeTheTimeStandsStillAndNoWarningIsGiven)
@@ -248,7 +209,6 @@ protected:
         }
     }
 
-    int Count(const std::string& id) const { return int(std::count(_samples.begin(), _samples.end(), id)); }
 };
 
 TEST_F(ChallengeTest, AMovesChallengeUsedUpIsLostOnceAlthoughAMessageHoldsTheEndBack)

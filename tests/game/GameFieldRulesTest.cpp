@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/BoardFixture.h"
+#include "tests/game/FieldFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -22,67 +22,25 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Log {
-    std::vector<std::string> samples;
-    std::vector<std::string> tracks;
-    std::vector<int> buttons;  // bonus flights started, by button
-    std::vector<std::string> particles;  // "name x y"
-    int cracked = 0;
-};
-
-class LogEffects : public FieldEffects {
-public:
-    explicit LogEffects(Log& log) : _log(log) {}
-    void PlaySample(const std::string& id) override { _log.samples.push_back(id); }
-    void PlayTrack(const std::string& id) override { _log.tracks.push_back("+" + id); }
-    void StopTrack(const std::string& id) override { _log.tracks.push_back("-" + id); }
-    void FadeInTrack(const std::string& id, float) override { _log.tracks.push_back("+" + id); }
-    void FadeOutAllTracks(float) override {}
-    void SetTrackVolume(const std::string&, int) override {}
-    void Crack(std::unique_ptr<Square>, int, int) override { ++_log.cracked; }
-    void Particle(const std::string& name, int x, int y) override
-    {
-        _log.particles.push_back(name + " " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void BonusToButton(GameField& field, int kind, int x, int y, int button) override
-    {
-        _log.buttons.push_back(button);
-        FieldEffects::BonusToButton(field, kind, x, y, button);
-    }
-
-private:
-    Log& _log;
-};
-
 std::vector<bool> g_ends;
 
-class GameFieldRulesTest : public ::testing::Test {
+class GameFieldRulesTest : public FieldFixture {
 protected:
+    GameFieldRulesTest() : FieldFixture("Rules") {}
+
     void SetUp() override
     {
         GameSrand(3);
         g_ends.clear();
+        FieldFixture::SetUp();
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool lost) { g_ends.push_back(lost); }));
         PlayerInfo& player = g_GameInfo.getActivePlayer();
-        player = PlayerInfo();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
-        _field = std::make_unique<GameField>("Rules");
-        _field->SetEffects(std::make_unique<LogEffects>(_log));
-        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool lost) { g_ends.push_back(lost); }));
         _field->_levelLoaded = true;
         _field->_levelEnded = false;
         _field->Clock().SetLevelTime(100.0f);
         _field->Clock().StartTime();
-        g_ControllerManager.AcceptNew();
-    }
-
-    void TearDown() override
-    {
-        _field.reset();
-        Run(3);
-        g_GameInfo.getActivePlayer() = PlayerInfo();
     }
 
     // Rows from the top. Digits: plain chips; "S" sand, "I" ice chip of colour 0, "L" locked chip of colour
@@ -90,40 +48,18 @@ protected:
     // empty cell, " " no cell.
     void Build(const std::vector<std::string>& rows)
     {
-        LayOutBoard(_field->Board(), rows,
-                    {{'S', KIND_SAND}, {'I', KIND_ICE}, {'L', KIND_LOCKED}, {'A', KIND_ARTEFACT}, {'b', KIND_BONUS_T},
-                     {'t', 0}},
-                    5, 100, [](Square& square, char c) {
-                        square._isSand = c == 'S';
-                        square._sandLevel = c == 'S' ? 1.0f : 0.0f;
-                        if (c == 't') {
-                            square._hasTimeBomb = true;
-                            square._timeBombTime = 5.0f;
-                        }
-                    });
+        FieldFixture::Build(rows,
+                            {{'S', KIND_SAND}, {'I', KIND_ICE}, {'L', KIND_LOCKED}, {'A', KIND_ARTEFACT},
+                             {'b', KIND_BONUS_T}, {'t', 0}},
+                            5, 100, [](Square& square, char c) {
+                                square._isSand = c == 'S';
+                                square._sandLevel = c == 'S' ? 1.0f : 0.0f;
+                                if (c == 't') {
+                                    square._hasTimeBomb = true;
+                                    square._timeBombTime = 5.0f;
+                                }
+                            });
     }
-
-    static void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            g_ControllerManager.AcceptIfDirty();
-            g_ControllerManager.Update(kFrame);
-        }
-    }
-
-    int KindAt(int x, int y) const
-    {
-        const Square* square = _field->Board().GetSquare(x, y);
-        return square ? square->_kind : KIND_NONE;
-    }
-
-    int Count(const std::string& sample) const
-    {
-        return int(std::count(_log.samples.begin(), _log.samples.end(), sample));
-    }
-
-    Log _log;
-    std::unique_ptr<GameField> _field;
 };
 
 TEST_F(GameFieldRulesTest, SandGrowsOntoOneNeighbourOfSand)
@@ -141,7 +77,7 @@ TEST_F(GameFieldRulesTest, SandGrowsOntoOneNeighbourOfSand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        _log.samples.clear();
+        _record.samples.clear();
         Build(c.rows);
         const auto sandCount = [this]() {
             int n = 0;
@@ -237,7 +173,7 @@ TEST_F(GameFieldRulesTest, BurningSoundFollowsTheBombsOnTheBoard)
     _field->UpdateBombSound();
     _field->Board().GetSquare(0, 0)->_hasTimeBomb = false;
     _field->UpdateBombSound();
-    EXPECT_EQ(_log.tracks, (std::vector<std::string>{"+TimeBombBurn", "-TimeBombBurn"}));
+    EXPECT_EQ(_record.tracks, (std::vector<std::string>{"+TimeBombBurn", "-TimeBombBurn"}));
 }
 
 TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLastPieceWins)
@@ -251,7 +187,7 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
     const int pieces = g_GameInfo.getActivePlayer().pieces;
     _field->CheckBonusOrArtefactDown(false);
     EXPECT_EQ(g_GameInfo.getActivePlayer().pieces, pieces + 1) << "the player's pieces count the collected one";
-    EXPECT_EQ(_log.buttons, std::vector<int>{1});
+    EXPECT_EQ(_record.buttons, std::vector<int>{1});
     EXPECT_EQ(_field->Bonuses().BonusCount(1), 3);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 3);
     EXPECT_EQ(_field->_artefactIds, std::vector<int>{0});
@@ -298,7 +234,7 @@ TEST_F(GameFieldRulesTest, LockedChipsHitByBonusesStillCrack)
     // Modes 3 and -1 have no destroyer of their own for the lock: the chip goes on to the colour rule.
     Build({"L1", "23"});
     _field->DestroySquare(0, 1, 0.0f, 3, 0, 0, true);
-    EXPECT_EQ(_log.cracked, 1) << "the broken lock's chip cracks in mode 3";
+    EXPECT_EQ(_record.cracked, 1) << "the broken lock's chip cracks in mode 3";
     EXPECT_EQ(KindAt(0, 1), 0) << "a plain chip is left in the cell";
 }
 
@@ -429,7 +365,7 @@ TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
     press(3);
     _field->MouseDown(GamePoint(100 + 40 + 20, 100 + 20));
     // The bomb goes off on the clicked cell (1, 0).
-    EXPECT_EQ(_log.particles, std::vector<std::string>{"BombExplode 160 120"});
+    EXPECT_EQ(_record.particles, std::vector<std::string>{"BombExplode 160 120"});
     EXPECT_EQ(Count("Bomb"), 1);
     EXPECT_EQ(_field->Bonuses().BonusCount(3), 0);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/BoardFixture.h"
+#include "tests/game/FieldFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -21,74 +21,28 @@
 
 namespace {
 
-// Everything the field shows and plays, recorded.
-struct Recorded {
-    std::vector<std::string> samples;
-    std::vector<std::string> texts;
-    std::vector<std::string> boxes;
-    std::vector<std::array<int, 4>> frames;
-    int flown = 0;
-    int cracked = 0;
-};
-
-class RecordingEffects : public FieldEffects {
-public:
-    explicit RecordingEffects(Recorded& recorded) : _recorded(recorded) {}
-    void PlaySample(const std::string& id) override { _recorded.samples.push_back(id); }
-    void ShowMessageBox(const std::string& caption, const std::string& text) override
-    {
-        _recorded.boxes.push_back(caption + ": " + text);
-    }
-    void FlyAway(std::unique_ptr<Square>, float, float, float) override { ++_recorded.flown; }
-    void Crack(std::unique_ptr<Square>, int, int) override { ++_recorded.cracked; }
-    void ScoreText(const std::string& text, int, int, int, bool) override { _recorded.texts.push_back(text); }
-    void ComboText(const std::string& name, int, int) override { _recorded.texts.push_back(name); }
-    void HintFrame(int x, int y, int width, int height, float) override
-    {
-        _recorded.frames.push_back({x, y, width, height});
-    }
-
-private:
-    Recorded& _recorded;
-};
-
 constexpr int kOrigin = 100;
 
 // Swapping (2, 0) and (2, 1) makes a line of three 0s in the bottom row.
 const std::vector<std::string> kLineBoard = {"21342", "34213", "12031", "00122"};
 // No swap of the two bottom-left chips makes a line.
 const std::vector<std::string> kQuietBoard = {"21342", "34213", "12431", "01200"};
-constexpr float kFrame = 1.0f / 60.0f;
 // A field at rest still runs its observer.
 constexpr std::size_t kObserverOnly = 1;
 
-class GameFieldTest : public ::testing::Test {
+class GameFieldTest : public FieldFixture {
 protected:
     void SetUp() override
     {
         GameSrand(7);
-        // Each test starts with a fresh player: "Start" leaves the level marked as not completed.
-        g_GameInfo.getActivePlayer() = PlayerInfo();
-        g_GameInfo.setScore(0);
-        _field = std::make_unique<GameField>("Field");
-        _field->SetEffects(std::make_unique<RecordingEffects>(_recorded));
-        // The field's observer is listed from here on; it never finishes.
-        g_ControllerManager.AcceptNew();
-    }
-
-    void TearDown() override
-    {
-        _field.reset();
-        RunFrames(5);
-        g_GameInfo.getActivePlayer() = PlayerInfo();
+        FieldFixture::SetUp();
     }
 
     // Rows from the top: a digit is a plain chip of that colour, "L" a locked chip of colour 0, "X" a
     // stone, "B" a box, "." an empty cell, " " no cell.
     void Build(const std::vector<std::string>& rows, int colours = 5)
     {
-        LayOutBoard(_field->Board(), rows, {{'L', KIND_LOCKED}, {'X', KIND_STONE}, {'B', KIND_BOX_A}}, colours,
-                    kOrigin);
+        FieldFixture::Build(rows, {{'L', KIND_LOCKED}, {'X', KIND_STONE}, {'B', KIND_BOX_A}}, colours, kOrigin);
     }
 
     GamePoint CellPoint(int x, int y) const
@@ -103,13 +57,7 @@ protected:
         _field->MouseUp(CellPoint(x, y));
     }
 
-    static void RunFrames(int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            g_ControllerManager.AcceptIfDirty();
-            g_ControllerManager.Update(kFrame);
-        }
-    }
+    static void RunFrames(int frames) { Run(frames); }
 
     // Fixed steps until the board is at rest; false when it never gets there.
     bool Settle(int maxFrames = 60 * 60)
@@ -137,17 +85,6 @@ protected:
         return Played("ChipFall");
     }
 
-    int KindAt(int x, int y) const
-    {
-        const Square* square = _field->Board().GetSquare(x, y);
-        return square ? square->_kind : KIND_NONE;
-    }
-
-    bool Played(const std::string& id) const
-    {
-        return std::find(_recorded.samples.begin(), _recorded.samples.end(), id) != _recorded.samples.end();
-    }
-
     // Every existing cell holds exactly one square and no line is left.
     void ExpectFullAndStable()
     {
@@ -163,8 +100,6 @@ protected:
         EXPECT_FALSE(_field->CheckMatch3(true, false, false)) << "a line was left on the board";
     }
 
-    Recorded _recorded;
-    std::unique_ptr<GameField> _field;
 };
 
 TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
@@ -174,7 +109,7 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     Square* above1 = _field->Board().GetSquare(1, 1);
     Click(2, 0);
     EXPECT_TRUE(_field->_hasSelection);
-    EXPECT_EQ(_recorded.samples, std::vector<std::string>{"ChipSelect"});
+    EXPECT_EQ(_record.samples, std::vector<std::string>{"ChipSelect"});
     Click(2, 1);
     EXPECT_TRUE(_field->_isBlocked);
     EXPECT_FALSE(_field->_hasSelection);
@@ -182,12 +117,12 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Played("Match1"));
     EXPECT_TRUE(Played("ChipFall"));
-    EXPECT_GE(_recorded.flown, 3);
+    EXPECT_GE(_record.flown, 3);
     EXPECT_GE(_field->_levelScore, 15);
     EXPECT_EQ(g_GameInfo.getScore(), _field->_levelScore);
     EXPECT_EQ(_field->_movesMade, 1);
-    ASSERT_FALSE(_recorded.texts.empty());
-    EXPECT_EQ(_recorded.texts.front(), "+15");
+    ASSERT_FALSE(_record.texts.empty());
+    EXPECT_EQ(_record.texts.front(), "+15");
     // The squares above the line dropped into its cells.
     EXPECT_EQ(_field->Board().GetSquare(0, 0), above0);
     EXPECT_EQ(_field->Board().GetSquare(1, 0), above1);
@@ -220,7 +155,7 @@ TEST_F(GameFieldTest, LuckyRefillsCascadeUntilTheBoardIsStable)
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Played("Match1"));
     EXPECT_TRUE(Played("Match2")) << "a planned line makes the refill cascade";
-    EXPECT_NE(std::find(_recorded.texts.begin(), _recorded.texts.end(), "x2"), _recorded.texts.end());
+    EXPECT_NE(std::find(_record.texts.begin(), _record.texts.end(), "x2"), _record.texts.end());
     EXPECT_GT(_field->_levelScore, 15);
     EXPECT_EQ(_field->_cascade, 0);
     ExpectFullAndStable();
@@ -284,8 +219,8 @@ TEST_F(GameFieldTest, MoveHintFramesTheCellsAndLightsTheSquaresUntilTheSwap)
     board._originX = 100;
     board._originY = 50;
     _field->ShowMoveHint(2, 3, 3, 3, 10.0f);
-    ASSERT_EQ(_recorded.frames.size(), 1u);
-    EXPECT_EQ(_recorded.frames[0], (std::array<int, 4>{176, 166, 88, 48}));
+    ASSERT_EQ(_record.frames.size(), 1u);
+    EXPECT_EQ(_record.frames[0], (std::array<int, 4>{176, 166, 88, 48}));
     RunFrames(1);
     EXPECT_TRUE(board.GetSquare(2, 3)->_lit);
     EXPECT_TRUE(board.GetSquare(3, 3)->_lit);
@@ -317,9 +252,9 @@ TEST_F(GameFieldTest, BadClicksChangeNothing)
         const char* sound;
     } fixed[] = {{0, 0, "ChipLockSelect"}, {0, 3, "ChipStoneSelect"}, {1, 1, "ChipBoxSelect"}};
     for (const auto& cell : fixed) {
-        _recorded.samples.clear();
+        _record.samples.clear();
         Click(cell.x, cell.y);
-        EXPECT_EQ(_recorded.samples, std::vector<std::string>{cell.sound});
+        EXPECT_EQ(_record.samples, std::vector<std::string>{cell.sound});
         EXPECT_FALSE(_field->_hasSelection) << cell.sound;
         EXPECT_FALSE(board.GetSquare(cell.x, cell.y)->_selected);
     }
@@ -370,7 +305,7 @@ TEST_F(GameFieldTest, DestroyingTheFieldWhileSquaresMoveIsSafe)
 
     // And in the middle of the falls.
     _field = std::make_unique<GameField>("Field");
-    _field->SetEffects(std::make_unique<RecordingEffects>(_recorded));
+    _field->SetEffects(std::make_unique<RecordingFieldEffects>(_record));
     ASSERT_TRUE(SwapIntoALineAndStartTheFalls());
     _field.reset();
     RunFrames(3);
@@ -390,7 +325,7 @@ TEST_F(GameFieldTest, RestartWhileSquaresFallLeavesAnEmptyBoard)
         EXPECT_TRUE(Settle());
         EXPECT_TRUE(_field->Board().Squares().empty());
         EXPECT_EQ(_field->_fallCount, 0);
-        _recorded.samples.clear();
+        _record.samples.clear();
     }
 }
 
@@ -415,14 +350,14 @@ TEST_F(GameFieldTest, ScoringTable)
         {"locked chips match like plain ones", {"1234", "2341", "LL04"}, 15, 1},
     };
     for (const auto& c : cases) {
-        _recorded = Recorded();
+        _record = FieldRecord();
         _field->_levelScore = 0;
         _field->_cascade = 0;
         Build(c.rows);
         const bool found = _field->CheckMatch3(false, false, true);
         EXPECT_EQ(found, c.score > 0) << c.name;
         EXPECT_EQ(_field->_levelScore, c.score) << c.name;
-        EXPECT_EQ(_recorded.flown, c.flown) << c.name;
+        EXPECT_EQ(_record.flown, c.flown) << c.name;
         g_ControllerManager.Kill(_field->ControllerName("FallingRunner"));
         RunFrames(2);
     }
@@ -443,13 +378,13 @@ TEST_F(GameFieldTest, DestructionPeelsLayersAndSplashesNeighbours)
     EXPECT_EQ(achievements[12].progress, 1) << "boxes cracked";
     EXPECT_EQ(achievements[3].progress, 1) << "chips destroyed";
     achievements.clear();
-    EXPECT_EQ(std::count(_recorded.samples.begin(), _recorded.samples.end(), "ChipUnlock"), 2);
+    EXPECT_EQ(std::count(_record.samples.begin(), _record.samples.end(), "ChipUnlock"), 2);
     EXPECT_TRUE(Played("ChipBoxCrash"));
     EXPECT_EQ(KindAt(0, 0), 0);
     EXPECT_EQ(KindAt(1, 0), 0);
     EXPECT_EQ(KindAt(2, 0), KIND_NONE) << "the plain chip flew away";
     EXPECT_EQ(KindAt(2, 1), KIND_NONE) << "the box next to the match is gone";
-    EXPECT_EQ(_recorded.cracked, 2) << "the broken locks";
+    EXPECT_EQ(_record.cracked, 2) << "the broken locks";
     g_ControllerManager.Kill(_field->ControllerName("FallingRunner"));
 }
 
@@ -468,7 +403,7 @@ TEST_F(GameFieldTest, UnknownLevelShowsTheMessageAndKeepsTheBoard)
     std::filesystem::current_path(folder);
     Build({"123", "231"});
     EXPECT_FALSE(_field->LoadLevel("missing"));
-    EXPECT_EQ(_recorded.boxes, std::vector<std::string>{"Error!: Level is not found!"});
+    EXPECT_EQ(_record.boxes, std::vector<std::string>{"Error!: Level is not found!"});
     EXPECT_EQ(_field->Board()._cols, 3);
     EXPECT_EQ(_field->Board().Squares().size(), 6u);
 

@@ -11,53 +11,29 @@
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "tests/game/FieldFixture.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class QuietEffects : public FieldEffects {
-public:
-    void PlaySample(const std::string&) override {}
-    void PlayTrack(const std::string&) override {}
-    void StopTrack(const std::string&) override {}
-    void FadeInTrack(const std::string&, float) override {}
-    void FadeOutTrack(const std::string&, float) override {}
-    void FadeOutAllTracks(float) override {}
-    void SetTrackVolume(const std::string&, int) override {}
-    void SetVolumes(int, int) override {}
-};
-
-class HelpDemoTest : public ::testing::Test {
+class HelpDemoTest : public FieldFixture {
 protected:
+    HelpDemoTest() : FieldFixture("pole1") {}
+
     void SetUp() override
     {
         _folder = std::filesystem::current_path();
         std::filesystem::current_path(ORVANTHE_DEMO_DIR);
-        g_GameInfo.getActivePlayer() = PlayerInfo();
-        _field = std::make_unique<GameField>("pole1");
-        _field->SetEffects(std::make_unique<QuietEffects>());
+        FieldFixture::SetUp();
         _field->_helpView = true;
-        g_ControllerManager.AcceptNew();
     }
 
     void TearDown() override
     {
-        _field.reset();
-        Run(3);
+        FieldFixture::TearDown();
         std::filesystem::current_path(_folder);
     }
 
-    static void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            g_ControllerManager.AcceptIfDirty();
-            g_ControllerManager.Update(kFrame);
-        }
-    }
-
     std::filesystem::path _folder;
-    std::unique_ptr<GameField> _field;
 };
 
 TEST_F(HelpDemoTest, TheSwapDemonstrationPlaysToItsEnd)
@@ -126,7 +102,7 @@ TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)
     const std::string saved = (std::filesystem::temp_directory_path() / "orv_help_state.txt").string();
     ASSERT_TRUE(_field->SaveState(saved));
     GameField other("pole2");
-    other.SetEffects(std::make_unique<QuietEffects>());
+    other.SetEffects(std::make_unique<RecordingFieldEffects>(_record));
     other._helpView = true;
     ASSERT_TRUE(other.LoadState(saved));
     std::filesystem::remove(saved);

@@ -14,93 +14,34 @@
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "tests/game/FieldFixture.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class SampleLog : public FieldEffects {
-public:
-    explicit SampleLog(std::vector<std::string>& samples) : _samples(samples) {}
-    void PlaySample(const std::string& id) override { _samples.push_back(id); }
-    void PlayTrack(const std::string&) override {}
-    void StopTrack(const std::string&) override {}
-    void FadeInTrack(const std::string&, float) override {}
-    void FadeOutTrack(const std::string&, float) override {}
-    void FadeOutAllTracks(float) override {}
-    void SetTrackVolume(const std::string&, int) override {}
-    void SetVolumes(int, int) override {}
-
-private:
-    std::vector<std::string>& _samples;
-};
-
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public FieldFixture {
 protected:
+    TutorialTest() : FieldFixture("Tut") {}
+
     void SetUp() override
     {
-        _samples.clear();
+        _record = FieldRecord();
+        FieldFixture::SetUp();
         PlayerInfo& player = g_GameInfo.getActivePlayer();
-        player = PlayerInfo();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         player.level = 1;
-        _field = std::make_unique<GameField>("Tut");
-        _field->SetEffects(std::make_unique<SampleLog>(_samples));
         _field->_levelLoaded = true;
         _field->Clock().SetLevelTime(100.0f);
         _field->Tutor().AllowTips(true);
         _field->_stage = 1;
         _field->_level = 1;
-        g_ControllerManager.AcceptNew();
-    }
-
-    void TearDown() override
-    {
-        _field.reset();
-        Run(3);
-        g_GameInfo.getActivePlayer() = PlayerInfo();
     }
 
     // Rows from the top. Digits: chips; "L" locked chip, "b" flash bonus square, "A" artefact piece.
     void Build(const std::vector<std::string>& rows)
     {
-        GameBoard& board = _field->Board();
-        board.ClearSquares();
-        board._cols = int(rows.front().size());
-        board._rows = int(rows.size());
-        board._chipCount = 4;
-        for (int c = 0; c < 4; ++c)
-            board._chips[size_t(c)] = c;
-        board._originX = 100;
-        board._originY = 100;
-        for (int r = 0; r < board._rows; ++r) {
-            const int y = board._rows - 1 - r;
-            for (int x = 0; x < board._cols; ++x) {
-                const char c = rows[size_t(r)][size_t(x)];
-                board.SetCellCode(x, y, CELL_CHIP);
-                const int kind = c == 'L' ? KIND_LOCKED + 1
-                               : c == 'b' ? KIND_BONUS_L
-                               : c == 'A' ? KIND_ARTEFACT
-                                          : c - '0';
-                board.AddSquare(x, y, kind)->_alpha = 255.0f;
-            }
-        }
-        board.RebuildKindGrid();
+        FieldFixture::Build(rows, {{'L', KIND_LOCKED + 1}, {'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}}, 4);
     }
-
-    static void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            g_ControllerManager.AcceptIfDirty();
-            g_ControllerManager.Update(kFrame);
-        }
-    }
-
-    int Count(const std::string& sample) const { return int(std::count(_samples.begin(), _samples.end(), sample)); }
-
-    std::vector<std::string> _samples;
-    std::unique_ptr<GameField> _field;
 };
 
 // Boards without lines: plain chips, with an artefact piece, with a locked chip.
