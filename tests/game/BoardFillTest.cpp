@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -256,4 +258,36 @@ TEST(BoardFillTest, EveryDemoLevelLoadsAndFills)
     }
     EXPECT_GE(levels, 3);
     EXPECT_EQ(folder.LogText().find("ERROR"), std::string::npos) << folder.LogText();
+}
+
+// Each letter of the level file stands on some level of the journey's countries (the bonus levels do not
+// count: the map's route never reaches them), so that a player meets every kind of square.
+TEST(BoardFillTest, EveryLetterOfTheLevelFileStandsOnALevelOfTheJourney)
+{
+    const std::string demo = ORVANTHE_DEMO_DIR;
+    TiXmlDocument map;
+    ASSERT_TRUE(map.LoadFile((demo + "/LevelMap.xml").c_str()));
+    std::set<std::string> journey;
+    for (const TiXmlElement* stage = map.RootElement()->FirstChildElement("Stage"); stage;
+         stage = stage->NextSiblingElement("Stage")) {
+        if (std::string(stage->Attribute("name")) == "Bonus")
+            continue;
+        for (const TiXmlElement* level = stage->FirstChildElement("Level"); level;
+             level = level->NextSiblingElement("Level"))
+            journey.insert(level->Attribute("name"));
+    }
+    TiXmlDocument levels;
+    ASSERT_TRUE(levels.LoadFile((demo + "/Level.xml").c_str()));
+    std::map<char, std::string> where;
+    for (const TiXmlElement* level = levels.RootElement()->FirstChildElement("Level"); level;
+         level = level->NextSiblingElement("Level")) {
+        const std::string name = level->Attribute("name");
+        if (!journey.count(name))
+            continue;
+        for (const TiXmlElement* line = level->FirstChildElement("Line"); line; line = line->NextSiblingElement("Line"))
+            for (const char letter : std::string(line->GetText() ? line->GetText() : ""))
+                where.emplace(letter, name);
+    }
+    for (const char letter : std::string("01-+*LTRBVSDIZXabcftd_A"))
+        EXPECT_TRUE(where.count(letter)) << "no level of the journey holds '" << letter << "'";
 }

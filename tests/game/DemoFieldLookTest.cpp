@@ -21,6 +21,7 @@
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
 #include "render/RectangleTexture.h"
+#include "render/RenderDevice.h"
 #include "screens/Help.h"
 #include "widgets/CheckButton.h"
 #include "widgets/MessageWindow.h"
@@ -211,6 +212,63 @@ void ExpectButtonWhole(DemoTest::Driver& d, const std::string& layer, const std:
     }
 }
 
+bool Inside(const IntRect& inner, const IntRect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool Overlap(const IntRect& a, const IntRect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The lost level's screen of a player on the way through a new country: "Restart country" with "Play again"
+// and "Menu", each drawn whole inside the frame, none over another, each caption within its button (in the
+// font and the larger scale the screen's file gives it under the mouse).
+void ExpectTheLostScreensButtonsApart(DemoTest::Driver& d)
+{
+    struct Caption {
+        const char* button;
+        const char* font;
+        float scale;
+    };
+    const Caption captions[] = {{"Again", "Kabel22", 1.1f}, {"Restart", "Europe18", 1.05f}, {"Menu", "Kabel22", 1.1f}};
+    Widget* frame = d.FindWidget("OutOfTime", "OutOfTime");
+    ASSERT_NE(frame, nullptr);
+    std::vector<IntRect> rects;
+    for (const Caption& caption : captions) {
+        Widget* button = d.FindWidget("OutOfTime", caption.button);
+        ASSERT_NE(button, nullptr) << caption.button;
+        ExpectButtonWhole(d, "OutOfTime", caption.button);
+        const IntRect& r = button->GetRect();
+        EXPECT_TRUE(Inside(r, frame->GetRect())) << caption.button;
+        EXPECT_FALSE(button->GetText().empty()) << caption.button;
+        EXPECT_LE(Render::g_RenderDevice.GetTextWidth(button->GetText(), caption.font) * caption.scale, float(r.w - 8))
+            << caption.button << ": " << button->GetText();
+        for (const IntRect& other : rects)
+            EXPECT_FALSE(Overlap(r, other)) << caption.button;
+        rects.push_back(r);
+    }
+    // The line that says why the level was lost stands above the buttons.
+    Widget* reason = d.FindWidget("OutOfTime", "Reason");
+    ASSERT_NE(reason, nullptr);
+    const int line = reason->GetRect().y;
+    for (const IntRect& r : rects)
+        EXPECT_LT(r.y + r.h, line) << "a button reaches the line of the reason";
+    // On the screen: the reason's light letters over the panel, and no button's blue among them.
+    int letters = 0, blue = 0;
+    for (int y = line; y <= line + 14; ++y)
+        for (int x = frame->GetRect().x + 10; x < frame->GetRect().x + frame->GetRect().w - 10; x += 2) {
+            const unsigned c = d.Pixel(x, 599 - y);
+            const int red = int(c >> 16 & 0xFF), green = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+            letters += red > 190 && green > 190 && b > 190 ? 1 : 0;
+            blue += b > red + 80 && b > 150 ? 1 : 0;
+        }
+    EXPECT_GT(letters, 20) << "the reason's letters";
+    EXPECT_EQ(blue, 0) << "a button over the reason";
+}
+
 TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain)
 {
     DemoTest::DemoSession session("level-end");
@@ -239,10 +297,10 @@ TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain
         .WaitFor("a move starts the clock and the level is lost",
                  DemoTest::PlayUntil(DemoTest::TopIs("OutOfTime"), DemoTest::Aim::SparePieces), 60)
         .Wait(1.0)
-        .Do("the lost level's screen offers to play it again", [](DemoTest::Driver& d) {
+        .Do("the lost level's screen offers to play it again or the country from its start", [](DemoTest::Driver& d) {
             DemoTest::SaveScreenshot("look-lost.png");
-            ExpectButtonWhole(d, "OutOfTime", "Again");
-            ExpectButtonWhole(d, "OutOfTime", "Menu");
+            EXPECT_TRUE(d.FindWidget("OutOfTime", "Restart")->IsVisible());
+            ExpectTheLostScreensButtonsApart(d);
             EXPECT_TRUE(d.ClickWidget("OutOfTime", "Again"));
         })
         .WaitFor("the level takes moves again", DemoTest::Ready, 20)

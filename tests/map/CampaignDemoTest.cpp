@@ -16,6 +16,7 @@
 #include "menu/MenuScene.h"
 #include "profile/GameInfo.h"
 #include "screens/History.h"
+#include "screens/MyHistory.h"
 #include "widgets/EffectsWidget.h"
 #include "widgets/MessageWindow.h"
 
@@ -109,6 +110,74 @@ TEST(CampaignDemo, TheLastLevelOfAStageGathersItsArtefactAndTheRingShowsTheNewSt
             auto* story = dynamic_cast<History*>(d.FindWidget("Story", "B_Story"));
             return d.TopLayer() == "Story" && story && story->GetCurrent() == 1;
         }, 20);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// Cells of the board with no square in them.
+int EmptyCells(Driver& d)
+{
+    GameBoard& board = DemoTest::Field(d)->Board();
+    int n = 0;
+    for (int x = 0; x < board._cols; ++x)
+        for (int y = 0; y < board._rows; ++y)
+            n += board.CellCode(x, y) != CELL_NONE && !board.GetSquare(x, y) ? 1 : 0;
+    return n;
+}
+
+int SquaresOfKind(Driver& d, int kind)
+{
+    int n = 0;
+    for (const auto& square : DemoTest::Field(d)->Board().Squares())
+        n += square->_kind == kind ? 1 : 0;
+    return n;
+}
+
+// Italy's levels, each won by moves a player makes: the first opens with two cells empty at the top that
+// the first fall fills, and a bonus square that no button takes; the second holds the other such square;
+// the third opens with its top row empty but for its ends.
+TEST(CampaignDemo, ItalysEmptyCellsFillAndItsButtonlessBonusesFallWhileItsLevelsAreWon)
+{
+    struct ItalyLevel {
+        int emptyAtStart;
+        int bonusKind;  // KIND_NONE: none on the level
+    };
+    const ItalyLevel levels[] = {{2, KIND_BONUS_S}, {0, KIND_BONUS_D}, {6, KIND_NONE}};
+    DemoTest::DemoSession session("campaign-italy");
+    session.CountEveryFrameAsAFullStep();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("a traveller at Italy's first level", [](Driver&) { PlayerAt(2, 1); })
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp);
+    for (int level = 1; level <= 3; ++level) {
+        const ItalyLevel expected = levels[level - 1];
+        session.WaitFor("the flag stands still", [](Driver& d) { return MapIsUp(d) && !WorldMap(d)->_flagMoving; }, 15)
+            .Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+            .WaitFor("the level takes moves", DemoTest::Ready, 30)
+            .Do("the level's board as it starts", [level, expected](Driver& d) {
+                EXPECT_EQ(DemoTest::Field(d)->_stage, 2);
+                EXPECT_EQ(DemoTest::Field(d)->_level, level);
+                EXPECT_EQ(EmptyCells(d), expected.emptyAtStart);
+                if (expected.bonusKind != KIND_NONE) {
+                    EXPECT_EQ(SquaresOfKind(d, expected.bonusKind), 1);
+                }
+                SaveScreenshot("campaign-italy-" + std::to_string(level) + ".png");
+            })
+            .WaitFor("a move", DemoTest::PlayUntil([](Driver& d) { return DemoTest::Field(d)->_movesMade >= 1; }), 60)
+            .WaitFor("the fall after it fills every cell", [](Driver& d) {
+                return d.TopLayer() != "Field" || (DemoTest::Ready(d) && EmptyCells(d) == 0);
+            }, 20)
+            .WaitFor("the level is won", DemoTest::PlayUntil(TopIs("Statistics")), 300)
+            .WaitFor("the result page opens", DemoTest::ResultPageOpen, 15)
+            .Do("the level is done", [level](Driver&) {
+                EXPECT_EQ(Player().maxStage, level < 3 ? 2 : 3);
+            })
+            .Do("leave the result", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Statistics", "Menu")); });
+        if (level < 3)
+            session.WaitFor("back on the map", MapIsUp, 20);
+    }
+    session.WaitFor("the field gathers Italy's artefact", [](Driver&) { return ArtefactCollecting::s_current != nullptr; },
+                    10);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
@@ -324,6 +393,16 @@ TEST(CampaignDemo, TheLastBonusLevelGathersTheCalendarThatFliesToTheMap)
         .Do("picture of the calendar", [](Driver&) {
             SaveScreenshot("campaign-calendar.png");
             EXPECT_FALSE(g_GameInfo.GetPlayBonusLevel());
+        })
+        .Do("the calendar has turned the page to the bonus levels' congratulation", [](Driver& d) {
+            auto* book = dynamic_cast<MyHistory*>(d.FindWidget("CongratulationBonusLevels", "Congratulation"));
+            ASSERT_NE(book, nullptr);
+            EXPECT_EQ(book->GetMode(), MyHistory::CongratulationMode);
+            ASSERT_FALSE(book->ActivePages().empty());
+            std::string letters;
+            for (const auto& item : book->ActivePages().front().items)
+                letters += item.text;
+            EXPECT_EQ(letters, "Thebonuslevelsareyours,Traveller!");
         })
         .WaitFor("the page is read", [](Driver& d) {
             if (d.TopLayer() == "CongratulationBonusLevels" && d.Frame() % 60 == 0)

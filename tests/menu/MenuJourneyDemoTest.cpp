@@ -4,6 +4,7 @@
 // set to a folder the menu is saved there as "journey-*.png".
 #include "support/DemoSteps.h"
 
+#include "gui/ControllerManager.h"
 #include "menu/MenuEffect.h"
 #include "menu/MenuScene.h"
 #include "menu/MusicFader.h"
@@ -26,13 +27,6 @@ MainMenuController& Underwater()
 MainMenu::MainMenu* Scene(Driver& d)
 {
     return dynamic_cast<MainMenu::MainMenu*>(d.FindWidget("Menu", "1_MainMenu"));
-}
-
-std::string PanelString(const std::string& name)
-{
-    const auto& items = Underwater()._hiscoreText._items;
-    const auto found = items.find(name);
-    return found == items.end() ? "(none)" : found->second._text;
 }
 
 void ChooseANewPlayer(DemoTest::DemoSession& session, const std::string& name)
@@ -101,10 +95,10 @@ TEST(MenuJourneyDemo, AWonLevelShowsAmongTheBestTravellers)
             return Underwater()._panelState == MainMenuController::kPanelShown;
         }, 5)
         .Do("it names the traveller with the score and the journey", [score](Driver&) {
-            EXPECT_EQ(PanelString("Name1"), "Wren");
-            EXPECT_EQ(PanelString("Value1"), std::to_string(*score));
-            EXPECT_EQ(PanelString("Adventure1"), GetTextResource("Cycle") + " 1");
-            EXPECT_EQ(PanelString("Name2"), "");
+            EXPECT_EQ(DemoTest::HiscorePanelString("Name1"), "Wren");
+            EXPECT_EQ(DemoTest::HiscorePanelString("Value1"), std::to_string(*score));
+            EXPECT_EQ(DemoTest::HiscorePanelString("Adventure1"), GetTextResource("Cycle") + " 1");
+            EXPECT_EQ(DemoTest::HiscorePanelString("Name2"), "");
         })
         .Wait(2.0)
         .Do("the gem is in place", [](Driver&) {
@@ -127,14 +121,35 @@ TEST(MenuJourneyDemo, AJourneyBegunAnewEmptiesTheRingAndTheStoryQuietsTheMusic)
     session.WaitFor("menu is up", TopIs("Menu"));
     ChooseANewPlayer(session, "Fern");
     session
-        .Do("Fern has come through two countries", [](Driver&) {
+        .Do("Fern's journey ended as the last country's video began, and the game was left then", [](Driver&) {
             PlayerInfo& player = g_GameInfo.getActivePlayer();
-            player.maxStage = player.stage = 3;
+            player.maxStage = 4;
             player.maxLevel = player.level = 1;
+            player.stage = 1;
+            player.win = true;
+            player.cycle = 2;
         })
         .Do("press Map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
-        .WaitFor("the map is up", DemoTest::MapIsUp)
-        .Do("the journey ends and begins anew", [](Driver&) { g_GameInfo.DestroyAllProgress(); })
+        .WaitFor("the map tells of the new journey", TopIs("NewJourney"), 10)
+        .Do("the journey's progress is still there", [](Driver&) {
+            EXPECT_EQ(g_GameInfo.getActivePlayer().maxStage, 4);
+            DemoTest::SaveScreenshot("journey-window.png");
+        })
+        .WaitFor("close the window", DemoTest::CloseMapWindow("NewJourney"), 15)
+        .WaitFor("the map's points burst as the journey begins anew", [](Driver& d) {
+            // Both run (a controller that is not running counts as finished).
+            return DemoTest::MapIsUp(d) && !g_ControllerManager.AllFinished("Kestrune") &&
+                   !g_ControllerManager.AllFinished("CycleFinishing");
+        }, 5)
+        .Do("the progress has gone", [](Driver&) {
+            const PlayerInfo& player = g_GameInfo.getActivePlayer();
+            EXPECT_FALSE(player.win);
+            EXPECT_EQ(player.maxStage, 1);
+            EXPECT_EQ(player.maxLevel, 1);
+        })
+        .WaitFor("the bursts end", [](Driver&) {
+            return g_ControllerManager.AllFinished("Kestrune") && g_ControllerManager.AllFinished("CycleFinishing");
+        }, 15)
         .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("the menu again", TopIs("Menu"), 5)
         .Do("the ring's stones vanish and the gems fly out", [](Driver& d) {

@@ -4,6 +4,7 @@
 // their logos. With ORVANTHE_TEST_SCREENSHOTS set to a folder the screens are saved there as "ce-*.png".
 #include "support/DemoSteps.h"
 
+#include "map/Map.h"
 #include "profile/GameInfo.h"
 #include "screens/History.h"
 #include "screens/LastMultScene.h"
@@ -130,6 +131,49 @@ TEST(CollectorsDemo, TheEditionsTitleRibbonJourneyAndCongratulations)
     }
     session.Do("a click leaves the credits", [](Driver& d) { d.Click(400, 300); })
         .WaitFor("the menu at the end", TopIs("Menu"), 5);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// The edition's map points at the bonus levels once an idol can wake (the first idol wakes with no challenge
+// won): back from the first level won, a framed hint over the map with an arrow at the bonus button; it goes
+// when the player follows it.
+TEST(CollectorsDemo, TheMapPointsAtTheBonusLevelsOnceAnIdolCanWake)
+{
+    DemoTest::DemoSession session("collectors-hint");
+    session.SwitchToCollectorsEdition();
+    session.CountEveryFrameAsAFullStep();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", DemoTest::MapIsUp)
+        .Do("no hint before the journey has begun",
+            [](Driver& d) { EXPECT_FALSE(DemoTest::WorldMap(d)->_items._bonusLevelsHint.IsVisible()); });
+    DemoTest::WinLevelFromTheMap(session);
+    session.WaitFor("the map again", DemoTest::MapIsUp, 20)
+        .WaitFor("the hint shows", [](Driver& d) {
+            const Map::MapHint& hint = DemoTest::WorldMap(d)->_items._bonusLevelsHint;
+            return hint.IsVisible() && hint.GetDelay() <= 0.0f && hint.Visibility() > 0.9f;
+        }, 15)
+        .Do("it is drawn over the map, framed, once for the player", [](Driver& d) {
+            DemoTest::SaveScreenshot("ce-bonus-hint.png");
+            EXPECT_TRUE(g_GameInfo.getActivePlayer().isShownBonusLvlsTip);
+            // The hint's light letters in its dark frame, which hangs from its point (350, 505); the map's
+            // sea there is blue.
+            int letters = 0, frame = 0;
+            for (int y = 599 - 505 + 6; y <= 599 - 505 + 30; ++y)
+                for (int x = 250; x <= 450; x += 2) {
+                    const unsigned c = d.Pixel(x, y);
+                    const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                    letters += r > 200 && g > 200 && b > 200 ? 1 : 0;
+                    frame += r < 90 && g < 80 && b < 110 && r > b - 40 ? 1 : 0;
+                }
+            EXPECT_GT(letters, 20);
+            EXPECT_GT(frame, 200);
+        })
+        .Do("press the bonus button", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
+        .WaitFor("the idols are up", TopIs("BonusLevels"))
+        .Do("the hint has done its work",
+            [](Driver& d) { EXPECT_FALSE(DemoTest::WorldMap(d)->_items._bonusLevelsHint.IsVisible()); });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

@@ -1,7 +1,7 @@
 // A new player's whole campaign in the real game, only through input a player gives (clicks on widgets,
 // typed text, keys), from an empty data folder through the three countries (each stage's end gathering its
 // artefact and lighting a stone of the ring), the challenge tutorial, an obstacle level, the final
-// cut-scene and the new journey to the quit button, then a restart on the same folders. With
+// cut-scene, the new journey and the best travellers on the menu to the quit button, then a restart on the same folders. With
 // ORVANTHE_TEST_SCREENSHOTS set to a folder the screens on the way are saved there as "playthrough-*.png".
 #include "support/DemoSession.h"
 #include "support/DemoSteps.h"
@@ -12,6 +12,7 @@
 #include "map/Map.h"
 #include "map/PickModeDynamicPanel.h"
 #include "menu/ArtifactScreen.h"
+#include "menu/MenuEffect.h"
 #include "menu/MenuScene.h"
 #include "menu/ProfileButton.h"
 #include "profile/GameInfo.h"
@@ -351,6 +352,21 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
         .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
         .WaitFor("the menu again", TopIs("Menu"))
         .Do("the menu's ring shows every stone of a journey done", [](Driver& d) { EXPECT_EQ(StonesOn(d, "Menu"), 8); })
+
+        // The best travellers come round on the menu's panel, the player's best result first.
+        .WaitFor("the hi-score panel slides in", [](Driver&) {
+            const MainMenuController* panel = MainMenuController::Active();
+            return panel && panel->_panelState == MainMenuController::kPanelShown;
+        }, MainMenuController::kPanelWait + 10)
+        .Wait(1)
+        .Do("it names the player with the best result", [](Driver&) {
+            ASSERT_FALSE(g_GameInfo.HiScores().empty());
+            EXPECT_EQ(g_GameInfo.getHiScoresLine(1).name, kName);
+            EXPECT_GT(g_GameInfo.getHiScoresLine(1).score, 0);
+            EXPECT_EQ(DemoTest::HiscorePanelString("Name1"), kName);
+            EXPECT_EQ(DemoTest::HiscorePanelString("Value1"), std::to_string(g_GameInfo.getHiScoresLine(1).score));
+            SaveScreenshot("playthrough-best-travellers.png");
+        })
 
         // The extras, then the game's own way out.
         .Do("press Extras", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "ExtrasButton")); })

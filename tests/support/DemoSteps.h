@@ -10,6 +10,7 @@
 #include "gui/Message.h"
 #include "map/Map.h"
 #include "menu/ArtifactScreen.h"
+#include "menu/MenuEffect.h"
 #include "menu/MenuScene.h"
 #include "render/RenderDevice.h"
 #include "widgets/MessageWindow.h"
@@ -112,6 +113,14 @@ inline int StonesOn(Driver& d, const std::string& layer)
     for (const auto& entry : scene->Scene().calendar.Stones())
         shown += entry.second.state == MainMenu::Shown || entry.second.state == MainMenu::Appearing ? 1 : 0;
     return shown;
+}
+
+// A string of the menu's hi-score panel ("Name1", "Value1", ...), "(none)" when it has no such string.
+inline std::string HiscorePanelString(const std::string& name)
+{
+    const auto& items = MainMenuController::Active()->_hiscoreText._items;
+    const auto found = items.find(name);
+    return found == items.end() ? "(none)" : found->second._text;
 }
 
 // A window the map opened (on a layer of the window's name) is closed with its OK button once it has

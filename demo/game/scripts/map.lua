@@ -240,8 +240,9 @@ local function SkipVideo()
     GUI:getLayer("video"):getWidget("Movie"):AcceptMessage(Message("Minimize"))
 end
 
--- The video's layers were on top when the map asked for a window in the same frame: it is the map's.
-local function ForMap(message)
+-- Another screen was on top when the map asked for a window in the same frame (the video's layers, or
+-- the menu whose Map button opened the map and drains the rest of that frame's messages): it is the map's.
+function ForMap(message)
     if mapWindows[message:getPublisher()] then
         MapHandler(message)
         return true

@@ -4,7 +4,7 @@ local function Open(layerName)
 end
 
 function MenuHandler(message)
-    if StoryMenuHandler(message) then
+    if StoryMenuHandler(message) or ForMap(message) then
         return
     end
     if message:is("Play", "press") or message:is("Map", "press") then
