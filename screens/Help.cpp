@@ -77,7 +77,7 @@ void Help::Load()
             field->SetHelpPointer(XmlInt(pointer, "x"), XmlInt(pointer, "y"));
         const TiXmlElement* back = window->FirstChildElement("FieldBackground");
         field->SetBackTexture(XmlText(back, "name"), XmlInt(back, "x"), XmlInt(back, "y"));
-        field->_helpView = true;
+        field->SetHelpView(true);
         field->_drawEnabled = false;
         GameField* shown = field.get();
         _fields.push_back(shown);

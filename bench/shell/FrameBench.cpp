@@ -144,26 +144,29 @@ void MeasureEmptyFrames(DemoTest::Driver&)
 }
 
 // Frames that clear, lay one translucent picture over the whole game area and present: what each
-// full-screen layer of a screen costs, most of it the software renderer's. Drawn as it comes: composed,
-// a picture that never changes would cost only its copy.
+// full-screen layer of a screen costs, most of it the software renderer's. Drawn as it comes; and beside it
+// composed, where the picture never changes and a frame costs only the copy of the kept picture.
 void MeasureOneLayerFrames(DemoTest::Driver&)
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
-    D3D8::SetFrameComposition(Device(), false);
     const std::vector<D3DCOLOR> texels(std::size_t(1024) * 1024, 0x80336699);
     IDirect3DTexture8* texture = device.CreateTexture(1024, 1024, true, texels.data(), 4);
-    const Sample start;
-    for (int i = 0; i < kFrames; ++i) {
-        device.BeginFrame();
-        device.SetVirtualScreen();
-        device.SetAlphaBlending(true);
-        device.SetBlendMode(0);
-        device.BindTexture(texture, 1, 1);
-        device.DrawQuadScaledUV(0, 0, 800, 600, 800.0f / 1024.0f, 600.0f / 1024.0f);
-        device.PopVirtualScreen();
-        device.EndFrame();
+    for (const bool composed : {false, true}) {
+        D3D8::SetFrameComposition(Device(), composed);
+        const Sample start;
+        for (int i = 0; i < kFrames; ++i) {
+            device.BeginFrame();
+            device.SetVirtualScreen();
+            device.SetAlphaBlending(true);
+            device.SetBlendMode(0);
+            device.BindTexture(texture, 1, 1);
+            device.DrawQuadScaledUV(0, 0, 800, 600, 800.0f / 1024.0f, 600.0f / 1024.0f);
+            device.PopVirtualScreen();
+            device.EndFrame();
+        }
+        g_Figures.insert(g_Figures.begin() + (composed ? 2 : 1),
+                         Figure(composed ? "one layer, kept (the copy)" : "one layer", start, Sample()));
     }
-    g_Figures.insert(g_Figures.begin() + 1, Figure("one layer", start, Sample()));
     device.ReleaseTexture(texture);
     D3D8::SetFrameComposition(Device(), true);
 }
@@ -177,14 +180,17 @@ void ReportTexels()
 {
     for (const auto& [screen, counts] : g_Texels) {
         const double frames = counts.frames > 0 ? counts.frames : 1;
-        std::printf("\n%s: pixels per frame in full-screen layers: asked %.2f, drawn %.2f, copied %.2f\n",
+        std::printf("\n%s: pixels per frame in full-screen layers: asked %.2f, drawn %.2f, copied %.2f;\n"
+                    "  changed since the last frame %.2f, unchanged before the first change %.2f\n",
                     screen.c_str(), counts.asked / frames / kLayerPixels, counts.drawn / frames / kLayerPixels,
-                    counts.copied / frames / kLayerPixels);
-        std::printf("  %-48s %7s %7s\n", "layer/widget", "asked", "drawn");
+                    counts.copied / frames / kLayerPixels, counts.changed / frames / kLayerPixels,
+                    counts.steady / frames / kLayerPixels);
+        std::printf("  %-48s %7s %7s %7s\n", "layer/widget", "asked", "drawn", "changed");
         for (std::size_t i = 0; i < counts.labels.size() && i < kLabelsShown; ++i) {
             const D3D8::DrawStatistics::Label& label = counts.labels[i];
-            std::printf("  %-48s %7.3f %7.3f\n", label.name.empty() ? "(frame)" : label.name.c_str(),
-                        label.asked / frames / kLayerPixels, label.drawn / frames / kLayerPixels);
+            std::printf("  %-48s %7.3f %7.3f %7.3f\n", label.name.empty() ? "(frame)" : label.name.c_str(),
+                        label.asked / frames / kLayerPixels, label.drawn / frames / kLayerPixels,
+                        label.changed / frames / kLayerPixels);
         }
     }
 }
@@ -201,7 +207,7 @@ void Report(DemoTest::Driver&)
     bool gameWithin = true, allWithin = true;
     for (const Figure& figure : g_Figures) {
         const bool composed = figure.screen.find("every draw") == std::string::npos && figure.screen != "empty frame" &&
-                              figure.screen != "one layer";
+                              figure.screen.rfind("one layer", 0) != 0;
         if (composed) {
             gameWithin = gameWithin && !*Verdict(figure.threadMs);
             allWithin = allWithin && !*Verdict(figure.processMs);

@@ -42,7 +42,7 @@ BonusMover::BonusMover(float x0, float y0, float x2, float y2, int kind, GameFie
     : GameEffect("BonusMover", 0.35f, &field), _kind(kind)
 {
     _layer = 3;
-    field._artInFly += 1;
+    field.FlightStarted();
     if (field._stage >= 1 && field._level >= 1) {
         LevelProgress progress = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
         progress.taken[kind % 4] += 1;
@@ -97,7 +97,7 @@ ArtefactMover::ArtefactMover(int kind, float fromX, float fromY, float toX, floa
 {
     _layer = 3;
     field.Effects().PlaySample("FallenArtefact");
-    field._artInFly += 1;
+    field.FlightStarted();
     const float r = float(GameRand() % 500);
     FillCurve(_x, {fromX, fromX, r + 250.0f, toX + RandomFloat(-5.0f, 0.0f), toX}, true);
     FillCurve(_y, {fromY, fromY - 60.0f, 0.75f * r + 100.0f, toY + RandomFloat(0.0f, 5.0f), toY}, true);

@@ -185,24 +185,11 @@ bool GameField::LoadLevel(const std::string& name)
         _artefactIds = data.artefactIds;
         _bonusesEnabled = data.bonusesEnabled;
         _noBonusChallenge = data.noBonusChallenge;
-        _challengeMode = data.challengeMode;
-        _movesLimit = data.movesLimit;
-        _challengeMet = _challengePlay && _challengeMode != 0;
-        if (_challengePlay && data.hasChallenge) {
-            _starTailTimer = -1.0f;
-            _challengePanelY = kVirtualScreenHeight;
-            _challengeLost = false;
-            _challengeStarShown = true;
-        }
+        TakeChallenge(data);
         _levelProgress = progress;
         if (_challengeMode == 2)
             _hud.SetMovesLimit(data.movesLimit);
-        const StagePictures pictures = StagePicturesFor(
-            _stage, g_GameInfo.GetPlayBonusLevel(), StagePictures{_artefactIndex, _slotX, _slotY, _slotTexture});
-        _artefactIndex = pictures.artefactIndex;
-        _slotX = pictures.slotX;
-        _slotY = pictures.slotY;
-        _slotTexture = pictures.slotTexture;
+        TakeStagePictures();
         // The calendar of the bonus levels flies on from where it is assembled: the slot.
         _calendarX = _slotX;
         _calendarY = _slotY;
@@ -219,6 +206,61 @@ bool GameField::LoadLevel(const std::string& name)
             fade = 0;
     _clock.SetTimeUsed(player.timeToLevel);
     return loaded;
+}
+
+void GameField::PlaceLevel(int stage, int level)
+{
+    _stage = stage;
+    _level = level;
+}
+
+void GameField::SetFurthestLevel(int stage, int level)
+{
+    _maxStage = stage;
+    _maxLevel = level;
+}
+
+void GameField::TakeChallenge(const LevelData& data)
+{
+    _challengeMode = data.challengeMode;
+    _movesLimit = data.movesLimit;
+    _challengeMet = _challengePlay && _challengeMode != 0;
+    if (_challengePlay && data.hasChallenge) {
+        _starTailTimer = -1.0f;
+        _challengePanelY = kVirtualScreenHeight;
+        _challengeLost = false;
+        _challengeStarShown = true;
+    }
+}
+
+void GameField::TakeStagePictures()
+{
+    const StagePictures pictures = StagePicturesFor(
+        _stage, g_GameInfo.GetPlayBonusLevel(), StagePictures{_artefactIndex, _slotX, _slotY, _slotTexture});
+    _artefactIndex = pictures.artefactIndex;
+    _slotX = pictures.slotX;
+    _slotY = pictures.slotY;
+    _slotTexture = pictures.slotTexture;
+}
+
+void GameField::MessageShown(Widget* checkBox)
+{
+    _messageTime = 0.0f;
+    _messageCheckBox = checkBox;
+    _isShowMessage = true;
+    _messageClosed = false;
+}
+
+void GameField::MessageGone()
+{
+    _messageCheckBox = nullptr;
+    _isShowMessage = false;
+}
+
+void GameField::CloseMessage()
+{
+    _messageClosed = true;
+    _tutor->ClearHighlights();
 }
 
 void GameField::BeginLevel(bool load)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <memory>
@@ -52,6 +53,13 @@ public:
 
     // The level, from the active player's record or by name.
     void BeginLevel(bool load);
+    // Where the level lies: its stage and its number there, and the furthest level the player has reached.
+    void PlaceLevel(int stage, int level);
+    void SetFurthestLevel(int stage, int level);
+    // The challenge a loaded level sets for a challenge play: none, beat the time or beat the moves.
+    void TakeChallenge(const LevelData& data);
+    // The stage's pictures: the artefact, its slot and the slot's place.
+    void TakeStagePictures();
     bool LoadLevel(const std::string& name);
     void StartLevel();
     void DropSquaresIn(float delay);
@@ -73,6 +81,8 @@ public:
     void PlanRefill(bool lucky);
     void RunFalling(float a0, float delayStep, float newDelayStep);
     void AfterMove();
+    // One more move of the player counted: the swap made a line.
+    void CountMove() { ++_movesMade; }
 
     // Level completion: decides win or loss once and hands the rest to the end-of-level sequence.
     void CheckCompleteLevel();
@@ -175,6 +185,12 @@ public:
     LevelData _levelData;
 
 
+    // A message window over the field opened (with its "show hints" check box, if any), or went.
+    void MessageShown(Widget* checkBox);
+    void MessageGone();
+    // The player closed the shown message: its highlights go, the rest of the field plays on.
+    void CloseMessage();
+
     // ---- End of level, obstacles, messages and the field's own clock --------------------------------
     // Controllers by base name (see ControllerName).
     void PauseController(const std::string& base);
@@ -215,6 +231,11 @@ public:
     // What the flying movers do when they arrive (the movers call these; without movers they run at once).
     void BonusArrived(int button);
     void ArtefactArrived(int piece);
+    // A collected square took off for its button or slot, or got there: the level waits for every flight.
+    void FlightStarted() { ++_artInFly; }
+    void FlightLanded() { _artInFly = std::max(0, _artInFly - 1); }
+    // The board changed outside a move: the observer looks for moves on its next frame.
+    void RecheckMoves() { _recheckMoves = true; }
     void CreateArtefactFlash();
     // The no-moves reaction: text, "NoMoves" and a reshuffle whose wave starts at cell (x, y).
     void CheckNoMoves(const std::string& text, int x, int y);
@@ -362,7 +383,9 @@ public:
     // A file that cannot be read completely leaves the board as it was (false).
     bool LoadState(const std::string& path);
     bool SaveState(const std::string& path);
-    // Starts the demonstration of that name from "help.xml"; the help window sets _helpView first.
+    // A field of the help window plays demonstrations instead of levels.
+    void SetHelpView(bool on) { _helpView = on; }
+    // Starts the demonstration of that name from "help.xml"; the help window sets the help view first.
     void RunHelp(const std::string& name);
     // One frame of the demonstration: the observer calls it while _helpView is set.
     void PlayDemoStep(float dt);

@@ -115,10 +115,8 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
     AddTrace("");
     if (point.x > 700 && point.y > 560)
         return false;
-    if (_isShowMessage && _messageTime > 1.0f) {
-        _messageClosed = true;
-        _tutor->ClearHighlights();
-    }
+    if (_isShowMessage && _messageTime > 1.0f)
+        CloseMessage();
     if (!_canAcceptMouse)
         return false;
     const bool open = !_isShowMessage || _messageClosed;

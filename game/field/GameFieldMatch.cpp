@@ -103,7 +103,7 @@ void GameField::ClearLines(MatchFinder& lines)
     ShowChain(tally);
     PlaySample("Match" + std::to_string(std::min(_cascade, 8)));
     if (_playerMove) {
-        ++_movesMade;
+        CountMove();
         if (_clock.TimeStopped() && _challengeMode != 2) {
             CreateArtefactFlash();
             _clock.StartTime();

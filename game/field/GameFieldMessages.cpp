@@ -99,8 +99,7 @@ void GameField::AcceptMessage(const Message& message)
             _challengeTooltip = false;
             AcceptMessage(Message("Pause"));
             _hud.ResetPause();
-            _messageClosed = true;
-            _tutor->ClearHighlights();
+            CloseMessage();
         }
     } else if (name == "Pause") {
         if (_fieldAlpha != 1.0f)
@@ -114,8 +113,7 @@ void GameField::AcceptMessage(const Message& message)
         if (_isShowMessage && _messageCheckBox) {
             const Message answer = _messageCheckBox->QueryState(Message("GetState"));
             g_GameInfo.setHintsEnabled(std::atoi(answer.getData().c_str()) > 0);
-            _messageClosed = true;
-            _tutor->ClearHighlights();
+            CloseMessage();
             Core::GetGuiHost().CallScriptFunction("SetShowHints");
         }
     } else if (name == "SetActive") {
@@ -179,16 +177,13 @@ void GameField::InitLevelView(bool bonus, int bonusStage)
     if (bonus) {
         _challengePlay = false;
         _countryTitle.clear();
-        _level = g_GameInfo.getBonusLevel() + 1;
-        _stage = bonusStage + 1;
+        PlaceLevel(bonusStage + 1, g_GameInfo.getBonusLevel() + 1);
         _levelTitle = GetTextResource("BonusLevel") + " " + std::to_string(_level);
     } else {
         _countryTitle = GetTextResource("CountryMatch3_" + std::to_string(player.stage));
         _levelTitle = GetTextResource("Level") + " " + std::to_string(g_GameInfo.getCurrentLevelNumber());
-        _level = player.level;
-        _stage = player.stage;
-        _maxStage = player.maxStage;
-        _maxLevel = player.maxLevel;
+        PlaceLevel(player.stage, player.level);
+        SetFurthestLevel(player.maxStage, player.maxLevel);
     }
     g_GameInfo.SaveInfoAtBeginLevel();
     _bonuses.BeginLevel(player.bonusCounts);

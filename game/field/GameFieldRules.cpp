@@ -299,16 +299,16 @@ void GameField::BonusArrived(int button)
         g_GameInfo.getActivePlayer().bonusCounts[button] = _bonuses.AddBonus(button);
         _tutor->CheckTutorial(5, button);
     }
-    _artInFly = std::max(0, _artInFly - 1);
+    FlightLanded();
     CheckCompleteLevel();
-    _recheckMoves = true;
+    RecheckMoves();
 }
 
 void GameField::ArtefactArrived(int piece)
 {
     if (std::find(_artefactIds.begin(), _artefactIds.end(), piece) == _artefactIds.end())
         _artefactIds.insert(std::upper_bound(_artefactIds.begin(), _artefactIds.end(), piece), piece);
-    _artInFly = std::max(0, _artInFly - 1);
+    FlightLanded();
     if (_artInFly == 0)
         CreateArtefactFlash();
     CheckCompleteLevel();
@@ -316,7 +316,7 @@ void GameField::ArtefactArrived(int piece)
         _pendingTutorial = true;
     else
         _tutor->CheckTutorial(2, 0);
-    _recheckMoves = true;
+    RecheckMoves();
 }
 
 void GameField::CreateArtefactFlash()

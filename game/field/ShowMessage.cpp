@@ -64,9 +64,7 @@ GamePoint ShowMessage::Place(int x, int y, int w, int h, bool autoPlace, int tip
 ShowMessage::ShowMessage(const std::string& key, int x, int y, GameField& field, bool autoPlace)
     : FieldController(field, "ShowMessage"), _key(key)
 {
-    field._messageTime = 0.0f;
     auto* window = new MessageWindow(key, true);
-    field._messageCheckBox = window->GetCheckButton();
     const IntRect& rect = window->GetRect();
     const GamePoint corner = Place(x, y, rect.w, rect.h, autoPlace, field.Tutor().TipX());
     window->PlaceChildWidget(corner);
@@ -79,8 +77,7 @@ ShowMessage::ShowMessage(const std::string& key, int x, int y, GameField& field,
     }
     _window = WidgetHandle(window);
     window->MouseMove(Core::GetGuiHost().GetMousePoint());
-    field._isShowMessage = true;
-    field._messageClosed = false;
+    field.MessageShown(window->GetCheckButton());
     // What was started just now must be listed before it can be held.
     g_ControllerManager.AcceptNew();
     for (const char* base : kHeld)
@@ -99,8 +96,7 @@ ShowMessage::~ShowMessage()
     }
     if (!field)
         return;
-    field->_messageCheckBox = nullptr;
-    field->_isShowMessage = false;
+    field->MessageGone();
     for (const char* base : kHeld)
         field->ResumeController(base);
 }

@@ -67,6 +67,7 @@ public:
     // Composition and statistics (D3D8Composition.h); back ends that draw nothing ignore them.
     virtual void SetComposition(bool on) { (void)on; }
     virtual bool Composition() const { return false; }
+    virtual void SetShortcuts(bool on) { (void)on; }
     virtual void SetDrawLabel(const char* label) { (void)label; }
     virtual void CollectStatistics(bool on) { (void)on; }
     virtual DrawStatistics TakeStatistics() { return DrawStatistics(); }

@@ -15,11 +15,14 @@ struct DrawStatistics {
         std::string name;
         double asked = 0.0;  // pixels its draws cover
         double drawn = 0.0;  // pixels filled for them
+        double changed = 0.0;  // pixels of its draws that differ from the last frame's
     };
     long frames = 0;
     double asked = 0.0;   // pixels the draws cover, one draw after another
     double drawn = 0.0;   // pixels the rasteriser filled for them
     double copied = 0.0;  // pixels of kept pictures copied to the window
+    double changed = 0.0;  // pixels of draws that differ from the last frame's
+    double steady = 0.0;   // pixels of the draws before the first that differs
     std::vector<Label> labels;  // the most drawn first; draws made without a label count under ""
 };
 
@@ -29,6 +32,11 @@ struct DrawStatistics {
 // draw as it comes. Switching keeps the picture drawn so far.
 void SetFrameComposition(IDirect3DDevice8* device, bool on);
 bool FrameComposition(IDirect3DDevice8* device);
+
+// Shortcuts give the pixels of the full pipeline at less cost: no filtering where texels land one to one
+// on pixels, no blending for an opaque source, tests that pass every fragment dropped, and draws that
+// leave every pixel as it was left out. On by default; off draws every draw through the full pipeline.
+void SetDrawShortcuts(IDirect3DDevice8* device, bool on);
 
 // Names the draws that follow in the statistics (null: none); only read while they are collected.
 void SetDrawLabel(IDirect3DDevice8* device, const char* label);

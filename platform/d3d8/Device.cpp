@@ -704,6 +704,12 @@ bool FrameComposition(IDirect3DDevice8* device)
     return backend && backend->Composition();
 }
 
+void SetDrawShortcuts(IDirect3DDevice8* device, bool on)
+{
+    if (Backend* backend = device ? device->GetBackend() : nullptr)
+        backend->SetShortcuts(on);
+}
+
 void SetDrawLabel(IDirect3DDevice8* device, const char* label)
 {
     if (Backend* backend = device ? device->GetBackend() : nullptr)

@@ -15,6 +15,8 @@ constexpr int kFirstTile = 16;
 // Past this share of the target, one rectangle around every change: it fills a little more but runs
 // the draws once.
 constexpr double kOneRectangleShare = 0.6;
+// What later opaque draws hide is found in tiles of this size, each hidden only when one draw hides it all.
+constexpr int kCoverTile = 16;
 
 std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed)
 {
@@ -93,6 +95,7 @@ void FrameComposer::Frame::Clear()
     vertices.clear();
     points.clear();
     items.clear();
+    covers.clear();
     writesDepth = false;
     testsDepth = false;
 }
@@ -102,6 +105,7 @@ void FrameComposer::AddClear(const PixelBox& box, bool wholeTarget, DWORD flags,
     const bool both = (flags & D3DCLEAR_TARGET) && (flags & D3DCLEAR_ZBUFFER);
     if (wholeTarget && both) {
         _current.Clear();
+        ++_generation;
         _firstPending = 0;
     }
     Item item;
@@ -116,6 +120,8 @@ void FrameComposer::AddClear(const PixelBox& box, bool wholeTarget, DWORD flags,
     item.clearZ = z;
     const std::uint32_t fields[3] = {flags, color, static_cast<std::uint32_t>(z * 16777215.0f)};
     item.hash = HashBytes(fields, sizeof fields, HashBytes(&box, sizeof box, 1));
+    if (!item.cover.Empty())
+        _current.covers.push_back(_current.items.size());
     _current.items.push_back(item);
 }
 
@@ -142,6 +148,8 @@ void FrameComposer::AddDraw(const PipelineKey& key, const EyeVertex* triangles, 
     item.hash = HashBytes(triangles, sizeof(EyeVertex) * count, f.keyHashes.back());
     f.vertices.insert(f.vertices.end(), triangles, triangles + count);
     f.points.insert(f.points.end(), points, points + count);
+    if (!item.cover.Empty())
+        f.covers.push_back(f.items.size());
     f.items.push_back(item);
 }
 
@@ -161,12 +169,12 @@ bool FrameComposer::SameItem(const Item& a, const Item& b) const
            std::memcmp(&_shown.vertices[a.first], &_current.vertices[b.first], sizeof(EyeVertex) * a.count) == 0;
 }
 
-std::vector<PixelBox> FrameComposer::Changes() const
+template <typename Unmatched>
+void FrameComposer::Match(Unmatched&& unmatched) const
 {
-    // Items are matched in order; whatever is left unmatched on either side marks its pixels.
+    // Items are matched in order; whatever is left unmatched on either side is a change.
     const std::vector<Item>& a = _shown.items;
     const std::vector<Item>& b = _current.items;
-    std::vector<PixelBox> changed;
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         if (SameItem(a[i], b[j])) {
@@ -183,19 +191,142 @@ std::vector<PixelBox> FrameComposer::Changes() const
                 skipB = k;
         if (skipA && (!skipB || skipA <= skipB)) {
             for (; skipA > 0; --skipA)
-                changed.push_back(a[i++].box);
+                unmatched(false, i++, j);
         } else if (skipB) {
             for (; skipB > 0; --skipB)
-                changed.push_back(b[j++].box);
+                unmatched(true, j, j), ++j;
         } else {
-            changed.push_back(a[i++].box);
-            changed.push_back(b[j++].box);
+            unmatched(false, i++, j);
+            unmatched(true, j, j), ++j;
         }
     }
     for (; i < a.size(); ++i)
-        changed.push_back(a[i].box);
+        unmatched(false, i, j);
     for (; j < b.size(); ++j)
-        changed.push_back(b[j].box);
+        unmatched(true, j, j);
+}
+
+void FrameComposer::UpdateCoverGrid() const
+{
+    CoverGrid& g = _grid;
+    if (g.generation == _generation && g.covers == _current.covers.size() && g.shownGeneration == _shownGeneration)
+        return;
+    g.generation = _generation;
+    g.shownGeneration = _shownGeneration;
+    g.covers = _current.covers.size();
+    int width = 0, height = 0;
+    for (const Frame* frame : {&_current, &_shown})
+        for (const Item& item : frame->items) {
+            width = std::max(width, item.box.x1);
+            height = std::max(height, item.box.y1);
+        }
+    g.width = width;
+    g.height = height;
+    g.columns = (width + kCoverTile - 1) / kCoverTile;
+    g.rows = (height + kCoverTile - 1) / kCoverTile;
+    g.last.assign(std::size_t(g.columns) * g.rows, 0);
+    // Where depth is tested a hidden draw can still change later ones through the depth it leaves.
+    if (_current.testsDepth || _shown.testsDepth)
+        return;
+    for (std::size_t k : _current.covers) {
+        const PixelBox& c = _current.items[k].cover;
+        // The tiles wholly inside; a tile on the grid's edge ends there.
+        const int cx0 = (std::max(c.x0, 0) + kCoverTile - 1) / kCoverTile;
+        const int cy0 = (std::max(c.y0, 0) + kCoverTile - 1) / kCoverTile;
+        const int cx1 = c.x1 >= width ? g.columns : c.x1 / kCoverTile;
+        const int cy1 = c.y1 >= height ? g.rows : c.y1 / kCoverTile;
+        for (int y = cy0; y < cy1; ++y)
+            std::fill(g.last.begin() + std::ptrdiff_t(y) * g.columns + cx0,
+                      g.last.begin() + std::ptrdiff_t(y) * g.columns + std::max(cx0, cx1),
+                      static_cast<std::uint32_t>(k + 1));
+    }
+}
+
+template <typename Visible>
+void FrameComposer::Uncover(std::size_t after, const PixelBox& box, Visible&& visible) const
+{
+    if (box.Empty())
+        return;
+    UpdateCoverGrid();
+    const CoverGrid& g = _grid;
+    const PixelBox inside = box.Intersect(PixelBox{0, 0, g.width, g.height});
+    if (!(inside == box) || _current.covers.empty()) {
+        visible(box);
+        return;
+    }
+    // Runs of tiles along each row that no cover from item after on hides wholly, each grown downwards
+    // while the next row has the same run.
+    const int tx0 = box.x0 / kCoverTile, tx1 = (box.x1 + kCoverTile - 1) / kCoverTile;
+    const int ty0 = box.y0 / kCoverTile, ty1 = (box.y1 + kCoverTile - 1) / kCoverTile;
+    std::vector<Run>& open = _runs;
+    std::vector<Run>& next = _nextRuns;
+    open.clear();
+    const auto close = [&](const Run& r, int y1) {
+        visible(PixelBox{r.x0 * kCoverTile, r.y0 * kCoverTile, r.x1 * kCoverTile, y1 * kCoverTile}.Intersect(box));
+    };
+    for (int y = ty0; y < ty1; ++y) {
+        const std::uint32_t* row = g.last.data() + std::ptrdiff_t(y) * g.columns;
+        next.clear();
+        std::size_t o = 0;
+        for (int x = tx0; x < tx1;) {
+            if (row[x] > after) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < tx1 && row[end] <= after)
+                ++end;
+            // Runs come in order along a row: those of the row above ending before this one are done.
+            while (o < open.size() && open[o].x1 <= x && !(open[o].x0 == x && open[o].x1 == end))
+                close(open[o++], y);
+            if (o < open.size() && open[o].x0 == x && open[o].x1 == end)
+                next.push_back(open[o++]);
+            else
+                next.push_back(Run{x, end, y});
+            x = end;
+        }
+        for (; o < open.size(); ++o)
+            close(open[o], y);
+        open.swap(next);
+    }
+    for (const Run& r : open)
+        close(r, ty1);
+}
+
+PixelBox FrameComposer::Uncovered(std::size_t index, const PixelBox& box, long long* area) const
+{
+    PixelBox around;
+    long long shown = 0;
+    Uncover(index + 1, box, [&](const PixelBox& p) {
+        shown += p.Area();
+        around = around.Empty() ? p
+                                : PixelBox{std::min(around.x0, p.x0), std::min(around.y0, p.y0),
+                                           std::max(around.x1, p.x1), std::max(around.y1, p.y1)};
+    });
+    if (area)
+        *area = shown;
+    return around;
+}
+
+std::vector<PixelBox> FrameComposer::Changes() const
+{
+    // A change shows only where no later draw of this frame paints over it opaquely: a shown frame's
+    // draw gone from before position j lay under the same draws from j on, since matches keep their order.
+    std::vector<PixelBox> changed;
+    Match([&](bool current, std::size_t index, std::size_t position) {
+        Uncover(current ? position + 1 : position, current ? _current.items[index].box : _shown.items[index].box,
+                [&](const PixelBox& p) { changed.push_back(p); });
+    });
+    return changed;
+}
+
+std::vector<char> FrameComposer::ChangedItems() const
+{
+    std::vector<char> changed(_current.items.size(), 0);
+    Match([&](bool current, std::size_t index, std::size_t) {
+        if (current)
+            changed[index] = 1;
+    });
     return changed;
 }
 
@@ -286,14 +417,18 @@ double FrameComposer::Fill(const std::vector<Pass>& passes) const
     const std::vector<Item>& items = _current.items;
     for (const Pass& pass : passes)
         for (std::size_t i = pass.start; i < items.size(); ++i)
-            if (!items[i].clear)
-                fill += double(items[i].box.Intersect(pass.box).Area());
+            if (!items[i].clear) {
+                long long area = 0;
+                Uncovered(i, items[i].box.Intersect(pass.box), &area);
+                fill += double(area);
+            }
     return fill;
 }
 
 void FrameComposer::MarkDrawn()
 {
     _shown = _current;
+    ++_shownGeneration;
     _firstPending = _current.items.size();
 }
 
@@ -301,6 +436,8 @@ void FrameComposer::NextFrame()
 {
     std::swap(_shown, _current);
     _current.Clear();
+    ++_generation;
+    ++_shownGeneration;
     _firstPending = 0;
 }
 
@@ -308,6 +445,8 @@ void FrameComposer::Forget()
 {
     _shown.Clear();
     _current.Clear();
+    ++_generation;
+    ++_shownGeneration;
     _firstPending = 0;
 }
 

@@ -53,6 +53,7 @@ public:
         std::vector<EyeVertex> vertices;
         std::vector<WindowPoint> points;  // one per vertex
         std::vector<Item> items;
+        std::vector<std::size_t> covers;  // the items with a cover, in order
         bool writesDepth = false;
         bool testsDepth = false;
 
@@ -75,10 +76,16 @@ public:
     // The passes that make this frame's picture: over a kept picture of the shown frame only where
     // the two differ, else the whole target.
     std::vector<Pass> Plan(const PixelBox& target, bool keptPicture) const;
+    // The box around what shows of the item inside the box: the parts no later item paints over
+    // opaquely (empty when nothing shows); and the pixels that show, where asked.
+    PixelBox Uncovered(std::size_t index, const PixelBox& box, long long* area = nullptr) const;
     // The pixels the passes fill, counted by the items' boxes: a measure to weigh plans by.
     double Fill(const std::vector<Pass>& passes) const;
-    // Pixels where the shown frame and this one may differ (empty when they are the same).
+    // Pixels where the shown frame and this one may differ (empty when they are the same): where draws
+    // differ, less what later draws paint over opaquely.
     std::vector<PixelBox> Changes() const;
+    // Per item of this frame: whether the shown frame has no item the same.
+    std::vector<char> ChangedItems() const;
 
     // The items so far are on the picture.
     void MarkDrawn();
@@ -101,10 +108,34 @@ public:
 
 private:
     bool SameItem(const Item& shown, const Item& current) const;
+    // Calls unmatched(inCurrent, index, position) for each item of either frame the other has no match
+    // for; position is its index in this frame, or for a shown frame's item that of the first item of this
+    // frame after it.
+    template <typename Unmatched>
+    void Match(Unmatched&& unmatched) const;
+    // Calls visible(part) for parts of the box that together hold every pixel no cover of an item from
+    // index after on hides.
+    template <typename Visible>
+    void Uncover(std::size_t after, const PixelBox& box, Visible&& visible) const;
+    // Per tile of the frames' extent, one more than the last item whose cover holds the whole tile.
+    struct CoverGrid {
+        std::uint64_t generation = ~std::uint64_t(0), shownGeneration = 0;
+        std::size_t covers = 0;
+        int width = 0, height = 0, columns = 0, rows = 0;
+        std::vector<std::uint32_t> last;
+    };
+    void UpdateCoverGrid() const;
 
     Frame _current;
     Frame _shown;
     std::size_t _firstPending = 0;
+    // Grow whenever the frame being made or the shown one starts again.
+    std::uint64_t _generation = 0, _shownGeneration = 0;
+    mutable CoverGrid _grid;
+    struct Run {
+        int x0, x1, y0;
+    };
+    mutable std::vector<Run> _runs, _nextRuns;
 };
 
 // The area of the triangles' parts inside the box, in pixels.

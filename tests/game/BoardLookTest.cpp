@@ -323,7 +323,7 @@ TEST_F(BoardLightTest, TheLookFollowsTheOutlineNotTheCellCodes)
     _field.Board().SetCellCode(0, 0, 0);
     EXPECT_TRUE(look.Refresh(_field)) << "a new corner";
     EXPECT_FALSE(look.Refresh(_field));
-    _field._stage = 3;
+    _field.PlaceLevel(3, _field._level);
     EXPECT_TRUE(look.Refresh(_field));
     EXPECT_NE(dynamic_cast<EnglandDecole*>(look.decoles.Current()), nullptr);
 }

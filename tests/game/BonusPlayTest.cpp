@@ -114,9 +114,9 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
         .Do("a time bonus is at hand",
             [](DemoTest::Driver& d) {
                 GameField* field = Field(d);
-                // As when the time bonus square reaches the bottom.
+                // As when the time bonus square flies from the bottom to its button.
+                field->FlightStarted();
                 field->BonusArrived(1);
-                field->_artInFly = 0;
                 ClickButton(d, *field, 1);
             })
         .WaitFor("the time runs back and the bonus is used",

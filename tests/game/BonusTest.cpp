@@ -54,8 +54,7 @@ protected:
         player.timeToLevel = 100.0f;
         _field->_levelLoaded = true;
         _field->Clock().SetLevelTime(100.0f);
-        _field->_stage = 1;
-        _field->_level = 1;
+        _field->PlaceLevel(1, 1);
     }
 
     void TearDown() override
@@ -316,7 +315,7 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
 {
     Build({"12", "21"});
     _field->_artefactIds = {3, 7};
-    _field->_artInFly = 1;  // a bonus still on its way
+    _field->FlightStarted();  // a bonus still on its way
     _field->_pieceFlash.fill(2.0f);
     g_ControllerManager.addController(new ArtefactMover(KIND_ARTEFACT + 5, 100, 100, 30, 350, *_field));
     EXPECT_EQ(Count("FallenArtefact"), 1);
@@ -338,7 +337,7 @@ TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves
     LayOutBoard(_field->Board(), {"1A", "3s", "2s", "bs"},
                 {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}, {'s', KIND_STONE}});
     _field->SetEffects(std::make_unique<FlyingEffects>(_record));
-    _field->_isActive = true;  // the observer plays
+    _field->AcceptMessage(Message("SetActive", 1));  // the observer plays
     ASSERT_TRUE(_field->Board().FindMoves(false).empty());
     ASSERT_TRUE(_field->TrySwap(0, 1, 0, 2));
     int started = 0, ended = 0;

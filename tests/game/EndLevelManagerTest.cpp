@@ -60,8 +60,7 @@ protected:
         _field->Clock().SetLimit(limit, limit);
         _field->Clock().SetTimeUsed(limit - left);
         _field->_levelScore = score;
-        _field->_stage = 2;
-        _field->_level = 5;
+        _field->PlaceLevel(2, 5);
     }
 
     static std::string s_folder;
@@ -136,11 +135,12 @@ TEST_F(EndLevelManagerTest, TimeLeftBecomesWholeSecondsOfScore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
         Level(100.0f, c.left, 500);
         g_GameInfo.getActivePlayer().relax = c.relax;
-        _field->_challengeMode = c.challengeMode;
-        _field->_movesLimit = c.movesLimit;
-        _field->_movesMade = c.moves;
+        _field->TakeChallenge(ChallengeLevel(c.challengeMode, c.movesLimit));
+        CountMoves(*_field, c.moves);
         EndLevelManager manager(*_field, c.lost);
         EXPECT_EQ(manager.ScoreTo() - manager.ScoreFrom(), c.bonus);
         EXPECT_EQ(g_GameInfo.getActivePlayer().levelTimeBonus, c.bonus);
@@ -151,8 +151,7 @@ TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsThe
 {
     Level(100.0f, 70.0f, 500);
     g_GameInfo.getActivePlayer().maxStage = 2;
-    _field->_maxStage = 2;
-    _field->_maxLevel = 5;
+    _field->SetFurthestLevel(2, 5);
     auto* manager = new EndLevelManager(*_field, false);
     g_ControllerManager.addController(manager);
     EXPECT_FALSE(_field->_canAcceptMouse);
@@ -182,10 +181,8 @@ TEST_F(EndLevelManagerTest, ALostLevelGivesTheBonusesBackMakesTheGameEasierAndEn
     player.maxStage = 1;
     player.difficultyLevel = 0;
     player.bonusCounts[2] = 0;
-    _field->_stage = 1;
-    _field->_level = 1;
-    _field->_maxStage = 1;
-    _field->_maxLevel = 1;
+    _field->PlaceLevel(1, 1);
+    _field->SetFurthestLevel(1, 1);
     const int counts[4] = {1, 2, 3, 4};
     _field->Bonuses().BeginLevel(counts);
     player.levelNotComp = true;
@@ -219,9 +216,10 @@ TEST_F(EndLevelManagerTest, ALostLevelNamesWhatLostIt)
     };
     for (const Case& c : cases) {
         _field->_bombExploded = c.bomb;
-        _field->_challengePlay = c.challengePlay;
-        _field->_challengeLost = c.challengeLost;
-        _field->_challengeMode = c.mode;
+        _field->AcceptMessage(Message("ChallengeMode", c.challengePlay ? 1 : 0));
+        _field->TakeChallenge(ChallengeLevel(c.mode, 0.0f, true));
+        if (c.challengeLost)
+            _field->FailChallenge();
         EXPECT_EQ(EndLevelManager::LostReason(*_field), c.reason)
             << c.bomb << c.challengePlay << c.challengeLost << c.mode;
     }
@@ -271,7 +269,7 @@ TEST_F(EndLevelManagerTest, TheArtefactIsGatheredAfterAStagesLastLevelAndTheLast
         player.level = c.playerLevel;
         player.bonusLevel = c.bonusLevel;
         g_GameInfo.SetPlayBonusLevel(c.bonus);
-        _field->_challengePlay = c.challenge;
+        _field->AcceptMessage(Message("ChallengeMode", c.challenge ? 1 : 0));
         g_ControllerManager.addController(new EndLevelManager(*_field, false));
         Run(60);
         _field->MouseDown(GamePoint(400, 300));

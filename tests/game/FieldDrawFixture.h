@@ -26,6 +26,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "log/HtmlLog.h"
 #include "support/OffscreenWindow.h"
+#include "tests/game/FieldFixture.h"
 #include "gui/EffectList.h"
 #include "gui/GuiHost.h"
 #include "gui/ParticleEffectRunner.h"
@@ -71,16 +72,12 @@ inline void BuildField(GameField& field, const std::vector<std::string>& rows, i
             square->_alpha = 255.0f;
         }
     }
-    field._stage = stage;
+    field.PlaceLevel(stage, field._level);
     board.SetOrigin(stage);
     // What loading a level sets up for the look: the frame, the stage's pictures, every cell shown.
     field.BuildField();
     field.SetAllFades(255, 255.0f);
-    const StagePictures pictures = StagePicturesFor(stage, false, StagePictures{});
-    field._slotTexture = pictures.slotTexture;
-    field._slotX = pictures.slotX;
-    field._slotY = pictures.slotY;
-    field._artefactIndex = pictures.artefactIndex;
+    field.TakeStagePictures();
     for (const auto& square : board.Squares()) {
         square->_posX = float(square->_x * board._cellSize);
         square->_posY = float(square->_y * board._cellSize);
@@ -89,7 +86,7 @@ inline void BuildField(GameField& field, const std::vector<std::string>& rows, i
 
 // A field with the demo's pictures, fonts and texts loaded, in the demo's working folder with a log of its own.
 // The device is the caller's: OpenDevice makes the offscreen OpenGL one or the recording one.
-class FieldDrawPixelTest : public testing::Test {
+class FieldDrawPixelTest : public FieldFixture {
 protected:
     // An empty string, or why the test cannot run here.
     virtual std::string OpenDevice()
@@ -120,19 +117,15 @@ protected:
         g_ResourceManager.LoadResource("res/story.xml");  // the tooltips' arrows
         g_ResourceManager.UploadResourceGroup("GameField");
         g_GUIManager.LoadText("texts/fieldTexts.xml");
+        FieldFixture::SetUp();
         g_GameInfo.setRelaxMode(false);
-        _field = std::make_unique<GameField>("Field");
         for (int i = 0; i < 4; ++i)
             _field->Bonuses().SetBonusCount(i, 2 + i);
     }
 
     void TearDown() override
     {
-        _field.reset();
-        for (int i = 0; i < 3; ++i) {
-            g_ControllerManager.AcceptNew();
-            g_ControllerManager.Update(0.0f);
-        }
+        FieldFixture::TearDown();
         g_ResourceManager.ReleaseAllTextures();
         g_ResourceManager._textures = ResourcePool<RectangleTexture>();
         for (auto& [name, holder] : g_ResourceManager._animations)
@@ -208,6 +201,5 @@ protected:
     OffscreenWindow _window;
     std::filesystem::path _working;
     std::filesystem::path _log;
-    std::unique_ptr<GameField> _field;
     std::vector<D3DCOLOR> _pixels;
 };

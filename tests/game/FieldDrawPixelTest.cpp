@@ -207,10 +207,9 @@ TEST_F(FieldDrawPixelTest, MovesChallengeShowsTheMovesLeftInsteadOfTheTimeBar)
 {
     Build({"0 1", "2 3"});
     _field->Clock().SetLevelTime(100.0f);
-    _field->_challengePlay = true;
-    _field->_challengeMode = 2;
-    _field->_movesLimit = 25.0f;
-    _field->_movesMade = 7;
+    _field->AcceptMessage(Message("ChallengeMode", 1));
+    _field->TakeChallenge(ChallengeLevel(2, 25.0f));
+    CountMoves(*_field, 7);
     EXPECT_EQ(_field->MovesLeft(), 18);
     const auto numberArea = [this] {
         std::vector<D3DCOLOR> area;
@@ -225,7 +224,7 @@ TEST_F(FieldDrawPixelTest, MovesChallengeShowsTheMovesLeftInsteadOfTheTimeBar)
     const D3DCOLOR plate = At(560, 20);
     EXPECT_LT(Channel(plate, 16), 90) << std::hex << plate << " the plate's dark face";
     const auto eighteen = numberArea();
-    _field->_movesMade = 17;
+    CountMoves(*_field, 10);
     Frame();
     EXPECT_NE(numberArea(), eighteen) << "the number changes with the moves made";
 }

@@ -200,7 +200,7 @@ TEST_F(FieldDrawTest, SquaresTurnedAwayDrawNothingButReshuffledBoxes)
 TEST_F(FieldDrawTest, HelpViewFadesCellsRoundedAndChipsTruncated)
 {
     Build({"1"});
-    _field->_helpView = true;
+    _field->SetHelpView(true);
     _field->_helpFade = 0.5f;
     _recording->draws.clear();
     _field->DrawCellBackground();

@@ -83,6 +83,24 @@ private:
     FieldRecord& _record;
 };
 
+// What a loaded level brings for a challenge play: mode 1 beat the time, 2 beat the moves within `movesLimit`;
+// `element` when the level has a "Challenge" element, which shows the challenge's star.
+inline LevelData ChallengeLevel(int mode, float movesLimit = 0.0f, bool element = false)
+{
+    LevelData level;
+    level.challengeMode = mode;
+    level.movesLimit = movesLimit;
+    level.hasChallenge = element;
+    return level;
+}
+
+// The player's moves that made lines, counted one by one as the game counts them.
+inline void CountMoves(GameField& field, int moves)
+{
+    for (int i = 0; i < moves; ++i)
+        field.CountMove();
+}
+
 // A field named `name` with recording effects and a fresh active player; its observer is listed from the
 // start. Derived fixtures seed the random numbers and lay out the board in their SetUp.
 class FieldFixture : public ::testing::Test {
@@ -96,7 +114,8 @@ protected:
         g_GameInfo.getActivePlayer() = PlayerInfo();
         g_GameInfo.setScore(0);
         _field = std::make_unique<GameField>(_name);
-        _field->SetEffects(std::make_unique<RecordingFieldEffects>(_record));
+        if (std::unique_ptr<FieldEffects> effects = MakeEffects())
+            _field->SetEffects(std::move(effects));
         g_ControllerManager.AcceptNew();
     }
 
@@ -106,6 +125,9 @@ protected:
         Run(5);
         g_GameInfo.getActivePlayer() = PlayerInfo();
     }
+
+    // The effects the field plays and shows through; none keeps those the field was made with.
+    virtual std::unique_ptr<FieldEffects> MakeEffects() { return std::make_unique<RecordingFieldEffects>(_record); }
 
     // Frames of the controllers alone, `step` seconds each.
     static void Run(int frames, float step = kFrame)

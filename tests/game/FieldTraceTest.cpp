@@ -127,8 +127,8 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
          {"_canAcceptMouse = 1 in .\\GameField GameField::AcceptMessage P"}},
         {"GameFieldObserver::Update", {"12", "21"},
          [](GameField& f) {
-             f._isActive = true;
-             f._helpView = true;
+             f.AcceptMessage(Message("SetActive", 1));
+             f.SetHelpView(true);
              RunFrames(1);
          },
          {"_canAcceptMouse = 1 in .\\GameField GameFieldObserver::Update P",
@@ -242,8 +242,7 @@ TEST(FieldTrace, WriteDebugInfoDumpsTheTraceWithItsFlagBlockTwice)
     std::filesystem::current_path(work);
     {
         GameField field("Dumped");
-        field._stage = 2;
-        field._level = 3;
+        field.PlaceLevel(2, 3);
         field.WriteDebugInfo();
         const std::string first = ReadFile("log2.txt");
         EXPECT_EQ(CountOf(first, "------------------- FLAGS --------------------\r\n"), 1);

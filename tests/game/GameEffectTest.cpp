@@ -10,22 +10,13 @@
 #include "../render/RenderFixture.h"
 #include "game/effects/BoardEffects.h"
 #include "game/field/GameField.h"
+#include "tests/game/FieldFixture.h"
 #include "game/effects/SquareDestroyer.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-void RunFrames(int frames)
-{
-    for (int i = 0; i < frames; ++i) {
-        g_ControllerManager.AcceptIfDirty();
-        g_ControllerManager.Update(kFrame);
-    }
-}
 
 // Notes its name when drawn and draws one quad in whatever colour it finds.
 class ProbeEffect : public GameEffect {
@@ -46,15 +37,15 @@ private:
     std::vector<std::string>& _drawn;
 };
 
-class GameEffectTest : public ::testing::Test {
+class GameEffectTest : public FieldFixture {
 protected:
     void SetUp() override
     {
         FieldEffects::SetMaker(&BoardEffects::Make);
-        _field = std::make_unique<GameField>("Field");
+        FieldFixture::SetUp();
         _field->Board()._originX = 100;
         _field->Board()._originY = 100;
-        _field->_isActive = true;
+        _field->AcceptMessage(Message("SetActive", 1));
         // The observer's ambient effects (the contour light every 10 to 19 s) stay out of these tests.
         _field->_periodicTimers.fill(1.0e9f);
     }
@@ -62,17 +53,17 @@ protected:
     void TearDown() override
     {
         FieldEffects::SetMaker(nullptr);
-        _field.reset();
-        RunFrames(3);
+        FieldFixture::TearDown();
         ResetRenderDevice();
     }
+
+    // The board effects the field was made with.
+    std::unique_ptr<FieldEffects> MakeEffects() override { return nullptr; }
 
     std::unique_ptr<Square> MakeSquare(int kind = 2) const
     {
         return std::make_unique<Square>(1, 2, 40.0f, 80.0f, kind);
     }
-
-    std::unique_ptr<GameField> _field;
 };
 
 TEST_F(GameEffectTest, EffectsJoinTheirFieldNamedAfterItAndLeaveWhenDeleted)
@@ -130,7 +121,7 @@ TEST_F(GameEffectTest, SquaresLeavingTheBoardBecomeDestroyersOnTheField)
         EXPECT_EQ(effect->Layer(), 1);
     }
     // Both run to their end and leave the list.
-    RunFrames(6 * 60);
+    Run(6 * 60);
     EXPECT_TRUE(running.empty());
     EXPECT_EQ(g_ControllerManager.ActiveCount(), 1u);    // the field's observer stays
 }
@@ -147,7 +138,7 @@ TEST_F(GameEffectTest, TextsAndFramesBecomeEffectsOnTheField)
     const std::vector<std::pair<std::string, int>> expected = {
         {"Field_ScoreLevitation", 3}, {"Field_ComboText", 3}, {"Field_SimpleFrame", 2}};
     EXPECT_EQ(seen, expected);
-    RunFrames(4 * 60);
+    Run(4 * 60);
     EXPECT_TRUE(effects.RunningEffects().empty());
 }
 
@@ -165,10 +156,10 @@ TEST_F(GameEffectTest, BoardLightsJoinTheFieldAndEndByTheirNames)
     const std::vector<std::pair<std::string, int>> expected = {{"Field_Flash", 2},
         {"Field_LevelContourLighting", 2}, {"Field_FieldAppearance", 2}, {"Field_SquareDestroyer", 1}};
     EXPECT_EQ(seen, expected);
-    RunFrames(1);
+    Run(1);
     for (const char* name : {"Flash", "LevelContourLighting", "FieldAppearance", "SquareDestroyer"})
         _field->KillController(name);
-    RunFrames(2);
+    Run(2);
     EXPECT_TRUE(effects.RunningEffects().empty());
     EXPECT_FALSE(_field->_isBlocked) << "a killed appearance gives the board back";
 }
@@ -186,7 +177,7 @@ TEST_F(GameEffectTest, DestroyingTheFieldMidEffectEndsItsEffectsHarmlessly)
 {
     _field->Effects().FlyAway(MakeSquare(), 30.0f, 300.0f, 10.0f);
     _field->Effects().Crack(MakeSquare(), 0, 0);
-    RunFrames(10);
+    Run(10);
     EXPECT_EQ(g_ControllerManager.ActiveCount(), 3u);    // both effects and the field's observer
     std::vector<std::string> drawn;
     // One the manager does not own yet: it outlives the field and must not reach it.
@@ -195,7 +186,7 @@ TEST_F(GameEffectTest, DestroyingTheFieldMidEffectEndsItsEffectsHarmlessly)
     EXPECT_EQ(orphan->Field(), nullptr);
     EXPECT_TRUE(orphan->IsFinished());
     orphan.reset();
-    RunFrames(3);
+    Run(3);
     EXPECT_EQ(g_ControllerManager.ActiveCount(), 0u);
     EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
 }

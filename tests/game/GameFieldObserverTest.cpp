@@ -39,7 +39,7 @@ protected:
         _field->Clock().StartTime();
         // A level is ready once the field has been reset.
         _field->_levelLoaded = true;
-        _field->_isActive = true;
+        _field->AcceptMessage(Message("SetActive", 1));
         // A 5 x 5 board where no swap makes a line: equal colours are never closer than 5 cells.
         Build([](int x, int y) { return (x + 3 * y) % 5; });
     }
@@ -60,7 +60,7 @@ TEST_F(GameFieldObserverTest, ABoardWithoutMovesIsReshuffledUntilItHasOne)
 {
     ASSERT_EQ(_field->Board().CheckStuck(false, 0), StuckVerdict::Reshuffle);
     _field->Board().AddSquare(0, 0, KIND_ARTEFACT)->_alpha = 255.0f;    // keeps the level from being won
-    _field->_recheckMoves = true;
+    _field->RecheckMoves();
     Run(1);
     EXPECT_TRUE(_field->_reshuffling);
     EXPECT_TRUE(_field->_isBlocked);
@@ -87,32 +87,30 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
     const auto movesChallenge = [piece](int made) {
         return [piece, made](GameField& f, PlayerInfo&) {
             piece(f);
-            f._challengePlay = true;
-            f._challengeMet = true;
-            f._challengeMode = 2;
-            f._movesLimit = 10.0f;
-            f._movesMade = made;
+            f.AcceptMessage(Message("ChallengeMode", 1));
+            f.TakeChallenge(ChallengeLevel(2, 10.0f));
+            CountMoves(f, made);
         };
     };
     const std::vector<Case> cases = {
         {"pieces left, time left", [&](GameField& f, PlayerInfo&) { piece(f); }, 0, false, false},
         {"no piece left", [](GameField&, PlayerInfo&) {}, 1, false, true},
-        {"won with a piece in flight", [](GameField& f, PlayerInfo&) { f._artInFly = 1; }, 0, false, true},
-        {"won with a message open", [](GameField& f, PlayerInfo&) { f._isShowMessage = true; }, 0, false, true},
+        {"won with a piece in flight", [](GameField& f, PlayerInfo&) { f.FlightStarted(); }, 0, false, true},
+        {"won with a message open", [](GameField& f, PlayerInfo&) { f.MessageShown(nullptr); }, 0, false, true},
         {"time passed", [&](GameField& f, PlayerInfo& p) { piece(f); p.levelTime = 101.0f; }, 1, true, true},
         {"time passed on a busy board",
-         [&](GameField& f, PlayerInfo& p) { piece(f); p.levelTime = 101.0f; f._isBlocked = true; }, 0, false, false},
+         [&](GameField& f, PlayerInfo& p) { piece(f); p.levelTime = 101.0f; f.SetBlocked(true, "GameFieldObserverTest"); }, 0, false, false},
         {"time bomb expired on a busy board",
          [&](GameField& f, PlayerInfo&) {
              piece(f);
-             f._isBlocked = true;
+             f.SetBlocked(true, "GameFieldObserverTest");
              f.Board().GetSquare(1, 1)->_timeBombExpired = true;
          },
          1, true, true},
         {"stuck board", [&](GameField& f, PlayerInfo&) { piece(f); f._forcedLoss = true; }, 1, true, true},
         {"moves challenge used up", movesChallenge(10), 1, true, true},
         {"moves challenge with moves left", movesChallenge(9), 0, false, false},
-        {"help demonstration", [](GameField& f, PlayerInfo&) { f._helpView = true; }, 0, false, false},
+        {"help demonstration", [](GameField& f, PlayerInfo&) { f.SetHelpView(true); }, 0, false, false},
         {"level not loaded", [](GameField& f, PlayerInfo&) { f._levelLoaded = false; }, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -142,10 +140,10 @@ TEST_F(GameFieldObserverTest, TheTimeRunsOutWithOneWarningAndEndsTheLevelLost)
     Run(1, 0.0f);    // a frame of no time changes nothing
     EXPECT_EQ(_field->Clock().TimeUsed(), 0.0f);
 
-    _field->_isShowMessage = true;    // an open message holds the time
+    _field->MessageShown(nullptr);    // an open message holds the time
     Run(10);
     EXPECT_EQ(_field->Clock().TimeUsed(), 0.0f);
-    _field->_isShowMessage = false;
+    _field->MessageGone();
 
     Run(44);    // 0.6 s left before the next frame
     EXPECT_FALSE(_field->Clock().TimeWarningGiven());
@@ -179,7 +177,7 @@ TEST_F(GameFieldObserverTest, InRelaxModeTheTimeStandsStillAndNoWarningIsGiven)
 TEST_F(GameFieldObserverTest, TheObserverDiesWithTheField)
 {
     EXPECT_FALSE(g_ControllerManager.AllFinished(_field->ControllerName("GameFieldObserver")));
-    _field->_recheckMoves = true;
+    _field->RecheckMoves();
     _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
     Run(2);    // a reshuffle is running too
     _field.reset();
@@ -198,11 +196,8 @@ protected:
     void Challenge(int mode, float limit)
     {
         _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
-        _field->_challengePlay = true;
-        _field->_challengeMet = true;
-        _field->_challengeStarShown = true;
-        _field->_challengeMode = mode;
-        _field->_movesLimit = limit;
+        _field->AcceptMessage(Message("ChallengeMode", 1));
+        _field->TakeChallenge(ChallengeLevel(mode, limit, true));
         if (mode == 1) {
             _field->Clock().SetLevelTime(limit);
             g_GameInfo.getActivePlayer().timeToLevel = limit;
@@ -214,12 +209,12 @@ protected:
 TEST_F(ChallengeTest, AMovesChallengeUsedUpIsLostOnceAlthoughAMessageHoldsTheEndBack)
 {
     Challenge(2, 20.0f);
-    _field->_movesMade = 19;
+    CountMoves(*_field, 19);
     _field->CheckCompleteLevel();
     EXPECT_TRUE(_field->_challengeMet) << "one move is left";
 
-    _field->_movesMade = 20;
-    _field->_isShowMessage = true;
+    _field->CountMove();
+    _field->MessageShown(nullptr);
     for (int check = 0; check < 5; ++check)
         _field->CheckCompleteLevel();
     EXPECT_TRUE(g_ends.empty()) << "the open message keeps the end back";
@@ -228,7 +223,7 @@ TEST_F(ChallengeTest, AMovesChallengeUsedUpIsLostOnceAlthoughAMessageHoldsTheEnd
     EXPECT_EQ(_field->_starTailTimer, 0.0f);
     EXPECT_EQ(Count("ChallengeLose"), 1) << "the loss is announced once, not at every check";
 
-    _field->_isShowMessage = false;
+    _field->MessageGone();
     _field->CheckCompleteLevel();
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_TRUE(g_ends.front());
@@ -254,7 +249,7 @@ TEST_F(ChallengeTest, DegenerateChallenges)
 {
     // Outside challenge play a failure changes nothing.
     Challenge(2, 20.0f);
-    _field->_challengePlay = false;
+    _field->AcceptMessage(Message("ChallengeMode", 0));
     _field->FailChallenge();
     EXPECT_FALSE(_field->_challengeLost);
     EXPECT_EQ(_field->_starTailTimer, -1.0f);
@@ -264,7 +259,6 @@ TEST_F(ChallengeTest, DegenerateChallenges)
     TearDown();
     SetUp();
     Challenge(0, 0.0f);
-    _field->_challengeMet = false;
     _field->CheckCompleteLevel();
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_TRUE(g_ends.front());

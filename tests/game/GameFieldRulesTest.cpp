@@ -95,7 +95,7 @@ TEST_F(GameFieldRulesTest, SandGrowsOntoOneNeighbourOfSand)
 TEST_F(GameFieldRulesTest, GrowingSandCoversItsCellAndTakesATimeBombAway)
 {
     Build({"S", "t"});
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     _field->GrowSand();
     Square* covered = _field->Board().GetSquare(0, 0);
     ASSERT_NE(covered, nullptr);
@@ -112,10 +112,10 @@ TEST_F(GameFieldRulesTest, GrowingSandCoversItsCellAndTakesATimeBombAway)
 TEST_F(GameFieldRulesTest, IceFreezesOnePlainNeighbourPerStepAndWaitsWhileTheBoardIsBusy)
 {
     Build({"22", "I3"});
-    _field->_isBlocked = true;
+    _field->SetBlocked(true, "GameFieldRulesTest");
     EXPECT_FALSE(_field->SpreadIce());
     EXPECT_EQ(KindAt(1, 0), 3);
-    _field->_isBlocked = false;
+    _field->SetBlocked(false, "GameFieldRulesTest");
     EXPECT_TRUE(_field->SpreadIce());
     const int frozen = (KindAt(1, 0) == KIND_ICE + 3 ? 1 : 0) + (KindAt(0, 1) == KIND_ICE + 2 ? 1 : 0);
     EXPECT_EQ(frozen, 1);
@@ -126,7 +126,7 @@ TEST_F(GameFieldRulesTest, IceSpreadsOncePerSecondAndCatchesUpAfterABusySpell)
 {
     // A piece keeps the level open; the stone keeps it from the ice.
     Build({"A1234", "I1234", "01234"});
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     const auto iced = [this]() {
         int n = 0;
         for (const auto& square : _field->Board().Squares())
@@ -137,10 +137,10 @@ TEST_F(GameFieldRulesTest, IceSpreadsOncePerSecondAndCatchesUpAfterABusySpell)
     EXPECT_EQ(iced(), 1) << "before the first second";
     Run(15);
     EXPECT_EQ(iced(), 2);
-    _field->_isBlocked = true;
+    _field->SetBlocked(true, "GameFieldRulesTest");
     Run(60 * 3);
     EXPECT_EQ(iced(), 2) << "the board is busy";
-    _field->_isBlocked = false;
+    _field->SetBlocked(false, "GameFieldRulesTest");
     Run(1);
     EXPECT_EQ(iced(), 3) << "the waiting spread runs at once";
     Run(50);
@@ -151,12 +151,12 @@ TEST_F(GameFieldRulesTest, TimeBombWaitsForTheFirstMoveThenExplodesAndLosesTheLe
 {
     // The piece keeps the level open.
     Build({"1A", "t3"});
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     Square* bomb = _field->Board().GetSquare(0, 0);
     Run(60 * 6);
     EXPECT_FLOAT_EQ(bomb->_timeBombTime, 5.0f) << "no countdown before the player's first move";
     EXPECT_TRUE(g_ends.empty());
-    _field->_movesMade = 1;
+    _field->CountMove();
     Run(60 * 7);
     EXPECT_TRUE(bomb->_timeBombExpired);
     EXPECT_TRUE(_field->_bombExploded);
@@ -196,9 +196,9 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
 
     // The settled board after the next fall: the last piece reaches the bottom and the level is won.
     _field->Board().GetSquare(2, 1)->_y = 0;
-    _field->_isBlocked = false;
+    _field->SetBlocked(false, "GameFieldRulesTest");
     _field->CheckBonusOrArtefactDown(false);
-    _field->_isBlocked = false;
+    _field->SetBlocked(false, "GameFieldRulesTest");
     _field->CheckCompleteLevel();
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_FALSE(g_ends.front()) << "won";
@@ -267,7 +267,7 @@ TEST_F(GameFieldRulesTest, AHoveredSquareLightsAndNeverOutlivesItsBoard)
     // Never a square the board has let go (a new one may take the old one's place in memory).
     const Square* after = _field->HoveredSquare();
     EXPECT_TRUE(after == nullptr || _field->Board().HoldsSquare(after));
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     _field->Bonuses().Arm(3);
     Run(200);  // the observer's hover steps run on no square
 }
@@ -295,9 +295,9 @@ TEST_F(GameFieldRulesTest, StartMarksTheLevelNotCompleteAndCheckStartLevelAsksBy
     EXPECT_TRUE(g_GameInfo.getActivePlayer().levelNotComp);
 
     g_MessageQueue.Clear();
-    _field->_movesMade = 0;
+    ASSERT_EQ(_field->_movesMade, 0);
     _field->AcceptMessage(Message("CheckStartLevel"));
-    _field->_movesMade = 2;
+    CountMoves(*_field, 2);
     _field->AcceptMessage(Message("CheckStartLevel"));
     std::vector<std::string> posted;
     Message message;
@@ -322,11 +322,11 @@ TEST_F(GameFieldRulesTest, PauseHoldsTheBoardAndContinueWaitsForAShownMessage)
     g_ControllerManager.AcceptNew();
     _field->AcceptMessage(Message("Pause"));
     EXPECT_TRUE(fall->IsPaused());
-    _field->_isShowMessage = true;
+    _field->MessageShown(nullptr);
     _field->AcceptMessage(Message("Continue"));
     EXPECT_FALSE(_field->_paused);
     EXPECT_TRUE(fall->IsPaused()) << "a shown message holds the falls";
-    _field->_isShowMessage = false;
+    _field->MessageGone();
     _field->AcceptMessage(Message("Continue"));
     EXPECT_FALSE(fall->IsPaused());
     _field->KillController("SquareFall");
@@ -335,10 +335,10 @@ TEST_F(GameFieldRulesTest, PauseHoldsTheBoardAndContinueWaitsForAShownMessage)
 TEST_F(GameFieldRulesTest, WinningAtOnceWaitsForFlyingPieces)
 {
     Build({"12", "A4"});
-    _field->_artInFly = 1;
+    _field->FlightStarted();
     _field->AcceptMessage(Message("FastCompleteLevel"));
     EXPECT_TRUE(g_ends.empty());
-    _field->_artInFly = 0;
+    _field->FlightLanded();
     _field->AcceptMessage(Message("FastCompleteLevel"));
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_FALSE(g_ends.front());
@@ -347,8 +347,7 @@ TEST_F(GameFieldRulesTest, WinningAtOnceWaitsForFlyingPieces)
 TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
 {
     Build({"123", "312", "231"});
-    _field->_stage = 1;
-    _field->_level = 1;
+    _field->PlaceLevel(1, 1);
     const int counts[4] = {0, 0, 0, 1};
     _field->Bonuses().BeginLevel(counts);
     const auto press = [this](int i) {
@@ -377,8 +376,7 @@ TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
 TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
 {
     Build({"123", "312", "231"});
-    _field->_stage = 1;
-    _field->_level = 1;
+    _field->PlaceLevel(1, 1);
     _field->Bonuses().SetBonusCount(2, 2);
     const BonusPanel::BonusButton swap = _field->Bonuses().Button(2);
     _field->MouseDown(GamePoint(int(swap.x) + 5, int(swap.y) + 5));
@@ -455,8 +453,8 @@ TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
     _field->_demoPlan.clear();
     _field->_screensaverMode = true;
     _field->_screensaverCover = true;
-    _field->_isActive = true;
-    _field->_canAcceptMouse = false;
+    _field->AcceptMessage(Message("SetActive", 1));
+    _field->SetAcceptMouse(false, "GameFieldRulesTest");
     for (int i = 0; i < 60 * 20 && _field->_movesMade == 0; ++i)
         Run(1);
     EXPECT_GT(_field->_movesMade, 0) << "the pointer made a move";
@@ -480,7 +478,7 @@ TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
         SCOPED_TRACE(c.level);
         player.stage = 1;
         player.level = c.level;
-        _field->_stage = 1;
+        _field->PlaceLevel(1, c.level);
         _field->Clock().SetTimeWarningGiven(true);
         _field->_artefactIds = {7, 8};
         _field->AcceptMessage(Message("LoadLevel"));

@@ -267,11 +267,11 @@ TEST_F(GameFieldTest, BadClicksChangeNothing)
     EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
 
     // While the board moves no press selects anything.
-    _field->_isBlocked = true;
+    _field->SetBlocked(true, "GameFieldTest");
     Click(2, 2);
     EXPECT_FALSE(_field->_hasSelection);
-    _field->_isBlocked = false;
-    _field->_canAcceptMouse = false;
+    _field->SetBlocked(false, "GameFieldTest");
+    _field->SetAcceptMouse(false, "GameFieldTest");
     EXPECT_FALSE(_field->MouseDown(CellPoint(2, 2)));
 }
 

@@ -24,7 +24,7 @@ protected:
         _folder = std::filesystem::current_path();
         std::filesystem::current_path(ORVANTHE_DEMO_DIR);
         FieldFixture::SetUp();
-        _field->_helpView = true;
+        _field->SetHelpView(true);
     }
 
     void TearDown() override
@@ -76,7 +76,7 @@ TEST_F(HelpDemoTest, TheArtefactDemonstrationBringsThePieceDown)
 
 TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
 {
-    _field->_isBlocked = true;
+    _field->SetBlocked(true, "HelpDemoTest");
     _field->RunHelp("window9");
     EXPECT_TRUE(_field->_isActive);
     EXPECT_FALSE(_field->_isBlocked);
@@ -103,7 +103,7 @@ TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)
     ASSERT_TRUE(_field->SaveState(saved));
     GameField other("pole2");
     other.SetEffects(std::make_unique<RecordingFieldEffects>(_record));
-    other._helpView = true;
+    other.SetHelpView(true);
     ASSERT_TRUE(other.LoadState(saved));
     std::filesystem::remove(saved);
     const GameBoard& a = _field->Board();

@@ -9,42 +9,35 @@
 #include "../render/RenderFixture.h"
 #include "foundation/Random.h"
 #include "game/field/GameField.h"
+#include "tests/game/FieldFixture.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/Font.h"
 #include "render/RectangleTexture.h"
 
 namespace {
 
-class SampleLog : public FieldEffects {
-public:
-    explicit SampleLog(std::vector<std::string>& samples) : _samples(samples) {}
-    void PlaySample(const std::string& id) override { _samples.push_back(id); }
-
-private:
-    std::vector<std::string>& _samples;
-};
-
-class LetterTextTest : public ::testing::Test {
+class LetterTextTest : public FieldFixture {
 protected:
     void SetUp() override
     {
+        FieldFixture::SetUp();
         GameSrand(11);
-        _field.SetEffects(std::make_unique<SampleLog>(_samples));
     }
-    void TearDown() override { ResetRenderDevice(); }
+    void TearDown() override
+    {
+        FieldFixture::TearDown();
+        ResetRenderDevice();
+    }
 
     LetterText Make(float startTime, float speed)
     {
-        return LetterText("Level 3", 400, 300, 0, 0, &_field, startTime, speed, 2, false, false);
+        return LetterText("Level 3", 400, 300, 0, 0, _field.get(), startTime, speed, 2, false, false);
     }
-
-    std::vector<std::string> _samples;
-    GameField _field{"Field"};
 };
 
 TEST_F(LetterTextTest, DelayedTextPlaysItsSoundWhenItAppearsAndEndsAfterItsLife)
 {
-    LetterText text("Level 3", 400, 300, 0, 0, &_field, -1.0f, 0.5f, 2, false, false);
+    LetterText text("Level 3", 400, 300, 0, 0, _field.get(), -1.0f, 0.5f, 2, false, false);
     text.SetStartSound("LevelStart");
     struct Step {
         float seconds;
@@ -54,10 +47,10 @@ TEST_F(LetterTextTest, DelayedTextPlaysItsSoundWhenItAppearsAndEndsAfterItsLife)
     const Step steps[] = {{0.9f, 0, false}, {0.2f, 1, false}, {1.8f, 1, false}, {0.2f, 1, true}};
     for (const Step& step : steps) {
         text.Update(step.seconds);
-        EXPECT_EQ(_samples.size(), step.sounds) << text.GetProgress();
+        EXPECT_EQ(_record.samples.size(), step.sounds) << text.GetProgress();
         EXPECT_EQ(text.IsFinished(), step.finished) << text.GetProgress();
     }
-    EXPECT_EQ(_samples, std::vector<std::string>{"LevelStart"});
+    EXPECT_EQ(_record.samples, std::vector<std::string>{"LevelStart"});
 }
 
 TEST_F(LetterTextTest, PresetsShapeScaleAlphaStretchAndOffset)
@@ -156,7 +149,7 @@ TEST_F(LetterTextTest, ShadowAndLettersEachDrawUnlessHidden)
         {false, false, true, true}, {true, false, true, false}, {false, true, false, true}, {true, true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.noText ? "noText " : "") + (c.noShadow ? "noShadow" : ""));
-        LetterText text("a", 537, 300, 0, 0, &_field, 0.0f, 1.0f, 2, c.noText, c.noShadow);
+        LetterText text("a", 537, 300, 0, 0, _field.get(), 0.0f, 1.0f, 2, c.noText, c.noShadow);
         text.SetFont("Kabel36");
         text.Update(0.5f);
         recording->draws.clear();
@@ -184,7 +177,7 @@ TEST_F(LetterTextTest, PictureFormDrawsThePictureAndItsShadowWithoutTheText)
         std::size_t draws;
     };
     for (const Case& c : {Case{false, 2}, Case{true, 1}}) {
-        LetterText text("Go", 400, 300, 10, 20, &_field, 0.0f, 1.0f, &picture, 64, 32, 0.0f, 1.0f, 0.0f, 1.0f, 2, true,
+        LetterText text("Go", 400, 300, 10, 20, _field.get(), 0.0f, 1.0f, &picture, 64, 32, 0.0f, 1.0f, 0.0f, 1.0f, 2, true,
                         c.noShadow);
         text.Update(0.5f);  // preset 1 halfway: scale 1, no stretch, alpha 255
         EXPECT_EQ(picture._linearFilter, 1);

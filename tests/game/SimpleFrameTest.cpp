@@ -7,16 +7,23 @@
 #include "../render/RenderFixture.h"
 #include "foundation/Random.h"
 #include "game/field/GameField.h"
+#include "tests/game/FieldFixture.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {
 
-class SimpleFrameTest : public ::testing::Test {
+class SimpleFrameTest : public FieldFixture {
 protected:
-    void SetUp() override { GameSrand(5); }
-    void TearDown() override { ResetRenderDevice(); }
-
-    GameField _field{"Field"};
+    void SetUp() override
+    {
+        FieldFixture::SetUp();
+        GameSrand(5);
+    }
+    void TearDown() override
+    {
+        FieldFixture::TearDown();
+        ResetRenderDevice();
+    }
 };
 
 TEST_F(SimpleFrameTest, DotsAroundTheRectangleUpToTheBatch)
@@ -28,15 +35,15 @@ TEST_F(SimpleFrameTest, DotsAroundTheRectangleUpToTheBatch)
     // 2 * (w / 4 + h / 4) - 4 dots; more than the batch's 500 quads draws nothing, as does no rectangle.
     const Case cases[] = {{40, 40, 36}, {88, 48, 64}, {988, 20, 500}, {1000, 20, 0}, {0, 0, 0}, {-40, 40, 0}};
     for (const Case& c : cases) {
-        SimpleFrame frame(10, 10, c.w, c.h, &_field, 1.0f);
+        SimpleFrame frame(10, 10, c.w, c.h, _field.get(), 1.0f);
         EXPECT_EQ(frame.PieceCount(), c.pieces) << c.w << " x " << c.h;
     }
 }
 
 TEST_F(SimpleFrameTest, LastsItsDurationThenFadesInAThirdOfASecond)
 {
-    _field._fieldAlpha = 0.5f;
-    SimpleFrame frame(0, 0, 40, 40, &_field, 2.0f);
+    _field->_fieldAlpha = 0.5f;
+    SimpleFrame frame(0, 0, 40, 40, _field.get(), 2.0f);
     struct Step {
         float seconds;
         int alpha;
@@ -53,24 +60,24 @@ TEST_F(SimpleFrameTest, LastsItsDurationThenFadesInAThirdOfASecond)
 
 TEST_F(SimpleFrameTest, HoldsWhileTheFieldShowsAMessageAndEndsWhenStopped)
 {
-    SimpleFrame frame(0, 0, 40, 40, &_field, 0.5f);
-    _field._isShowMessage = true;
+    SimpleFrame frame(0, 0, 40, 40, _field.get(), 0.5f);
+    _field->MessageShown(nullptr);
     frame.Update(5.0f);
     EXPECT_EQ(frame.Fade(), 1.0f);
     EXPECT_FALSE(frame.IsFinished());
-    _field._isShowMessage = false;
+    _field->MessageGone();
     frame.Update(0.4f);
     EXPECT_TRUE(frame.IsFinished());
 
     // Stopped, it still fades out first.
-    SimpleFrame stopped(0, 0, 40, 40, &_field, 10.0f);
+    SimpleFrame stopped(0, 0, 40, 40, _field.get(), 10.0f);
     stopped.Stop();
     EXPECT_FALSE(stopped.IsFinished());
 }
 
 TEST_F(SimpleFrameTest, ZeroDurationOnlyFadesOut)
 {
-    SimpleFrame frame(0, 0, 40, 40, &_field, 0.0f);
+    SimpleFrame frame(0, 0, 40, 40, _field.get(), 0.0f);
     EXPECT_FALSE(frame.IsFinished());
     frame.Update(0.34f);
     EXPECT_TRUE(frame.IsFinished());
@@ -83,7 +90,7 @@ TEST_F(SimpleFrameTest, DrawsOneBatchOfYellowDotsOnTheRectangle)
     ASSERT_TRUE(Render::g_RenderDevice.IsReady());
     D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
     // No "#FramePiece" here: the dots are drawn untextured.
-    SimpleFrame frame(100, 200, 40, 40, &_field, 1.0f);
+    SimpleFrame frame(100, 200, 40, 40, _field.get(), 1.0f);
     recording->draws.clear();
     frame.Draw();
     ASSERT_EQ(recording->draws.size(), 1u);
@@ -99,7 +106,7 @@ TEST_F(SimpleFrameTest, DrawsOneBatchOfYellowDotsOnTheRectangle)
     }
     EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 
-    SimpleFrame huge(0, 0, 1000, 20, &_field, 1.0f);
+    SimpleFrame huge(0, 0, 1000, 20, _field.get(), 1.0f);
     recording->draws.clear();
     huge.Draw();
     EXPECT_TRUE(recording->draws.empty());

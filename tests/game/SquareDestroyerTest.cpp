@@ -8,32 +8,32 @@
 #include "../render/RenderFixture.h"
 #include "foundation/Random.h"
 #include "game/field/GameField.h"
+#include "tests/game/FieldFixture.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {
 
-class SquareDestroyerTest : public ::testing::Test {
+class SquareDestroyerTest : public FieldFixture {
 protected:
     void SetUp() override
     {
+        FieldFixture::SetUp();
         GameSrand(3);
-        _field._isActive = true;
-        _field.Board()._originX = 100;
-        _field.Board()._originY = 100;
-        _field.Board()._cellSize = 40;
+        _field->AcceptMessage(Message("SetActive", 1));
+        _field->Board()._originX = 100;
+        _field->Board()._originY = 100;
+        _field->Board()._cellSize = 40;
     }
 
     std::unique_ptr<Square> MakeSquare(float x, float y, int kind = 2) const
     {
         return std::make_unique<Square>(0, 0, x, y, kind);
     }
-
-    GameField _field{"Field"};
 };
 
 TEST_F(SquareDestroyerTest, ThrownSquareFliesFallsTurnsAndFadesOnceFallingFast)
 {
-    SquareDestroyerB effect(MakeSquare(0.0f, 0.0f), 60.0f, 0.0f, -900.0f, 90.0f, &_field);
+    SquareDestroyerB effect(MakeSquare(0.0f, 0.0f), 60.0f, 0.0f, -900.0f, 90.0f, _field.get());
     struct Step {
         float x, y, angle, alpha;
     };
@@ -67,16 +67,16 @@ TEST_F(SquareDestroyerTest, ThrownSquareFinishesOffScreenOrWithAnInactiveField)
         {0, 0, false, true},
     };
     for (const Case& c : cases) {
-        _field._isActive = c.active;
-        SquareDestroyerB effect(MakeSquare(c.x, c.y), 0.0f, 0.0f, 0.0f, 0.0f, &_field);
+        _field->AcceptMessage(Message("SetActive", c.active ? 1 : 0));
+        SquareDestroyerB effect(MakeSquare(c.x, c.y), 0.0f, 0.0f, 0.0f, 0.0f, _field.get());
         EXPECT_EQ(effect.IsFinished(), c.finished) << c.x << ", " << c.y << (c.active ? "" : " inactive");
     }
 }
 
 TEST_F(SquareDestroyerTest, ThrownSquareStandsStillWhileTheFieldIsInactive)
 {
-    SquareDestroyerB effect(MakeSquare(5.0f, 5.0f), 60.0f, 60.0f, -900.0f, 90.0f, &_field);
-    _field._isActive = false;
+    SquareDestroyerB effect(MakeSquare(5.0f, 5.0f), 60.0f, 60.0f, -900.0f, 90.0f, _field.get());
+    _field->AcceptMessage(Message("SetActive", 0));
     effect.Update(0.5f);
     EXPECT_EQ(effect.GetSquare()->_posX, 5.0f);
     EXPECT_EQ(effect.GetSquare()->_posY, 5.0f);
@@ -89,7 +89,7 @@ TEST_F(SquareDestroyerTest, ThrownSquareDrawsItsSquareTurnedAboutItsCentre)
     Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
     ASSERT_TRUE(Render::g_RenderDevice.IsReady());
     D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
-    SquareDestroyerB effect(MakeSquare(0.0f, 0.0f), 0.0f, 0.0f, 0.0f, 900.0f, &_field);
+    SquareDestroyerB effect(MakeSquare(0.0f, 0.0f), 0.0f, 0.0f, 0.0f, 900.0f, _field.get());
     effect.Update(0.1f);  // 90 degrees
     recording->draws.clear();
     effect.Draw();
@@ -119,7 +119,7 @@ TEST_F(SquareDestroyerTest, BurstMakesPiecesAroundTheSquareByKind)
     };
     const Case cases[] = {{19, 0, 8, 10.0f}, {20, 0, 8, 17.0f}, {3, 1, 4, 10.0f}, {3, -1, 4, 10.0f}};
     for (const Case& c : cases) {
-        SquareDestroyerD effect(MakeSquare(40.0f, 80.0f, c.kind), &_field, c.fewPieces, 0);
+        SquareDestroyerD effect(MakeSquare(40.0f, 80.0f, c.kind), _field.get(), c.fewPieces, 0);
         ASSERT_EQ(effect.Pieces().size(), c.pieces) << "kind " << c.kind;
         for (const auto& piece : effect.Pieces()) {
             const float dx = piece.x - 100.0f - 40.0f - 10.0f;
@@ -135,7 +135,7 @@ TEST_F(SquareDestroyerTest, BurstMakesPiecesAroundTheSquareByKind)
 
 TEST_F(SquareDestroyerTest, BurstPiecesMoveAndFadeOverFiveSeconds)
 {
-    SquareDestroyerD effect(MakeSquare(0.0f, 0.0f), &_field, 0, 0);
+    SquareDestroyerD effect(MakeSquare(0.0f, 0.0f), _field.get(), 0, 0);
     const SquareDestroyerD::Piece before = effect.Pieces().front();
     effect.Update(0.1f);
     const SquareDestroyerD::Piece& after = effect.Pieces().front();
@@ -169,7 +169,7 @@ TEST_F(SquareDestroyerTest, ObjectBurstsByType)
     };
     const Case cases[] = {{0, 8, 5}, {1, 5, 5}, {2, 4, 4}, {3, 8, 8}, {4, 0, 0}, {-1, 0, 0}};
     for (const Case& c : cases) {
-        NewObjectDestroyer effect(&_field, 300, 200, c.type);
+        NewObjectDestroyer effect(_field.get(), 300, 200, c.type);
         ASSERT_EQ(effect.Pieces().size(), c.pieces) << "type " << c.type;
         for (std::size_t i = 0; i < effect.Pieces().size(); ++i) {
             const auto& piece = effect.Pieces()[i];
@@ -189,8 +189,8 @@ TEST_F(SquareDestroyerTest, ObjectPiecesFallAndFadeOverFiveSeconds)
     Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
     ASSERT_TRUE(Render::g_RenderDevice.IsReady());
     D3D8::Recording* recording = D3D8::GetRecording(Render::g_RenderDevice._device);
-    NewObjectDestroyer box(&_field, 300, 200, 0);
-    NewObjectDestroyer nothing(&_field, 300, 200, 4);
+    NewObjectDestroyer box(_field.get(), 300, 200, 0);
+    NewObjectDestroyer nothing(_field.get(), 300, 200, 4);
     const NewObjectDestroyer::Piece before = box.Pieces().front();
     box.Update(0.1f);
     nothing.Update(0.1f);
@@ -216,9 +216,9 @@ TEST_F(SquareDestroyerTest, ObjectPiecesFallAndFadeOverFiveSeconds)
 
 TEST_F(SquareDestroyerTest, EffectsWithoutAFieldOrSquareAreHarmless)
 {
-    SquareDestroyerB thrown(nullptr, 1.0f, 1.0f, 1.0f, 1.0f, &_field);
+    SquareDestroyerB thrown(nullptr, 1.0f, 1.0f, 1.0f, 1.0f, _field.get());
     SquareDestroyerB loose(MakeSquare(0.0f, 0.0f), 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
-    SquareDestroyerD burst(nullptr, &_field, 0, 0);
+    SquareDestroyerD burst(nullptr, _field.get(), 0, 0);
     SquareDestroyerD lost(MakeSquare(0.0f, 0.0f), nullptr, 0, 0);
     for (GameEffect* effect : std::initializer_list<GameEffect*>{&thrown, &loose, &burst, &lost}) {
         effect->Update(0.5f);
@@ -231,8 +231,8 @@ TEST_F(SquareDestroyerTest, EffectsWithoutAFieldOrSquareAreHarmless)
 // The shrinking glow: gone after half a second with 40-pixel cells, whether or not the field is active.
 TEST_F(SquareDestroyerTest, ShrinkingChipIsGoneAfterHalfASecond)
 {
-    _field._isActive = false;
-    SquareDestroyerC effect(MakeSquare(100.0f, 100.0f), 10.0f, 0.0f, 0.0f, 0.0f, &_field);
+    _field->AcceptMessage(Message("SetActive", 0));
+    SquareDestroyerC effect(MakeSquare(100.0f, 100.0f), 10.0f, 0.0f, 0.0f, 0.0f, _field.get());
     effect.Update(0.25f);
     EXPECT_NEAR(effect.Size(), 20.0f, 1e-3f);
     EXPECT_NEAR(effect.GetSquare()->_posX, 102.5f, 1e-3f) << "moves while the field is inactive";
@@ -246,7 +246,7 @@ TEST_F(SquareDestroyerTest, ShrinkingChipIsGoneAfterHalfASecond)
 TEST_F(SquareDestroyerTest, ThrownChipTurnsTheWayItFlies)
 {
     for (float vx : {60.0f, -10.0f}) {
-        SquareDestroyerB effect(MakeSquare(0.0f, 0.0f), vx, 0.0f, 0.0f, 0.0f, &_field);
+        SquareDestroyerB effect(MakeSquare(0.0f, 0.0f), vx, 0.0f, 0.0f, 0.0f, _field.get());
         const SquareAnim& anim = effect.GetSquare()->_anim;
         EXPECT_EQ(anim.first, 0);
         EXPECT_EQ(anim.last, 35);
@@ -260,7 +260,7 @@ TEST_F(SquareDestroyerTest, ThrownChipTurnsTheWayItFlies)
 // Garbage falls ever faster out of the screen and fades once it is fast; it ends below the screen.
 TEST_F(SquareDestroyerTest, GarbageFallsOutOfTheScreen)
 {
-    MusorDestroyer effect(200.0f, 100.0f, 0.0f, &_field);
+    MusorDestroyer effect(200.0f, 100.0f, 0.0f, _field.get());
     effect.Update(0.1f);
     EXPECT_EQ(effect.Y(), 100.0f) << "no speed yet in the first step";
     EXPECT_EQ(effect.Alpha(), 255.0f);
@@ -284,7 +284,7 @@ TEST_F(SquareDestroyerTest, BurstFragmentsTakeTheirKindsRow)
     };
     const Case cases[] = {{0, 1.0f - 0.0390625f}, {19, 0.21875f}, {20, 0.6875f}, {22, 0.0625f}, {24, 0.4375f}};
     for (const Case& c : cases) {
-        SquareDestroyerD effect(MakeSquare(0.0f, 0.0f, c.kind), &_field, 0, 0);
+        SquareDestroyerD effect(MakeSquare(0.0f, 0.0f, c.kind), _field.get(), 0, 0);
         EXPECT_NEAR(effect.RowV(), c.v, 1e-5f) << "kind " << c.kind;
         EXPECT_GE(effect.RowV(), 0.0f);
     }
@@ -301,7 +301,7 @@ TEST_F(SquareDestroyerTest, ObjectPiecesAreFramesOfTheirObjectsRows)
     const Case cases[] = {{0, 0, 0.0f, 1.0f - 50.0f / 256.0f}, {0, 4, 200.0f / 256.0f, 1.0f - 50.0f / 256.0f},
                           {2, 1, 50.0f / 256.0f, 1.0f - 100.0f / 256.0f}, {3, 6, 50.0f / 256.0f, 1.0f - 200.0f / 256.0f}};
     for (const Case& c : cases) {
-        NewObjectDestroyer effect(&_field, 300, 200, c.type);
+        NewObjectDestroyer effect(_field.get(), 300, 200, c.type);
         float rect[4];
         effect.FrameRect(c.frame, 256, 256, rect);
         EXPECT_NEAR(rect[0], c.u0, 1e-5f) << c.type << "/" << c.frame;

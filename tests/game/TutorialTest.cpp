@@ -33,8 +33,7 @@ protected:
         _field->_levelLoaded = true;
         _field->Clock().SetLevelTime(100.0f);
         _field->Tutor().AllowTips(true);
-        _field->_stage = 1;
-        _field->_level = 1;
+        _field->PlaceLevel(1, 1);
     }
 
     // Rows from the top. Digits: chips; "L" locked chip, "b" flash bonus square, "A" artefact piece.
@@ -59,10 +58,10 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
         std::function<void(GameField&, PlayerInfo&)> setup;
     };
     const std::vector<Case> cases = {
-        {10, 0, "FirstChallenge", kPlain, [](GameField& f, PlayerInfo&) { f._challengeMode = 1; }},
-        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f.Sun().SetSunEnergy(0.4f); }},
-        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f._stage = 2, f.Sun().BeginLevel(1.0f); }},
-        {1, 0, "msg_2", kWithPiece, [](GameField& f, PlayerInfo&) { f._movesMade = 1; }},
+        {10, 0, "FirstChallenge", kPlain, [](GameField& f, PlayerInfo&) { f.TakeChallenge(ChallengeLevel(1)); }},
+        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f._level), f.Sun().SetSunEnergy(0.4f); }},
+        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f._level), f.Sun().BeginLevel(1.0f); }},
+        {1, 0, "msg_2", kWithPiece, [](GameField& f, PlayerInfo&) { f.CountMove(); }},
         {2, 0, "msg_4", kWithPiece, [](GameField& f, PlayerInfo& p) { p.level = 2, f._artefactIds = {0, 1}; }},
         {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { f._lastSwap = {0, 0, 1, 0}; }},
         {4, 0, "locked_chip", kWithLock, [](GameField&, PlayerInfo&) {}},
@@ -84,7 +83,7 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
         EXPECT_TRUE(_field->Tutor().TipWindowUsed());
 
         // Closed, the window fades out and the same trigger stays quiet (only "msg_3" comes back).
-        _field->_messageClosed = true;
+        _field->CloseMessage();
         Run(30);
         EXPECT_FALSE(_field->_isShowMessage);
         _field->Tutor().CheckTutorial(c.trigger, c.value);
@@ -95,7 +94,7 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
 TEST_F(TutorialTest, ArtefactTutorialPointsDownThePiecesFallPath)
 {
     Build({"0A23", "1230", "2301", "3012"});
-    _field->_movesMade = 1;
+    _field->CountMove();
     _field->Tutor().CheckTutorial(1, 0);
     ASSERT_TRUE(_field->_isShowMessage);
     EXPECT_TRUE(_field->Tutor().TipArtefactHighlight());
@@ -112,10 +111,10 @@ TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
 {
     Build(kPlain);
     g_GameInfo.getActivePlayer().hintsEnabled = false;
-    _field->_challengeMode = 1;
+    _field->TakeChallenge(ChallengeLevel(1));
     _field->Tutor().CheckTutorial(10, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("FirstChallenge"));
-    _field->_stage = 2;
+    _field->PlaceLevel(2, _field->_level);
     _field->Sun().SetSunEnergy(0.5f);
     _field->Tutor().CheckTutorial(8, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("soYouCollectSun"));
@@ -162,7 +161,7 @@ TEST_F(TutorialTest, TheTimerTutorialWaitsLongerOnceATipWindowWasShown)
     Build(kPlain);
     // A window shown and closed before.
     ASSERT_TRUE(_field->Tutor().ShowTipWindow("msg_3", GamePoint{300, 300}, true, false));
-    _field->_messageClosed = true;
+    _field->CloseMessage();
     Run(30);
     ASSERT_FALSE(_field->_isShowMessage);
     _field->Clock().SetTimeUsed(60.0f);
@@ -181,7 +180,7 @@ TEST_F(TutorialTest, AClosedWindowGivesTheMovesBackAtOnceAndTheRestAfterItsFade)
     ASSERT_TRUE(_field->_isShowMessage);
     Run(2);
     EXPECT_GT(_field->_messageTime, 0.0f);
-    _field->_messageClosed = true;
+    _field->CloseMessage();
     Run(1);
     EXPECT_TRUE(_field->_isShowMessage) << "a quarter second of fading first";
     Run(20);
@@ -215,7 +214,7 @@ TEST_F(TutorialTest, TheIdleHintComesAfterTheTipTime)
 {
     Build({"0A12", "1230", "2311", "3100"});
     g_GameInfo.ShowHint("msg_1");
-    _field->_isActive = true;
+    _field->AcceptMessage(Message("SetActive", 1));
     _field->Clock().SetTipTime(2.0f);
     Run(int(1.8f / kFrame));
     EXPECT_EQ(Count("Hint"), 0);

@@ -186,7 +186,11 @@ TEST(ChallengeDemo, AMovesChallengeUsedUpIsLostAndSaysSo)
         .Do("two moves only, for the test", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
             EXPECT_EQ(field->_challengeMode, 2);
-            field->_movesLimit = 2.0f;
+            LevelData twoMoves;
+            twoMoves.challengeMode = 2;
+            twoMoves.movesLimit = 2.0f;
+            twoMoves.hasChallenge = true;
+            field->TakeChallenge(twoMoves);
         })
         .WaitFor("no tutorials", DemoTest::TutorialsOff, 10)
         // Moves that leave the artefact piece up: bringing it down with the last move would win the level.

@@ -8,6 +8,7 @@
 #include "menu/MenuEffect.h"
 #include "menu/MenuScene.h"
 #include "menu/MusicFader.h"
+#include "widgets/GameButton.h"
 #include "profile/GameInfo.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@ MainMenuController& Underwater()
 MainMenu::MainMenu* Scene(Driver& d)
 {
     return dynamic_cast<MainMenu::MainMenu*>(d.FindWidget("Menu", "1_MainMenu"));
+}
+
+GUI::GameButton* BraxButton(Driver& d)
+{
+    return dynamic_cast<GUI::GameButton*>(d.FindWidget("Menu", "BRAXButton"));
 }
 
 void ChooseANewPlayer(DemoTest::DemoSession& session, const std::string& name)
@@ -86,6 +92,7 @@ TEST(MenuJourneyDemo, AWonLevelShowsAmongTheBestTravellers)
         })
         .Do("the panel's timer runs again from the start", [](Driver& d) {
             EXPECT_EQ(Scene(d)->TipState(), 1) << "the cross-promotion's tip comes with the first return";
+            EXPECT_TRUE(BraxButton(d)->IsToolTipShown());
             EXPECT_TRUE(Underwater()._hiscoreEnabled);
             EXPECT_LT(Underwater()._panelTime, 1.0f);
             // Its 30 seconds are the controller's business; here they are skipped.
@@ -105,12 +112,26 @@ TEST(MenuJourneyDemo, AWonLevelShowsAmongTheBestTravellers)
             EXPECT_FALSE(Underwater()._syncActive);
             EXPECT_EQ(g_GameInfo.getActivePlayer().menuParam1, 1);
         })
-        .Do("picture of the best travellers", [](Driver&) { DemoTest::SaveScreenshot("journey-hiscores.png"); })
-        .Do("press More games", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "MoreGamesButton")); })
+        .Do("picture of the best travellers and the cross-promotion's tip", [](Driver& d) {
+            DemoTest::SaveScreenshot("journey-hiscores.png");
+            // The cross-promotion's tooltip lies over the middle of the bottom row, where the scene puts it:
+            // its light letters in its dark frame, where the row's buttons are blue and the scene green.
+            int letters = 0;
+            for (int y = 555; y < 592; ++y)
+                for (int x = 330; x < 400; ++x) {
+                    const unsigned c = d.Pixel(x, y);
+                    letters += (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200 ? 1 : 0;
+                }
+            EXPECT_GT(letters, 20);
+        })
+        .Do("press More games", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "BRAXButton")); })
         .WaitFor("more games", TopIs("BraxLayer"), 5)
         .Do("back", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("BraxLayer", "Back")); })
         .WaitFor("the menu again", TopIs("Menu"), 5)
-        .Do("the tip is done with", [](Driver& d) { EXPECT_EQ(Scene(d)->TipState(), 2); });
+        .Do("the tip is done with", [](Driver& d) {
+            EXPECT_EQ(Scene(d)->TipState(), 2);
+            EXPECT_FALSE(BraxButton(d)->IsToolTipShown());
+        });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }

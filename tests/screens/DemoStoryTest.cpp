@@ -8,6 +8,8 @@
 #include "screens/History.h"
 #include "screens/LastMultScene.h"
 #include "screens/MyHistory.h"
+#include "menu/MusicFader.h"
+#include "profile/GameInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,15 @@
 #include <vector>
 
 namespace {
+
+// The flames burning on the strings of the completion page on show.
+int CompletionFlames()
+{
+    int flames = 0;
+    for (const auto& entry : g_CompleteScreen->CurrentPage()._items)
+        flames += (entry.second._rightFlameEffect ? 1 : 0) + (entry.second._leftFlameEffect ? 1 : 0);
+    return flames;
+}
 
 using DemoTest::Driver;
 using DemoTest::SaveScreenshot;
@@ -124,9 +135,14 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
             })
         .Do("leave the story", [](Driver& d) { d.Key(SDLK_ESCAPE); })
         .WaitFor("back on the menu", [](Driver& d) { return Top(d, "Menu"); })
+        .WaitFor("its music back", [](Driver&) { return MusicFader::Instance()._state == MusicFader::kIdle; }, 3)
 
         .Do("press Finale", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Finale")); })
         .WaitFor("the cut-scene runs", [](Driver& d) { return Top(d, "Finale"); })
+        .Do("the menu's music fell with it at once", [](Driver&) {
+            EXPECT_EQ(MusicFader::Instance()._targetVolume, g_GameInfo.getMusicVolume() / 5);
+            EXPECT_EQ(MusicFader::Instance()._state, MusicFader::kHolding);
+        })
         .WaitFor("the last eight pieces burst",
                  [](Driver& d) {
                      auto* scene = dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"));
@@ -142,8 +158,11 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
         .Do("picture of the completion page", [](Driver&) { SaveScreenshot("story-complete.png"); })
         .Do("continue", [](Driver& d) { d.Click(400, 300); })
         .WaitFor("second completion page", [](Driver&) { return g_CompleteScreen && g_CompleteScreen->GetCurrent() == 1; })
-        .Do("leave", [](Driver& d) { d.Key(SDLK_ESCAPE); })
+        .WaitFor("its lines burn in with their flames", [](Driver&) { return CompletionFlames() > 0; }, 5)
+        .Do("leave while they burn", [](Driver& d) { d.Key(SDLK_ESCAPE); })
         .WaitFor("menu again", [](Driver& d) { return Top(d, "Menu"); })
+        .Do("the page's flames went out with it", [](Driver&) { EXPECT_EQ(CompletionFlames(), 0); })
+        .WaitFor("with its music back", [](Driver&) { return MusicFader::Instance()._state == MusicFader::kIdle; }, 3)
 
         .Do("press Extras", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "ExtrasButton")); })
         .WaitFor("extras", [](Driver& d) { return Top(d, "Extras"); })
@@ -157,7 +176,7 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
         .Do("press Back", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Extras", "Back")); })
         .WaitFor("menu once more", [](Driver& d) { return Top(d, "Menu"); })
 
-        .Do("press More games", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "MoreGamesButton")); })
+        .Do("press More games", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "BRAXButton")); })
         .WaitFor("more games", [](Driver& d) { return Top(d, "BraxLayer"); })
         .Do("next page", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("BraxLayer", "NextPage")); })
         .WaitFor("the second page slid in",

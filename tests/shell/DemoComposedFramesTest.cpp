@@ -2,7 +2,8 @@
 // picture that hides what lies under it, look as frames with every draw drawn: on each main screen of the
 // demo, at one moment (no update between the draws), the layer stack's frame is composed over the game's
 // last frame and compared pixel for pixel with the frame drawn whole, and composed again over itself
-// (nothing changed, nothing drawn) and compared with the first, exactly.
+// (nothing changed, nothing drawn) and compared with the first, exactly; and the frame drawn whole is
+// compared with the frame drawn through the full pipeline, without the back end's shortcuts.
 //
 // Against the frame drawn whole a channel may be one unit off: the draws and their order are the same,
 // but the software rasteriser rounds a pixel by how the draws reach it (which draws share a batch, where
@@ -34,10 +35,14 @@ DemoTest::DemoSession::Action SameAsEveryDrawDrawn()
         const std::vector<D3DCOLOR> overItself = DemoTest::DrawAndReadFrame(draw);
         D3D8::SetFrameComposition(d3d, false);
         const std::vector<D3DCOLOR> whole = DemoTest::DrawAndReadFrame(draw);
+        D3D8::SetDrawShortcuts(d3d, false);
+        const std::vector<D3DCOLOR> full = DemoTest::DrawAndReadFrame(draw);
+        D3D8::SetDrawShortcuts(d3d, true);
         D3D8::SetFrameComposition(d3d, true);
         const std::string what = "on \"" + g_Screen.GetTopLayerName() + "\"";
         DemoTest::ExpectSameFrame(overLastFrame, whole, what + ", composed over the game's frame", kRounding);
         DemoTest::ExpectSameFrame(overItself, overLastFrame, what + ", composed over itself");
+        DemoTest::ExpectSameFrame(whole, full, what + ", through the full pipeline", kRounding);
         DemoTest::ExpectScreenDrawn(whole, what);
     };
 }

@@ -104,6 +104,11 @@ function QuietMenuMusic()
     Scene():AcceptMessage(Message("killMusic"))
 end
 
+-- The final cut-scene bursts in at once: the music falls with it.
+function SilenceMenuMusic()
+    Scene():AcceptMessage(Message("killMusicAtOnce"))
+end
+
 function RestoreMenuMusic()
     Scene():AcceptMessage(Message("restoreMusic"))
 end

@@ -73,10 +73,11 @@ function StoryMenuHandler(message)
         QuietMenuMusic()
         OpenStory()
     elseif message:is("Finale", "press") then
+        SilenceMenuMusic()
         OpenFinale()
     elseif message:is("ExtrasButton", "press") then
         OpenExtras()
-    elseif message:is("MoreGamesButton", "press") then
+    elseif message:is("BRAXButton", "press") then
         OpenMoreGames()
     else
         return false
@@ -140,7 +141,16 @@ function FinaleHandler(message)
     elseif message:is("Escape") then
         Widget("Finale", "A_Scene"):AcceptMessage(Message("Reset"))
         Screen:popLayer()
+        RestoreMenuMusic()
     end
+end
+
+-- The completion pages go: the flames of the page on show go out with it.
+local function LeaveCompletion()
+    local pages = Widget("Complete", "B_End")
+    pages:AcceptMessage(Message("Finish"))
+    pages:AcceptMessage(Message("Show", 0))
+    Screen:popLayer()
 end
 
 -- The completion pages, then the congratulations and the credits slideshow until a click.
@@ -150,13 +160,12 @@ function CompleteHandler(message)
         if endPage < 3 then
             Widget("Complete", "B_End"):AcceptMessage(Message("SetPage", endPage))
         else
-            Widget("Complete", "B_End"):AcceptMessage(Message("Show", 0))
-            Screen:popLayer()
+            LeaveCompletion()
             OpenStoryBook("SetCongratulation")
         end
     elseif message:is("Escape") then
-        Widget("Complete", "B_End"):AcceptMessage(Message("Show", 0))
-        Screen:popLayer()
+        LeaveCompletion()
+        RestoreMenuMusic()
     end
 end
 

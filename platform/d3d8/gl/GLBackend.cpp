@@ -164,13 +164,43 @@ bool StageAlphaOpaque(const PipelineKey& k, const EyeVertex* vertices, UINT coun
     bool diffuseOpaque = true;
     for (UINT i = 0; i < count && diffuseOpaque; ++i)
         diffuseOpaque = (vertices[i].color >> 24) == 0xFF;
-    if (k.colorOp == D3DTOP_DISABLE)
+    // Without a texture GL skips the stage: the diffuse colour goes through as it is.
+    if (k.colorOp == D3DTOP_DISABLE || !k.textureName)
         return diffuseOpaque;
     switch (k.alphaOp) {
     case D3DTOP_SELECTARG1: return ArgumentOpaque(k.alphaArg1, k, diffuseOpaque);
     case D3DTOP_SELECTARG2: return ArgumentOpaque(k.alphaArg2, k, diffuseOpaque);
     case D3DTOP_MODULATE:
         return ArgumentOpaque(k.alphaArg1, k, diffuseOpaque) && ArgumentOpaque(k.alphaArg2, k, diffuseOpaque);
+    default: return false;
+    }
+}
+
+bool IsDiffuse(DWORD argument)
+{
+    const DWORD select = argument & D3DTA_SELECTMASK;
+    return !(argument & D3DTA_COMPLEMENT) && (select == D3DTA_DIFFUSE || select == D3DTA_CURRENT);
+}
+
+// Whether the draw leaves every pixel as it was: the stage puts out alpha 0 everywhere (the diffuse
+// alpha of every vertex, alone or as a factor) and blending by source alpha keeps the destination,
+// with no depth written.
+bool LeavesPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count)
+{
+    if (!k.blendEnable || k.srcBlend != D3DBLEND_SRCALPHA ||
+        (k.destBlend != D3DBLEND_INVSRCALPHA && k.destBlend != D3DBLEND_ONE))
+        return false;
+    if (k.zEnable != D3DZB_FALSE && k.zWrite)
+        return false;
+    for (UINT i = 0; i < count; ++i)
+        if (vertices[i].color >> 24)
+            return false;
+    if (k.colorOp == D3DTOP_DISABLE || !k.textureName)
+        return true;
+    switch (k.alphaOp) {
+    case D3DTOP_SELECTARG1: return IsDiffuse(k.alphaArg1);
+    case D3DTOP_SELECTARG2: return IsDiffuse(k.alphaArg2);
+    case D3DTOP_MODULATE: return IsDiffuse(k.alphaArg1) || IsDiffuse(k.alphaArg2);
     default: return false;
     }
 }
@@ -289,6 +319,8 @@ enum class FrameTarget { Undecided, Canvas, Window };
 // whole.
 constexpr double kCopyCost = 0.8;
 constexpr double kCanvasAgain = 0.7;
+// Pixels a draw must lose to a later opaque draw before it is cut to what shows.
+constexpr long long kWorthCutting = 64 * 64;
 
 class GLBackend final : public Backend {
 public:
@@ -380,6 +412,8 @@ public:
             _appliedVersion = state.version;
         }
         const PipelineKey key = WithShortcuts(_stateKey, vertices, count);
+        if (_shortcuts && LeavesPixels(key, vertices, count))
+            return;
         if (key.zEnable != D3DZB_FALSE && key.zWrite)
             _depthUniform = false;
         if (_compose || _statistics) {
@@ -411,6 +445,8 @@ public:
     void Present(const DeviceState& state) override
     {
         if (_compose) {
+            if (_statistics)
+                CountChanges();
             Realize(true);
             if (_frameTarget == FrameTarget::Canvas) {
                 _canvas.CopyToWindow();
@@ -516,6 +552,8 @@ public:
 
     bool Composition() const override { return _compose; }
 
+    void SetShortcuts(bool on) override { _shortcuts = on; }
+
     void SetDrawLabel(const char* label) override
     {
         if (_statistics)
@@ -536,11 +574,14 @@ public:
         taken.asked = _counts.asked;
         taken.drawn = _counts.drawn;
         taken.copied = _counts.copied;
+        taken.changed = _counts.changed;
+        taken.steady = _counts.steady;
         for (const auto& [name, label] : _counts.labels) {
             DrawStatistics::Label entry;
             entry.name = name ? name : "";
             entry.asked = label.first;
             entry.drawn = label.second;
+            entry.changed = _counts.changedByLabel[name];
             taken.labels.push_back(entry);
         }
         std::sort(taken.labels.begin(), taken.labels.end(),
@@ -569,6 +610,8 @@ private:
     PipelineKey WithShortcuts(const PipelineKey& stateKey, const EyeVertex* vertices, UINT count) const
     {
         PipelineKey k = stateKey;
+        if (!_shortcuts)
+            return k;
         if (Filtered(k) && SameSizeDrawable() && TexelsOnPixels(k, vertices, count)) {
             k.magFilter = D3DTEXF_POINT;
             k.minFilter = D3DTEXF_POINT;
@@ -717,6 +760,27 @@ private:
         entry.second += drawn;
     }
 
+    // The pixels of the frame's draws that differ from the last frame's, and of those before the first.
+    void CountChanges()
+    {
+        const FrameComposer::Frame& frame = _composer.Current();
+        const std::vector<char> changed = _composer.ChangedItems();
+        bool steady = true;
+        for (std::size_t i = 0; i < frame.items.size(); ++i) {
+            const FrameComposer::Item& item = frame.items[i];
+            steady = steady && !changed[i];
+            if (item.clear)
+                continue;
+            const double area = CoveredAreaOf(&frame.points[item.first], item.count, item.flat, item.box);
+            if (steady)
+                _counts.steady += area;
+            if (changed[i]) {
+                _counts.changed += area;
+                _counts.changedByLabel[item.label] += area;
+            }
+        }
+    }
+
     // Draws what the composer holds and the canvas does not show yet. At the end of a frame the frame
     // becomes the shown one; in the middle of one the items so far do.
     void Realize(bool endOfFrame)
@@ -777,6 +841,7 @@ private:
     // Each pass's items from its start on, drawn inside its box. The boxes do not overlap, so the items
     // go once through the pipeline in order, each drawn in the passes it touches: the pipeline state
     // changes no more often than in one pass (each change costs the rasteriser a copy of its state).
+    // A draw that later opaque draws hide is left out, and one they mostly hide is cut to what shows.
     void Replay(const std::vector<FrameComposer::Pass>& passes)
     {
         const FrameComposer::Frame& frame = _composer.Current();
@@ -785,7 +850,16 @@ private:
             if (!pass.box.Empty())
                 first = std::min(first, pass.start);
         glEnable(GL_SCISSOR_TEST);
-        const FrameComposer::Pass* scissored = nullptr;
+        PixelBox scissor;
+        bool scissorSet = false;
+        const auto setScissor = [&](const PixelBox& box) {
+            if (scissorSet && scissor == box)
+                return;
+            Flush();
+            glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            scissor = box;
+            scissorSet = true;
+        };
         for (std::size_t i = first; i < frame.items.size(); ++i) {
             const FrameComposer::Item& item = frame.items[i];
             for (const FrameComposer::Pass& pass : passes) {
@@ -799,24 +873,26 @@ private:
                     const DWORD flags = frame.testsDepth ? item.clearFlags : item.clearFlags & ~D3DCLEAR_ZBUFFER;
                     if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)))
                         continue;
-                    Flush();
-                    glScissor(inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0);
-                    scissored = nullptr;
+                    setScissor(inside);
                     ClearBox(flags, item.clearColor, item.clearZ);
                     continue;
                 }
+                const PixelBox shows = _composer.Uncovered(i, inside);
+                if (shows.Empty())
+                    continue;
+                // Cutting costs a batch of its own: only worth it for a good part of the draw.
+                const bool cut = inside.Area() - shows.Area() >= kWorthCutting;
                 if (_statistics)
-                    Count(item.label, 0.0, CoveredAreaOf(&frame.points[item.first], item.count, item.flat, inside));
+                    Count(item.label, 0.0,
+                          CoveredAreaOf(&frame.points[item.first], item.count, item.flat, cut ? shows : inside));
                 const PipelineKey& key = frame.keys[item.key];
                 if (!_keyValid || !Same(key, _key)) {
                     Flush();
                     Apply(key);
                 }
-                if (scissored != &pass) {
-                    Flush();
-                    glScissor(pass.box.x0, pass.box.y0, pass.box.x1 - pass.box.x0, pass.box.y1 - pass.box.y0);
-                    scissored = &pass;
-                }
+                setScissor(cut ? shows : scissorSet && pass.box.Contains(scissor) && scissor.Contains(inside)
+                                             ? scissor
+                                             : pass.box);
                 _batch.insert(_batch.end(), frame.vertices.begin() + item.first,
                               frame.vertices.begin() + item.first + item.count);
                 if (_batch.size() >= 6 * 16384)
@@ -1007,6 +1083,7 @@ private:
     bool _stateKeyValid = false;
     std::uint64_t _appliedVersion = ~std::uint64_t(0);
     std::vector<EyeVertex> _batch;
+    bool _shortcuts = true;
     // A depth buffer holding its far-end clear everywhere.
     bool _depthUniform = false;
     std::uint64_t _contents = 0;
@@ -1030,6 +1107,8 @@ private:
         long frames = 0;
         double asked = 0.0, drawn = 0.0, copied = 0.0;
         std::map<const char*, std::pair<double, double>> labels;  // asked, drawn by interned label
+        double changed = 0.0, steady = 0.0;
+        std::map<const char*, double> changedByLabel;
     };
     bool _statistics = false;
     Counts _counts;

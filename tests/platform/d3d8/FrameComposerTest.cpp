@@ -65,6 +65,8 @@ Boxes AsSet(const std::vector<PixelBox>& boxes)
 }
 
 const PixelBox kA{0, 0, 10, 10}, kB{100, 100, 120, 130}, kC{300, 200, 340, 220}, kD{500, 500, 510, 505};
+// Hiding is found on whole 16-pixel tiles: the opaque draw ends on tile edges.
+const PixelBox kWide{0, 0, 400, 304}, kAcross{380, 0, 420, 10};
 
 struct ChangeCase {
     const char* name;
@@ -84,6 +86,18 @@ const ChangeCase kChangeCases[] = {
     {"two draws changing places mark the one moved", {{1, kA}, {2, kB}}, {{2, kB}, {1, kA}}, {{0, 0, 10, 10}}},
     {"a longer frame marks its new draws", {{1, kA}}, {{1, kA}, {2, kB}, {3, kC}},
      {{100, 100, 120, 130}, {300, 200, 340, 220}}},
+    {"a change under a later opaque draw marks nothing", {{1, kA}, {2, kWide, 1, true}},
+     {{9, kA}, {2, kWide, 1, true}}, {}},
+    {"a change partly under it marks the rest", {{1, kAcross}, {2, kWide, 1, true}},
+     {{9, kAcross}, {2, kWide, 1, true}}, {{400, 0, 420, 10}}},
+    {"a draw gone from under an opaque draw marks nothing", {{1, kA}, {2, kWide, 1, true}}, {{2, kWide, 1, true}},
+     {}},
+    {"a draw gone from over it marks where it was", {{2, kWide, 1, true}, {1, kA}}, {{2, kWide, 1, true}},
+     {{0, 0, 10, 10}}},
+    {"an opaque draw that changes marks itself", {{1, kA}, {2, kWide, 1, true}}, {{1, kA}, {3, kWide, 1, true}},
+     {{0, 0, 400, 304}}},
+    {"with depth tested a hidden change still marks", {{1, kA, 1, false, true}, {2, kWide, 1, true}},
+     {{9, kA, 1, false, true}, {2, kWide, 1, true}}, {{0, 0, 10, 10}}},
 };
 
 class Changes : public ::testing::TestWithParam<ChangeCase> {};

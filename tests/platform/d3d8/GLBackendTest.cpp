@@ -159,6 +159,10 @@ const ShortcutCase kShortcutCases[] = {
      D3DTOP_SELECTARG1, D3DTA_TFACTOR, 0x80FFFFFF, 10, 0x807F00, 2},
     {"a complemented opaque texel is transparent", 0xFFFF0000, 0xFFFF0000, 9.5f, 11.5f, 0, 1, 0xFFFFFFFF,
      D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0, 10, 0x00FF00, 0},
+    {"a vertex of alpha 0 leaves the pixel", 0xFFFF0000, 0xFFFF0000, 9.5f, 11.5f, 0, 1, 0x00FFFFFF,
+     D3DTOP_MODULATE, D3DTA_TEXTURE, 0, 10, 0x00FF00, 0},
+    {"a vertex of alpha 0 the stage ignores still draws", 0xFFFF0000, 0xFFFF0000, 9.5f, 11.5f, 0, 1, 0x00FFFFFF,
+     D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, 10, 0xFF0000, 0},
 };
 
 void PrintTo(const ShortcutCase& c, std::ostream* out) { *out << c.name; }
@@ -259,6 +263,28 @@ TEST_F(GLShortcuts, ATextureMadeTranslucentAgainBlendsAgain)
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
     DrawQuad(9.5f, 11.5f, 0, 1, 0xFFFFFFFF);
     ExpectNear(Pixel(10, 10), 0x807F00, 2, "translucent after the second upload");
+}
+
+// Without a texture the vertex colour is drawn as it is: opaque it paints over, translucent it blends,
+// and of alpha 0 it leaves the pixel, added or laid over.
+TEST_F(GLShortcuts, UntexturedDrawsShowTheVertexColour)
+{
+    struct Case {
+        D3DCOLOR vertex;
+        DWORD destBlend;
+        D3DCOLOR expected;
+    };
+    const Case cases[] = {{0xFF0000FF, D3DBLEND_INVSRCALPHA, 0x0000FF},
+                          {0x800000FF, D3DBLEND_INVSRCALPHA, 0x007F80},
+                          {0x00FF0000, D3DBLEND_INVSRCALPHA, 0x00FF00},
+                          {0x00FF0000, D3DBLEND_ONE, 0x00FF00}};
+    for (const Case& c : cases) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(D3DRS_DESTBLEND, c.destBlend);
+        DrawQuad(9.5f, 11.5f, 0, 1, c.vertex);
+        ExpectNear(Pixel(10, 10), c.expected, 2, "vertex colour " + std::to_string(c.vertex));
+    }
 }
 
 // Frames composed over the last one, drawing only where they differ, give the pixels of drawing every
