@@ -81,6 +81,8 @@ public:
     void PlanRefill(bool lucky);
     void RunFalling(float a0, float delayStep, float newDelayStep);
     void AfterMove();
+    // No move is left and neither a reshuffle nor the player's sun or bombs can give one: the level is lost.
+    void LoseStuckBoard();
     // One more move of the player counted: the swap made a line.
     void CountMove() { ++_movesMade; }
 

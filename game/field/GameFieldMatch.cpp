@@ -325,11 +325,16 @@ void GameField::AfterMove()
     if (_verdict == StuckVerdict::Reshuffle) {
         CheckNoMoves(_noMovesText, 0, 0);
     } else if (_verdict == StuckVerdict::Lost) {
-        _isBlocked = false;
-        _forcedLoss = true;
-        _levelEnded = false;
-        CheckCompleteLevel();
+        LoseStuckBoard();
     }
+}
+
+void GameField::LoseStuckBoard()
+{
+    _isBlocked = false;
+    _forcedLoss = true;
+    _levelEnded = false;
+    CheckCompleteLevel();
 }
 
 void GameField::RemoveSquare(int x, int y)

@@ -194,6 +194,15 @@ TEST_F(MenuEffectTest, TheWidgetStartsGemsPanelAndTipOnMessagesOnce)
         }
         EXPECT_EQ(c->_tipRunning, s.tip) << s.maxStage << " " << s.shown;
     }
+    // "ShowSaverTip" (no screen of the game sends it) starts the tip only where the game offers a screensaver.
+    for (const bool offered : {false, true}) {
+        g_GameInfo.Settings().useScreensaver = offered;
+        c->_tipRunning = false;
+        c->_tipTime = 4.0f;
+        first->AcceptMessage(Message("ShowSaverTip"));
+        EXPECT_EQ(c->_tipRunning, offered);
+        EXPECT_FLOAT_EQ(c->_tipTime, offered ? 0.0f : 4.0f);
+    }
     // Ending the effects at once writes the count the animation would have written.
     SetProgress(2, 3, 4);
     first->AcceptMessage(Message("SyncGems"));
@@ -276,6 +285,12 @@ TEST_F(MenuEffectTest, TheSceneAnswersScriptCommands)
     g_heard.clear();
     scene->Update(0.1f);
     EXPECT_EQ(HeardCount("MainBanner", "InitBanner", 0), 1);
+    // "interruptDisappearing" (no screen of the game sends it) stops the stones' going; the banner is left alone.
+    scene->AcceptMessage(Message("interruptDisappearing"));
+    EXPECT_FALSE(scene->Scene().calendar.IsDisappearing());
+    g_heard.clear();
+    scene->Update(0.1f);
+    EXPECT_EQ(HeardCount("MainBanner", "InitBanner", 0), 0);
 
     // Stopped, the scene neither moves nor speaks, yet obeys.
     scene->AcceptMessage(Message("setProcessing", 0));

@@ -4,6 +4,7 @@
 // set to a folder the menu is saved there as "journey-*.png".
 #include "support/DemoSteps.h"
 
+#include "foundation/OpenWithShell.h"
 #include "gui/ControllerManager.h"
 #include "menu/MenuEffect.h"
 #include "menu/MenuScene.h"
@@ -13,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +204,50 @@ TEST(MenuJourneyDemo, AJourneyBegunAnewEmptiesTheRingAndTheStoryQuietsTheMusic)
         .Do("the fly-out has ended on the gems of the new journey", [](Driver&) {
             EXPECT_FALSE(Underwater()._gemOutActive);
             EXPECT_EQ(g_GameInfo.getActivePlayer().menuParam1, 0);
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// For the publisher whose logos lie beside the game, the menu shows its logo; a click opens the publisher's
+// site from the shortcut beside the game.
+TEST(MenuJourneyDemo, ThePublishersLogoTakesThePlayerToItsSite)
+{
+    DemoTest::DemoSession session("publisherlogo");
+    const std::string beside = session.GameFolder() + "/..";
+    {
+        std::ifstream in(beside + "/settings.xml", std::ios::binary);
+        std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string ours = "publisher=\"tamberlo\"";
+        const std::size_t at = settings.find(ours);
+        ASSERT_NE(at, std::string::npos);
+        settings.replace(at, ours.size(), "publisher=\"driftwell\"");
+        std::ofstream(beside + "/settings.xml", std::ios::binary) << settings;
+    }
+    std::filesystem::create_directories(beside + "/fsdata");
+    for (const char* logo : {"logo_na.png", "logo_a.png"})
+        std::filesystem::copy_file(session.GameFolder() + "/textures/chips/chip1.png", beside + "/fsdata/" + logo);
+    std::ofstream(beside + "/website.url", std::ios::binary) << "[InternetShortcut]\r\nURL=https://example.com/orvanthe\r\n";
+
+    auto opened = std::make_shared<std::vector<std::string>>();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("keep links in the game", [opened](Driver&) {
+            SetShellOpener([opened](const std::string& target) {
+                opened->push_back(target);
+                return true;
+            });
+        })
+        .Do("the publisher's logo is on the menu", [](Driver& d) {
+            Widget* logo = d.FindWidget("Menu", "FreemiumLogo");
+            ASSERT_NE(logo, nullptr);
+            EXPECT_TRUE(logo->IsVisible());
+            DemoTest::SaveScreenshot("journey-publisher-logo.png");
+        })
+        .Do("click it", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "FreemiumLogo")); })
+        .WaitFor("the site opens", [opened](Driver&) { return !opened->empty(); }, 5)
+        .Do("it is the publisher's", [opened](Driver&) {
+            EXPECT_EQ(*opened, std::vector<std::string>{"https://example.com/orvanthe"});
+            SetShellOpener(nullptr);
         });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();

@@ -20,6 +20,8 @@ function MenuHandler(message)
         OpenProfiles()
     elseif message:is("Artefacts", "press") then
         OpenArtefacts()
+    elseif message:is("FreemiumLogo", "press") then
+        GUI:getLayer("Menu"):getWidget("1_MainMenu"):AcceptMessage(Message("FreemiumLogoPressed"))
     elseif message:is("Exit", "press") then
         -- Only the button ends the game: Escape pressed once too often on the way back from a level
         -- must not close it.

@@ -4,7 +4,7 @@
 #include "game/board/GameBoard.h"
 #include "game/board/LevelFile.h"
 #include "game/board/SquareKinds.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 namespace {
 const char* const kAttributes = R"(time="100" tip_time="8" qMusor="3" sun_inc4="0.05" sun_inc5="0.1" sun_inc6="0.2")";

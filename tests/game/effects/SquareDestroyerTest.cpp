@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "../render/RenderFixture.h"
+#include "../../render/RenderFixture.h"
 #include "foundation/Random.h"
 #include "game/field/GameField.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "game/board/BoardState.h"
 #include "game/board/GameBoard.h"
 #include "game/board/SquareKinds.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 namespace {
 BoardStateValues SomeValues()

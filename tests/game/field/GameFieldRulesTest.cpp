@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 
 #include <algorithm>
 #include <filesystem>

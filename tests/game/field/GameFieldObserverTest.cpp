@@ -13,7 +13,7 @@
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 #include "support/FieldSpies.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
              f.Board().GetSquare(1, 1)->_timeBombExpired = true;
          },
          1, true, true},
-        {"stuck board", [&](GameField& f, PlayerInfo&) { piece(f); f._forcedLoss = true; }, 1, true, true},
+        {"stuck board", [&](GameField& f, PlayerInfo&) { piece(f); f.LoseStuckBoard(); }, 1, true, true},
         {"moves challenge used up", movesChallenge(10), 1, true, true},
         {"moves challenge with moves left", movesChallenge(9), 0, false, false},
         {"help demonstration", [](GameField& f, PlayerInfo&) { f.SetHelpView(true); }, 0, false, false},

@@ -9,7 +9,7 @@
 #include "game/board/GameBoard.h"
 #include "game/board/LevelFile.h"
 #include "game/board/SquareKinds.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 namespace {
 // Nine by nine with every obstacle of the level file; rows top first.

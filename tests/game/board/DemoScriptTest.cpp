@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/DemoScript.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 namespace {
 const char* const kHelp = R"(<root>

@@ -23,7 +23,7 @@
 #include "gui/ControllerManager.h"
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 #include "support/FieldSpies.h"
 
 namespace {
@@ -109,11 +109,7 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
           "GamePoint 2"}},
         {"GameField::CheckCompleteLevel, won", {"12", "21"}, [](GameField& f) { f.CheckCompleteLevel(); },
          {"_canAcceptMouse1 = 0 in .\\GameField GameField::CheckCompleteLevel P"}},
-        {"GameField::CheckCompleteLevel, lost", {"1A", "21"},
-         [](GameField& f) {
-             f._forcedLoss = true;
-             f.CheckCompleteLevel();
-         },
+        {"GameField::CheckCompleteLevel, lost", {"1A", "21"}, [](GameField& f) { f.LoseStuckBoard(); },
          {"_canAcceptMouse2 = 0 in .\\GameField GameField::CheckCompleteLevel P"}},
         {"GameField::CheckBonusOrArtefactDown", {"1A", "b1"}, [](GameField& f) { f.CheckBonusOrArtefactDown(false); },
          {"isBlocked=true in .\\GameField GameField::CheckBonusOrArtefactDown P"}},

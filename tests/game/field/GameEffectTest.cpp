@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "../render/RenderFixture.h"
+#include "../../render/RenderFixture.h"
 #include "game/effects/BoardEffects.h"
 #include "game/field/GameField.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 #include "game/effects/SquareDestroyer.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"

@@ -26,7 +26,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "log/HtmlLog.h"
 #include "support/OffscreenWindow.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 #include "gui/EffectList.h"
 #include "gui/GuiHost.h"
 #include "gui/ParticleEffectRunner.h"

@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "../render/RenderFixture.h"
+#include "../../render/RenderFixture.h"
 #include "game/effects/BoardEffects.h"
 #include "game/field/GameField.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 
 namespace {

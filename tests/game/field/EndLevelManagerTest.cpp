@@ -13,7 +13,7 @@
 #include "game/field/GameFieldObserver.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/field/GameField.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 // What a field played and showed, in order.
 struct FieldRecord {

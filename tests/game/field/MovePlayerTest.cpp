@@ -2,7 +2,7 @@
 // makes it dither on the demo's levels until their clocks or move limits run out.
 #include "support/FieldMoves.h"
 
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "game/board/ReshuffleWave.h"
 #include "game/board/SquareKinds.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 TEST(ReshuffleWaveTest, SquaresShowOldKindsUntilAQuarterTurnThenTheNewBoard)
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../render/RenderFixture.h"
+#include "../../render/RenderFixture.h"
 #include "foundation/Random.h"
 #include "game/effects/BoardLightEffects.h"
 #include "game/field/CellFloatList.h"

@@ -11,7 +11,7 @@
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/FieldFixture.h"
+#include "tests/game/field/FieldFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../render/RenderFixture.h"
+#include "../../render/RenderFixture.h"
 #include "foundation/Random.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
@@ -350,9 +350,10 @@ TEST_F(GameFieldTest, ScoringTable)
         {"locked chips match like plain ones", {"1234", "2341", "LL04"}, 15, 1},
     };
     for (const auto& c : cases) {
+        // Each board on a fresh field: no score and no cascade yet.
+        TearDown();
+        SetUp();
         _record = FieldRecord();
-        _field->_levelScore = 0;
-        _field->_cascade = 0;
         Build(c.rows);
         const bool found = _field->CheckMatch3(false, false, true);
         EXPECT_EQ(found, c.score > 0) << c.name;

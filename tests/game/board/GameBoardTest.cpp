@@ -4,7 +4,7 @@
 
 #include "game/board/GameBoard.h"
 #include "game/board/SquareKinds.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 TEST(GameBoardTest, OriginAndCellFromPoint)
 {

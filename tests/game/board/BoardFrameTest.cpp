@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/BoardFrame.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/board/BoardFixture.h"
 
 TEST(BoardFrameTest, OneCellBoardGetsItsFourCorners)
 {
