@@ -26,20 +26,25 @@ public:
     const std::vector<Key>& Keys() const { return _keys; }
 
     // Flat ends; inner keys without fixed slopes get the central difference quotient.
-    void SetupSlopes();
+    void SetupSlopes() { SetupSlopes(_keys.data(), _keys.size()); }
     // No keys: 0. x outside the keys' times gives the nearest end key's value.
+    float GetValue(float x) const { return ValueAt(_keys.data(), _keys.size(), _nextKey, x); }
+    // The derivative with respect to the segment's own parameter (not divided by its time span).
+    float GetSlope(float x) const { return SlopeAt(_keys.data(), _keys.size(), _nextKey, x); }
+
+    // The same over keys kept elsewhere (a particle keeps all of its curves in one block). `nextKey` is the
+    // curve's search hint: any value gives the same results, the one left by the last call the fastest.
+    static void SetupSlopes(Key* keys, std::size_t n);
     // Inline: every particle asks each of its curves once a frame.
-    float GetValue(float x) const
+    static float ValueAt(const Key* keys, std::size_t n, std::uint32_t& nextKey, float x)
     {
-        const std::size_t n = _keys.size();
         if (n == 0)
             return 0.0f;
-        const Key* keys = _keys.data();
         if (n == 1 || x <= 0.0f)
             return keys[0].value;
         if (x >= 1.0f)
             return keys[n - 1].value;
-        const std::size_t k = FirstKeyFrom(x);
+        const std::size_t k = FirstKeyFrom(keys, n, nextKey, x);
         if (k == n)
             return keys[n - 1].value;
         if (k == 0 || keys[k].time == x)
@@ -48,36 +53,53 @@ public:
         const Key& b = keys[k];
         if (a.outSlope == 0.0f && b.inSlope == 0.0f && a.value == b.value)
             return a.value;
-        const Segment s = SegmentAt(k, x);
+        const Segment s = SegmentAt(a, b, x);
         return a.value + s.u * (s.m0 + s.u * ((3 * s.d - 2 * s.m0 - s.m1) + s.u * (s.m0 + s.m1 - 2 * s.d)));
     }
-    // The derivative with respect to the segment's own parameter (not divided by its time span).
-    float GetSlope(float x) const;
+    static float SlopeAt(const Key* keys, std::size_t n, std::uint32_t& nextKey, float x);
+
+    // The cubic from key a to key b, for a caller that keeps it while x stays between the two keys (and
+    // inside 0..1): Value gives what ValueAt gives there, bit for bit.
+    struct Cubic {
+        float time, span, value, c1, c2, c3;
+        bool flat;
+        static Cubic Between(const Key& a, const Key& b)
+        {
+            const float dt = b.time - a.time;
+            const float m0 = a.outSlope * dt, m1 = b.inSlope * dt, d = b.value - a.value;
+            return {a.time, dt, a.value, m0, 3 * d - 2 * m0 - m1, m0 + m1 - 2 * d,
+                    a.outSlope == 0.0f && b.inSlope == 0.0f && a.value == b.value};
+        }
+        float Value(float x) const
+        {
+            if (flat)
+                return value;
+            const float u = (x - time) / span;
+            return value + u * (c1 + u * (c2 + u * c3));
+        }
+    };
 
 private:
-    // The segment from key k - 1 to key k at x: local parameter, end tangents scaled to it, rise.
+    // The segment from key a to key b at x: local parameter, end tangents scaled to it, rise.
     struct Segment {
         float u, m0, m1, d;
     };
-    Segment SegmentAt(std::size_t k, float x) const
+    static Segment SegmentAt(const Key& a, const Key& b, float x)
     {
-        const Key& a = _keys[k - 1];
-        const Key& b = _keys[k];
         const float dt = b.time - a.time;
         return {(x - a.time) / dt, a.outSlope * dt, b.inSlope * dt, b.value - a.value};
     }
     // The first key at time x or later. A particle's time only moves forward until it is born again, so
     // the search starts at the key found last time, and from the first key when x went back before it
     // (or is NaN). Keys are in ascending time, so everything before the start is earlier than x.
-    std::size_t FirstKeyFrom(float x) const
+    static std::size_t FirstKeyFrom(const Key* keys, std::size_t n, std::uint32_t& nextKey, float x)
     {
-        const std::size_t n = _keys.size();
-        std::size_t k = _nextKey;
-        if (k > n || (k > 0 && !(_keys[k - 1].time < x)))
+        std::size_t k = nextKey;
+        if (k > n || (k > 0 && !(keys[k - 1].time < x)))
             k = 0;
-        while (k < n && _keys[k].time < x)
+        while (k < n && keys[k].time < x)
             ++k;
-        _nextKey = std::uint32_t(k);
+        nextKey = std::uint32_t(k);
         return k;
     }
 

@@ -132,18 +132,32 @@ bool ParticleParam::IsConstant() const
            Near(b.rgradUpper, a.rgradLower, 0.01f);
 }
 
-float ParticleParam::MakeTrack(TimeCurve& track) const
+std::size_t ParticleParam::TrackKeyCount() const
 {
     if (_keys.size() < 2)
+        return 0;
+    return IsConstant() ? 1 : _keys.size();
+}
+
+float ParticleParam::MakeTrack(TimeCurve& track) const
+{
+    const std::size_t count = TrackKeyCount();
+    if (count == 0)
         return 0.0f;
-    std::vector<TimeCurve::Key>& keys = track.Keys();
-    if (IsConstant()) {
+    // Refilled in place: a particle's track keeps its storage from one life to the next.
+    track.Keys().resize(count);
+    return MakeKeys(track.Keys().data(), count);
+}
+
+float ParticleParam::MakeKeys(TimeCurve::Key* keys, std::size_t count) const
+{
+    if (count == 0)
+        return 0.0f;
+    if (count == 1) {
         const ParticleKey& first = _keys[0];
-        keys.assign(1, TimeCurve::Key{first.time, (first.valueLower + _removal) * _scale, first.lgradLower * _scale,
-                                      first.rgradLower * _scale, std::uint8_t(first.fixedGrad)});
+        keys[0] = TimeCurve::Key{first.time, (first.valueLower + _removal) * _scale, first.lgradLower * _scale,
+                                 first.rgradLower * _scale, std::uint8_t(first.fixedGrad)};
     } else {
-        // Refilled in place: a particle's track keeps its storage from one life to the next.
-        keys.resize(_keys.size());
         float f = RandomUnit() * 0.999f;
         for (std::size_t i = 0; i < _keys.size(); ++i) {
             const ParticleKey& key = _keys[i];
@@ -156,8 +170,9 @@ float ParticleParam::MakeTrack(TimeCurve& track) const
                 f = RandomUnit() * 0.999f;
         }
     }
-    track.SetupSlopes();
-    return track.GetValue(0.0f);
+    TimeCurve::SetupSlopes(keys, count);
+    std::uint32_t next = 0;
+    return TimeCurve::ValueAt(keys, count, next, 0.0f);
 }
 
 bool ParticleParam::operator==(const ParticleParam& other) const

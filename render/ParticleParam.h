@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TimeCurve.h"
+
 class ByteReader;
 class TiXmlElement;
-class TimeCurve;
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -33,6 +34,10 @@ public:
     // Fills one particle's track from the bands and returns its value at birth. Fewer than two keys leave
     // the track alone and give 0.
     float MakeTrack(TimeCurve& track) const;
+    // The same into a block of `count` keys, which must be TrackKeyCount(): none below two keys, one for
+    // a constant param.
+    std::size_t TrackKeyCount() const;
+    float MakeKeys(TimeCurve::Key* keys, std::size_t count) const;
 
     bool operator==(const ParticleParam& other) const;
     bool operator!=(const ParticleParam& other) const { return !(*this == other); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <tinyxml.h>
 
@@ -86,19 +87,15 @@ void Particle::Init(const ParticleSystem& owner)
 {
     displacementX = displacementY = 0.0f;
     direction = 0.0f;
-    for (ParticleParamIndex index : {kParamX, kParamY, kParamSize, kParamAngle, kParamRed, kParamGreen, kParamBlue,
-                                     kParamAlpha})
-        values[index] = owner.Param(index).MakeTrack(tracks[index]);
-    InitFrames(owner);
-    for (ParticleParamIndex index : {kParamYSize, kParamV, kParamSpin})
-        values[index] = owner.Param(index).MakeTrack(tracks[index]);
-}
-
-void Particle::InitFrames(const ParticleSystem& owner)
-{
+    // The order in which the tracks draw their random factors.
+    static const ParticleParamIndex kOrder[] = {kParamX,   kParamY,    kParamSize, kParamAngle,
+                                                kParamRed, kParamGreen, kParamBlue, kParamAlpha,
+                                                kParamFps, kParamYSize, kParamV,    kParamSpin};
+    tracks.Make(owner.Params(), kOrder, values.data());
     framePhase = 0.0f;
-    values[kParamFps] = previousFps = owner.Param(kParamFps).MakeTrack(tracks[kParamFps]);
+    previousFps = values[kParamFps];
     frame = firstFrame;
+    heading = std::numeric_limits<float>::quiet_NaN();
 }
 
 void Particle::UpdateCurves(float dt)
@@ -106,31 +103,36 @@ void Particle::UpdateCurves(float dt)
     const float t = age / life;
     for (ParticleParamIndex index : {kParamX, kParamY, kParamSize, kParamAngle, kParamRed, kParamGreen, kParamBlue,
                                      kParamAlpha})
-        values[index] = tracks[index].GetValue(t);
+        values[index] = tracks.Value(index, t);
     AdvanceFrames(dt, t);
-    values[kParamYSize] = tracks[kParamYSize].GetValue(t);
+    values[kParamYSize] = tracks.Value(kParamYSize, t);
 }
 
 void Particle::UpdateVelocity(float dt)
 {
     const float t = age / life;
     for (ParticleParamIndex index : {kParamSize, kParamAngle, kParamRed, kParamGreen, kParamBlue, kParamAlpha})
-        values[index] = tracks[index].GetValue(t);
+        values[index] = tracks.Value(index, t);
     AdvanceFrames(dt, t);
-    values[kParamYSize] = tracks[kParamYSize].GetValue(t);
+    values[kParamYSize] = tracks.Value(kParamYSize, t);
     // The step moves with the speed and spin of the previous update.
-    const float heading = direction + values[kParamSpin];
-    displacementX += dt * values[kParamV] * std::cos(heading);
-    displacementY += dt * values[kParamV] * std::sin(heading);
-    values[kParamV] = tracks[kParamV].GetValue(t);
-    values[kParamSpin] = tracks[kParamSpin].GetValue(t);
+    const float now = direction + values[kParamSpin];
+    if (!(now == heading)) {
+        heading = now;
+        headingCos = std::cos(now);
+        headingSin = std::sin(now);
+    }
+    displacementX += dt * values[kParamV] * headingCos;
+    displacementY += dt * values[kParamV] * headingSin;
+    values[kParamV] = tracks.Value(kParamV, t);
+    values[kParamSpin] = tracks.Value(kParamSpin, t);
 }
 
 void Particle::AdvanceFrames(float dt, float t)
 {
     if (firstFrame == lastFrame)
         return;
-    const float fps = values[kParamFps] = tracks[kParamFps].GetValue(t);
+    const float fps = values[kParamFps] = tracks.Value(kParamFps, t);
     const float step = (previousFps + fps) * dt * 0.5f;
     framePhase += step;
     previousFps = fps;
@@ -153,6 +155,44 @@ void Particle::AdvanceFrames(float dt, float t)
             frame = frame > 0 ? frame - 1 : lastFrame;
         }
     }
+}
+
+// ParticleTracks
+
+void ParticleTracks::Layout(const ParticleParam* params)
+{
+    std::uint32_t first = 0;
+    for (int i = 0; i < kParamCount; ++i) {
+        Track& track = _tracks[std::size_t(i)];
+        track.first = first;
+        track.count = std::uint32_t(params[i].TrackKeyCount());
+        first += track.count;
+    }
+    _keys.resize(first);
+}
+
+float ParticleTracks::Make(const ParticleParam& param, ParticleParamIndex index)
+{
+    Track& track = _tracks[index];
+    track.next = 0;
+    track.low = 1.0f;
+    track.high = 0.0f;
+    return param.MakeKeys(_keys.data() + track.first, track.count);
+}
+
+float ParticleTracks::Seek(const Track& track, float t) const
+{
+    const TimeCurve::Key* keys = _keys.data() + track.first;
+    const float value = TimeCurve::ValueAt(keys, track.count, track.next, t);
+    const std::uint32_t k = track.next;
+    track.low = 1.0f;
+    track.high = 0.0f;
+    if (t > 0.0f && t < 1.0f && k > 0 && k < track.count && keys[k - 1].time < t && t < keys[k].time) {
+        track.low = std::max(keys[k - 1].time, 0.0f);
+        track.high = std::min(keys[k].time, 1.0f);
+        track.cubic = TimeCurve::Cubic::Between(keys[k - 1], keys[k]);
+    }
+    return value;
 }
 
 // ParticleSystem
@@ -626,7 +666,7 @@ int ParticleSystem::FillQuads()
                 theta += particle.Value(kParamSpin) + particle.direction;
             } else {
                 const float t = particle.age / particle.life;
-                theta += DirectionAngle(particle.tracks[kParamX].GetSlope(t), particle.tracks[kParamY].GetSlope(t));
+                theta += DirectionAngle(particle.tracks.Slope(kParamX, t), particle.tracks.Slope(kParamY, t));
             }
         }
         const float px = (_isVelocity ? particle.displacementX : particle.Value(kParamX)) + particle.birthX +

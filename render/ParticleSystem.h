@@ -39,6 +39,54 @@ enum class EmitterType { Point, Line, Rect, Ellipse, Mask };
 
 constexpr int kMaxParticles = 100;
 
+// A particle's curves, one per param, with the keys of all of them in one block that the particle keeps
+// from one life to the next: an update reads them in a row instead of from a dozen heap blocks.
+class ParticleTracks {
+public:
+    // Fills every track from the params, in the order given (each draws its random factors); returns the
+    // values at birth through `values`.
+    template <std::size_t N>
+    void Make(const ParticleParam* params, const ParticleParamIndex (&order)[N], float* values)
+    {
+        Layout(params);
+        for (ParticleParamIndex index : order)
+            values[index] = Make(params[index], index);
+    }
+    float Make(const ParticleParam& param, ParticleParamIndex index);
+    // Inline for the common case: t still inside the segment of the last value.
+    float Value(ParticleParamIndex index, float t) const
+    {
+        const Track& track = _tracks[index];
+        if (t > track.low && t < track.high)
+            return track.cubic.Value(t);
+        return Seek(track, t);
+    }
+    float Slope(ParticleParamIndex index, float t) const
+    {
+        const Track& track = _tracks[index];
+        return TimeCurve::SlopeAt(_keys.data() + track.first, track.count, track.next, t);
+    }
+    const TimeCurve::Key* Keys(ParticleParamIndex index) const { return _keys.data() + _tracks[index].first; }
+    std::size_t KeyCount(ParticleParamIndex index) const { return _tracks[index].count; }
+
+private:
+    struct Track {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        mutable std::uint32_t next = 0;  // the search hint of TimeCurve::ValueAt
+        // The segment of the last value, kept while t stays strictly between its keys (and 0 and 1); an
+        // empty range when there is none.
+        mutable float low = 1.0f, high = 0.0f;
+        mutable TimeCurve::Cubic cubic{};
+    };
+    float Seek(const Track& track, float t) const;
+    // Places each track as its param makes it; the block stays where it is while the counts do.
+    void Layout(const ParticleParam* params);
+
+    std::vector<TimeCurve::Key> _keys;
+    std::array<Track, kParamCount> _tracks{};
+};
+
 struct Particle {
     float life = 0.0f;  // at least 0.0001 once emitted
     float age = 0.0f;   // negative while the first birth is pending
@@ -50,15 +98,15 @@ struct Particle {
     int frame = 0;
     int firstFrame = 0, lastFrame = 0;
     float previousFps = 0.0f, framePhase = 0.0f;
+    // The velocity step's heading and its cosine and sine: they change only when the spin does.
+    float heading = 0.0f, headingCos = 1.0f, headingSin = 0.0f;
     std::array<float, kParamCount> values{};
-    std::array<TimeCurve, kParamCount> tracks;
+    ParticleTracks tracks;
 
     float& Value(ParticleParamIndex index) { return values[index]; }
     float Value(ParticleParamIndex index) const { return values[index]; }
 
     void Init(const ParticleSystem& owner);
-    // Only the fps track and the frame state.
-    void InitFrames(const ParticleSystem& owner);
     void UpdateCurves(float dt);
     void UpdateVelocity(float dt);
     void AdvanceFrames(float dt, float t);
@@ -97,6 +145,7 @@ public:
     const Particle& GetParticle(int index) const { return _particles[std::size_t(index)]; }
     ParticleParam* GetParam(const std::string& name);
     const ParticleParam& Param(ParticleParamIndex index) const { return _params[index]; }
+    const ParticleParam* Params() const { return _params.data(); }
     ParticleParam& Param(ParticleParamIndex index) { return _params[index]; }
     void SetKeyValue(const std::string& name, int key, float value);
     void SetPositionScale(float scale);

@@ -196,10 +196,11 @@ public:
                 const Particle& particle = system.GetParticle(i);
                 _particles.push_back({particle.age, particle.life, _curves.size(), evaluated.size()});
                 for (ParticleParamIndex index : evaluated) {
-                    const auto& keys = particle.tracks[index].Keys();
-                    _curves.push_back({_keys.size(), keys.size()});
-                    for (const TimeCurve::Key& key : keys)
-                        _keys.push_back({key.time, key.value, key.inSlope, key.outSlope});
+                    const TimeCurve::Key* keys = particle.tracks.Keys(index);
+                    const std::size_t count = particle.tracks.KeyCount(index);
+                    _curves.push_back({_keys.size(), count});
+                    for (std::size_t k = 0; k < count; ++k)
+                        _keys.push_back({keys[k].time, keys[k].value, keys[k].inSlope, keys[k].outSlope});
                 }
             }
         }

@@ -2,42 +2,255 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace Audio {
 
 // Each loop is built twice, for processors with AVX2 (eight floats a step, gathers in one instruction) and
 // for any other, and the loader picks one.
 #define ORV_MIX_CLONES __attribute__((target_clones("avx2", "default")))
 
-// The quotient of two whole numbers below 2^53 is rounded once: its integer part is exact, so the pair read
-// is always the one the caller checked. An int counter and named samples let the compiler vectorise the
-// loops, gathering the pairs.
+namespace {
+
+// Tick counts from the run's first source frame fit 32 bits (kMaxRun), and a whole-number division by the
+// constant tick rate vectorises as a multiplication: every frame's pair and fraction come out exact, with no
+// per-frame branch and no division in floating point. The pairs are gathered.
 ORV_MIX_CLONES
-void MixInterpolated(const float* __restrict data, int channels, std::int64_t position, int step, float gainLeft,
-                     float gainRight, float* __restrict out, int frames)
+void MixGathered(const float* __restrict data, int channels, std::int64_t position, int step, float gainLeft,
+                 float gainRight, float* __restrict out, int frames)
 {
-    const double start = static_cast<double>(position);
-    const double increment = static_cast<double>(step);
+    const std::uint32_t start = static_cast<std::uint32_t>(position % kTicksPerFrame);
+    const std::uint32_t increment = static_cast<std::uint32_t>(step);
+    const std::uint32_t ticks = kTicksPerFrame;
+    const float perTick = 1.0f / kTicksPerFrame;
+    const float* from = data + channels * (position / kTicksPerFrame);
     if (channels == 1) {
         for (int k = 0; k < frames; ++k) {
-            const double p = (start + static_cast<double>(k) * increment) / kTicksPerFrame;
-            const int i = static_cast<int>(p);
-            const float f = static_cast<float>(p - static_cast<double>(i));
-            const float a = data[i];
-            const float value = a + (data[i + 1] - a) * f;
+            const std::uint32_t p = start + static_cast<std::uint32_t>(k) * increment;
+            const std::uint32_t i = p / ticks;
+            const float f = static_cast<float>(static_cast<int>(p - i * ticks)) * perTick;
+            const float a = from[i];
+            const float value = a + (from[i + 1] - a) * f;
             out[2 * k] += value * gainLeft;
             out[2 * k + 1] += value * gainRight;
         }
         return;
     }
     for (int k = 0; k < frames; ++k) {
-        const double p = (start + static_cast<double>(k) * increment) / kTicksPerFrame;
-        const int i = static_cast<int>(p);
-        const float f = static_cast<float>(p - static_cast<double>(i));
-        const float left = data[2 * i], right = data[2 * i + 1];
-        const float nextLeft = data[2 * i + 2], nextRight = data[2 * i + 3];
+        const std::uint32_t p = start + static_cast<std::uint32_t>(k) * increment;
+        const std::uint32_t i = p / ticks;
+        const float f = static_cast<float>(static_cast<int>(p - i * ticks)) * perTick;
+        const float left = from[2 * i], right = from[2 * i + 1];
+        const float nextLeft = from[2 * i + 2], nextRight = from[2 * i + 3];
         out[2 * k] += (left + (nextLeft - left) * f) * gainLeft;
         out[2 * k + 1] += (right + (nextRight - right) * f) * gainRight;
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// With AVX2, sources up to twice the output rate skip the gathers: four output frames of such a source
+// read from at most eight consecutive source frames, loaded whole and picked apart by permutes. Each 256-bit
+// lane pair is one output frame (left, right), so a step writes four output frames as they lie in `out`.
+// The frame index and the remaining ticks of every lane move on by whole numbers with a carry, exactly as
+// the plain loop computes them. Two sets of four frames run side by side to hide the carry's latency.
+#define ORV_AVX2 __attribute__((target("avx2")))
+
+// Lane pairs 2k and 2k + 1 hold output frame k's source frame (from the run's first) and ticks past it.
+void StartLanes(std::int64_t position, int step, int* frame, int* tick, int lanes = 16)
+{
+    int at = 0, ticks = static_cast<int>(position % kTicksPerFrame);
+    for (int lane = 0; lane < lanes; lane += 2) {
+        frame[lane] = frame[lane + 1] = at;
+        tick[lane] = tick[lane + 1] = ticks;
+        ticks += step;
+        at += ticks / kTicksPerFrame;
+        ticks %= kTicksPerFrame;
+    }
+}
+
+struct Lanes {
+    __m256i frame; // source frame of the lane's output frame, from the run's first frame
+    __m256i tick;  // ticks past that frame, 0 .. kTicksPerFrame - 1
+};
+
+ORV_AVX2 inline void Advance(Lanes& lanes, __m256i frames, __m256i ticks)
+{
+    lanes.tick = _mm256_add_epi32(lanes.tick, ticks);
+    lanes.frame = _mm256_add_epi32(lanes.frame, frames);
+    const __m256i carry = _mm256_cmpgt_epi32(lanes.tick, _mm256_set1_epi32(kTicksPerFrame - 1));
+    lanes.tick = _mm256_sub_epi32(lanes.tick, _mm256_and_si256(carry, _mm256_set1_epi32(kTicksPerFrame)));
+    lanes.frame = _mm256_sub_epi32(lanes.frame, carry);
+}
+
+// Adds four output frames at `to`; false, with nothing written, when their source frames would reach past
+// `count`.
+template <int Channels>
+ORV_AVX2 inline bool MixFour(const float* data, std::size_t count, const Lanes& lanes, __m256 gains, float* to)
+{
+    const int first = _mm256_cvtsi256_si32(lanes.frame);
+    if (static_cast<std::size_t>(first) + 8 > count)
+        return false;
+    const __m256i firstLane = _mm256_permutevar8x32_epi32(lanes.frame, _mm256_setzero_si256());
+    const __m256i offset = _mm256_sub_epi32(lanes.frame, firstLane);
+    __m256 a, b;
+    if (Channels == 1) {
+        const __m256 window = _mm256_loadu_ps(data + first);
+        a = _mm256_permutevar8x32_ps(window, offset);
+        b = _mm256_permutevar8x32_ps(window, _mm256_add_epi32(offset, _mm256_set1_epi32(1)));
+    } else {
+        const __m256 low = _mm256_loadu_ps(data + 2 * first), high = _mm256_loadu_ps(data + 2 * first + 8);
+        const __m256i channel = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+        const __m256i at = _mm256_add_epi32(_mm256_add_epi32(offset, offset), channel);
+        const __m256i next = _mm256_add_epi32(at, _mm256_set1_epi32(2));
+        const __m256i seven = _mm256_set1_epi32(7);
+        a = _mm256_blendv_ps(_mm256_permutevar8x32_ps(low, at), _mm256_permutevar8x32_ps(high, at),
+                             _mm256_castsi256_ps(_mm256_cmpgt_epi32(at, seven)));
+        b = _mm256_blendv_ps(_mm256_permutevar8x32_ps(low, next), _mm256_permutevar8x32_ps(high, next),
+                             _mm256_castsi256_ps(_mm256_cmpgt_epi32(next, seven)));
+    }
+    const __m256 f = _mm256_mul_ps(_mm256_cvtepi32_ps(lanes.tick), _mm256_set1_ps(1.0f / kTicksPerFrame));
+    const __m256 value = _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), f));
+    _mm256_storeu_ps(to, _mm256_add_ps(_mm256_loadu_ps(to), _mm256_mul_ps(value, gains)));
+    return true;
+}
+
+// The frames it mixed, a multiple of eight from the first.
+template <int Channels>
+ORV_AVX2 int MixPermuted(const float* data, std::size_t count, std::int64_t position, int step, float gainLeft,
+                         float gainRight, float* out, int frames)
+{
+    const std::int64_t first = position / kTicksPerFrame;
+    alignas(32) int frame[16], tick[16];
+    StartLanes(position, step, frame, tick);
+    const auto* frameLanes = reinterpret_cast<const __m256i*>(frame);
+    const auto* tickLanes = reinterpret_cast<const __m256i*>(tick);
+    Lanes low{_mm256_load_si256(frameLanes), _mm256_load_si256(tickLanes)};
+    Lanes high{_mm256_load_si256(frameLanes + 1), _mm256_load_si256(tickLanes + 1)};
+    const __m256i frames8 = _mm256_set1_epi32(8 * step / kTicksPerFrame);
+    const __m256i ticks8 = _mm256_set1_epi32(8 * step % kTicksPerFrame);
+    const __m256 gains = _mm256_setr_ps(gainLeft, gainRight, gainLeft, gainRight, gainLeft, gainRight, gainLeft,
+                                        gainRight);
+    const float* from = data + Channels * first;
+    const std::size_t inside = count - static_cast<std::size_t>(first);
+    int k = 0;
+    for (; k + 8 <= frames; k += 8) {
+        // The later four reach further: when they fit, so do the first four.
+        if (!MixFour<Channels>(from, inside, high, gains, out + 2 * k + 8))
+            break;
+        MixFour<Channels>(from, inside, low, gains, out + 2 * k);
+        Advance(low, frames8, ticks8);
+        Advance(high, frames8, ticks8);
+    }
+    return k;
+}
+
+
+// The same with AVX-512: eight output frames a step, read from at most sixteen consecutive source frames.
+// GCC 12 takes the header's deliberately undefined vectors for uninitialised ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define ORV_AVX512 __attribute__((target("avx512f")))
+
+struct WideLanes {
+    __m512i frame;
+    __m512i tick;
+};
+
+ORV_AVX512 inline void Advance(WideLanes& lanes, __m512i frames, __m512i ticks)
+{
+    lanes.tick = _mm512_add_epi32(lanes.tick, ticks);
+    lanes.frame = _mm512_add_epi32(lanes.frame, frames);
+    const __mmask16 carry = _mm512_cmpgt_epi32_mask(lanes.tick, _mm512_set1_epi32(kTicksPerFrame - 1));
+    lanes.tick = _mm512_mask_sub_epi32(lanes.tick, carry, lanes.tick, _mm512_set1_epi32(kTicksPerFrame));
+    lanes.frame = _mm512_mask_add_epi32(lanes.frame, carry, lanes.frame, _mm512_set1_epi32(1));
+}
+
+template <int Channels>
+ORV_AVX512 inline bool MixEight(const float* data, std::size_t count, const WideLanes& lanes, __m512 gains, float* to)
+{
+    const int first = _mm_cvtsi128_si32(_mm512_castsi512_si128(lanes.frame));
+    if (static_cast<std::size_t>(first) + 16 > count)
+        return false;
+    const __m512i firstLane = _mm512_permutexvar_epi32(_mm512_setzero_si512(), lanes.frame);
+    const __m512i offset = _mm512_sub_epi32(lanes.frame, firstLane);
+    __m512 a, b;
+    if (Channels == 1) {
+        const __m512 window = _mm512_loadu_ps(data + first);
+        a = _mm512_permutexvar_ps(offset, window);
+        b = _mm512_permutexvar_ps(_mm512_add_epi32(offset, _mm512_set1_epi32(1)), window);
+    } else {
+        const __m512 low = _mm512_loadu_ps(data + 2 * first), high = _mm512_loadu_ps(data + 2 * first + 16);
+        const __m512i at = _mm512_add_epi32(_mm512_add_epi32(offset, offset),
+                                            _mm512_set_epi32(1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0));
+        a = _mm512_permutex2var_ps(low, at, high);
+        b = _mm512_permutex2var_ps(low, _mm512_add_epi32(at, _mm512_set1_epi32(2)), high);
+    }
+    const __m512 f = _mm512_mul_ps(_mm512_cvtepi32_ps(lanes.tick), _mm512_set1_ps(1.0f / kTicksPerFrame));
+    const __m512 value = _mm512_add_ps(a, _mm512_mul_ps(_mm512_sub_ps(b, a), f));
+    _mm512_storeu_ps(to, _mm512_add_ps(_mm512_loadu_ps(to), _mm512_mul_ps(value, gains)));
+    return true;
+}
+
+template <int Channels>
+ORV_AVX512 int MixPermutedWide(const float* data, std::size_t count, std::int64_t position, int step,
+                               float gainLeft, float gainRight, float* out, int frames)
+{
+    const std::int64_t first = position / kTicksPerFrame;
+    alignas(64) int frame[32], tick[32];
+    StartLanes(position, step, frame, tick, 32);
+    WideLanes low{_mm512_load_si512(frame), _mm512_load_si512(tick)};
+    WideLanes high{_mm512_load_si512(frame + 16), _mm512_load_si512(tick + 16)};
+    const __m512i frames16 = _mm512_set1_epi32(16 * step / kTicksPerFrame);
+    const __m512i ticks16 = _mm512_set1_epi32(16 * step % kTicksPerFrame);
+    const __m512 gains = _mm512_castps256_ps512(_mm256_setr_ps(gainLeft, gainRight, gainLeft, gainRight, gainLeft,
+                                                               gainRight, gainLeft, gainRight));
+    const __m512 pairs = _mm512_shuffle_f32x4(gains, gains, 0x00);
+    const float* from = data + Channels * first;
+    const std::size_t inside = count - static_cast<std::size_t>(first);
+    int k = 0;
+    for (; k + 16 <= frames; k += 16) {
+        if (!MixEight<Channels>(from, inside, high, pairs, out + 2 * k + 16))
+            break;
+        MixEight<Channels>(from, inside, low, pairs, out + 2 * k);
+        Advance(low, frames16, ticks16);
+        Advance(high, frames16, ticks16);
+    }
+    return k;
+}
+
+#pragma GCC diagnostic pop
+
+const bool s_hasAvx512 = __builtin_cpu_supports("avx512f");
+const bool s_hasAvx2 = __builtin_cpu_supports("avx2");
+
+#endif
+
+} // namespace
+
+void MixInterpolated(const float* data, std::size_t count, int channels, std::int64_t position, int step,
+                     float gainLeft, float gainRight, float* out, int frames)
+{
+    int done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (s_hasAvx512 && step < 2 * kTicksPerFrame)
+        done = channels == 1 ? MixPermutedWide<1>(data, count, position, step, gainLeft, gainRight, out, frames)
+                             : MixPermutedWide<2>(data, count, position, step, gainLeft, gainRight, out, frames);
+    if (s_hasAvx2 && step < 2 * kTicksPerFrame && done < frames) {
+        const std::int64_t at = position + std::int64_t(done) * step;
+        float* to = out + 2 * done;
+        done += channels == 1 ? MixPermuted<1>(data, count, at, step, gainLeft, gainRight, to, frames - done)
+                              : MixPermuted<2>(data, count, at, step, gainLeft, gainRight, to, frames - done);
+    }
+#else
+    static_cast<void>(count);
+#endif
+    if (done < frames)
+        MixGathered(data, channels, position + std::int64_t(done) * step, step, gainLeft, gainRight, out + 2 * done,
+                    frames - done);
 }
 
 ORV_MIX_CLONES

@@ -13,13 +13,14 @@ constexpr int kTicksPerFrame = kOutputRate;
 // vectorise them. `data` holds interleaved frames of `channels` (1 or 2) channels; `out` interleaved stereo,
 // to which each output frame adds its value times the channel's gain. A call takes at most kMaxRun frames.
 
-constexpr int kMaxRun = 1 << 16;
+// A run's ticks from its first frame stay below 2^32 at the highest rate.
+constexpr int kMaxRun = 1 << 15;
 
 // Output frame k takes the source at (position + k * step) / ticksPerFrame frames: linear interpolation
-// between the frame below and the one above, both of which the caller keeps inside `data` (and below 2^31).
-// Positions and steps are whole ticks, so every frame's position is exact.
-void MixInterpolated(const float* data, int channels, std::int64_t position, int step, float gainLeft,
-                     float gainRight, float* out, int frames);
+// between the frame below and the one above, both of which the caller keeps inside the `count` frames of
+// `data` (and below 2^31). Positions and steps are whole ticks, so every frame's position is exact.
+void MixInterpolated(const float* data, std::size_t count, int channels, std::int64_t position, int step,
+                     float gainLeft, float gainRight, float* out, int frames);
 
 // The source's rate matches the output's and its position is a whole frame: output frame k takes source
 // frame first + k as it is.

@@ -49,7 +49,8 @@ bool MixWindow(int channels, const float* data, const std::size_t& count, std::i
             MixAligned(data, channels, static_cast<std::size_t>(position / kTicksPerFrame), gainLeft, gainRight,
                        out + 2 * done, static_cast<int>(run));
         else
-            MixInterpolated(data, channels, position, freq, gainLeft, gainRight, out + 2 * done, static_cast<int>(run));
+            MixInterpolated(data, count, channels, position, freq, gainLeft, gainRight, out + 2 * done,
+                            static_cast<int>(run));
         position += static_cast<std::int64_t>(run) * freq;
         done += run;
     }

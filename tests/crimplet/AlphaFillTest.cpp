@@ -108,7 +108,8 @@ TEST(FillTransparentPixels, MatchesThePixelByPixelFillOnRandomPictures)
     std::uniform_int_distribution<int> byte(0, 255);
     const std::uint8_t alphas[] = {0, 0, 0, 1, 128, 255};
     for (const auto& [width, height] :
-         std::vector<std::pair<std::uint32_t, std::uint32_t>>{{7, 5}, {1, 9}, {9, 1}, {2, 2}, {33, 17}}) {
+         std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+             {7, 5}, {1, 9}, {9, 1}, {2, 2}, {33, 17}, {64, 3}, {65, 6}, {130, 9}, {200, 1}}) {
         std::vector<std::uint8_t> image(std::size_t(width) * height * 4);
         for (std::size_t i = 0; i < image.size(); ++i)
             image[i] = i % 4 == 3 ? alphas[byte(random) % 6] : std::uint8_t(byte(random));

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 
 namespace {
@@ -319,6 +320,36 @@ TEST_F(ParticleSystemTest, CurvesAndVelocityMove)
     EXPECT_NEAR(20.0f, p.displacementY, 1e-3);
 }
 
+// A particle keeps the segment of its last value and evaluates it directly while its time stays inside:
+// values asked in any order (forward, back, at keys, beyond the ends, NaN, after a rebirth) are those of a
+// curve with the same keys asked only once.
+TEST_F(ParticleSystemTest, TrackValuesDoNotDependOnWhatWasAskedBefore)
+{
+    const std::string x = ParamXml("x", {{-0.2f, 0, 10}, {0.3f, 40, 60}, {0.3f, 5, 9}, {0.6f, 7, 7}, {1.4f, 80, 90}});
+    auto system = SystemFromXml("numOfParticles=\"1\"",
+                                x + ParamXml("y", {{0, 3, 3}, {0.5f, 3, 3}, {1, 8, 9}}) + ConstantXml("size", 4));
+    system->Reset();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> asked = {0.0f, 0.1f, 0.2f,  0.3f,  0.31f, 0.45f, 0.6f, 0.61f, 0.9f, 0.99f, 0.95f,
+                                      0.3f, 0.29f, 1.0f, 0.5f,  nan,   0.55f, -0.5f, 0.7f, 0.2f, 0.21f, 2.0f};
+    for (int life = 0; life < 2; ++life) {
+        const ParticleTracks& tracks = system->GetParticle(0).tracks;
+        for (ParticleParamIndex index : {kParamX, kParamY, kParamSize}) {
+            TimeCurve fresh;
+            fresh.Keys().assign(tracks.Keys(index), tracks.Keys(index) + tracks.KeyCount(index));
+            for (float t : asked) {
+                const float expected = TimeCurve(fresh).GetValue(t);
+                const float value = tracks.Value(index, t);
+                EXPECT_TRUE(std::memcmp(&expected, &value, sizeof value) == 0)
+                    << "life " << life << ", param " << index << " at " << t << ": " << value << " for " << expected;
+            }
+        }
+        // Born again with new keys where the old segment was kept.
+        system->GetParticle(0).age = 5.0f;
+        system->Update(0.0f);
+    }
+}
+
 TEST_F(ParticleSystemTest, CloneIsIndependentAndSharesTheTexture)
 {
     auto system = SystemFromXml("texture=\"spark.png\" numOfParticles=\"3\"", ParamXml("x", {{0, 0, 0}, {1, 9, 9}}));
@@ -624,7 +655,7 @@ TEST_F(ParticleDrawTest, NothingIsDrawnWithoutABornParticleOrBeforeBornTime)
     pending->Reset();
     pending->Update(0.0f);
     for (int i = 1; i < 3; ++i)
-        EXPECT_FALSE(pending->GetParticle(i).tracks[kParamSize].Keys().empty());
+        EXPECT_NE(0u, pending->GetParticle(i).tracks.KeyCount(kParamSize));
     pending->Draw();
     ASSERT_EQ(1u, Draws().size());
     EXPECT_EQ(2u, Draws()[0].primitiveCount);

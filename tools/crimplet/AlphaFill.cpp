@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace Crimplet {
 
@@ -63,35 +64,56 @@ void GatherNeighbours(const std::uint8_t* image, std::uint32_t width, std::uint3
 void FillTransparentPixels(const std::uint8_t* image, std::uint8_t* work, std::uint32_t width,
                            std::uint32_t height)
 {
+    if (width == 0 || height == 0)
+        return;
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * kPixelBytes;
     // Inner pixels have all 8 neighbours, at fixed distances: no bounds to check.
     const std::ptrdiff_t around[8] = {-stride - 4, -stride, -stride + 4, -4,
                                       4,           stride - 4, stride, stride + 4};
+    // Most pixels are visible or lie in open transparent background: a bit per pixel for "visible",
+    // spread to the neighbours a word at a time, finds the few that need the sums.
+    const std::size_t words = (std::size_t(width) + 63) / 64;
+    static std::vector<std::uint64_t> visible;
+    visible.assign(words * height, 0);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* alpha = image + std::size_t(y) * width * kPixelBytes + 3;
+        std::uint64_t* row = &visible[std::size_t(y) * words];
+        for (std::uint32_t x = 0; x < width; ++x)
+            row[x / 64] |= std::uint64_t(alpha[std::size_t(x) * kPixelBytes] != 0) << (x % 64);
+    }
+    // The word's bits with a visible pixel left or right of them, or at them.
+    const auto spread = [words](const std::uint64_t* row, std::size_t w) {
+        const std::uint64_t before = w > 0 ? row[w - 1] >> 63 : 0;
+        const std::uint64_t after = w + 1 < words ? row[w + 1] << 63 : 0;
+        return row[w] | row[w] << 1 | before | row[w] >> 1 | after;
+    };
+    const std::uint64_t lastWord = width % 64 == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (width % 64)) - 1;
     NeighbourList neighbours;
     for (std::uint32_t y = 0; y < height; ++y) {
         const bool innerRow = y > 0 && y + 1 < height;
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t offset = (std::size_t(y) * width + x) * kPixelBytes;
-            if (image[offset + 3] != 0)
-                continue;
-            Sums sums;
-            if (innerRow && x > 0 && x + 1 < width) {
-                // Most transparent pixels lie in open background: their neighbours' alphas
-                // alone tell that there is nothing to do.
-                std::uint32_t alphas = 0;
-                for (std::ptrdiff_t step : around)
-                    alphas |= image[offset + step + 3];
-                if (alphas == 0)
-                    continue;
-                for (std::ptrdiff_t step : around)
-                    sums.Add(PixelAt(image + offset + step));
-            } else {
-                neighbours.count = 0;
-                GatherNeighbours(image, width, height, x, y, neighbours);
-                for (int i = 0; i < neighbours.count; ++i)
-                    sums.Add(neighbours.pixels[i]);
+        const std::uint64_t* row = &visible[std::size_t(y) * words];
+        for (std::size_t w = 0; w < words; ++w) {
+            std::uint64_t near = spread(row, w);
+            if (y > 0)
+                near |= spread(row - words, w);
+            if (y + 1 < height)
+                near |= spread(row + words, w);
+            std::uint64_t todo = near & ~row[w] & (w + 1 == words ? lastWord : ~std::uint64_t(0));
+            for (; todo != 0; todo &= todo - 1) {
+                const std::uint32_t x = std::uint32_t(w * 64) + std::uint32_t(__builtin_ctzll(todo));
+                const std::size_t offset = (std::size_t(y) * width + x) * kPixelBytes;
+                Sums sums;
+                if (innerRow && x > 0 && x + 1 < width) {
+                    for (std::ptrdiff_t step : around)
+                        sums.Add(PixelAt(image + offset + step));
+                } else {
+                    neighbours.count = 0;
+                    GatherNeighbours(image, width, height, x, y, neighbours);
+                    for (int i = 0; i < neighbours.count; ++i)
+                        sums.Add(neighbours.pixels[i]);
+                }
+                sums.WriteMean(work + offset);
             }
-            sums.WriteMean(work + offset);
         }
     }
 }

@@ -12,9 +12,9 @@ struct PixelBuffer
     std::size_t capacity = 0;
 };
 
-// The loaded image; the fill only reads it.
+// The loaded image, decoded straight into it; the fill only reads it.
 extern PixelBuffer g_ImageBuffer;
-// The decoder's scratch area, then the filled copy that is written out.
+// The filled copy that is written out.
 extern PixelBuffer g_WorkBuffer;
 
 constexpr std::size_t kDefaultBufferBytes = std::size_t(64) * 1024 * 1024;

@@ -4,7 +4,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <png.h>
 #include <utility>
 
@@ -88,7 +87,7 @@ bool DecodePng(std::FILE* file, std::uint32_t* width, std::uint32_t* height)
     // The image's first row goes to the last row of the buffer.
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < h; ++y)
-            png_read_row(png, g_WorkBuffer.data + std::size_t(h - 1 - y) * rowBytes, nullptr);
+            png_read_row(png, g_ImageBuffer.data + std::size_t(h - 1 - y) * rowBytes, nullptr);
 
     png_destroy_read_struct(&png, &info, nullptr);
     *width = w;
@@ -125,7 +124,6 @@ void ImageLoader::LoadPng()
         return;
     _info->width = width;
     _info->height = height;
-    std::memcpy(g_ImageBuffer.data, g_WorkBuffer.data, std::size_t(width) * height * 4);
 }
 
 void LoadImage(ImageInfo& info, const std::string& path)
