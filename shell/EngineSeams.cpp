@@ -259,8 +259,6 @@ void RegisterEngineServices()
     GameField::SetButtonHeldQuery([] { return g_Input._pressed; });
     GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
-    GameField::InstallBonuses();
-    GameField::InstallTutorials();
     SetLoadingHost(&loadingHost);
     SetProfileHost(&profileHost);
 

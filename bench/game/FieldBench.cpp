@@ -48,8 +48,8 @@ std::unique_ptr<GameField> MakeField()
     field->_levelLoaded = false;
     field->_levelEnded = false;
     field->_isActive = true;
-    field->_levelTime = 1.0e6f;
-    field->_stopTime = false;
+    field->Clock().SetLevelTime(1.0e6f);
+    field->Clock().StartTime();
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     player.timeToLevel = 1.0e6f;
     player.levelNotComp = true;

@@ -59,8 +59,8 @@ void Fill(GameField& field, int cols, int rows, int (*kind)(int x, int y))
     field.BuildField();
     field.SetAllFades(255, 255.0f);
     field._slotTexture = "#SlotStage0";
-    field._levelTime = 100.0f;
-    field._timeUsed = 40.0f;
+    field.Clock().SetLevelTime(100.0f);
+    field.Clock().SetTimeUsed(40.0f);
 }
 
 void FieldFrames(benchmark::State& state, GameField& field)
@@ -68,7 +68,7 @@ void FieldFrames(benchmark::State& state, GameField& field)
     D3D8::Recording& recording = Recorder();
     field.Look();
     for (auto _ : state) {
-        field._levelClock += 1.0f / 60.0f;
+        field.Clock().Advance(1.0f / 60.0f);
         field.Draw();
         recording.Forget();
     }
@@ -109,7 +109,7 @@ void BM_FieldFrameDoubleLocked20x20OwnWork(benchmark::State& state)
     Fill(field, 20, 20, [](int x, int y) { return KIND_DOUBLE_LOCKED + (x + y) % 5; });
     field.Look();
     for (auto _ : state) {
-        field._levelClock += 1.0f / 60.0f;
+        field.Clock().Advance(1.0f / 60.0f);
         field.Draw();
     }
 }

@@ -137,7 +137,7 @@ bool AppendStatisticsRow(const std::string& folder, const std::string& player, c
 
 EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(field, "EndLevelManager"), _lost(lost)
 {
-    _startUsedTime = field._timeUsed;
+    _startUsedTime = field.Clock().TimeUsed();
     field.Bonuses().ClearHover();
     field._tooltipTimer = 0.0f;
     field._infoPanelHover = false;
@@ -158,7 +158,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
     Render::g_RenderDevice.SetFont("Kabel36");
 
     if (!lost) {
-        if (field._levelTime - field._timeUsed < 10.0f)
+        if (field.Clock().TimeLeft() < 10.0f)
             GameField::AddAchievement(kAchWonInTheLastSeconds, -1);
         const bool newest = IsNewestLevel(field);
         std::string label = " [NORMAL]";
@@ -221,7 +221,7 @@ void EndLevelManager::CountTimeBonus(GameField& field, PlayerInfo& player)
         }
         player.levelTime = moves;
         player.timeToLevel = limit;
-        field._timeUsed = moves;
+        field.Clock().SetTimeUsed(moves);
     } else if ((!player.relax || field._challengeMode == 1) && player.timeToLevel > player.levelTime) {
         _scoreTo = _scoreFrom + 5 * int(player.timeToLevel - player.levelTime);
         _bonusSeconds = player.timeToLevel - player.levelTime;
@@ -277,7 +277,7 @@ void EndLevelManager::Update(float dt)
     field->Sun().ResetHover();
     for (float& flash : field->_pieceFlash)
         flash -= 3.0f * dt;
-    field->_shownScore = field->_levelScore;
+    field->Hud().ShowScore(field->_levelScore);
     field->_isActive = false;
 
     if (!_fadeStarted && _progress > 0.0f) {
@@ -289,14 +289,14 @@ void EndLevelManager::Update(float dt)
     }
     if (!_countDone && _progress > 0.1f) {
         _stepTime = _progress;
-        field->_timeUsed = _startUsedTime + (field->_levelTime - _startUsedTime) * _progress / COUNT_SECONDS;
+        field->Clock().SetTimeUsed(_startUsedTime + (field->Clock().LevelTime() - _startUsedTime) * _progress / COUNT_SECONDS);
         field->_levelScore = _scoreFrom + int(float(_scoreTo - _scoreFrom) * _progress / COUNT_SECONDS);
-        if (field->_timeUsed >= field->_levelTime &&
+        if (field->Clock().TimeUsed() >= field->Clock().LevelTime() &&
             (_progress > COUNT_SECONDS || (_progress > LOST_COUNT && _lost))) {
-            field->_timeUsed = field->_levelTime;
+            field->Clock().SetTimeUsed(field->Clock().LevelTime());
             _countDone = true;
             field->_levelScore = _scoreTo;
-            field->_shownScore = _scoreTo;
+            field->Hud().ShowScore(_scoreTo);
             _countEndTime = _progress;
         }
     }
@@ -320,7 +320,7 @@ void EndLevelManager::Stop()
     GameField* field = Field();
     if (!field)
         return;
-    field->_timeUsed = field->_levelTime;
+    field->Clock().SetTimeUsed(field->Clock().LevelTime());
     _countDone = true;
     field->_levelScore = _scoreTo;
     _countEndTime = _progress;
@@ -392,7 +392,7 @@ void EndLevelManager::WriteStatistics()
         return;
     const PlayerInfo& player = g_GameInfo.getActivePlayer();
     const std::string row =
-        StatisticsRow(!_lost, field->_stage, field->_level, field->_levelTimeInFile, player.timeToLevel,
+        StatisticsRow(!_lost, field->_stage, field->_level, field->Clock().LevelTimeInFile(), player.timeToLevel,
                       player.difficultyLevel, player.levelTime, player.score, field->_movesMade, field->_challengeMode);
     AppendStatisticsRow(GameField::StatisticsFolder(), player.name, row);
 }

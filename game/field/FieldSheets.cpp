@@ -35,12 +35,24 @@ RectangleTexture* Texture(const std::string& name)
     return nullptr;
 }
 
+RectangleTexture* LoadedTexture(const char* id)
+{
+    return g_ResourceManager._textures.Find(id) ? g_ResourceManager.GetTexture(std::string("#") + id) : nullptr;
+}
+
 bool Bind(RectangleTexture* texture)
 {
     if (!texture)
         return false;
     texture->Bind();
     return true;
+}
+
+void DrawPicture(RectangleTexture* texture, int x, int y)
+{
+    if (!Bind(texture))
+        return;
+    Render::g_RenderDevice.DrawTexture(x, y, texture->GetWidth(), texture->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
 }
 
 void DrawFrame(Corner corner, int c)

@@ -19,8 +19,12 @@ Corner ObjectFrame(int frame);
 // A shared texture by its id (with or without "#"); null when none is registered, with one error line
 // per id, so a missing picture leaves a gap and the game goes on.
 RectangleTexture* Texture(const std::string& id);
+// A texture only when it is loaded, without a line otherwise: the drawing then makes do with plain quads.
+RectangleTexture* LoadedTexture(const char* id);
 // Binds the texture; false (and the device keeps what it had) when it is null.
 bool Bind(RectangleTexture* texture);
+// The whole picture at its own size, lower-left corner at (x, y); nothing for none.
+void DrawPicture(RectangleTexture* texture, int x, int y);
 
 // The frame at cell size c around the current origin: (-c/2, -c/2, c, c), texture from the corner over c/256.
 void DrawFrame(Corner corner, int cellSize);

@@ -44,8 +44,8 @@ void FieldSun::ApplySunEnergy(int n)
         _sunPulsePhase = 0.0f;
         _sunReady = true;
         _sunEnergy = 1.0f;
-        _sunReadyTime = _field._levelClock + 10.0f;
-        _nextSunRing = _field._levelClock;
+        _sunReadyTime = _field.Clock().Now() + 10.0f;
+        _nextSunRing = _field.Clock().Now();
         _field.Effects().PlaySample("SunComplete");
         GameField::AddAchievement(kAchSunCharged, 1);
     }
@@ -152,7 +152,7 @@ void FieldSun::FollowEnergy(float dt)
     const float d = _sunEnergy - _sunEnergyShown;
     _sunEnergyDelta = d;
     _sunEnergyShown += d > 0.1f ? d * dt : d * 2.0f * dt;
-    const float clock = _field._levelClock;
+    const float clock = _field.Clock().Now();
     if (_sunReady && clock > _nextSunRing) {
         const unsigned green = unsigned(RandomInt(50, 255));
         const unsigned blue = unsigned(RandomInt(50, 255));

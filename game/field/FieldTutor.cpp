@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/field/ShowMessage.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
@@ -244,7 +243,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
     }
     case 6: {
         const float share = _tipWindowUsed ? 0.66f : 0.5f;
-        if (_field._isBlocked || _field._challengeMode == 2 || !(_field._timeUsed > _field._levelTime * share) ||
+        if (_field._isBlocked || _field._challengeMode == 2 || !(_field.Clock().TimeUsed() > _field.Clock().LevelTime() * share) ||
             Shown("thisIsTimer"))
             return;
         const GamePoint tip{537, 30};
@@ -310,7 +309,7 @@ void FieldTutor::ShowHint()
         _tipY = board._originY + (std::max(chosen.y1, chosen.y2) + 1) * cell;
         _tipPointerShown = ShowTipWindow("msg_1", GamePoint{_tipX, _tipY}, true, false);
     }
-    _field._idleTime = 0.0f;
+    _field.Clock().ResetIdle();
 }
 
 void FieldTutor::ShowTutorialMessage(int trigger, int index, int kind)
@@ -390,15 +389,9 @@ constexpr TutorialKey kTutorialKeys[] = {
 
 } // namespace
 
-void GameField::InstallTutorials()
+void FieldTutor::ShowTutorialKey(int key)
 {
-    g_FieldObserverHooks.tutorial = [](GameField& field, int trigger, int value) { field.Tutor().CheckTutorial(trigger, value); };
-    g_FieldObserverHooks.showHint = [](GameField& field) { field.Tutor().ShowHint(); };
-    g_FieldObserverHooks.helpStep = [](GameField& field, float dt) { field.PlayDemoStep(dt); };
-    g_FieldObserverHooks.debugDump = [](GameField& field) { field.WriteDebugInfo(); };
-    g_FieldObserverHooks.tutorialKey = [](GameField& field, int key) {
-        for (const TutorialKey& entry : kTutorialKeys)
-            if (entry.key == key)
-                field.Tutor().ShowTutorialMessage(entry.trigger, entry.index, entry.kind);
-    };
+    for (const TutorialKey& entry : kTutorialKeys)
+        if (entry.key == key)
+            ShowTutorialMessage(entry.trigger, entry.index, entry.kind);
 }

@@ -12,6 +12,7 @@ class GameField;
 class FieldTutor {
 public:
     explicit FieldTutor(GameField& field) : _field(field) {}
+    virtual ~FieldTutor() = default;
     FieldTutor(const FieldTutor&) = delete;
     FieldTutor& operator=(const FieldTutor&) = delete;
 
@@ -20,11 +21,13 @@ public:
     // Opens the tutorial window of a text key near the point when tips may open now; true when it opened.
     bool ShowTipWindow(const std::string& key, const GamePoint& point, bool autoPlace, bool pointerStyle);
     // One tutorial trigger (1 .. 10); each tutorial shows once per player.
-    void CheckTutorial(int trigger, int value = 0);
+    virtual void CheckTutorial(int trigger, int value = 0);
     // The idle move hint.
-    void ShowHint();
+    virtual void ShowHint();
     // The developer's forced display of one tutorial, without its conditions.
     void ShowTutorialMessage(int trigger, int index, int kind);
+    // The same by the developer's key for it (tutorial test mode).
+    void ShowTutorialKey(int key);
 
     // Tips may open once the level's first squares have landed, until the level ends or a new one loads.
     void AllowTips(bool allowed) { _tipsAllowed = allowed; }

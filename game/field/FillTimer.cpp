@@ -5,16 +5,13 @@
 FillTimer::FillTimer(GameField& field) : FieldController(field, "FillTimer")
 {
     _progress = -1.0f;
-    field._timeUsed = field._levelTime;
-    field._timerFilling = true;
+    field.Clock().StartFilling();
 }
 
 FillTimer::~FillTimer()
 {
-    if (GameField* field = Field()) {
-        field->_timeUsed = 0.0f;
-        field->_timerFilling = false;
-    }
+    if (GameField* field = Field())
+        field->Clock().EndFilling();
 }
 
 void FillTimer::Update(float seconds)
@@ -22,5 +19,5 @@ void FillTimer::Update(float seconds)
     _progress += _progress < 0.0f ? seconds : 0.4f * seconds;
     GameField* field = Field();
     if (field && _progress >= 0.0f && _progress <= 1.0f)
-        field->_timeUsed = field->_levelTime * (1.0f - _progress);
+        field->Clock().Fill(_progress);
 }

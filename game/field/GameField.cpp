@@ -96,7 +96,7 @@ void GameField::Construct()
     _board._originX = 355;
     _board._originY = 150;
     _chainThresholds = {g_GameInfo.chain5Count, g_GameInfo.chain9Count, g_GameInfo.chain12Count};
-    _movesTextOffset = 4 + ReadMovesOffset();
+    _hud.SetMovesTextOffset(4 + ReadMovesOffset());
     _timeWarningText = GetTextResource("HarryUpTimeIsOut");
     _noMovesText = GetTextResource("NoMovesReshuffle");
     _levelCompleteText = GetTextResource("LevelComplete");
@@ -141,7 +141,7 @@ void GameField::KillController(const std::string& base)
 
 bool GameField::LoadLevel(const std::string& name)
 {
-    _stopTime = true;
+    _clock.StopTime();
     _isBlocked = true;
     _bonusesEnabled = true;
     _noBonusChallenge = false;
@@ -149,11 +149,11 @@ bool GameField::LoadLevel(const std::string& name)
     _shutterSpeed = 0.0f;
     _shutterBounces = -1;
     _bombExploded = false;
-    _timeWarningGiven = false;
+    _clock.SetTimeWarningGiven(false);
     _challengeLost = false;
     _forcedLoss = false;
     _movesMade = 0;
-    _tutor.BeginLevel();
+    _tutor->BeginLevel();
     _fieldBackground = "#FieldBG_" + std::to_string(_stage);
     KillController("FieldAppearance");
 
@@ -176,28 +176,19 @@ bool GameField::LoadLevel(const std::string& name)
     if (result == LevelLoadResult::Loaded) {
         _levelData = data;
         ApplyLevel(data, _stage, _board);
-        _levelTime = data.levelTime;
-        _levelTimeInFile = data.levelTimeInFile;
-        player.timeToLevel = _levelTime;
-        _artefactFlashTimer = _levelTime / 5.0f;
+        _clock.SetLimit(data.levelTime, data.levelTimeInFile);
+        player.timeToLevel = _clock.LevelTime();
+        _artefactFlashTimer = _clock.LevelTime() / 5.0f;
         _pieceFlash.fill(2.0f);
-        _tipTime = data.tipTime;
+        _clock.SetTipTime(data.tipTime);
         _sun.SetSunInc(data.sunInc);
         _artefactIds = data.artefactIds;
         _bonusesEnabled = data.bonusesEnabled;
         _noBonusChallenge = data.noBonusChallenge;
         TakeChallenge(data);
         _levelProgress = progress;
-        if (_challengeMode == 2) {
-            std::ostringstream count;
-            count << data.movesLimit;
-            _movesText = GetTextResource("MoviesLeft") + ": " + count.str();
-            Render::RenderDevice& device = Render::g_RenderDevice;
-            RectangleTexture* substrate = g_ResourceManager._textures.Find("MovesSubstrate")
-                                              ? g_ResourceManager.GetTexture("#MovesSubstrate")
-                                              : nullptr;
-            _movesTextX = (substrate ? substrate->GetWidth() : 0) / 2 - device.GetTextWidth(_movesText, "Europe15") / 2;
-        }
+        if (_challengeMode == 2)
+            _hud.SetMovesLimit(data.movesLimit);
         TakeStagePictures();
         // The calendar of the bonus levels flies on from where it is assembled: the slot.
         _calendarX = _slotX;
@@ -213,7 +204,7 @@ bool GameField::LoadLevel(const std::string& name)
     for (auto& column : _cellFade)
         for (int& fade : column)
             fade = 0;
-    _timeUsed = player.timeToLevel;
+    _clock.SetTimeUsed(player.timeToLevel);
     return loaded;
 }
 
@@ -269,7 +260,7 @@ void GameField::MessageGone()
 void GameField::CloseMessage()
 {
     _messageClosed = true;
-    _tutor.ClearHighlights();
+    _tutor->ClearHighlights();
 }
 
 void GameField::BeginLevel(bool load)
@@ -293,11 +284,11 @@ void GameField::BeginLevel(bool load)
         _effects->GoText(4.0f);
     }
     _levelScore = g_GameInfo.getScore();
-    _shownScore = _levelScore;
+    _hud.ShowScore(_levelScore);
     _pressPending = false;
     _hasSelection = false;
     _bonuses.Arm(-1);
-    _idleTime = _level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f;
+    _clock.SetIdleTime(_level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f);
     _pieceFlash.fill(2.0f);
     _sun.BeginLevel(player.sunEnergy);
 }
@@ -347,7 +338,7 @@ void GameField::DropSquaresIn(float delay)
 void GameField::Reset()
 {
     _boardReady = false;
-    _stopTime = true;
+    _clock.StopTime();
     _bombExploded = false;
     g_GameInfo.getActivePlayer().levelNotComp = false;
     _levelLoaded = false;
@@ -377,7 +368,7 @@ void GameField::Reset()
     _hoverSquare = nullptr;
     _mouseSquare = nullptr;
     _isShowMessage = false;
-    _tutor.ClearArtefactHighlight();
+    _tutor->ClearArtefactHighlight();
     _isBlocked = false;
     _paused = false;
     _fallCount = 0;
@@ -403,8 +394,8 @@ void GameField::Restart()
     _needFalling = false;
     _hasSelection = false;
     _pressPending = false;
-    _idleTime = 0.0f;
-    _timeUsed = 0.0f;
+    _clock.ResetIdle();
+    _clock.SetTimeUsed(0.0f);
     _board.ClearSquares();
     _fallCount = 0;
     SetBlocked(false, "GameField::Restart");

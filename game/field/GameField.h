@@ -13,8 +13,10 @@
 #include "game/field/BonusPanel.h"
 #include "game/board/DemoScript.h"
 #include "game/field/FieldEffects.h"
+#include "game/field/FieldHud.h"
 #include "game/field/FieldSun.h"
 #include "game/field/FieldTutor.h"
+#include "game/field/LevelClock.h"
 #include "game/board/GameBoard.h"
 #include "game/board/SquareKinds.h"
 #include "game/board/LevelFile.h"
@@ -118,9 +120,6 @@ public:
     // State the controllers and the rest of the game read and change.
     int _stage = 1;
     int _level = 1;
-    float _levelTime = 0.0f;
-    float _timeUsed = 0.0f;
-    bool _timerFilling = false;
     float _fieldAlpha = 1.0f;
     bool _canAcceptMouse = true;
     bool _isBlocked = false;
@@ -144,7 +143,6 @@ public:
     bool _refillReady = true;
     bool _levelLoaded = false;
     bool _levelEnded = false;
-    bool _stopTime = false;
     int _levelScore = 0;
     int _cascade = 0;
     int _movesMade = 0;
@@ -156,16 +154,11 @@ public:
     int _chainTextY = 0;
     int _firstKindStreak = -1;
     bool _noGrowth = false;
-    float _idleTime = 0.0f;
     int _challengeMode = 0;
     int _artInFly = 0;
     StuckVerdict _verdict = StuckVerdict::MovesLeft;
 
-    // The clock and the completion state the observer keeps.
-    float _levelClock = 0.0f;
-    float _completionTimer = 0.0f;
-    float _tipTime = 1.0e9f;
-    bool _timeWarningGiven = false;
+    // The completion state the observer keeps.
     std::string _timeWarningText;
     std::string _noMovesText;
     bool _screensaverMode = false;
@@ -180,7 +173,6 @@ public:
     bool _forcedLoss = false;
     bool _recheckMoves = false;
     bool _reshuffling = false;
-    int _shownScore = 0;
 
     int _plannedKinds[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     int _lastColour = -1;
@@ -254,10 +246,6 @@ public:
     void WinAtOnce();
     void ShowPiecesText();
 
-    // The observer's drawing steps.
-    void DrawTimeBar();
-    void DrawTimeBarGlint(float left, float width);
-    void DrawPauseText();
     // The screensaver's planned pointer actions.
     struct DemoAction {
         FloatPoint from;
@@ -279,7 +267,6 @@ public:
     // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
     SplinePath _pulseCurve;
     LevelProgress _levelProgress;
-    float _levelTimeInFile = 0.0f;
     float _messageTime = 0.0f;
     int _maxLevel = 0;
     std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
@@ -303,10 +290,6 @@ public:
     float _squareTipProgress = 0.0f;
     float _hoverTimer = 0.0f;
     float _hoverTime = 0.0f;
-    bool _timeBarGlint = false;
-    float _glintPosition = 0.0f;
-    float _pauseTimer = 0.0f;
-    float _pauseScale = 1.0f;
     float _iceSpreadTimer = 0.0f;
     bool _timeBonusRunning = false;
     bool _timeWarningOn = false;
@@ -325,9 +308,6 @@ public:
     std::string _fieldBackground = "#FieldBG_1";
     std::vector<FramePiece> _framePieces;
     std::vector<Ornament> _ornaments;
-    std::string _movesText;
-    int _movesTextX = 0;
-    int _movesTextOffset = 4;
     float _challengePanelY = kVirtualScreenHeight;
     // Set by the field's disappearance effect while the board fades out.
     bool _fieldDisappearing = false;
@@ -375,16 +355,31 @@ public:
     const BonusPanel& Bonuses() const { return _bonuses; }
     void UseTimeBonus();
     void DoBombBonus(int x, int y);
+    void DoFlashBonus(int x, int y);
     // The charged amulet's light play and eyes go out (the sun fired, was cleared or the level is over).
     void StopSunGlow();
-    // Sets the field's bonus hooks to the bonuses of the game.
-    static void InstallBonuses();
+
+    // ---- The score, moves counter, time bar and pause caption (FieldHud) ----
+    FieldHud& Hud() { return _hud; }
+    const FieldHud& Hud() const { return _hud; }
+
+    // ---- The level's time (LevelClock) ----
+    LevelClock& Clock() { return _clock; }
+    const LevelClock& Clock() const { return _clock; }
 
     // ---- Tutorials and hints (FieldTutor) ----
-    FieldTutor& Tutor() { return _tutor; }
-    const FieldTutor& Tutor() const { return _tutor; }
-    // Sets the field's tutorial, hint, demonstration and dump hooks.
-    static void InstallTutorials();
+    FieldTutor& Tutor() { return *_tutor; }
+    const FieldTutor& Tutor() const { return *_tutor; }
+    // Another tutor in place of the field's own (tests watch the triggers with one).
+    void SetTutor(std::unique_ptr<FieldTutor> tutor) { _tutor = std::move(tutor); }
+
+    // What follows a decided level: the end-of-level sequence (EndLevelManager) unless another is set.
+    class LevelEnding {
+    public:
+        virtual ~LevelEnding() = default;
+        virtual void Start(GameField& field, bool lost) = 0;
+    };
+    void SetLevelEnding(std::unique_ptr<LevelEnding> ending) { _levelEnding = std::move(ending); }
 
     // ---- Board-state files and help demonstrations (GameFieldHelp.cpp) ----
     // A file that cannot be read completely leaves the board as it was (false).
@@ -438,6 +433,8 @@ private:
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }
     void StartEndLevel(bool lost);
+    // The swap bonus's two squares fly to each other's cells.
+    void FlySwapBonus(Square& a, Square& b);
     void FreezeForEnd(const char* caption);
 
     static ButtonQuery s_buttonHeld;
@@ -456,7 +453,10 @@ private:
     GameBoard _board;
     FieldSun _sun{*this};
     BonusPanel _bonuses;
-    FieldTutor _tutor{*this};
+    std::unique_ptr<FieldTutor> _tutor = std::make_unique<FieldTutor>(*this);
+    std::unique_ptr<LevelEnding> _levelEnding;
+    LevelClock _clock;
+    FieldHud _hud{*this};
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
 
@@ -478,7 +478,6 @@ public:
     void SetAllFades(int cellFade, float pieceAlpha);
     // What the display reads of the level and the player.
     int MovesLeft() const;
-    float TimeLeftShare() const;
     // The amulet picture's lower-left corner: the sun point is its centre.
     GamePoint SunCorner() const;
     // The level's title as the level view set it, or as the look made it before.
@@ -497,7 +496,6 @@ private:
     void DrawBonusCounts();
     void DrawHelpBonusRow();
     void DrawOrnaments();
-    void DrawMovesCounter();
     void DrawCollectedPieces();
     void DrawSandStorms();
     void DrawPointers();

@@ -8,7 +8,6 @@
 #include "game/field/BonusMover.h"
 #include "game/field/Falling_Runner.h"
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/AchievementIds.h"
@@ -36,8 +35,8 @@ void GameField::UseTimeBonus()
         AddAchievement(kAchFirstBonusOfAKind, 1);
     PlaySample("AddTime");
     g_ControllerManager.addController(
-        new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _timeUsed, *this));
-    _timeWarningGiven = false;
+        new TimeBonus(g_GameInfo.getActivePlayer().timeToLevel * 0.3f, _clock.TimeUsed(), *this));
+    _clock.SetTimeWarningGiven(false);
     _effects->FadeOutTrack("TimeOut", 2.0f);
     _effects->Particle("AddTimeBonus", int(_bonuses.Button(1).x) + _bonuses.Button(1).size / 2,
                        int(_bonuses.Button(1).y) + _bonuses.Button(1).size / 2);
@@ -66,22 +65,20 @@ void GameField::DoBombBonus(int x, int y)
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The field's hooks
+// Flash and swap
 
-void GameField::InstallBonuses()
+void GameField::DoFlashBonus(int x, int y)
 {
-    g_FieldObserverHooks.flashBonus = [](GameField& field, int x, int y) {
-        g_ControllerManager.addController(new WonderBonus(x, y, field));
-    };
-    g_FieldObserverHooks.bombBonus = [](GameField& field, int x, int y) { field.DoBombBonus(x, y); };
-    g_FieldObserverHooks.timeBonus = [](GameField& field) { field.UseTimeBonus(); };
-    g_FieldObserverHooks.swapBonus = [](GameField& field, Square& a, Square& b) {
-        const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
-        field._swapBonusMovers = 2;
-        // Each flight takes a second.
-        g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, field, 1.0f));
-        g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, field, 1.0f));
-    };
+    g_ControllerManager.addController(new WonderBonus(x, y, *this));
+}
+
+void GameField::FlySwapBonus(Square& a, Square& b)
+{
+    const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
+    _swapBonusMovers = 2;
+    // Each flight takes a second.
+    g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, *this, 1.0f));
+    g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, *this, 1.0f));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -199,8 +196,8 @@ void TimeBonus::Update(float dt)
         return;
     _running += _running < 0.0f ? dt : 0.45f * dt;
     const float shown = std::min(_running, 1.0f);
-    field->_timeUsed = shown < 0.0f ? _usedAtStart : std::max(0.0f, _usedAtStart - _amount * shown);
-    g_GameInfo.getActivePlayer().levelTime = field->_timeUsed;
+    field->Clock().SetTimeUsed(shown < 0.0f ? _usedAtStart : std::max(0.0f, _usedAtStart - _amount * shown));
+    g_GameInfo.getActivePlayer().levelTime = field->Clock().TimeUsed();
 }
 
 bool TimeBonus::IsFinished()

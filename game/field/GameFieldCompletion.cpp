@@ -1,6 +1,5 @@
 // The level-completion check and what a won or lost level does to the field and the profile.
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/field/EndLevelManager.h"
 #include "game/field/Reshuffle.h"
 #include "game/board/SquareKinds.h"
@@ -15,8 +14,8 @@ bool GameField::TimeRuns() const
 void GameField::StartEndLevel(bool lost)
 {
     _levelEnded = true;
-    if (g_FieldObserverHooks.endLevel)
-        g_FieldObserverHooks.endLevel(*this, lost);
+    if (_levelEnding)
+        _levelEnding->Start(*this, lost);
     else
         g_ControllerManager.addController(new EndLevelManager(*this, lost));
 }
@@ -26,9 +25,9 @@ void GameField::StartEndLevel(bool lost)
 void GameField::FreezeForEnd(const char* caption)
 {
     DefuseTimeBombs();
-    _stopTime = true;
+    _clock.StopTime();
     SetAcceptMouse(false, "GameField::CheckCompleteLevel", caption);
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
     KillController("SquareLight");
 }
 
@@ -57,7 +56,7 @@ void GameField::CheckCompleteLevel()
 
     const bool settled = !_isBlocked && _artInFly == 0;
     if (settled && ((_challengeMode == 2 && _movesLimit - float(_movesMade) <= 0.0f && !_challengeLost) ||
-                    _levelTime < _timeUsed))
+                    _clock.OutOfTime()))
         _challengeMet = false;
 
     for (const auto& square : _board.Squares()) {
@@ -67,7 +66,7 @@ void GameField::CheckCompleteLevel()
         Effects().Particle("NukeEffect", _board._originX + int(square->_posX) + 20,
                            _board._originY + int(square->_posY) + 20);
         Effects().PlaySample("TimeBombExplosion");
-        _timeUsed = player.timeToLevel;
+        _clock.SetTimeUsed(player.timeToLevel);
         break;
     }
 
@@ -76,14 +75,12 @@ void GameField::CheckCompleteLevel()
         return;
     _challengeTooltip = false;
     if (_forcedLoss) {
-        _timeUsed = player.timeToLevel;
+        _clock.SetTimeUsed(player.timeToLevel);
         _forcedLoss = false;
     }
     if (failedChallenge) {
-        _timeUsed = player.timeToLevel;
+        _clock.SetTimeUsed(player.timeToLevel);
         FailChallenge();
-        if (g_FieldObserverHooks.failChallenge)
-            g_FieldObserverHooks.failChallenge(*this);
     }
     FreezeForEnd("_canAcceptMouse2 = ");
     g_ControllerManager.Pause(ControllerName("SquareMover"));
@@ -126,9 +123,9 @@ void GameField::WinAtOnce()
 {
     if (_artInFly > 0 || _isBlocked || _isShowMessage)
         return;
-    _stopTime = true;
+    _clock.StopTime();
     SetAcceptMouse(_canAcceptMouse, "GameField::AcceptMessage");
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
     KillController("SquareLight");
     const int state = _challengeMode == 0 ? 0 : (_challengeMet ? 2 : 1);
     if (state == 2)

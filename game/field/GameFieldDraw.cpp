@@ -126,10 +126,10 @@ void GameField::Draw()
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int full = Round(fa * 255.0f);
     // The chains sway with the level's clock.
-    const float swayStep = _levelClock - look.swayClock;
+    const float swayStep = _clock.Now() - look.swayClock;
     if (look.swayClock >= 0.0f && swayStep > 0.0f && swayStep < 1.0f)
         look.lockSway.Update(swayStep);
-    look.swayClock = _levelClock;
+    look.swayClock = _clock.Now();
     // The frame images of the layer fade with the field (their widget may draw before it: a frame late).
     if (GamefieldBorder* border = FindGamefieldBorder(GetLayerName()))
         border->SetAlphaClamped(full);
@@ -151,10 +151,10 @@ void GameField::Draw()
         DrawOrnaments();
         SetAlpha(full);
         if (_challengePlay && _challengeMode == 2)
-            DrawMovesCounter();
+            _hud.DrawMovesCounter();
         else
-            DrawTimeBar();
-        DrawPauseText();
+            _hud.DrawTimeBar();
+        _hud.DrawPauseText();
         SetAlpha(255);
     }
     DrawBonusCounts();
@@ -162,10 +162,10 @@ void GameField::Draw()
     DrawBoard(1);
     if (_helpView) {
         SetAlpha(Round(_helpFade * fa * 255.0f));
-    } else if (_tutor.TipPointerShown() && _tutor.TipPointerStyle()) {
-        DrawHintArrows(_tutor.TipX(), _tutor.TipY());
-        if (_tutor.TipX2() != -1)
-            DrawHintArrows(_tutor.TipX2(), _tutor.TipY2());
+    } else if (_tutor->TipPointerShown() && _tutor->TipPointerStyle()) {
+        DrawHintArrows(_tutor->TipX(), _tutor->TipY());
+        if (_tutor->TipX2() != -1)
+            DrawHintArrows(_tutor->TipX2(), _tutor->TipY2());
     }
     SetAlpha(full);
     DrawBoard(2);
@@ -275,7 +275,7 @@ void GameField::DrawCellHighlights()
         return;
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int c = _board._cellSize;
-    const int pulse = Round(fa * float(int(48.0f - 40.0f * std::cos(8.0f * (_levelClock - _hoverTime)))));
+    const int pulse = Round(fa * float(int(48.0f - 40.0f * std::cos(8.0f * (_clock.Now() - _hoverTime)))));
     const Square* hover = _hoverSquare && _board.HoldsSquare(_hoverSquare) ? _hoverSquare : nullptr;
     const bool hoverChip = hover && IsMovableKind(hover->_kind);
     Additive(true);
@@ -318,7 +318,7 @@ void GameField::DrawObstacleHighlights()
         return;
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int c = _board._cellSize;
-    const int pulse = Round(fa * float(int(48.0f - 40.0f * std::cos(8.0f * (_levelClock - _hoverTime)))));
+    const int pulse = Round(fa * float(int(48.0f - 40.0f * std::cos(8.0f * (_clock.Now() - _hoverTime)))));
     const Square* hover = _hoverSquare && _board.HoldsSquare(_hoverSquare) ? _hoverSquare : nullptr;
     Additive(true);
     for (int col = 0; col < _board._cols; ++col) {
@@ -567,12 +567,12 @@ void GameField::DrawBonusSquare(const Square& square)
     const FieldLook& look = Look();
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int c = _board._cellSize;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const int k = square._kind;
     const int b = k % 16;
     const float kf = float(k);
     const float s1 = std::sin(2.0f * kf + 2.0f + 0.1f * t) * std::sin(3.0f * t + kf);
-    const bool highlight = _tutor.TipArtefactHighlight() && _tutor.TipBonusHighlight();
+    const bool highlight = _tutor->TipArtefactHighlight() && _tutor->TipBonusHighlight();
     const float sigma = highlight ? 1.05f + 0.25f * std::sin(4.0f * t + kf) : 1.0f + 0.07f * s1;
     if (b < 4) {
         const int p = _bonuses.Button(b).number;
@@ -629,7 +629,7 @@ void GameField::DrawArtefactPiece(const Square& square)
     const ArtefactElement& element = artefact.getElement(n);
     if (n < MAX_ARTEFACT_PIECES && _pieceFlash[std::size_t(n)] > 0.0f) {
         Device().PushMatrix();
-        Rotate(std::sin(_levelClock / 3.0f + 2.0f) * std::sin(_levelClock) * 4.0f);
+        Rotate(std::sin(_clock.Now() / 3.0f + 2.0f) * std::sin(_clock.Now()) * 4.0f);
         const int q = _helpView ? Round(_helpFade / 3.0f) : Round(square._alpha * fa / 3.0f);
         artefact.DrawElementGlow(n, -float(element.width) / 2.0f, -float(element.height) / 2.0f, square._phase, q,
                                  square._idleScale * _pieceFlash[std::size_t(n)] * 0.5f);

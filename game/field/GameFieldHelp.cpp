@@ -17,15 +17,15 @@ bool GameField::LoadState(const std::string& path)
 {
     for (const char* base : kStateKills)
         KillController(base);
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
 
     BoardStateValues values;
     values.artefactIds = _artefactIds;
     if (!LoadBoardState(path, _board, values, _helpView))
         return false;
-    _timeUsed = values.timeUsed;
-    _levelTime = values.levelTime;
-    _tipTime = values.tipTime;
+    _clock.SetTimeUsed(values.timeUsed);
+    _clock.SetLevelTime(values.levelTime);
+    _clock.SetTipTime(values.tipTime);
     std::array<float, 16> inc = _sun.SunInc();
     for (int n = 4; n <= 6; ++n)
         inc[std::size_t(n)] = values.sunInc[n - 4];
@@ -51,9 +51,9 @@ bool GameField::LoadState(const std::string& path)
 bool GameField::SaveState(const std::string& path)
 {
     BoardStateValues values;
-    values.timeUsed = _timeUsed;
-    values.levelTime = _levelTime;
-    values.tipTime = _tipTime;
+    values.timeUsed = _clock.TimeUsed();
+    values.levelTime = _clock.LevelTime();
+    values.tipTime = _clock.TipTime();
     for (int n = 4; n <= 6; ++n)
         values.sunInc[n - 4] = _sun.SunInc()[std::size_t(n)];
     values.artefactIndex = _artefactIndex;
@@ -67,7 +67,7 @@ void GameField::RunHelp(const std::string& name)
     _sun.Restart(0.3f);
     _isActive = true;
     _helpFade = 0.0f;
-    _stopTime = false;
+    _clock.StartTime();
     _hasSelection = false;
     _pressPending = false;
     SetBlocked(false, "GameField::RunHelp");

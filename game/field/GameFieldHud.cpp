@@ -33,14 +33,6 @@ Render::RenderDevice& Device()
     return Render::g_RenderDevice;
 }
 
-// The whole picture at its own size, lower-left corner at (x, y).
-void DrawPicture(RectangleTexture* texture, int x, int y)
-{
-    if (!Bind(texture))
-        return;
-    Device().DrawTexture(x, y, texture->GetWidth(), texture->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);
-}
-
 // The tooltips' anchor boxes, per stage: where the artefact slot's tooltip points.
 constexpr int kArtefactTipAnchors[10][2] = {{230, 200}, {224, 462}, {225, 455}, {148, 449}, {226, 454},
                                             {183, 431}, {203, 413}, {226, 397}, {205, 420}, {240, 417}};
@@ -118,11 +110,6 @@ int GameField::MovesLeft() const
     return int(_movesLimit) - _movesMade;
 }
 
-float GameField::TimeLeftShare() const
-{
-    return _levelTime > 0.0f ? (_levelTime - _timeUsed) / _levelTime : 0.0f;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Left panel: slot, titles, amulet and bonus buttons
 
@@ -144,8 +131,7 @@ void GameField::DrawBackdrop()
 void GameField::DrawTitles()
 {
     const FieldLook& look = Look();
-    Device().SetFont("Kabel24");
-    Device().DrawText(130, 234, std::to_string(_shownScore), 1.0f, 2, true);
+    _hud.DrawScore();
     if (!_screensaverMode) {
         Device().SetFont("Kabel27");
         Device().DrawText(134, 559, LevelTitle(), 1.0f, 2, true);
@@ -225,7 +211,7 @@ void GameField::DrawBonusButtons()
     if (!Bind(sheet))
         return;
     const int c = _board._cellSize;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     for (int i = 0; i < 4; ++i) {
         const BonusPanel::BonusButton& button = _bonuses.Button(i);
         if (_bonuses.BonusCount(i) <= 0)
@@ -275,7 +261,7 @@ void GameField::DrawHelpBonusRow()
     SetAlpha(int(_helpFade * 255.0f));
     if (!Bind(Texture("squares_texture")))
         return;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     for (int i = 0; i < 4; ++i) {
         const int k = _bonuses.Button(i).number;
         Device().PushMatrix();
@@ -392,29 +378,15 @@ void GameField::DrawOrnaments()
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Bottom bar: moves counter, time bar and pause caption
-
-void GameField::DrawMovesCounter()
-{
-    RectangleTexture* substrate = Texture("MovesSubstrate");
-    DrawPicture(substrate, 395, 0);
-    Device().SetFont("Europe15");
-    const int y = _movesTextOffset;
-    Device().DrawText(395 + _movesTextX, y, GetTextResource("MoviesLeft") + ":", 1.0f, 0, false);
-    const int width = substrate ? substrate->GetWidth() : 0;
-    Device().DrawText(395 + width - _movesTextX, y, std::to_string(MovesLeft()), 1.0f, 1, false);
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // Over the board: arrows, pieces, pointers, the amulet's light
 
 void GameField::DrawHintArrows(int px, int py)
 {
     if (!Bind(Texture("ARROW_SMALL")))
         return;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const D3DCOLOR saved = Device().VertexColor();
-    const int n = _tutor.TipDropStep() / 2 + 1;
+    const int n = _tutor->TipDropStep() / 2 + 1;
     for (int i = 0; i < n; ++i) {
         Device().PushMatrix();
         const float p = 5.0f * t + 0.7853975f;
@@ -439,7 +411,7 @@ void GameField::DrawTutorialArrow(RectangleTexture* texture, int x, int y, float
     SetAlpha(255);
     if (!Bind(texture))
         return;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const float b = std::fabs(0.1f * std::sin(7.5f * t + 0.7853975f));
     Device().PushMatrix();
     Translate(float(x), float(y));
@@ -489,8 +461,8 @@ void GameField::DrawPointers()
                                  0.0f, 0.703125f);
         SetAlpha(255);
     }
-    if (!_helpView && _tutor.TipPointerShown() && !_tutor.TipPointerStyle())
-        DrawTutorialArrow(Texture("ARROW"), _tutor.TipX(), _tutor.TipY(), 0.0f);
+    if (!_helpView && _tutor->TipPointerShown() && !_tutor->TipPointerStyle())
+        DrawTutorialArrow(Texture("ARROW"), _tutor->TipX(), _tutor->TipY(), 0.0f);
     if (_screensaverMode) {
         Device().BindTexture(nullptr, 0, 0);
         SetColour(0, 0, 0, int(_screensaverCoverAlpha));
@@ -556,7 +528,7 @@ void GameField::DrawAmuletLight()
         Device().PopMatrix();
         SetAlpha(255);
     }
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const float m = t - 180.0f * float(int(t / 180.0f));
     const float wb = base ? float(base->GetWidth()) : 100.0f;
     const float hb = base ? float(base->GetHeight()) : 100.0f;
@@ -615,7 +587,7 @@ void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)
 {
     if (!Bind(Texture("flash")))
         return;
-    const float t = _levelClock;
+    const float t = _clock.Now();
     const float dx = x1 - x0, dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
     float angle = dx != 0.0f ? std::atan(dy / dx) : (dy >= 0.0f ? kPi / 2.0f : -kPi / 2.0f);

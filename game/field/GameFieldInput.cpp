@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "game/field/CheckMatch_Runner.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/board/SquareKinds.h"
 #include "game/field/SquareLight.h"
 #include "game/field/SquareMover.h"
@@ -149,7 +148,7 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
                 continue;
             }
             ClearSelection();
-            _bonuses.SetArmTime(_levelClock);
+            _bonuses.SetArmTime(_clock.Now());
             if ((i == 1 || i == 2) && _isBlocked) {
                 if (i == 1)
                     _bonuses.Arm(1);
@@ -193,14 +192,13 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
                 KillController("SimpleFrame");
                 AddAchievement(kAchFlashBonus, 1);
                 _bonusUsed = true;
-                if (g_FieldObserverHooks.flashBonus)
-                    g_FieldObserverHooks.flashBonus(*this, cx, cy);
+                DoFlashBonus(cx, cy);
             } else if (used == 2) {
                 if (!SwapBonus(square, _board.GetSquare(_selX, _selY)))
                     return true;
                 _hasSelection = false;
-            } else if (g_FieldObserverHooks.bombBonus) {
-                g_FieldObserverHooks.bombBonus(*this, cx, cy);
+            } else {
+                DoBombBonus(cx, cy);
             }
             BookBonusUse(used);
             return true;
@@ -232,7 +230,7 @@ void GameField::BookBonusUse(int i)
     g_GameInfo.setBonusCount(i, _bonuses.UseBonus(i));
     _noGrowth = true;
     ClearSelection();
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
 }
 
 // The swap bonus: two different plain chips anywhere on the board change places.
@@ -252,17 +250,7 @@ bool GameField::SwapBonus(Square* a, Square* b)
     KillController("SquareLight");
     KillController("SimpleFrame");
     g_GameInfo.ShowHint("SwapBonusTip");
-    if (g_FieldObserverHooks.swapBonus) {
-        g_FieldObserverHooks.swapBonus(*this, *a, *b);
-        return true;
-    }
-    // Without the flying movers the two chips change cells at once and the board is checked.
-    std::swap(a->_x, b->_x);
-    std::swap(a->_y, b->_y);
-    std::swap(a->_posX, b->_posX);
-    std::swap(a->_posY, b->_posY);
-    if (!CheckMatch3(false, false, true))
-        AfterMove();
+    FlySwapBonus(*a, *b);
     return true;
 }
 
@@ -343,8 +331,7 @@ void GameField::MouseUp(const GamePoint& point)
         KillController("SunBurner");
     }
     if (_bonuses.ArmedBonus() == 1 && _challengeMode != 2) {
-        if (g_FieldObserverHooks.timeBonus)
-            g_FieldObserverHooks.timeBonus(*this);
+        UseTimeBonus();
         _bonuses.Disarm();
         _bonuses.ClearArmedBonusIcon();
     }

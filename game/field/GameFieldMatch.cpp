@@ -6,7 +6,6 @@
 
 #include "foundation/Random.h"
 #include "game/field/Falling_Runner.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/board/MatchFinder.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
@@ -105,12 +104,12 @@ void GameField::ClearLines(MatchFinder& lines)
     PlaySample("Match" + std::to_string(std::min(_cascade, 8)));
     if (_playerMove) {
         CountMove();
-        if (_stopTime && _challengeMode != 2) {
+        if (_clock.TimeStopped() && _challengeMode != 2) {
             CreateArtefactFlash();
-            _stopTime = false;
+            _clock.StartTime();
         }
     }
-    _idleTime = 0.0f;
+    _clock.ResetIdle();
     CheckBonusOrArtefactDown(false);
     g_ControllerManager.addController(new Falling_Runner(*this, 5.0f, -80.0f));
     if (_playerMove)
@@ -275,8 +274,7 @@ void GameField::EndCheckWithoutLine()
     if (_playerMove) {
         // The wrong-move tutorial opens before the pair travels back: its window holds only what already
         // moves, so the pair goes home under it.
-        if (g_FieldObserverHooks.tutorial)
-            g_FieldObserverHooks.tutorial(*this, 3, 0);
+        _tutor->CheckTutorial(3, 0);
         TrySwap(_lastSwap[0], _lastSwap[1], _lastSwap[2], _lastSwap[3]);
         PlaySample("ChipWrongMove");
         _noGrowth = true;
@@ -303,7 +301,7 @@ void GameField::SettleBoard()
 {
     SetBlocked(false, "GameField::CheckMatch3");
     const bool relax = g_GameInfo.getActivePlayer().relax;
-    if (!_noGrowth && (!_stopTime || relax || (_challengeMode == 2 && _movesMade > 0)))
+    if (!_noGrowth && (!_clock.TimeStopped() || relax || (_challengeMode == 2 && _movesMade > 0)))
         GrowSand();
     _noGrowth = false;
     // Collection comes first: a piece or bonus at the bottom is taken before the level is judged or the
@@ -314,9 +312,8 @@ void GameField::SettleBoard()
         CheckCompleteLevel();
         AfterMove();
     }
-    if (g_FieldObserverHooks.tutorial)
-        for (int trigger : {9, 2, 1, 4})
-            g_FieldObserverHooks.tutorial(*this, trigger, 0);
+    for (int trigger : {9, 2, 1, 4})
+        _tutor->CheckTutorial(trigger, 0);
 }
 
 void GameField::AfterMove()

@@ -78,8 +78,7 @@ void GameField::AcceptMessage(const Message& message)
     } else if (name == "FastCompleteLevel") {
         WinAtOnce();
     } else if (name == "WriteDebugInfo") {
-        if (g_FieldObserverHooks.debugDump)
-            g_FieldObserverHooks.debugDump(*this);
+        WriteDebugInfo();
     } else if (name == "RunStart") {
         g_ControllerManager.addController(new RunStart(*this));
     } else if (name == "StopDemo") {
@@ -99,8 +98,7 @@ void GameField::AcceptMessage(const Message& message)
             _paused = true;
             _challengeTooltip = false;
             AcceptMessage(Message("Pause"));
-            _pauseTimer = 0.0f;
-            _pauseScale = 1.0f;
+            _hud.ResetPause();
             CloseMessage();
         }
     } else if (name == "Pause") {
@@ -170,9 +168,9 @@ void GameField::InitLevelView(bool bonus, int bonusStage)
 {
     KillController("FieldAppearance");
     g_GameInfo.SetPlayBonusLevel(bonus);
-    _timerFilling = false;
+    _clock.CancelFilling();
     _luckyRefills = 0;
-    _tutor.AllowTips(false);
+    _tutor->AllowTips(false);
     _collecting = false;
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     Render::g_RenderDevice.SetFontSpaceWidth("Kabel18", 5);
@@ -203,8 +201,8 @@ void GameField::AcceptDeveloperKeys(const Message& message, bool& stop)
             g_GameInfo.ResetAchievementsForType(0);
         } else if (key == KEY_SHIFT) {
             s_tutorialTestMode = !s_tutorialTestMode;
-        } else if (s_tutorialTestMode && IsTutorialKey(key) && g_FieldObserverHooks.tutorialKey) {
-            g_FieldObserverHooks.tutorialKey(*this, key);
+        } else if (s_tutorialTestMode && IsTutorialKey(key)) {
+            _tutor->ShowTutorialKey(key);
         }
     }
     if (key == Key('B')) {
@@ -282,7 +280,7 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
         if (_challengeMode == 2)
             _movesMade = int(_movesLimit - (_movesLimit - float(_movesMade)) / 2.0f);
         else
-            _timeUsed = _levelTime - (_levelTime - _timeUsed) / 2.0f;
+            _clock.HalveTimeLeft();
     }
     if (!g_GameInfo.editor)
         return;

@@ -12,8 +12,6 @@
 #include "render/FrameAnimation.h"
 #include "render/ResourceManagerImpl.h"
 
-FieldObserverHooks g_FieldObserverHooks;
-
 namespace {
 
 constexpr float WARNING_SHARE = 0.1f;     // the warning comes with a tenth of the level time left
@@ -49,8 +47,7 @@ void GameFieldObserver::Update(float dt)
     GameField* field = Field();
     if (dt == 0.0f || !field)
         return;
-    if (g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(*field, 6, 0);
+    field->Tutor().CheckTutorial(6, 0);
     // The arrows down a tutorial piece's fall path grow a step every tenth of a second.
     _tipDropTimer += dt;
     if (_tipDropTimer >= 0.1f) {
@@ -68,10 +65,9 @@ void GameFieldObserver::Update(float dt)
     field->Sun().FollowEnergy(dt);
 
     if (field->_helpView) {
-        field->_levelClock += dt;
+        field->Clock().Advance(dt);
         field->SetAcceptMouse(true, "GameFieldObserver::Update");
-        if (g_FieldObserverHooks.helpStep)
-            g_FieldObserverHooks.helpStep(*field, dt);
+        field->PlayDemoStep(dt);
         field->SetAcceptMouse(false, "GameFieldObserver::Update");
         return;
     }
@@ -158,9 +154,8 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
         }
     }
 
-    const float left = field._levelTime - field._timeUsed;
-    if (left < WARNING_SHARE * field._levelTime && field._challengeMode != 2 && !field._timeWarningGiven &&
-        !field._stopTime && !field._timeBonusRunning && field.TimeRuns())
+    if (field.Clock().WarningDue(WARNING_SHARE) && field._challengeMode != 2 && !field._timeBonusRunning &&
+        field.TimeRuns())
         GiveTimeWarning(field);
 
     field._artefactFlashTimer -= dt;
@@ -168,19 +163,15 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
         field.CreateArtefactFlash();
 
     if (!field._isShowMessage) {
-        if (field._timeUsed < player.timeToLevel && !field._stopTime)
-            field._timeUsed += dt;
-        player.levelTime = field._timeUsed;
+        field.Clock().UseTime(dt, player.timeToLevel);
+        player.levelTime = field.Clock().TimeUsed();
         if (player.timeToLevel < player.levelTime)
             field.CheckCompleteLevel();
     }
 
-    field._completionTimer += dt;
-    if (field._completionTimer >= CHECK_INTERVAL) {
-        field._completionTimer = 0.0f;
+    if (field.Clock().CompletionDue(dt, CHECK_INTERVAL))
         field.CheckCompleteLevel();
-    }
-    field._levelClock += dt;
+    field.Clock().Advance(dt);
 
     // A spread that cannot run now (busy board, open message) waits, and so does the next one.
     const bool waiting = _icePending && !field.SpreadIce();
@@ -196,19 +187,15 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     _scoreTimer += dt;
     if (_scoreTimer >= SCORE_STEP) {
         _scoreTimer = 0.0f;
-        const int gap = field._levelScore - field._shownScore;
-        if (gap > 0)
-            field._shownScore += gap > 10 ? gap / 10 : 1;
-        else
-            field._shownScore = field._levelScore;
+        field.Hud().CountScore(field._levelScore);
     }
 
-    if (!field._stopTime && !field._isShowMessage)
-        field._idleTime += dt;
-    if (field._idleTime > TUTORIAL_IDLE && !field._isBlocked && g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(field, 7, 0);
-    if (field._idleTime > field._tipTime && !field._isBlocked && !field._isShowMessage && g_FieldObserverHooks.showHint)
-        g_FieldObserverHooks.showHint(field);
+    if (!field.Clock().TimeStopped() && !field._isShowMessage)
+        field.Clock().Idle(dt);
+    if (field.Clock().IdleTime() > TUTORIAL_IDLE && !field._isBlocked)
+        field.Tutor().CheckTutorial(7, 0);
+    if (field.Clock().IdleHintDue() && !field._isBlocked && !field._isShowMessage)
+        field.Tutor().ShowHint();
 
     PeriodicTimers(field);
 }
@@ -223,8 +210,8 @@ void GameFieldObserver::PeriodicTimers(GameField& field)
         float step = 1.0f;
         if (i == 3) {
             if (!player.relax || field._challengeMode == 1) {
-                if (field._levelTime - field._timeUsed > 0.0f)
-                    field._timeBarGlint = true;
+                if (field.Clock().TimeLeft() > 0.0f)
+                    field.Hud().StartGlint();
                 step = float(GameRand() % 10 + 10);
             }
         } else if (i == 4) {
@@ -237,12 +224,10 @@ void GameFieldObserver::PeriodicTimers(GameField& field)
 
 void GameFieldObserver::GiveTimeWarning(GameField& field)
 {
-    field._timeWarningGiven = true;
+    field.Clock().SetTimeWarningGiven(true);
     field.SpellCentred(field._timeWarningText, "Kabel22", 533, 300, 0.2f);
     field.Effects().PlaySample("TimeUp");
     field.Effects().FadeInTrack("TimeOut", 2.0f);
-    if (g_FieldObserverHooks.timeWarning)
-        g_FieldObserverHooks.timeWarning(field, field._timeWarningText);
 }
 
 // The field plays by itself: the pointer follows planned paths and clicks.
@@ -253,7 +238,7 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
         field._screensaverCoverAlpha = std::max(0.0f, field._screensaverCoverAlpha - 128.0f * dt);
         if (!field._isBlocked) {
             player.levelTime = 0.0f;
-            field._timeUsed = 0.0f;
+            field.Clock().SetTimeUsed(0.0f);
             player.timeToLevel = 100.0f;
             field.SetAcceptMouse(true, "GameFieldObserver::Update");
             if (field._demoPlanIndex >= field._demoPlan.size()) {
@@ -284,8 +269,6 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
         }
     } else {
         field._screensaverCoverAlpha += 128.0f * dt;
-        if (field._screensaverCoverAlpha > 255.0f && g_FieldObserverHooks.nextDemoLevel)
-            g_FieldObserverHooks.nextDemoLevel(field);
     }
     if (Square* hovered = field.HoveredSquare()) {
         field._hoverTimer += dt;
@@ -297,5 +280,5 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
     field._artefactFlashTimer -= dt;
     if (field._artefactFlashTimer < 0.0f)
         field.CreateArtefactFlash();
-    field._levelClock += dt;
+    field.Clock().Advance(dt);
 }

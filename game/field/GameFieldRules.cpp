@@ -10,7 +10,6 @@
 #include "foundation/TextEncoding.h"
 #include "game/field/EndLevelManager.h"
 #include "game/field/Falling_Runner.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/field/LetterText.h"
 #include "game/field/Reshuffle.h"
 #include "game/board/SquareKinds.h"
@@ -92,7 +91,7 @@ void GameField::HoverSquare(const GamePoint& point)
     if (square == _hoverSquare)
         return;
     _hoverSquare = square;
-    _hoverTime = _levelClock;
+    _hoverTime = _clock.Now();
     square->StartLight();
     _hoverTimer = 0.0f;
 }
@@ -298,8 +297,7 @@ void GameField::BonusArrived(int button)
 {
     if (button >= 0 && button < 4) {
         g_GameInfo.getActivePlayer().bonusCounts[button] = _bonuses.AddBonus(button);
-        if (g_FieldObserverHooks.tutorial)
-            g_FieldObserverHooks.tutorial(*this, 5, button);
+        _tutor->CheckTutorial(5, button);
     }
     FlightLanded();
     CheckCompleteLevel();
@@ -316,8 +314,8 @@ void GameField::ArtefactArrived(int piece)
     CheckCompleteLevel();
     if (_isBlocked)
         _pendingTutorial = true;
-    else if (g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(*this, 2, 0);
+    else
+        _tutor->CheckTutorial(2, 0);
     RecheckMoves();
 }
 

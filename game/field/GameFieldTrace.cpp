@@ -58,7 +58,7 @@ void GameField::WriteDebugInfo()
     const std::string lines[] = {"------------------- FLAGS --------------------",
                                  "_isBlocked = " + Flag(_isBlocked),
                                  "_canAcceptMouse = " + Flag(_canAcceptMouse),
-                                 "_stopTime = " + Flag(_stopTime),
+                                 "_stopTime = " + Flag(_clock.TimeStopped()),
                                  "_isActive = " + Flag(_isActive),
                                  "_artInFly = " + std::to_string(_artInFly),
                                  "_isShowMessage = " + Flag(_isShowMessage),

@@ -135,12 +135,8 @@ void GameField::Update(float seconds)
         }
     }
 
-    if (_fieldAlpha < 1.0f) {
-        _pauseTimer += seconds;
-        _pauseScale = 0.9f + 0.1f * std::sin(_pauseTimer * kPi / 2.0f);
-        if (_pauseTimer >= 2.0f)
-            _pauseTimer = 0.0f;
-    }
+    if (_fieldAlpha < 1.0f)
+        _hud.UpdatePause(seconds);
 
     const bool anyBonusHover = _bonuses.AnyHover();
     if ((anyBonusHover || _tooltipTimer != 0.0f || _infoPanelHover || _sun.SunTooltip()) && !_isShowMessage) {
@@ -161,15 +157,7 @@ void GameField::Update(float seconds)
 
     _fieldAlpha = std::clamp(_fieldAlpha + (_paused ? -seconds : seconds), 0.0f, 1.0f);
 
-    if (_timeBarGlint) {
-        _glintPosition += seconds;
-        if (_glintPosition > 1.0f) {
-            _timeBarGlint = false;
-            _glintPosition = 0.0f;
-        }
-    } else {
-        _glintPosition = 0.0f;
-    }
+    _hud.UpdateGlint(seconds);
 
     if (_tooltipSquare) {
         const GamePoint mouse = Core::GetGuiHost().GetMousePoint();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/board/SquareKinds.h"
 #include "profile/GameInfo.h"
 
@@ -70,9 +69,8 @@ SquareFall::~SquareFall()
     } else {
         field->SetBlocked(false, "SquareFall::~SquareFall");
         field->_fallSettled = true;
-        if (g_FieldObserverHooks.tutorial)
-            for (int trigger : {9, 2, 4, 10})
-                g_FieldObserverHooks.tutorial(*field, trigger, 0);
+        for (int trigger : {9, 2, 4, 10})
+            field->Tutor().CheckTutorial(trigger, 0);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "foundation/Random.h"
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "game/board/Square.h"
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
@@ -108,8 +107,7 @@ bool ChipSunEnergy::IsFinished()
         return true;
     if (!_chips.empty() || !_arrived || _glow >= 0.0f)
         return false;
-    if (g_FieldObserverHooks.tutorial)
-        g_FieldObserverHooks.tutorial(*Field(), 8, 0);
+    Field()->Tutor().CheckTutorial(8, 0);
     return true;
 }
 

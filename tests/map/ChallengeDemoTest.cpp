@@ -139,8 +139,8 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
         .Do("its clock is the challenge's, whatever the difficulty; cut short for the test", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
             EXPECT_EQ(field->_challengeMode, 1);
-            EXPECT_EQ(field->_levelTime, 65.0f);
-            field->_levelTime = 1.0f;
+            EXPECT_EQ(field->Clock().LevelTime(), 65.0f);
+            field->Clock().SetLevelTime(1.0f);
             g_GameInfo.getActivePlayer().timeToLevel = 1.0f;
         })
         .WaitFor("a move starts the clock and the challenge is lost",

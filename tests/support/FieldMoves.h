@@ -80,7 +80,7 @@ inline bool Ready(DemoTest::Driver& d)
         return false;
     GameField* field = Field(d);
     return d.TopLayer() == "Field" && field && field->_isActive && !field->_isBlocked && field->_canAcceptMouse &&
-           !field->_timerFilling && field->_artInFly == 0;
+           !field->Clock().TimerFilling() && field->_artInFly == 0;
 }
 
 // The player switches the tutorials off (as the check box of a tutorial window does) and closes the one

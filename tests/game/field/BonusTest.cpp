@@ -19,6 +19,7 @@
 #include "game/field/SunEffects.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "support/FieldSpies.h"
 
 namespace {
 
@@ -45,16 +46,14 @@ protected:
         GameSrand(7);
         g_record = &_record;
         FieldFixture::SetUp();
-        GameField::InstallBonuses();
-        g_FieldObserverHooks.tutorial = [](GameField&, int trigger, int) {
-            g_record->calls.push_back("tutorial " + std::to_string(trigger));
-        };
-        g_FieldObserverHooks.endLevel = [](GameField&, bool) { g_record->calls.push_back("end"); };
+        _field->SetTutor(std::make_unique<TutorSpy>(
+            *_field, [](int trigger) { g_record->calls.push_back("tutorial " + std::to_string(trigger)); }));
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) { g_record->calls.push_back("end"); }));
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         _field->_levelLoaded = true;
-        _field->_levelTime = 100.0f;
+        _field->Clock().SetLevelTime(100.0f);
         _field->PlaceLevel(1, 1);
     }
 
@@ -111,7 +110,7 @@ TEST_F(BonusTest, SunChargesByGroupSizeUntilFull)
         EXPECT_FALSE(sun.SunReady());
     }
     sun.SetSunEnergy(0.8f);
-    _field->_levelClock = 5.0f;
+    _field->Clock().SetNow(5.0f);
     sun.ApplySunEnergy(6);
     EXPECT_TRUE(sun.SunReady());
     EXPECT_EQ(sun.SunEnergy(), 1.0f) << "a full sun holds exactly 1";
@@ -210,8 +209,8 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         SCOPED_TRACE(c.used);
         _record = FieldRecord();
         Build({"12", "21"});
-        _field->_stopTime = true;
-        _field->_timeUsed = c.used;
+        _field->Clock().StopTime();
+        _field->Clock().SetTimeUsed(c.used);
         const int counts[4] = {0, 2, 0, 0};
         _field->Bonuses().BeginLevel(counts);
         const int usedBefore = g_GameInfo.getLevelProgress(0, 0).used[1];
@@ -220,9 +219,9 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         EXPECT_EQ(Count("AddTime"), 1) << "a second request while one runs does nothing";
         EXPECT_EQ(_record.calls, std::vector<std::string>{"fade out TimeOut over 2.000000"}) << "the warning's music";
         Run(60);
-        EXPECT_EQ(_field->_timeUsed, c.used) << "it waits before it rewinds";
+        EXPECT_EQ(_field->Clock().TimeUsed(), c.used) << "it waits before it rewinds";
         RunWhile("TimeBonus", 10.0f);
-        EXPECT_FLOAT_EQ(_field->_timeUsed, c.after);
+        EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), c.after);
         EXPECT_FALSE(_field->_timeBonusRunning);
         EXPECT_EQ(_field->Bonuses().BonusCount(1), 1);
         EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 1);

@@ -291,7 +291,7 @@ TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain
         .Do("play the next level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("it takes moves", DemoTest::Ready, 20)
         .Do("its clock cut short for the test", [](DemoTest::Driver& d) {
-            Field(d)->_levelTime = 1.0f;
+            Field(d)->Clock().SetLevelTime(1.0f);
             g_GameInfo.getActivePlayer().timeToLevel = 1.0f;
         })
         .WaitFor("a move starts the clock and the level is lost",
@@ -309,7 +309,7 @@ TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain
             EXPECT_EQ(field->_stage, 1);
             EXPECT_EQ(field->_level, 2);
             EXPECT_EQ(field->_movesMade, 0);
-            EXPECT_GT(field->_levelTime, 1.0f);
+            EXPECT_GT(field->Clock().LevelTime(), 1.0f);
         })
         .WaitFor("it plays", DemoTest::PlayUntil([](DemoTest::Driver& d) { return Field(d)->_movesMade > 0; }), 30);
     EXPECT_TRUE(session.Run());

@@ -55,9 +55,8 @@ protected:
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.timeToLevel = limit;
         player.levelTime = limit - left;
-        _field->_levelTime = limit;
-        _field->_levelTimeInFile = limit;
-        _field->_timeUsed = limit - left;
+        _field->Clock().SetLimit(limit, limit);
+        _field->Clock().SetTimeUsed(limit - left);
         _field->_levelScore = score;
         _field->PlaceLevel(2, 5);
     }
@@ -166,7 +165,7 @@ TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsThe
     EXPECT_LT(_field->_levelScore, 850);
     _field->MouseDown(GamePoint(400, 300));
     EXPECT_EQ(_field->_levelScore, 850);
-    EXPECT_FLOAT_EQ(_field->_timeUsed, 100.0f);
+    EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), 100.0f);
     Run(3);
     EXPECT_TRUE(g_ControllerManager.IsExist(_field->ControllerName("EndLevelManager"))) << "finished";
     EXPECT_TRUE(_field->_canAcceptMouse);

@@ -13,9 +13,9 @@ TEST_F(FieldDrawPixelTest, DemoFieldShowsBoardFrameAndDisplay)
            "3 4 5 0 1 2 3 4",
            "4 5 0 1 2 3 4 5",
            "5 0 1 2 3 4 5 0"});
-    _field->_shownScore = 12345;
-    _field->_levelTime = 100.0f;
-    _field->_timeUsed = 25.0f;
+    _field->Hud().ShowScore(12345);
+    _field->Clock().SetLevelTime(100.0f);
+    _field->Clock().SetTimeUsed(25.0f);
     _field->Sun().Restart(0.5f);
     Square* bomb = _field->Board().GetSquare(1, 0);
     bomb->_hasTimeBomb = true;
@@ -171,7 +171,7 @@ bool Green(D3DCOLOR c)
 TEST_F(FieldDrawPixelTest, TimeBarShrinksWithTheClock)
 {
     Build({"0 1", "2 3"});
-    _field->_levelTime = 100.0f;
+    _field->Clock().SetLevelTime(100.0f);
     g_GameInfo.getActivePlayer().levelNotComp = true;
     struct Case {
         float used;
@@ -181,8 +181,8 @@ TEST_F(FieldDrawPixelTest, TimeBarShrinksWithTheClock)
     const Case cases[] = {{0.0f, 0.0f, 309 + 307 - 1}, {50.0f, 0.0f, 309 + 153 - 1}, {90.0f, 0.0f, 309 + 30 - 1},
                           {95.0f, 0.2f, 309 + 15 - 1}, {95.0f, 0.7f, -1}};
     for (const Case& c : cases) {
-        _field->_timeUsed = c.used;
-        _field->_levelClock = c.clock;
+        _field->Clock().SetTimeUsed(c.used);
+        _field->Clock().SetNow(c.clock);
         Frame();
         int end = -1;
         for (int x = 300; x < 640; ++x)
@@ -196,7 +196,7 @@ TEST_F(FieldDrawPixelTest, TimeBarShrinksWithTheClock)
     }
     Shot("time_bar");
     g_GameInfo.setRelaxMode(true);
-    _field->_timeUsed = 0.0f;
+    _field->Clock().SetTimeUsed(0.0f);
     Frame();
     EXPECT_FALSE(Green(At(315, 8))) << "no bar in relax mode";
     g_GameInfo.setRelaxMode(false);
@@ -206,7 +206,7 @@ TEST_F(FieldDrawPixelTest, TimeBarShrinksWithTheClock)
 TEST_F(FieldDrawPixelTest, MovesChallengeShowsTheMovesLeftInsteadOfTheTimeBar)
 {
     Build({"0 1", "2 3"});
-    _field->_levelTime = 100.0f;
+    _field->Clock().SetLevelTime(100.0f);
     _field->AcceptMessage(Message("ChallengeMode", 1));
     _field->TakeChallenge(ChallengeLevel(2, 25.0f));
     CountMoves(*_field, 7);
@@ -246,10 +246,10 @@ TEST_F(FieldDrawPixelTest, ScoreIsCentredUnderTheSlot)
     };
     int small = 0, large = 0;
     float centreSmall = 0.0f, centreLarge = 0.0f;
-    _field->_shownScore = 7;
+    _field->Hud().ShowScore(7);
     Frame();
     light(small, centreSmall);
-    _field->_shownScore = 88888;
+    _field->Hud().ShowScore(88888);
     Frame();
     light(large, centreLarge);
     EXPECT_GT(small, 10);

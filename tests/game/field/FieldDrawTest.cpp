@@ -459,11 +459,11 @@ TEST_F(FieldDrawTest, ChainsSwayWithTheLevelClockAndComeToRest)
     CellFloatList& sway = _field->Look().lockSway;
     sway.Add(0, 0);
     _field->Draw();  // the first frame only notes the clock
-    _field->_levelClock += 0.175f;
+    _field->Clock().Advance(0.175f);
     _field->Draw();
     EXPECT_NEAR(sway.GetValueA(0, 0), 2.25f, 1e-3f);
     for (int i = 0; i < 10; ++i) {
-        _field->_levelClock += 0.1f;
+        _field->Clock().Advance(0.1f);
         _field->Draw();
     }
     EXPECT_TRUE(sway.Empty());

@@ -1,7 +1,7 @@
 #pragma once
 
-// One field on a small board for the field's tests: the player, the controllers and the field's hooks
-// start clean, whatever the field plays or shows is recorded, and the board is laid out from rows of letters.
+// One field on a small board for the field's tests: the player and the controllers start clean, whatever
+// the field plays or shows is recorded, and the board is laid out from rows of letters.
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -15,7 +15,6 @@
 #include "game/board/SquareKinds.h"
 #include "game/field/FieldEffects.h"
 #include "game/field/GameField.h"
-#include "game/field/GameFieldObserver.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
 #include "tests/game/board/BoardFixture.h"
@@ -29,6 +28,7 @@ struct FieldRecord {
     std::vector<std::string> boxes;          // "caption: text"
     std::vector<std::array<int, 4>> frames;  // move hint frames: x, y, width, height
     std::vector<int> buttons;                // bonus flights started, by button
+    std::vector<std::string> particles;      // "name x y"
     int flown = 0;
     int cracked = 0;
 
@@ -55,6 +55,10 @@ public:
     {
         ++_record.cracked;
         FieldEffects::Crack(std::move(square), dirA, dirB);
+    }
+    void Particle(const std::string& name, int x, int y) override
+    {
+        _record.particles.push_back(name + " " + std::to_string(x) + " " + std::to_string(y));
     }
     void ScoreText(const std::string& text, int, int, int, bool) override { _record.texts.push_back(text); }
     void ComboText(const std::string& name, int, int) override { _record.texts.push_back(name); }
@@ -97,8 +101,8 @@ inline void CountMoves(GameField& field, int moves)
         field.CountMove();
 }
 
-// A field named `name` with recording effects, a fresh active player and no field hooks; its observer is
-// listed from the start. Derived fixtures seed the random numbers and lay out the board in their SetUp.
+// A field named `name` with recording effects and a fresh active player; its observer is listed from the
+// start. Derived fixtures seed the random numbers and lay out the board in their SetUp.
 class FieldFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -107,7 +111,6 @@ protected:
 
     void SetUp() override
     {
-        g_FieldObserverHooks = FieldObserverHooks{};
         g_GameInfo.getActivePlayer() = PlayerInfo();
         g_GameInfo.setScore(0);
         _field = std::make_unique<GameField>(_name);
@@ -120,7 +123,6 @@ protected:
     {
         _field.reset();
         Run(5);
-        g_FieldObserverHooks = FieldObserverHooks{};
         g_GameInfo.getActivePlayer() = PlayerInfo();
     }
 

@@ -24,6 +24,7 @@
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 #include "tests/game/board/BoardFixture.h"
+#include "support/FieldSpies.h"
 
 namespace {
 
@@ -170,8 +171,6 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
          {"isBlocked=true in .\\Effect SwapBonusSquareMover::SwapBonusSquareMover P",
           "isBlocked=false in .\\Effect SwapBonusSquareMover::~SwapBonusSquareMover P"}},
     };
-    g_FieldObserverHooks = FieldObserverHooks{};
-    g_FieldObserverHooks.endLevel = [](GameField&, bool) {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
         g_GameInfo.getActivePlayer() = PlayerInfo();
@@ -179,6 +178,7 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
         g_GameInfo.getActivePlayer().timeToLevel = 100.0f;
         auto field = std::make_unique<GameField>("P");
         field->_levelLoaded = true;
+        field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) {}));
         LayOutBoard(field->Board(), c.rows, {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}}, 3);
         g_ControllerManager.AcceptNew();
         c.drive(*field);
@@ -191,7 +191,6 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
         field.reset();
         RunFrames(3);
     }
-    g_FieldObserverHooks = FieldObserverHooks{};
     g_GameInfo.getActivePlayer() = PlayerInfo();
 }
 

@@ -12,6 +12,7 @@
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "support/FieldSpies.h"
 #include "tests/game/field/FieldFixture.h"
 
 namespace {
@@ -27,15 +28,15 @@ protected:
         GameSrand(11);
         g_ends.clear();
         FieldFixture::SetUp();
-        g_FieldObserverHooks.endLevel = [](GameField&, bool lost) { g_ends.push_back(lost); };
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool lost) { g_ends.push_back(lost); }));
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.relax = false;
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         player.levelTime = 0.0f;
-        _field->_levelTime = 100.0f;
-        _field->_timeUsed = 0.0f;
-        _field->_stopTime = false;
+        _field->Clock().SetLevelTime(100.0f);
+        _field->Clock().SetTimeUsed(0.0f);
+        _field->Clock().StartTime();
         // A level is ready once the field has been reset.
         _field->_levelLoaded = true;
         _field->AcceptMessage(Message("SetActive", 1));
@@ -124,7 +125,7 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
             EXPECT_EQ(g_ends.front(), c.lost);
             EXPECT_TRUE(_field->_levelEnded);
         }
-        EXPECT_EQ(_field->_stopTime, c.stopped);
+        EXPECT_EQ(_field->Clock().TimeStopped(), c.stopped);
         EXPECT_EQ(_field->_canAcceptMouse, !c.stopped);
     }
 }
@@ -134,29 +135,29 @@ TEST_F(GameFieldObserverTest, TheTimeRunsOutWithOneWarningAndEndsTheLevelLost)
     _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     player.timeToLevel = 5.0f;
-    _field->_levelTime = 5.0f;
+    _field->Clock().SetLevelTime(5.0f);
 
     Run(1, 0.0f);    // a frame of no time changes nothing
-    EXPECT_EQ(_field->_timeUsed, 0.0f);
+    EXPECT_EQ(_field->Clock().TimeUsed(), 0.0f);
 
     _field->MessageShown(nullptr);    // an open message holds the time
     Run(10);
-    EXPECT_EQ(_field->_timeUsed, 0.0f);
+    EXPECT_EQ(_field->Clock().TimeUsed(), 0.0f);
     _field->MessageGone();
 
     Run(44);    // 0.6 s left before the next frame
-    EXPECT_FALSE(_field->_timeWarningGiven);
+    EXPECT_FALSE(_field->Clock().TimeWarningGiven());
     Run(3);
-    EXPECT_TRUE(_field->_timeWarningGiven);
+    EXPECT_TRUE(_field->Clock().TimeWarningGiven());
     EXPECT_EQ(Count("TimeUp"), 1);
     EXPECT_TRUE(g_ends.empty());
 
     Run(10);
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_TRUE(g_ends.front());
-    EXPECT_TRUE(_field->_stopTime);
-    EXPECT_GE(_field->_timeUsed, 5.0f);
-    EXPECT_LT(_field->_timeUsed, 5.0f + 2 * kStep);    // it stops once past the limit
+    EXPECT_TRUE(_field->Clock().TimeStopped());
+    EXPECT_GE(_field->Clock().TimeUsed(), 5.0f);
+    EXPECT_LT(_field->Clock().TimeUsed(), 5.0f + 2 * kStep);    // it stops once past the limit
     Run(20);
     EXPECT_EQ(g_ends.size(), 1u);
     EXPECT_EQ(Count("TimeUp"), 1);
@@ -166,9 +167,9 @@ TEST_F(GameFieldObserverTest, InRelaxModeTheTimeStandsStillAndNoWarningIsGiven)
 {
     g_GameInfo.getActivePlayer().relax = true;
     _field->Board().AddSquare(0, 0, KIND_ARTEFACT);
-    _field->_stopTime = true;    // as the time bar leaves it in relax mode
+    _field->Clock().StopTime();    // as the time bar leaves it in relax mode
     Run(200);
-    EXPECT_EQ(_field->_timeUsed, 0.0f);
+    EXPECT_EQ(_field->Clock().TimeUsed(), 0.0f);
     EXPECT_FALSE(Played("TimeUp"));
     EXPECT_TRUE(g_ends.empty());
 }
@@ -198,7 +199,7 @@ protected:
         _field->AcceptMessage(Message("ChallengeMode", 1));
         _field->TakeChallenge(ChallengeLevel(mode, limit, true));
         if (mode == 1) {
-            _field->_levelTime = limit;
+            _field->Clock().SetLevelTime(limit);
             g_GameInfo.getActivePlayer().timeToLevel = limit;
         }
     }

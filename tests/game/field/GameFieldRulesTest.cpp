@@ -18,6 +18,7 @@
 #include "gui/ControllerManager.h"
 #include "gui/MessageQueue.h"
 #include "profile/GameInfo.h"
+#include "support/FieldSpies.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ protected:
         GameSrand(3);
         g_ends.clear();
         FieldFixture::SetUp();
-        g_FieldObserverHooks.endLevel = [](GameField&, bool lost) { g_ends.push_back(lost); };
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool lost) { g_ends.push_back(lost); }));
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         _field->_levelLoaded = true;
         _field->_levelEnded = false;
-        _field->_levelTime = 100.0f;
-        _field->_stopTime = false;
+        _field->Clock().SetLevelTime(100.0f);
+        _field->Clock().StartTime();
     }
 
     // Rows from the top. Digits: plain chips; "S" sand, "I" ice chip of colour 0, "L" locked chip of colour
@@ -201,7 +202,7 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
     _field->CheckCompleteLevel();
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_FALSE(g_ends.front()) << "won";
-    EXPECT_TRUE(_field->_stopTime);
+    EXPECT_TRUE(_field->Clock().TimeStopped());
     EXPECT_FALSE(_field->_canAcceptMouse);
     _field->CheckCompleteLevel();
     EXPECT_EQ(g_ends.size(), 1u) << "a level ends once";
@@ -345,9 +346,6 @@ TEST_F(GameFieldRulesTest, WinningAtOnceWaitsForFlyingPieces)
 
 TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
 {
-    static std::vector<GamePoint> bombs;
-    bombs.clear();
-    g_FieldObserverHooks.bombBonus = [](GameField&, int x, int y) { bombs.push_back(GamePoint(x, y)); };
     Build({"123", "312", "231"});
     _field->PlaceLevel(1, 1);
     const int counts[4] = {0, 0, 0, 1};
@@ -365,7 +363,9 @@ TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
     EXPECT_EQ(_field->Bonuses().ArmedBonus(), -1) << "a second press disarms";
     press(3);
     _field->MouseDown(GamePoint(100 + 40 + 20, 100 + 20));
-    EXPECT_EQ(bombs, std::vector<GamePoint>{GamePoint(1, 0)});
+    // The bomb goes off on the clicked cell (1, 0).
+    EXPECT_EQ(_record.particles, std::vector<std::string>{"BombExplode 160 120"});
+    EXPECT_EQ(Count("Bomb"), 1);
     EXPECT_EQ(_field->Bonuses().BonusCount(3), 0);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
     EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
@@ -388,6 +388,7 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
     click(0, 0);
     EXPECT_TRUE(_field->_hasSelection) << "the first click selects";
     click(2, 2);
+    Run(90);  // the two chips fly to each other's cells in a second
     EXPECT_EQ(KindAt(0, 0), 3);
     EXPECT_EQ(KindAt(2, 2), 2);
     EXPECT_EQ(_field->Bonuses().BonusCount(2), 1);
@@ -427,12 +428,12 @@ TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)
         g_ends.clear();
         Build({"1A", "23"});
         _field->_levelEnded = false;
-        _field->_timeUsed = 20.0f;
+        _field->Clock().SetTimeUsed(20.0f);
         g_GameInfo.devMode = c.devMode;
         _field->AcceptMessage(Message("KeyPress", c.key));
         g_GameInfo.devMode = false;
         EXPECT_EQ(int(g_ends.size()), c.ends);
-        EXPECT_FLOAT_EQ(_field->_timeUsed, c.timeUsed);
+        EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), c.timeUsed);
     }
 }
 
@@ -478,14 +479,14 @@ TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
         player.stage = 1;
         player.level = c.level;
         _field->PlaceLevel(1, c.level);
-        _field->_timeWarningGiven = true;
+        _field->Clock().SetTimeWarningGiven(true);
         _field->_artefactIds = {7, 8};
         _field->AcceptMessage(Message("LoadLevel"));
         EXPECT_EQ(_field->Board()._cols, 8);
         EXPECT_EQ(int(_field->Board().Squares().size()), 64);
-        EXPECT_FLOAT_EQ(_field->_tipTime, c.tipTime);
+        EXPECT_FLOAT_EQ(_field->Clock().TipTime(), c.tipTime);
         EXPECT_EQ(_field->_artefactIds, c.artefactIds);
-        EXPECT_FALSE(_field->_timeWarningGiven);
+        EXPECT_FALSE(_field->Clock().TimeWarningGiven());
         EXPECT_FALSE(_field->Board().FindMoves(false).empty());
         Run(2);
         EXPECT_TRUE(_field->_isBlocked) << "the squares drop in";

@@ -409,13 +409,13 @@ TEST_F(GameFieldTest, UnknownLevelShowsTheMessageAndKeepsTheBoard)
     EXPECT_TRUE(_field->LoadLevel("tiny"));
     EXPECT_EQ(_field->Board()._cols, 4);
     EXPECT_EQ(_field->Board()._rows, 3);
-    EXPECT_FLOAT_EQ(_field->_levelTime, 60.0f);
+    EXPECT_FLOAT_EQ(_field->Clock().LevelTime(), 60.0f);
 }
 
 TEST_F(GameFieldTest, StartFillsTheBoardAndDropsTheSquaresIn)
 {
     Build({"....", "....", "...."}, 4);
-    _field->_levelTime = 60.0f;
+    _field->Clock().SetLevelTime(60.0f);
     _field->AcceptMessage(Message("Start"));
     EXPECT_EQ(_field->Board().Squares().size(), 12u);
     EXPECT_TRUE(Played("LevelStart"));
@@ -425,7 +425,7 @@ TEST_F(GameFieldTest, StartFillsTheBoardAndDropsTheSquaresIn)
         EXPECT_FLOAT_EQ(square->_alpha, 255.0f);
         EXPECT_FLOAT_EQ(square->_posY, float(square->_y * 40));
     }
-    EXPECT_FLOAT_EQ(_field->_timeUsed, 0.0f) << "the timer has filled";
+    EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), 0.0f) << "the timer has filled";
 }
 
 TEST_F(GameFieldTest, RunStartSendsTheLevelMessagesOnce)

@@ -25,7 +25,6 @@ protected:
         _folder = std::filesystem::current_path();
         std::filesystem::current_path(ORVANTHE_DEMO_DIR);
         FieldFixture::SetUp();
-        GameField::InstallTutorials();
         _field->SetHelpView(true);
     }
 
@@ -115,8 +114,8 @@ TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)
     for (int x = 0; x < a._cols; ++x)
         for (int y = 0; y < a._rows; ++y)
             EXPECT_EQ(a._kinds[x][y], b._kinds[x][y]) << x << "," << y;
-    EXPECT_FLOAT_EQ(other._levelTime, 60.0f);
-    EXPECT_FLOAT_EQ(other._tipTime, 8.0f);
+    EXPECT_FLOAT_EQ(other.Clock().LevelTime(), 60.0f);
+    EXPECT_FLOAT_EQ(other.Clock().TipTime(), 8.0f);
     EXPECT_FLOAT_EQ(other.Sun().SunInc()[5], 0.5f);
     EXPECT_EQ(other.CellFadeAt(0, 0), 255);
 }

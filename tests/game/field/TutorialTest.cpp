@@ -26,13 +26,12 @@ protected:
     {
         _record = FieldRecord();
         FieldFixture::SetUp();
-        GameField::InstallTutorials();
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         player.level = 1;
         _field->_levelLoaded = true;
-        _field->_levelTime = 100.0f;
+        _field->Clock().SetLevelTime(100.0f);
         _field->Tutor().AllowTips(true);
         _field->PlaceLevel(1, 1);
     }
@@ -67,7 +66,7 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
         {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { f._lastSwap = {0, 0, 1, 0}; }},
         {4, 0, "locked_chip", kWithLock, [](GameField&, PlayerInfo&) {}},
         {5, 2, "clickBonus_3", kPlain, [](GameField&, PlayerInfo&) {}},
-        {6, 0, "thisIsTimer", kPlain, [](GameField& f, PlayerInfo&) { f._timeUsed = 51.0f; }},
+        {6, 0, "thisIsTimer", kPlain, [](GameField& f, PlayerInfo&) { f.Clock().SetTimeUsed(51.0f); }},
         {7, 0, "artefactSwap", {"0123", "2A20", "0231", "3012"}, [](GameField&, PlayerInfo& p) { p.level = 3; }},
     };
     for (const Case& c : cases) {
@@ -119,7 +118,7 @@ TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
     _field->Sun().SetSunEnergy(0.5f);
     _field->Tutor().CheckTutorial(8, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("soYouCollectSun"));
-    _field->_timeUsed = 60.0f;
+    _field->Clock().SetTimeUsed(60.0f);
     _field->Tutor().CheckTutorial(6, 0);
     EXPECT_FALSE(g_GameInfo.IsHintShow("thisIsTimer"));
     EXPECT_FALSE(_field->_isShowMessage);
@@ -165,10 +164,10 @@ TEST_F(TutorialTest, TheTimerTutorialWaitsLongerOnceATipWindowWasShown)
     _field->CloseMessage();
     Run(30);
     ASSERT_FALSE(_field->_isShowMessage);
-    _field->_timeUsed = 60.0f;
+    _field->Clock().SetTimeUsed(60.0f);
     _field->Tutor().CheckTutorial(6, 0);
     EXPECT_FALSE(_field->_isShowMessage);
-    _field->_timeUsed = 67.0f;
+    _field->Clock().SetTimeUsed(67.0f);
     _field->Tutor().CheckTutorial(6, 0);
     EXPECT_TRUE(_field->_isShowMessage);
 }
@@ -216,12 +215,12 @@ TEST_F(TutorialTest, TheIdleHintComesAfterTheTipTime)
     Build({"0A12", "1230", "2311", "3100"});
     g_GameInfo.ShowHint("msg_1");
     _field->AcceptMessage(Message("SetActive", 1));
-    _field->_tipTime = 2.0f;
+    _field->Clock().SetTipTime(2.0f);
     Run(int(1.8f / kFrame));
     EXPECT_EQ(Count("Hint"), 0);
     Run(int(0.4f / kFrame));
     EXPECT_EQ(Count("Hint"), 1);
-    EXPECT_LT(_field->_idleTime, 0.5f) << "a shown hint starts the idle time again";
+    EXPECT_LT(_field->Clock().IdleTime(), 0.5f) << "a shown hint starts the idle time again";
     EXPECT_FALSE(_field->_isShowMessage) << "no tutorial window once msg_1 has been shown";
 }
 
