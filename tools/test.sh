@@ -17,7 +17,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 else
   build=${ORVANTHE_BUILD_DIR:-$root/build}
-  bash "$root/tools/build.sh"
+  bash "$root/tools/build.sh" -j "${JOBS:-$(nproc)}"
 fi
 cd "$build"
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
