@@ -163,7 +163,7 @@ TEST(CampaignDemo, ItalysEmptyCellsFillAndItsButtonlessBonusesFallWhileItsLevels
                 }
                 SaveScreenshot("campaign-italy-" + std::to_string(level) + ".png");
             })
-            .WaitFor("a move", DemoTest::PlayUntil([](Driver& d) { return DemoTest::Field(d)->_movesMade >= 1; }), 60)
+            .WaitFor("a move", DemoTest::PlayUntil(DemoTest::AMoveIsMade), 60)
             .WaitFor("the fall after it fills every cell", [](Driver& d) {
                 return d.TopLayer() != "Field" || (DemoTest::Ready(d) && EmptyCells(d) == 0);
             }, 20)
@@ -220,8 +220,7 @@ TEST(CampaignDemo, EnglandsObstaclesPlayAndABombLosesTheLevelWhoseCountryStartsA
                 }
             EXPECT_GT(bright, 0) << "no flame in the niche";
         })
-        .WaitFor("a move", DemoTest::PlayUntil([](Driver& d) { return DemoTest::Field(d)->_movesMade >= 1; },
-                                               DemoTest::Aim::SparePieces), 60)
+        .WaitFor("a move", DemoTest::PlayUntil(DemoTest::AMoveIsMade, DemoTest::Aim::SparePieces), 60)
         .WaitFor("the sand grows after the move", [sand](Driver& d) {
             return std::any_of(DemoTest::Field(d)->Board().Squares().begin(), DemoTest::Field(d)->Board().Squares().end(),
                                [](const auto& square) { return square->_sandGrowing; }) ||
@@ -241,8 +240,7 @@ TEST(CampaignDemo, EnglandsObstaclesPlayAndABombLosesTheLevelWhoseCountryStartsA
                 }
             }
         })
-        .WaitFor("a move", DemoTest::PlayUntil([](Driver& d) { return DemoTest::Field(d)->_movesMade >= 1; },
-                                               DemoTest::Aim::SparePieces), 60)
+        .WaitFor("a move", DemoTest::PlayUntil(DemoTest::AMoveIsMade, DemoTest::Aim::SparePieces), 60)
         .WaitFor("a bomb runs out", [](Driver& d) {
             DemoTest::CloseTutorial(d);
             return d.TopLayer() == "OutOfTime";

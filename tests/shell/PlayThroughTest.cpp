@@ -190,8 +190,7 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
     session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("the second level takes moves", DemoTest::Ready, 30)
         .WaitFor("a move that leaves the pieces where they are starts the clock",
-                 DemoTest::PlayUntil([](Driver& d) { return DemoTest::Field(d)->_movesMade >= 1; },
-                                     DemoTest::Aim::SparePieces),
+                 DemoTest::PlayUntil(DemoTest::AMoveIsMade, DemoTest::Aim::SparePieces),
                  60)
         .WaitFor("the player waits until the clock runs out",
                  [](Driver& d) {

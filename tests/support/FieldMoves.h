@@ -28,6 +28,13 @@ inline GameField* Field(DemoTest::Driver& d)
     return dynamic_cast<GameField*>(d.FindWidget("Field", "Field"));
 }
 
+// The field has taken at least one move since its level began.
+inline bool AMoveIsMade(DemoTest::Driver& d)
+{
+    GameField* field = Field(d);
+    return field && field->_movesMade > 0;
+}
+
 // The tutorial window open on the field's layer, if any.
 inline MessageWindow* OpenTutorialWindow(DemoTest::Driver& d)
 {

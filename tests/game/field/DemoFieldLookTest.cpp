@@ -311,7 +311,7 @@ TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain
             EXPECT_EQ(field->_movesMade, 0);
             EXPECT_GT(field->Clock().LevelTime(), 1.0f);
         })
-        .WaitFor("it plays", DemoTest::PlayUntil([](DemoTest::Driver& d) { return Field(d)->_movesMade > 0; }), 30);
+        .WaitFor("it plays", DemoTest::PlayUntil(DemoTest::AMoveIsMade), 30);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
@@ -441,9 +441,8 @@ TEST(DemoFieldLook, TutorialWindowsLieOnTheScreenWithNothingDrawnOverThem)
     PlayTheMapsLevel(session)
         .WaitFor("the level takes moves", DemoTest::Ready, 20)
         // Tips open once squares have fallen.
-        .WaitFor("a move that spares the pieces", DemoTest::PlayUntil([](DemoTest::Driver& d) {
-                     return Field(d) && Field(d)->_movesMade > 0;
-                 }, DemoTest::Aim::SparePieces), 30);
+        .WaitFor("a move that spares the pieces",
+                 DemoTest::PlayUntil(DemoTest::AMoveIsMade, DemoTest::Aim::SparePieces), 30);
     for (const Tutorial& t : tutorials) {
         const std::string key = t.key;
         session

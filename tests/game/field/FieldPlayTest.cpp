@@ -69,11 +69,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         .Do("play the next level", PlayFromMap)
         .WaitFor("the second level takes moves", Ready, 20)
         // The clock starts with the first move that makes a line.
-        .WaitFor("one move starts the clock", PlayUntil([](DemoTest::Driver& d) {
-                     GameField* field = Field(d);
-                     return field && field->_movesMade > 0;
-                 }),
-                 30)
+        .WaitFor("one move starts the clock", PlayUntil(DemoTest::AMoveIsMade), 30)
         .WaitFor("its clock runs out",
                  [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d) && d.TopLayer() == "OutOfTime"; }, 90)
         .Wait(0.5)
@@ -86,11 +82,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         .WaitFor("the map once more", OnMap)
         .Do("play again", PlayFromMap)
         .WaitFor("the level takes moves again", Ready, 20)
-        .WaitFor("a move scores", PlayUntil([](DemoTest::Driver& d) {
-                     GameField* field = Field(d);
-                     return field && field->_movesMade > 0;
-                 }),
-                 30);
+        .WaitFor("a move scores", PlayUntil(DemoTest::AMoveIsMade), 30);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 
