@@ -187,6 +187,7 @@ SwapBonusSquareMover::SwapBonusSquareMover(Square* square, int a, int b, GameFie
         _square->_posY = float(board._cellSize * b);
     }
     field.SetBlocked(true, "SwapBonusSquareMover::SwapBonusSquareMover", GameField::EFFECT_SOURCE);
+    field.SwapFlightStarted();
 }
 
 SwapBonusSquareMover::~SwapBonusSquareMover()
@@ -197,8 +198,7 @@ SwapBonusSquareMover::~SwapBonusSquareMover()
     // Cut short, the square still goes home unless its cell was filled meanwhile.
     if (_square && !field->Board().GetSquare(_a, _b))
         field->Board().PutSquare(std::move(_square));
-    field->_swapBonusMovers -= 1;
-    if (field->_swapBonusMovers < 1) {
+    if (field->SwapFlightLanded()) {
         field->SetBlocked(false, "SwapBonusSquareMover::~SwapBonusSquareMover", GameField::EFFECT_SOURCE);
         if (!field->CheckMatch3(false, false, true))
             field->AfterMove();

@@ -3,6 +3,7 @@
 #include "game/field/FieldTutor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -93,7 +94,7 @@ bool FieldTutor::ShowTipWindow(const std::string& key, const GamePoint& point, b
 {
     const PlayerInfo& player = g_GameInfo.getActivePlayer();
     if (player.levelTime > player.timeToLevel || !player.hintsEnabled || !_tipsAllowed ||
-        (_field._swapMoving && key != "msg_3") || _field.Bonuses().ArmedBonus() != -1)
+        (_field.SwapMoving() && key != "msg_3") || _field.Bonuses().ArmedBonus() != -1)
         return false;
     _field.Effects().PlaySample("TipWindow");
     g_ControllerManager.addController(new ShowMessage(key, point.x, point.y, _field, autoPlace));
@@ -200,8 +201,9 @@ void FieldTutor::CheckTutorial(int trigger, int value)
     }
     case 3:
         if (player.level == 1 && _field._stage == 1 && player.cycle == 1) {
-            const GamePoint at{((_field._lastSwap[0] + _field._lastSwap[2]) * cell + 2 * board._originX) / 2,
-                               ((_field._lastSwap[1] + _field._lastSwap[3]) * cell + 2 * board._originY) / 2};
+            const std::array<int, 4>& swap = _field.LastSwap();
+            const GamePoint at{((swap[0] + swap[2]) * cell + 2 * board._originX) / 2,
+                               ((swap[1] + swap[3]) * cell + 2 * board._originY) / 2};
             if (ShowTipWindow("msg_3", at, true, false))
                 g_GameInfo.ShowHint("msg_3");
         }

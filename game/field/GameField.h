@@ -73,6 +73,17 @@ public:
     // Frames two neighbouring cells and lights their squares for `duration` seconds.
     void ShowMoveHint(int x1, int y1, int x2, int y2, float duration);
     static bool CanSwapSquare(const Square& square);
+    // The cells of the last swap tried: x1, y1, x2, y2 (a swap without a line travels back between them).
+    const std::array<int, 4>& LastSwap() const { return _lastSwap; }
+    // A swap's squares are on their way (the movers report their start and end).
+    bool SwapMoving() const { return _swapMoving; }
+    void SwapMoveStarted() { _swapMoving = true; }
+    void SwapMoveEnded() { _swapMoving = false; }
+    // The swap bonus's squares in flight: each flight counts itself, and the last to land checks the board.
+    int SwapBonusMovers() const { return _swapBonusMovers; }
+    void SwapFlightStarted() { ++_swapBonusMovers; }
+    // One flight ended; true when it was the last.
+    bool SwapFlightLanded() { return --_swapBonusMovers < 1; }
 
     // Lines, scores, destruction and the refill. CheckMatch3 returns whether a line of three exists.
     bool CheckMatch3(bool silent, bool keepKinds, bool apply);
@@ -134,8 +145,6 @@ public:
     bool _bonusesEnabled = true;
     bool _bonusUsed = false;
     bool _playerMove = false;
-    std::array<int, 4> _lastSwap{};
-    bool _swapMoving = false;
     bool _helpView = false;
     bool _paused = false;
 
@@ -324,8 +333,6 @@ public:
     float _helpFade = 1.0f;
     bool _bombSoundOn = false;
     bool _pendingTutorial = false;
-    // Played by the bonus buttons' own bookkeeping after the level (time bonus running, etc.).
-    int _swapBonusMovers = 0;
     bool _screensaverCover = false;
     float _screensaverCoverAlpha = 0.0f;
     // The shown field message's check box (the "show hints" answer reads it).
@@ -414,6 +421,9 @@ public:
 
 private:
     std::deque<std::string> _trace;
+    std::array<int, 4> _lastSwap{};
+    bool _swapMoving = false;
+    int _swapBonusMovers = 0;
 
 private:
     void Construct();

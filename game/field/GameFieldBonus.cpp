@@ -75,7 +75,6 @@ void GameField::DoFlashBonus(int x, int y)
 void GameField::FlySwapBonus(Square& a, Square& b)
 {
     const int ax = a._x, ay = a._y, bx = b._x, by = b._y;
-    _swapBonusMovers = 2;
     // Each flight takes a second.
     g_ControllerManager.addController(new SwapBonusSquareMover(&a, bx, by, *this, 1.0f));
     g_ControllerManager.addController(new SwapBonusSquareMover(&b, ax, ay, *this, 1.0f));

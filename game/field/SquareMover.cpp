@@ -8,14 +8,14 @@ SquareMover::SquareMover(Square* square, int targetX, int targetY, const FloatPo
     : FieldController(field, "SquareMover", speed), _square(square), _start(start), _target(target),
       _targetX(targetX), _targetY(targetY), _startAlpha(startAlpha), _targetAlpha(targetAlpha)
 {
-    field._swapMoving = true;
+    field.SwapMoveStarted();
     field._isBlocked = true;
 }
 
 SquareMover::~SquareMover()
 {
     if (GameField* field = Field())
-        field->_swapMoving = false;
+        field->SwapMoveEnded();
 }
 
 void SquareMover::Update(float seconds)

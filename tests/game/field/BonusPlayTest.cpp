@@ -107,7 +107,7 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
         .Do("the two chips fly",
             [](DemoTest::Driver& d) {
                 GameField* field = Field(d);
-                EXPECT_EQ(field->_swapBonusMovers, 2);
+                EXPECT_EQ(field->SwapBonusMovers(), 2);
                 EXPECT_EQ(field->Bonuses().BonusCount(2), 0);
             })
         .WaitFor("the board settles again", Ready, 20)

@@ -392,7 +392,7 @@ TEST_F(BonusTest, SwapBonusChipsFlyForOneSecond)
     for (const Step& step : steps) {
         for (; t < step.until; t += kFrame)
             Run(1);
-        EXPECT_EQ(_field->_swapBonusMovers, step.flying) << step.until << " s";
+        EXPECT_EQ(_field->SwapBonusMovers(), step.flying) << step.until << " s";
         EXPECT_EQ(_field->_isBlocked, step.blocked) << step.until << " s";
     }
     ASSERT_NE(board.GetSquare(0, 1), nullptr);
@@ -406,18 +406,18 @@ TEST_F(BonusTest, OnlyTheSecondSwapMoverChecksTheBoard)
     GameBoard& board = _field->Board();
     Square* a = board.GetSquare(0, 1);
     Square* b = board.GetSquare(1, 0);
-    _field->_swapBonusMovers = 2;
     g_ControllerManager.addController(new SwapBonusSquareMover(a, 1, 0, *_field, 4.0f));
     g_ControllerManager.addController(new SwapBonusSquareMover(b, 0, 1, *_field, 1.0f));
+    EXPECT_EQ(_field->SwapBonusMovers(), 2) << "each flight counts itself";
     EXPECT_TRUE(_field->_isBlocked);
     EXPECT_EQ(board.GetSquare(0, 1), nullptr) << "a flying square is off the board";
     Run(20);
-    EXPECT_EQ(_field->_swapBonusMovers, 1);
+    EXPECT_EQ(_field->SwapBonusMovers(), 1);
     EXPECT_TRUE(_field->_isBlocked) << "the first mover to end leaves the board blocked";
     ASSERT_NE(board.GetSquare(1, 0), nullptr);
     EXPECT_EQ(board.GetSquare(1, 0)->_kind, 1);
     Run(60);
-    EXPECT_EQ(_field->_swapBonusMovers, 0);
+    EXPECT_EQ(_field->SwapBonusMovers(), 0);
     EXPECT_FALSE(_field->_isBlocked) << "the second one frees the board";
     ASSERT_NE(board.GetSquare(0, 1), nullptr);
     EXPECT_EQ(board.GetSquare(0, 1)->_kind, 3);

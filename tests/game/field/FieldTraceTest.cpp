@@ -163,7 +163,6 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
         {"SwapBonusSquareMover", {"1A", "21"},
          [](GameField& f) {
              GameBoard& board = f.Board();
-             f._swapBonusMovers = 2;
              g_ControllerManager.addController(new SwapBonusSquareMover(board.GetSquare(0, 0), 1, 0, f, 4.0f));
              g_ControllerManager.addController(new SwapBonusSquareMover(board.GetSquare(1, 0), 0, 0, f, 4.0f));
              RunFrames(30);

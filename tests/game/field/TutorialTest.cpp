@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,15 @@ protected:
     {
         FieldFixture::Build(rows, {{'L', KIND_LOCKED + 1}, {'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}}, 4);
     }
+
+    // The two bottom-left chips of the boards below swapped: no line, and the pair travels back, which on
+    // the first level opens its tutorial.
+    static void MakeWrongMove(GameField& field)
+    {
+        ASSERT_TRUE(field.TrySwap(0, 0, 1, 0));
+        for (int i = 0; i < 60 && !field._isShowMessage; ++i)
+            Run(1);
+    }
 };
 
 // Boards without lines: plain chips, with an artefact piece, with a locked chip.
@@ -63,7 +73,7 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
         {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f._level), f.Sun().BeginLevel(1.0f); }},
         {1, 0, "msg_2", kWithPiece, [](GameField& f, PlayerInfo&) { f.CountMove(); }},
         {2, 0, "msg_4", kWithPiece, [](GameField& f, PlayerInfo& p) { p.level = 2, f._artefactIds = {0, 1}; }},
-        {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { f._lastSwap = {0, 0, 1, 0}; }},
+        {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { MakeWrongMove(f); }},
         {4, 0, "locked_chip", kWithLock, [](GameField&, PlayerInfo&) {}},
         {5, 2, "clickBonus_3", kPlain, [](GameField&, PlayerInfo&) {}},
         {6, 0, "thisIsTimer", kPlain, [](GameField& f, PlayerInfo&) { f.Clock().SetTimeUsed(51.0f); }},
@@ -128,12 +138,14 @@ TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
 TEST_F(TutorialTest, WhileASwapMovesOnlyTheWrongMoveTutorialOpens)
 {
     Build(kWithLock);
-    _field->_swapMoving = true;
+    ASSERT_TRUE(_field->TrySwap(0, 0, 1, 0));
+    ASSERT_TRUE(_field->SwapMoving());
     _field->Tutor().CheckTutorial(4, 0);
     EXPECT_FALSE(_field->_isShowMessage);
-    _field->_lastSwap = {0, 0, 1, 0};
     _field->Tutor().CheckTutorial(3, 0);
     EXPECT_TRUE(_field->_isShowMessage);
+    // The swap the window speaks of.
+    EXPECT_EQ(_field->LastSwap(), (std::array<int, 4>{0, 0, 1, 0}));
 }
 
 // The first level's wrong move opens its tutorial before the pair is sent back: the window holds what moved
@@ -175,7 +187,7 @@ TEST_F(TutorialTest, TheTimerTutorialWaitsLongerOnceATipWindowWasShown)
 TEST_F(TutorialTest, AClosedWindowGivesTheMovesBackAtOnceAndTheRestAfterItsFade)
 {
     Build(kPlain);
-    _field->_lastSwap = {0, 0, 1, 0};
+    MakeWrongMove(*_field);
     _field->Tutor().CheckTutorial(3, 0);
     ASSERT_TRUE(_field->_isShowMessage);
     Run(2);
