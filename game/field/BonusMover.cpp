@@ -136,11 +136,7 @@ bool ArtefactMover::IsFinished()
     _rate = 1.0f;
     _stage = 2;
     StopFieldParticles(_flame);
-    // The settled piece joins the collected ones, which stay in ascending order.
-    std::vector<int>& ids = Field()->_artefactIds;
-    const int piece = _kind - KIND_ARTEFACT;
-    if (std::find(ids.begin(), ids.end(), piece) == ids.end())
-        ids.insert(std::upper_bound(ids.begin(), ids.end(), piece), piece);
+    Field()->KeepArtefactPiece(_kind - KIND_ARTEFACT);
     return false;
 }
 

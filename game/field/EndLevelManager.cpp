@@ -283,7 +283,7 @@ void EndLevelManager::Update(float dt)
     if (!_fadeStarted && _progress > 0.0f) {
         g_GameInfo.setScore(_scoreTo);
         field->_needMatchCheck = false;
-        field->_needFalling = false;
+        field->DropPendingRefill();
         _fadeStarted = true;
         field->Effects().FieldDisappearance(0.38f);
     }

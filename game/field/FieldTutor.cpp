@@ -171,7 +171,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
     case 2: {
         const std::string key = trigger == 1 ? "msg_2" : "msg_4";
         const bool wanted = trigger == 1 ? player.level == 1 && _field._stage == 1 && _field._movesMade == 1
-                                         : player.level == 2 && _field._stage == 1 && _field._artefactIds.size() == 2;
+                                         : player.level == 2 && _field._stage == 1 && _field.ArtefactIds().size() == 2;
         if (!wanted || Shown(key))
             return;
         const Square* first = nullptr;

@@ -92,6 +92,13 @@ public:
     void RemoveSquare(int x, int y);
     void PlanRefill(bool lucky);
     void RunFalling(float a0, float delayStep, float newDelayStep);
+    // A collected square left a hole while the squares fall: the last fall refills the board instead of
+    // checking it. The end of a level drops that refill.
+    bool NeedFalling() const { return _needFalling; }
+    void RefillAfterFalls() { _needFalling = true; }
+    void DropPendingRefill() { _needFalling = false; }
+    // Checks with a line in a row since the last check without one.
+    int Cascade() const { return _cascade; }
     void AfterMove();
     // No move is left and neither a reshuffle nor the player's sun or bombs can give one: the level is lost.
     void LoseStuckBoard();
@@ -154,11 +161,9 @@ public:
     bool _levelLoaded = false;
     bool _levelEnded = false;
     int _levelScore = 0;
-    int _cascade = 0;
     int _movesMade = 0;
     std::array<int, 3> _movesSinceChain{};
     std::array<int, 3> _chainThresholds{};
-    int _luckyRefills = 0;
     int _maxStage = 0;
     int _chainTextX = 0;
     int _chainTextY = 0;
@@ -187,10 +192,8 @@ public:
     int _lastColour = -1;
     int _fallCount = 0;
     bool _needMatchCheck = false;
-    bool _needFalling = false;
     bool _bombExploded = false;
     bool _fallSettled = false;
-    std::vector<int> _artefactIds;
     std::vector<int> _helpRefillKinds;
     std::size_t _helpRefillIndex = 0;
     LevelData _levelData;
@@ -242,6 +245,13 @@ public:
     // What the flying movers do when they arrive (the movers call these; without movers they run at once).
     void BonusArrived(int button);
     void ArtefactArrived(int piece);
+    // The pieces of the level's artefact collected so far, in ascending order; a settled piece joins them once.
+    const std::vector<int>& ArtefactIds() const { return _artefactIds; }
+    void KeepArtefactPiece(int piece);
+    // The artefact pieces the current move brought down, and where the last of them took off (its summary
+    // "PiecesOfArtefact xN" rises from there when the move brought more than one).
+    int PiecesThisMove() const { return _piecesThisMove; }
+    int PiecesTextY() const { return _piecesTextY; }
     // A collected square took off for its button or slot, or got there: the level waits for every flight.
     void FlightStarted() { ++_artInFly; }
     void FlightLanded() { _artInFly = std::max(0, _artInFly - 1); }
@@ -279,7 +289,6 @@ public:
     int _lastMouseX = 0;
     int _lastMouseY = 0;
     GamePoint _tipMouse;
-    bool _squareTipShown = false;
     float _squareTipPop = 0.0f;
     float _squareTipProgress = 0.0f;
     float _hoverTimer = 0.0f;
@@ -288,9 +297,6 @@ public:
     bool _timeBonusRunning = false;
     bool _timeWarningOn = false;
     std::array<float, 20> _periodicTimers{};
-    int _piecesThisMove = 0;
-    int _piecesTextX = 0;
-    int _piecesTextY = 0;
     int _artefactIndex = 0;
     int _slotX = 24;
     int _slotY = 350;
@@ -405,12 +411,23 @@ public:
     void SetBlocked(bool blocked, const char* operation, const char* source = FIELD_SOURCE);
     // Sets _canAcceptMouse and traces it; the completion check names its two places by their captions.
     void SetAcceptMouse(bool accept, const char* operation, const char* caption = "_canAcceptMouse = ");
+    // The hovered square's tooltip shows (the pointer rested on a square that has one).
+    bool SquareTipShown() const { return _squareTipShown; }
 
 private:
     std::deque<std::string> _trace;
     std::array<int, 4> _lastSwap{};
     bool _swapMoving = false;
     int _swapBonusMovers = 0;
+    int _cascade = 0;
+    // Refills planned to bring lines, earned by the moves since the last chain.
+    int _luckyRefills = 0;
+    bool _needFalling = false;
+    std::vector<int> _artefactIds;
+    bool _squareTipShown = false;
+    int _piecesThisMove = 0;
+    int _piecesTextX = 0;
+    int _piecesTextY = 0;
 
 private:
     void Construct();

@@ -304,10 +304,15 @@ void GameField::BonusArrived(int button)
     RecheckMoves();
 }
 
-void GameField::ArtefactArrived(int piece)
+void GameField::KeepArtefactPiece(int piece)
 {
     if (std::find(_artefactIds.begin(), _artefactIds.end(), piece) == _artefactIds.end())
         _artefactIds.insert(std::upper_bound(_artefactIds.begin(), _artefactIds.end(), piece), piece);
+}
+
+void GameField::ArtefactArrived(int piece)
+{
+    KeepArtefactPiece(piece);
     FlightLanded();
     if (_artInFly == 0)
         CreateArtefactFlash();

@@ -62,7 +62,7 @@ SquareFall::~SquareFall()
     if (--field->_fallCount > 0)
         return;
     field->_fallCount = 0;
-    if (field->_needFalling) {
+    if (field->NeedFalling()) {
         field->RunFalling(-80.0f, 0.02f, 0.02f);
     } else if (field->_needMatchCheck) {
         field->CheckMatch3(false, false, true);
@@ -147,7 +147,7 @@ void SquareFall::Update(float seconds)
             _square->_alpha = _targetAlpha;
             field->SetBlocked(true, "SquareFall::Update");
             if (g_GameInfo.getActivePlayer().levelNotComp || field->_helpView)
-                field->_needFalling = true;
+                field->RefillAfterFalls();
             const int kind = _square->_kind;
             _square = nullptr;
             const int size = board._cellSize;

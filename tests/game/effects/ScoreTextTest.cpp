@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <map>
 #include <string>
 
@@ -73,12 +75,22 @@ TEST_F(ScoreTextTest, TheFieldsScoresStaySmallAndItsMultipliersGrowWithTheCascad
         SCOPED_TRACE(c.cascadeBefore);
         GameField field("Scored");
         field.SetEffects(std::make_unique<BoardEffects>(field));
-        LayOutBoard(field.Board(), {"12", "12", "13"}, {});
-        field._cascade = c.cascadeBefore;
-        ASSERT_TRUE(field.CheckMatch3(false, false, true));
+        // The checks of the cascade before this one: each finds its line on a board laid out again.
+        const auto check = [&field]() {
+            LayOutBoard(field.Board(), {"12", "12", "13"}, {});
+            return field.CheckMatch3(false, false, true);
+        };
+        for (int i = 0; i < c.cascadeBefore; ++i) {
+            ASSERT_TRUE(check());
+            g_ControllerManager.Kill(field.ControllerName("FallingRunner"));
+        }
+        const std::list<GameEffect*> before = field.Effects().RunningEffects();
+        ASSERT_TRUE(check());
+        EXPECT_EQ(field.Cascade(), c.cascadeBefore + 1);
         std::map<std::string, float> scales;
         for (GameEffect* effect : field.Effects().RunningEffects())
-            if (auto* text = dynamic_cast<ScoreLevitation*>(effect)) {
+            if (auto* text = dynamic_cast<ScoreLevitation*>(effect);
+                text && std::find(before.begin(), before.end(), effect) == before.end()) {
                 RunTo(*text, 0.9f, 0.5f);
                 scales[text->Text()] = text->Scale();
             }

@@ -314,13 +314,16 @@ TEST_F(BonusTest, BonusMoversCreditTheirButtonInOrder)
 TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
 {
     Build({"12", "21"});
-    _field->_artefactIds = {3, 7};
+    _field->KeepArtefactPiece(7);
+    _field->KeepArtefactPiece(3);
+    _field->KeepArtefactPiece(7);
+    ASSERT_EQ(_field->ArtefactIds(), (std::vector<int>{3, 7})) << "once each, in order";
     _field->FlightStarted();  // a bonus still on its way
     _field->_pieceFlash.fill(2.0f);
     g_ControllerManager.addController(new ArtefactMover(KIND_ARTEFACT + 5, 100, 100, 30, 350, *_field));
     EXPECT_EQ(Count("FallenArtefact"), 1);
     RunWhile("ArtefactMover", 10.0f);
-    EXPECT_EQ(_field->_artefactIds, (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(_field->ArtefactIds(), (std::vector<int>{3, 5, 7}));
     EXPECT_EQ(_field->_artInFly, 1);
     EXPECT_FALSE(Running("ArtefactFlash"))
         << "no flash while something still flies";

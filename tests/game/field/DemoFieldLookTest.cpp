@@ -80,9 +80,9 @@ void ExpectPiecesInTheSlot(DemoTest::Driver& d)
 {
     GameField* field = Field(d);
     ASSERT_NE(field, nullptr);
-    ASSERT_FALSE(field->_artefactIds.empty());
+    ASSERT_FALSE(field->ArtefactIds().empty());
     Artefact& artefact = g_Artefacts.at(std::size_t(field->_artefactIndex));
-    for (int id : field->_artefactIds) {
+    for (int id : field->ArtefactIds()) {
         const ArtefactElement& element = artefact.getElement(id);
         EXPECT_GT(DetailIn(d, field->_slotX + element.x + element.width / 2,
                            field->_slotY + element.y + element.height / 2, element.width / 2 - 6),
@@ -151,7 +151,7 @@ TEST(DemoFieldLook, TheGoalShowsOnTheBoardFromTheStartAndInTheSlotOnceCollected)
         if (c.playToTheFirstPiece)
             session.WaitFor("a piece is collected", DemoTest::PlayUntil([name](DemoTest::Driver& d) {
                                 GameField* field = Field(d);
-                                if (!field || field->_artefactIds.empty() || field->_artInFly > 0)
+                                if (!field || field->ArtefactIds().empty() || field->_artInFly > 0)
                                     return false;
                                 DemoTest::SaveScreenshot("look-slot-" + name + ".png");
                                 ExpectPiecesInTheSlot(d);

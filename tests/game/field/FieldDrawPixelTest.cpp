@@ -273,9 +273,16 @@ TEST_F(FieldDrawPixelTest, HoveredLockedChipShowsItsTooltip)
     } host;
     host.point = GamePoint(board._originX + 20, board._originY + 60);
     Core::SetGuiHost(&host);
+    // The pointer comes to rest on the chip: the tip waits a second and a quarter.
+    _field->MouseMove(host.point);
+    _field->MouseMove(host.point);
+    _field->Update(0.0f);
+    _field->Update(1.2f);
+    ASSERT_FALSE(_field->SquareTipShown());
     Frame();
     const std::vector<D3DCOLOR> without = _pixels;
-    _field->_squareTipShown = true;
+    _field->Update(0.1f);
+    ASSERT_TRUE(_field->SquareTipShown());
     g_ToolTipFade.hoverTime = 5.0f;
     g_ToolTipFade.alpha = 255.0f;
     Frame();

@@ -190,7 +190,7 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
     EXPECT_EQ(_record.buttons, std::vector<int>{1});
     EXPECT_EQ(_field->Bonuses().BonusCount(1), 3);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 3);
-    EXPECT_EQ(_field->_artefactIds, std::vector<int>{0});
+    EXPECT_EQ(_field->ArtefactIds(), std::vector<int>{0});
     EXPECT_EQ(KindAt(2, 0), KIND_NONE);
     EXPECT_TRUE(g_ends.empty()) << "one piece is still on the board";
 
@@ -480,12 +480,13 @@ TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
         player.level = c.level;
         _field->PlaceLevel(1, c.level);
         _field->Clock().SetTimeWarningGiven(true);
-        _field->_artefactIds = {7, 8};
+        _field->KeepArtefactPiece(7);
+        _field->KeepArtefactPiece(8);
         _field->AcceptMessage(Message("LoadLevel"));
         EXPECT_EQ(_field->Board()._cols, 8);
         EXPECT_EQ(int(_field->Board().Squares().size()), 64);
         EXPECT_FLOAT_EQ(_field->Clock().TipTime(), c.tipTime);
-        EXPECT_EQ(_field->_artefactIds, c.artefactIds);
+        EXPECT_EQ(_field->ArtefactIds(), c.artefactIds);
         EXPECT_FALSE(_field->Clock().TimeWarningGiven());
         EXPECT_FALSE(_field->Board().FindMoves(false).empty());
         Run(2);

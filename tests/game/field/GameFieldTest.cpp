@@ -39,10 +39,11 @@ protected:
     }
 
     // Rows from the top: a digit is a plain chip of that colour, "L" a locked chip of colour 0, "X" a
-    // stone, "B" a box, "." an empty cell, " " no cell.
+    // stone, "B" a box, "A" an artefact piece, "." an empty cell, " " no cell.
     void Build(const std::vector<std::string>& rows, int colours = 5)
     {
-        FieldFixture::Build(rows, {{'L', KIND_LOCKED}, {'X', KIND_STONE}, {'B', KIND_BOX_A}}, colours, kOrigin);
+        FieldFixture::Build(rows, {{'L', KIND_LOCKED}, {'X', KIND_STONE}, {'B', KIND_BOX_A}, {'A', KIND_ARTEFACT}},
+                            colours, kOrigin);
     }
 
     GamePoint CellPoint(int x, int y) const
@@ -74,9 +75,9 @@ protected:
     }
 
     // The line board's winning swap, run until its refill has begun to fall; false when it never does.
-    bool SwapIntoALineAndStartTheFalls()
+    bool SwapIntoALineAndStartTheFalls(const std::vector<std::string>& rows = kLineBoard)
     {
-        Build(kLineBoard);
+        Build(rows);
         Click(2, 0);
         Click(2, 1);
         for (int i = 0; i < 600 && !Played("ChipFall"); ++i)
@@ -131,25 +132,30 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     EXPECT_FALSE(_field->_isBlocked);
 }
 
-// A player's move counts only the artefact pieces it brings down itself: pieces counted before it make no
-// "PiecesOfArtefact" summary of the move.
+// A player's move counts only the artefact pieces it brings down itself: pieces counted before it (two that
+// dropped in with the board onto its bottom row, before the level was under way) make no "PiecesOfArtefact"
+// summary of the move.
 TEST_F(GameFieldTest, AMoveSumsUpOnlyThePiecesItBringsDown)
 {
-    Build(kLineBoard);
-    _field->_piecesThisMove = 2;
-    _field->_piecesTextY = 100;
+    Build({"21342", "34213", "12031", "001AA"});
+    _field->DropSquaresIn(0.0f);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(_field->PiecesThisMove(), 2);
+    const int textY = _field->PiecesTextY();
     Click(2, 0);
     Click(2, 1);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Played("Match1"));
-    EXPECT_EQ(_field->_piecesTextY, 100) << "the move brought no piece down: no summary";
-    EXPECT_EQ(_field->_piecesThisMove, 0);
+    EXPECT_EQ(_field->PiecesTextY(), textY) << "the move brought no piece down: no summary";
+    EXPECT_EQ(_field->PiecesThisMove(), 0);
 }
 
 TEST_F(GameFieldTest, LuckyRefillsCascadeUntilTheBoardIsStable)
 {
     Build(kLineBoard);
-    _field->_luckyRefills = 3;
+    // A check without a line, once the moves since the last chain reach the table's counts (none here), earns
+    // the next refills their planned lines.
+    ASSERT_FALSE(_field->CheckMatch3(false, false, true));
     Click(2, 0);
     Click(2, 1);
     ASSERT_TRUE(Settle());
@@ -157,7 +163,7 @@ TEST_F(GameFieldTest, LuckyRefillsCascadeUntilTheBoardIsStable)
     EXPECT_TRUE(Played("Match2")) << "a planned line makes the refill cascade";
     EXPECT_NE(std::find(_record.texts.begin(), _record.texts.end(), "x2"), _record.texts.end());
     EXPECT_GT(_field->_levelScore, 15);
-    EXPECT_EQ(_field->_cascade, 0);
+    EXPECT_EQ(_field->Cascade(), 0);
     ExpectFullAndStable();
 }
 
@@ -316,11 +322,17 @@ TEST_F(GameFieldTest, DestroyingTheFieldWhileSquaresMoveIsSafe)
 // check or another refill on the squares that are about to go.
 TEST_F(GameFieldTest, RestartWhileSquaresFallLeavesAnEmptyBoard)
 {
+    // A piece above the line lands on the bottom row and is collected there: the falls then end in a refill
+    // of its cell (while the level is under way).
+    g_GameInfo.getActivePlayer().levelNotComp = true;
     for (const bool needFalling : {false, true}) {
         SCOPED_TRACE(needFalling ? "a refill pending" : "a match check pending");
-        ASSERT_TRUE(SwapIntoALineAndStartTheFalls());
+        ASSERT_TRUE(SwapIntoALineAndStartTheFalls(needFalling ? std::vector<std::string>{"21342", "34213", "A2031", "00122"}
+                                                              : kLineBoard));
+        for (int i = 0; i < 600 && needFalling && !_field->NeedFalling() && _field->_fallCount > 0; ++i)
+            RunFrames(1);
         ASSERT_GT(_field->_fallCount, 0);
-        _field->_needFalling = needFalling;
+        ASSERT_EQ(_field->NeedFalling(), needFalling);
         _field->Restart();
         EXPECT_TRUE(Settle());
         EXPECT_TRUE(_field->Board().Squares().empty());

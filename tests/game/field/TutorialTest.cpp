@@ -72,7 +72,7 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
         {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f._level), f.Sun().SetSunEnergy(0.4f); }},
         {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f._level), f.Sun().BeginLevel(1.0f); }},
         {1, 0, "msg_2", kWithPiece, [](GameField& f, PlayerInfo&) { f.CountMove(); }},
-        {2, 0, "msg_4", kWithPiece, [](GameField& f, PlayerInfo& p) { p.level = 2, f._artefactIds = {0, 1}; }},
+        {2, 0, "msg_4", kWithPiece, [](GameField& f, PlayerInfo& p) { p.level = 2, f.KeepArtefactPiece(1), f.KeepArtefactPiece(0); }},
         {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { MakeWrongMove(f); }},
         {4, 0, "locked_chip", kWithLock, [](GameField&, PlayerInfo&) {}},
         {5, 2, "clickBonus_3", kPlain, [](GameField&, PlayerInfo&) {}},
