@@ -154,7 +154,6 @@ bool GameField::LoadLevel(const std::string& name)
     _forcedLoss = false;
     _movesMade = 0;
     _tutor->BeginLevel();
-    _fieldBackground = "#FieldBG_" + std::to_string(_stage);
     KillController("FieldAppearance");
 
     PlayerInfo& player = g_GameInfo.getActivePlayer();

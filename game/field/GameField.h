@@ -193,7 +193,6 @@ public:
     int _fallCount = 0;
     bool _needMatchCheck = false;
     bool _bombExploded = false;
-    bool _fallSettled = false;
     std::vector<int> _helpRefillKinds;
     std::size_t _helpRefillIndex = 0;
     LevelData _levelData;
@@ -295,7 +294,6 @@ public:
     float _hoverTime = 0.0f;
     float _iceSpreadTimer = 0.0f;
     bool _timeBonusRunning = false;
-    bool _timeWarningOn = false;
     std::array<float, 20> _periodicTimers{};
     int _artefactIndex = 0;
     int _slotX = 24;
@@ -305,7 +303,6 @@ public:
     std::string _backTexture;
     std::string _slotTexture;
     std::string _scopeTexture = "#scope_tex1";
-    std::string _fieldBackground = "#FieldBG_1";
     std::vector<FramePiece> _framePieces;
     std::vector<Ornament> _ornaments;
     float _challengePanelY = kVirtualScreenHeight;
@@ -323,7 +320,6 @@ public:
     int _calendarY = 0;
     float _helpFade = 1.0f;
     bool _bombSoundOn = false;
-    bool _pendingTutorial = false;
     // The shown field message's check box (the "show hints" answer reads it).
     Widget* _messageCheckBox = nullptr;
 

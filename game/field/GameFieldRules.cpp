@@ -317,9 +317,8 @@ void GameField::ArtefactArrived(int piece)
     if (_artInFly == 0)
         CreateArtefactFlash();
     CheckCompleteLevel();
-    if (_isBlocked)
-        _pendingTutorial = true;
-    else
+    // A blocked board gives the tutorial its chance when it settles.
+    if (!_isBlocked)
         _tutor->CheckTutorial(2, 0);
     RecheckMoves();
 }

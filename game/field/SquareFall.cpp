@@ -68,7 +68,6 @@ SquareFall::~SquareFall()
         field->CheckMatch3(false, false, true);
     } else {
         field->SetBlocked(false, "SquareFall::~SquareFall");
-        field->_fallSettled = true;
         for (int trigger : {9, 2, 4, 10})
             field->Tutor().CheckTutorial(trigger, 0);
     }
