@@ -14,6 +14,7 @@
 #include "game/board/DemoScript.h"
 #include "game/field/FieldEffects.h"
 #include "game/field/FieldHud.h"
+#include "game/field/FieldScreensaver.h"
 #include "game/field/FieldSun.h"
 #include "game/field/FieldTutor.h"
 #include "game/field/LevelClock.h"
@@ -161,7 +162,6 @@ public:
     // The completion state the observer keeps.
     std::string _timeWarningText;
     std::string _noMovesText;
-    bool _screensaverMode = false;
     bool _challengePlay = false;
     bool _challengeMet = false;
     bool _challengeLost = false;
@@ -246,21 +246,6 @@ public:
     void WinAtOnce();
     void ShowPiecesText();
 
-    // The screensaver's planned pointer actions.
-    struct DemoAction {
-        FloatPoint from;
-        FloatPoint to;
-        float bend = 0.0f;
-        float speed = 1.0f;
-        float progress = 0.0f;
-        int clicks = 1;      // 1 a click at the end, 2 press at the end (released by the next action)
-        bool press = false;  // a press-and-drag action: press at the end, release at the next end
-    };
-    void PlanDemoMove();
-    std::vector<DemoAction> _demoPlan;
-    std::size_t _demoPlanIndex = 0;
-    FloatPoint _demoPointer;
-
     // Where the drawing shows each stage's picture, stages 1..8.
     static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
                                                {183, 431}, {203, 413}, {226, 397}, {205, 420}};
@@ -326,8 +311,6 @@ public:
     bool _pendingTutorial = false;
     // Played by the bonus buttons' own bookkeeping after the level (time bonus running, etc.).
     int _swapBonusMovers = 0;
-    bool _screensaverCover = false;
-    float _screensaverCoverAlpha = 0.0f;
     // The shown field message's check box (the "show hints" answer reads it).
     Widget* _messageCheckBox = nullptr;
 
@@ -366,6 +349,10 @@ public:
     // ---- The level's time (LevelClock) ----
     LevelClock& Clock() { return _clock; }
     const LevelClock& Clock() const { return _clock; }
+
+    // ---- The field playing by itself (FieldScreensaver) ----
+    FieldScreensaver& Screensaver() { return _screensaver; }
+    const FieldScreensaver& Screensaver() const { return _screensaver; }
 
     // ---- Tutorials and hints (FieldTutor) ----
     FieldTutor& Tutor() { return *_tutor; }
@@ -457,6 +444,7 @@ private:
     std::unique_ptr<LevelEnding> _levelEnding;
     LevelClock _clock;
     FieldHud _hud{*this};
+    FieldScreensaver _screensaver{*this};
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
 

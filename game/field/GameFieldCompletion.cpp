@@ -33,7 +33,7 @@ void GameField::FreezeForEnd(const char* caption)
 
 void GameField::CheckCompleteLevel()
 {
-    if (_helpView || _screensaverMode || !_levelLoaded)
+    if (_helpView || _screensaver.ScreensaverMode() || !_levelLoaded)
         return;
     bool won = true;
     for (const auto& square : _board.Squares())
