@@ -462,6 +462,26 @@ TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
     EXPECT_TRUE(g_ends.empty()) << "the screensaver never ends a level";
 }
 
+// The cover closes over the screen at 128 a second up to opaque, and opens from there as fast.
+TEST_F(GameFieldRulesTest, ScreensaverCoverFadesBetweenClearAndOpaque)
+{
+    struct Case {
+        float closing;
+        float opening;
+        float alpha;
+    };
+    for (const Case& c : {Case{1.0f, 0.0f, 128.0f}, Case{3.0f, 0.0f, 255.0f}, Case{10.0f, 1.0f, 127.0f},
+                          Case{1.0f, 2.0f, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(c.closing) + " s closing, " + std::to_string(c.opening) + " s opening");
+        FieldScreensaver saver(*_field);
+        saver.SetScreensaverMode(true);
+        saver.Update(c.closing);
+        saver.SetScreensaverCover(true);
+        saver.Update(c.opening);
+        EXPECT_FLOAT_EQ(saver.ScreensaverCoverAlpha(), c.alpha);
+    }
+}
+
 // "LoadLevel" takes the level the profile names, resets the level's state and lets the filled board drop in.
 TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
 {
