@@ -37,8 +37,7 @@ protected:
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
-        _field->_levelLoaded = true;
-        _field->_levelEnded = false;
+        _field->UseLevel(PlayedLevel());
         _field->Clock().SetLevelTime(100.0f);
         _field->Clock().StartTime();
     }
@@ -426,8 +425,8 @@ TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.key)) + (c.devMode ? " in developer mode" : ""));
         g_ends.clear();
+        _field->UseLevel(PlayedLevel());
         Build({"1A", "23"});
-        _field->_levelEnded = false;
         _field->Clock().SetTimeUsed(20.0f);
         g_GameInfo.devMode = c.devMode;
         _field->AcceptMessage(Message("KeyPress", c.key));
