@@ -59,6 +59,10 @@ public:
     // Where the level lies: its stage and its number there, and the furthest level the player has reached.
     void PlaceLevel(int stage, int level);
     void SetFurthestLevel(int stage, int level);
+    int Stage() const { return _stage; }
+    int Level() const { return _level; }
+    // The level played is the newest one the player has reached (the furthest level, or bonus level).
+    bool PlaysNewestLevel() const;
     // The challenge a loaded level sets for a challenge play: none, beat the time or beat the moves.
     void TakeChallenge(const LevelData& data);
     // The stage's pictures: the artefact, its slot and the slot's place.
@@ -88,6 +92,10 @@ public:
     void LoseStuckBoard();
     // One more move of the player counted: the swap made a line.
     void CountMove() { ++_movesMade; }
+    int MovesMade() const { return _movesMade; }
+    // The level's score; it starts from the player's score (TakePlayerScore) and grows with every line.
+    int LevelScore() const { return _levelScore; }
+    void TakePlayerScore();
 
     // Level completion: decides win or loss once and hands the rest to the end-of-level sequence.
     void CheckCompleteLevel();
@@ -102,6 +110,41 @@ public:
     IEffect* LiveStarTail();
     // Whether the level time runs for the active player (not in relax mode, unless timed by a challenge).
     bool TimeRuns() const;
+    // The challenge: its kind (0 none, 1 beat the time, 2 beat the moves), whether this play is one, and
+    // whether its condition still holds or was lost.
+    int ChallengeMode() const { return _challengeMode; }
+    bool ChallengePlay() const { return _challengePlay; }
+    bool ChallengeMet() const { return _challengeMet; }
+    bool ChallengeLost() const { return _challengeLost; }
+    float MovesLimit() const { return _movesLimit; }
+    // A time bomb went off: the level is lost.
+    bool BombExploded() const { return _bombExploded; }
+
+    // ---- The end of the level (EndLevelManager) ----
+    // The level is over: the tool tips, the selection and a waiting press go, and a shown message counts as
+    // closed.
+    void EndInput();
+    // One frame of the end: the field stays inactive, the sun's hover goes, the artefact pieces' flashes
+    // dim by `dim` and the score shows the level's score.
+    void HoldAtEnd(float dim);
+    // The score counted up at the end (the time bonus), shown as the level's score.
+    void ShowCountedScore(int score) { _levelScore = score; }
+    // No match check or refill waits for the last fall any more.
+    void CancelPendingRefill();
+    // The board's squares go, and with them the squares under the pointer.
+    void ClearBoard();
+    // A lost level's bonus record goes back to the one it began with, plus the bonuses used meanwhile; the
+    // stored fifth taken count stays.
+    void StoreLostLevelProgress();
+    // A met challenge's star leaves the challenge panel for the result screen; false when none was met.
+    bool HandOverChallengeStar();
+    const std::string& LevelCompleteText() const { return _levelCompleteText; }
+    // The stage's artefact, the slot it assembles in, whether its collection shows, and where the bonus
+    // levels' calendar flies from.
+    int ArtefactIndex() const { return _artefactIndex; }
+    GamePoint SlotPoint() const { return GamePoint(_slotX, _slotY); }
+    bool Collecting() const { return _collecting; }
+    GamePoint CalendarPoint() const { return GamePoint(_calendarX, _calendarY); }
 
     // The active player's achievement at a list position; nothing for a position the list lacks.
     static Achievement* FindAchievement(int index);
@@ -146,7 +189,6 @@ public:
     bool _refillReady = true;
     bool _levelLoaded = false;
     bool _levelEnded = false;
-    int _levelScore = 0;
     int _cascade = 0;
     int _movesMade = 0;
     std::array<int, 3> _movesSinceChain{};
@@ -181,7 +223,6 @@ public:
     int _fallCount = 0;
     bool _needMatchCheck = false;
     bool _needFalling = false;
-    bool _bombExploded = false;
     bool _fallSettled = false;
     std::vector<int> _artefactIds;
     std::vector<int> _helpRefillKinds;
@@ -303,9 +344,6 @@ public:
     int _shutterBounces = -1;
     int _cellFade[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     bool _collecting = false;
-    bool _collectingRunning = false;
-    float _collectingProgress = 1.0f;
-    int _collectingDim = 0;
     int _calendarX = 0;
     int _calendarY = 0;
     float _helpFade = 1.0f;
@@ -399,6 +437,8 @@ public:
 
 private:
     std::deque<std::string> _trace;
+    int _levelScore = 0;
+    bool _bombExploded = false;
 
 private:
     void Construct();

@@ -179,7 +179,7 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     _scoreTimer += dt;
     if (_scoreTimer >= SCORE_STEP) {
         _scoreTimer = 0.0f;
-        field.Hud().CountScore(field._levelScore);
+        field.Hud().CountScore(field.LevelScore());
     }
 
     if (!field.Clock().TimeStopped() && !field._isShowMessage)

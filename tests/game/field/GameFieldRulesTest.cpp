@@ -159,7 +159,7 @@ TEST_F(GameFieldRulesTest, TimeBombWaitsForTheFirstMoveThenExplodesAndLosesTheLe
     _field->CountMove();
     Run(60 * 7);
     EXPECT_TRUE(bomb->_timeBombExpired);
-    EXPECT_TRUE(_field->_bombExploded);
+    EXPECT_TRUE(_field->BombExploded());
     EXPECT_EQ(Count("TimeBombExplosion"), 1);
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_TRUE(g_ends.front()) << "lost";
