@@ -14,8 +14,9 @@ namespace Audio {
 
 namespace {
 
-// Samples kept as 16-bit values hold value * 32768 exactly, so the float they stand for comes back
-// exactly and the mix is the same to the bit; they take half the memory to read.
+// Samples kept as 16-bit values hold value * 32768 exactly, and take half the memory to read. The loops
+// work on the whole numbers and the gains take the scale instead: multiplying by a power of two is exact
+// and rounds nowhere, so every sum comes out the same to the bit as from the floats.
 constexpr float kShortScale = 1.0f / 32768.0f;
 
 inline float Value(const float* data, std::size_t i)
@@ -25,7 +26,7 @@ inline float Value(const float* data, std::size_t i)
 
 inline float Value(const std::int16_t* data, std::size_t i)
 {
-    return static_cast<float>(data[i]) * kShortScale;
+    return static_cast<float>(data[i]);
 }
 
 // Tick counts from the run's first source frame fit 32 bits (kMaxRun), and a whole-number division by the
@@ -120,7 +121,7 @@ ORV_AVX2 inline void Advance(Lanes& lanes, __m256i frames, __m256i ticks)
     lanes.frame = _mm256_sub_epi32(lanes.frame, carry);
 }
 
-// Eight consecutive values as floats.
+// Eight consecutive values as floats (16-bit ones unscaled).
 ORV_AVX2 inline __m256 Load8(const float* data)
 {
     return _mm256_loadu_ps(data);
@@ -128,8 +129,7 @@ ORV_AVX2 inline __m256 Load8(const float* data)
 
 ORV_AVX2 inline __m256 Load8(const std::int16_t* data)
 {
-    const __m256i values = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)));
-    return _mm256_mul_ps(_mm256_cvtepi32_ps(values), _mm256_set1_ps(kShortScale));
+    return _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data))));
 }
 
 // Adds four output frames at `to`; false, with nothing written, when their source frames would reach past
@@ -216,7 +216,7 @@ ORV_AVX512 inline void Advance(WideLanes& lanes, __m512i frames, __m512i ticks)
     lanes.frame = _mm512_mask_add_epi32(lanes.frame, carry, lanes.frame, _mm512_set1_epi32(1));
 }
 
-// Sixteen consecutive values as floats.
+// Sixteen consecutive values as floats (16-bit ones unscaled).
 ORV_AVX512 inline __m512 Load16(const float* data)
 {
     return _mm512_loadu_ps(data);
@@ -224,8 +224,7 @@ ORV_AVX512 inline __m512 Load16(const float* data)
 
 ORV_AVX512 inline __m512 Load16(const std::int16_t* data)
 {
-    const __m512i values = _mm512_cvtepi16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data)));
-    return _mm512_mul_ps(_mm512_cvtepi32_ps(values), _mm512_set1_ps(kShortScale));
+    return _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data))));
 }
 
 template <int Channels, class T>
@@ -342,7 +341,8 @@ void MixInterpolated(const float* data, std::size_t count, int channels, std::in
 void MixInterpolated(const std::int16_t* data, std::size_t count, int channels, std::int64_t position, int step,
                      float gainLeft, float gainRight, float* out, int frames)
 {
-    MixInterpolatedFrom(data, count, channels, position, step, gainLeft, gainRight, out, frames);
+    MixInterpolatedFrom(data, count, channels, position, step, gainLeft * kShortScale, gainRight * kShortScale, out,
+                        frames);
 }
 
 ORV_MIX_CLONES
@@ -356,7 +356,7 @@ ORV_MIX_CLONES
 void MixAligned(const std::int16_t* __restrict data, int channels, std::size_t first, float gainLeft,
                 float gainRight, float* __restrict out, int frames)
 {
-    MixAlignedLoop(data, channels, first, gainLeft, gainRight, out, frames);
+    MixAlignedLoop(data, channels, first, gainLeft * kShortScale, gainRight * kShortScale, out, frames);
 }
 
 void CopyMono(const float* mono, float* out, int frames)
