@@ -449,6 +449,7 @@ private:
     bool CellAt(const GamePoint& point, int& x, int& y) const;
     void PlaySelectionSound(const Square& square, bool& selectable);
     struct LineTally;
+    class FallPlan;
     void ClearLines(MatchFinder& lines);
     void ScoreGroups(MatchFinder& lines, LineTally& tally);
     void ScoreThrees(MatchFinder& lines, LineTally& tally);
