@@ -458,6 +458,14 @@ private:
     void SettleBoard();
     void EndStreaks(bool streakHeld, bool bigGroup, int firstKind);
     void UpdateSquareJumps(float seconds);
+    // The steps of the field's frame (Update), in their order.
+    void BounceShutter(float seconds);
+    void SlideChallengePanel(float seconds);
+    void FlyStarTail(float seconds);
+    void FadeCornerButtons();
+    void AnimateFramePieces(float seconds);
+    void FadeToolTips(float seconds);
+    void UpdateSquareTip(float seconds);
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }
     void StartEndLevel(bool lost);
