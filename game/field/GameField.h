@@ -458,6 +458,15 @@ private:
     void SettleBoard();
     void EndStreaks(bool streakHeld, bool bigGroup, int firstKind);
     void UpdateSquareJumps(float seconds);
+    // The steps of a square's destruction (DestroySquare), in their order.
+    bool PeelLayer(Square& s, int x, int y, bool destroyerMode);
+    void SplashNeighbours(int x, int y);
+    bool ClearAtOnce(Square& s, int kind, int x, int y);
+    void BreakTimeBomb(Square& s, int x, int y);
+    void SendOff(Square& s, int kind, float offset, int mode, int dirA, int dirB);
+    // The centre of a board cell on the screen.
+    int CellCentreX(int x) const;
+    int CellCentreY(int y) const;
     // The steps of the field's frame (Update), in their order.
     void BounceShutter(float seconds);
     void SlideChallengePanel(float seconds);
@@ -523,6 +532,11 @@ public:
 private:
     void DrawChip(const Square& square, const FrameAnimation* frame) const;
     void DrawChipOverlay(Square& square, int x0, int y0);
+    // The steps of a square's drawing (DrawBoard), in their order; fa is the field's alpha.
+    float DrawTurningChip(Square& square, float fa, int x0, int y0);
+    float TurnOutSquare(Square& square, float fa);
+    void DrawSquareObject(Square& square, RectangleTexture* chips, RectangleTexture* objects, float fa);
+    void DrawSandSquare(const Square& square, float fa);
     void DrawBonusSquare(const Square& square);
     void DrawArtefactPiece(const Square& square);
     void DrawBackdrop();
