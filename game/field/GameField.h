@@ -65,7 +65,15 @@ public:
     void TakeChallenge(const LevelData& data);
     // The stage's pictures: the artefact, its slot and the slot's place.
     void TakeStagePictures();
+    // The level of that name from "level.xml" is taken (see TakeLevel); whether it is ready and not ended
+    // is left to the reset before and the start after, as the level screen runs them.
     bool LoadLevel(const std::string& name);
+    // A level played at once, without its file, reset and start: taken as LoadLevel takes a read one, and
+    // counted as loaded and not ended.
+    void UseLevel(const LevelData& data);
+    // A level is ready once the field was reset or a level was used, and ended once its end was started.
+    bool LevelLoaded() const { return _levelLoaded; }
+    bool LevelEnded() const { return _levelEnded; }
     void StartLevel();
     void DropSquaresIn(float delay);
     void Restart();
@@ -185,8 +193,6 @@ public:
 
     bool _boardReady = true;
     bool _refillReady = true;
-    bool _levelLoaded = false;
-    bool _levelEnded = false;
     int _cascade = 0;
     int _movesMade = 0;
     std::array<int, 3> _movesSinceChain{};
@@ -439,11 +445,16 @@ public:
 
 private:
     std::deque<std::string> _trace;
+    bool _levelLoaded = false;
+    bool _levelEnded = false;
     int _levelScore = 0;
     bool _bombExploded = false;
 
 private:
     void Construct();
+    // The level `data` describes is the one played from now on: its board outline, time, tips, sun
+    // charges, pieces, bonuses, challenge and stage pictures. The squares come with the level start.
+    void TakeLevel(const LevelData& data);
     void SelectPress(const GamePoint& point);
     void PressWithSelection(const GamePoint& point);
     bool CellAt(const GamePoint& point, int& x, int& y) const;

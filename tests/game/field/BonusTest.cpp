@@ -52,7 +52,7 @@ protected:
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
-        _field->_levelLoaded = true;
+        _field->UseLevel(PlayedLevel());
         _field->Clock().SetLevelTime(100.0f);
         _field->PlaceLevel(1, 1);
     }
