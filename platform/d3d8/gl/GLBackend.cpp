@@ -634,8 +634,13 @@ private:
     PipelineKey WithShortcuts(const PipelineKey& stateKey, const EyeVertex* vertices, UINT count) const
     {
         PipelineKey k = stateKey;
-        if (!_shortcuts)
+        if (!_shortcuts) {
+            // With no depth buffer in the window, a depth test that passes every fragment is left out
+            // even so: the frame stays in the window, drawn as it would be with that test.
+            if (!_windowDepth && DepthPassesAll(k))
+                WithoutDepth(k);
             return k;
+        }
         if (Filtered(k) && SameSizeDrawable() && TexelsOnPixels(k, vertices, count)) {
             k.magFilter = D3DTEXF_POINT;
             k.minFilter = D3DTEXF_POINT;
@@ -646,15 +651,25 @@ private:
         // buffer cleared to the far end and not written since.
         if (k.alphaTest && k.alphaFunc == D3DCMP_ALWAYS)
             k.alphaTest = FALSE;
-        if (k.zEnable != D3DZB_FALSE && !k.zWrite &&
-            (k.zFunc == D3DCMP_ALWAYS || (k.zFunc == D3DCMP_LESSEQUAL && _depthUniform)))
+        if (DepthPassesAll(k))
             k.zEnable = D3DZB_FALSE;
-        if (k.zEnable == D3DZB_FALSE) {
-            // Without a depth test the function and writes do nothing: one key for all.
-            k.zWrite = FALSE;
-            k.zFunc = 0;
-        }
+        if (k.zEnable == D3DZB_FALSE)
+            WithoutDepth(k);
         return k;
+    }
+
+    bool DepthPassesAll(const PipelineKey& k) const
+    {
+        return k.zEnable != D3DZB_FALSE && !k.zWrite &&
+               (k.zFunc == D3DCMP_ALWAYS || (k.zFunc == D3DCMP_LESSEQUAL && _depthUniform));
+    }
+
+    // Without a depth test the function and writes do nothing: one key for all.
+    static void WithoutDepth(PipelineKey& k)
+    {
+        k.zEnable = D3DZB_FALSE;
+        k.zWrite = FALSE;
+        k.zFunc = 0;
     }
 
     // A stretched back buffer puts texels off the pixels.
