@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/InstalledHost.h"
+
 #include <string>
 
 // What the video widget and its players need of the sound system, the profile store, the main menu and
@@ -24,6 +26,6 @@ public:
     virtual void HideLoadingSplash() {}
 };
 
-MovieHost& GetMovieHost();
+inline MovieHost& GetMovieHost() { return InstalledHost<MovieHost>::Get(); }
 // Null restores the default host.
-void SetMovieHost(MovieHost* host);
+inline void SetMovieHost(MovieHost* host) { InstalledHost<MovieHost>::Set(host); }

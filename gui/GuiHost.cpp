@@ -4,12 +4,6 @@
 #include "log/HtmlLog.h"
 
 namespace Core {
-namespace {
-
-GuiHost g_DefaultHost;
-GuiHost* g_Host = &g_DefaultHost;
-
-} // namespace
 
 void GuiHost::RunScriptFile(const std::string& file)
 {
@@ -26,16 +20,6 @@ bool GuiHost::CallScriptFunction(const std::string& function)
 {
     LogError("No script engine to call " + function);
     return false;
-}
-
-GuiHost& GetGuiHost()
-{
-    return *g_Host;
-}
-
-void SetGuiHost(GuiHost* host)
-{
-    g_Host = host ? host : &g_DefaultHost;
 }
 
 } // namespace Core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "foundation/InstalledHost.h"
 
 #include <string>
 #include <vector>
@@ -58,8 +59,8 @@ private:
     float _screenFadeFrom = 0.0f;
 };
 
-GuiHost& GetGuiHost();
+inline GuiHost& GetGuiHost() { return InstalledHost<GuiHost>::Get(); }
 // Null restores the default host.
-void SetGuiHost(GuiHost* host);
+inline void SetGuiHost(GuiHost* host) { InstalledHost<GuiHost>::Set(host); }
 
 } // namespace Core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "foundation/InstalledHost.h"
 
 #include <string>
 #include <vector>
@@ -40,8 +41,8 @@ public:
     virtual void EndNamedDraws() {}
 };
 
-GuiPainter& GetGuiPainter();
+inline GuiPainter& GetGuiPainter() { return InstalledHost<GuiPainter>::Get(); }
 // Null restores the painter that draws nothing.
-void SetGuiPainter(GuiPainter* painter);
+inline void SetGuiPainter(GuiPainter* painter) { InstalledHost<GuiPainter>::Set(painter); }
 
 } // namespace Core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/InstalledHost.h"
+
 #include <string>
 
 // What the profile store asks of the application without depending on it. The application installs its
@@ -19,6 +21,6 @@ public:
     virtual void PlaySample(const std::string& /*id*/) {}
 };
 
-ProfileHost& GetProfileHost();
+inline ProfileHost& GetProfileHost() { return InstalledHost<ProfileHost>::Get(); }
 // Null restores the default host.
-void SetProfileHost(ProfileHost* host);
+inline void SetProfileHost(ProfileHost* host) { InstalledHost<ProfileHost>::Set(host); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/InstalledHost.h"
+
 #include <cstdint>
 
 struct SampleEntry;
@@ -25,9 +27,9 @@ public:
     virtual void AddTrack(const TrackEntry& /*track*/) {}
 };
 
-LoadingHost& GetLoadingHost();
+inline LoadingHost& GetLoadingHost() { return InstalledHost<LoadingHost>::Get(); }
 // Null restores the default host.
-void SetLoadingHost(LoadingHost* host);
+inline void SetLoadingHost(LoadingHost* host) { InstalledHost<LoadingHost>::Set(host); }
 
 // Brackets one loading operation with the frame timer's pause.
 class LoadingPause {

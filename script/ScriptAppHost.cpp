@@ -6,9 +6,6 @@
 
 namespace {
 
-ScriptAppHost g_DefaultScriptAppHost;
-ScriptAppHost* g_ScriptAppHost = &g_DefaultScriptAppHost;
-
 void ReportUnavailable(const char* function)
 {
     LogError(std::string(function) + ": not available in this program");
@@ -34,14 +31,4 @@ void ScriptAppHost::SwitchDisplayMode(int mode)
 void ScriptAppHost::CloseApplication()
 {
     ReportUnavailable("CloseApplication");
-}
-
-ScriptAppHost& GetScriptAppHost()
-{
-    return *g_ScriptAppHost;
-}
-
-void SetScriptAppHost(ScriptAppHost* host)
-{
-    g_ScriptAppHost = host ? host : &g_DefaultScriptAppHost;
 }

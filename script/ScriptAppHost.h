@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/InstalledHost.h"
+
 // What the scripts' free functions need of the application object, installed by it at start-up.
 // The defaults make their function write an error line and do nothing else.
 class ScriptAppHost {
@@ -16,6 +18,6 @@ public:
     virtual void CloseApplication();
 };
 
-ScriptAppHost& GetScriptAppHost();
+inline ScriptAppHost& GetScriptAppHost() { return InstalledHost<ScriptAppHost>::Get(); }
 // Null restores the default host.
-void SetScriptAppHost(ScriptAppHost* host);
+inline void SetScriptAppHost(ScriptAppHost* host) { InstalledHost<ScriptAppHost>::Set(host); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/InstalledHost.h"
+
 #include <string>
 
 namespace GUI {
@@ -24,8 +26,8 @@ public:
     virtual void DrawCollectingOverlay() {}
 };
 
-WidgetHost& GetWidgetHost();
+inline WidgetHost& GetWidgetHost() { return InstalledHost<WidgetHost>::Get(); }
 // Null restores the default host.
-void SetWidgetHost(WidgetHost* host);
+inline void SetWidgetHost(WidgetHost* host) { InstalledHost<WidgetHost>::Set(host); }
 
 } // namespace GUI

@@ -23,18 +23,20 @@ constexpr int kCalendarArtefact = 8;
 void ArtefactCollecting::Draw()
 {
     GameField* field = Field();
-    if (!field || !field->_collecting)
+    if (!field || !field->Collecting())
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
-    const int dim = std::clamp(field->_collectingDim, 0, 255);
+    const int dim = std::clamp(_collectingDim, 0, 255);
     device.BindTexture(nullptr, 0, 0);
     GUI::DrawPlainRect(0.0f, 0.0f, kVirtualScreenWidth, kVirtualScreenHeight, Color(0, 0, 0, static_cast<std::uint8_t>(dim)));
     device.SetVertexColor(0xFFFFFFFF);
     GetProfileHost().ShowWidescreen(true, false);
     GUI::SetSideArtAlpha(float(255 - dim));
-    if (field->_artefactIndex < 0 || field->_artefactIndex >= int(g_Artefacts.size()))
+    const int index = field->ArtefactIndex();
+    if (index < 0 || index >= int(g_Artefacts.size()))
         return;
-    Artefact& artefact = g_Artefacts[size_t(field->_artefactIndex)];
+    Artefact& artefact = g_Artefacts[size_t(index)];
+    const GamePoint slot = field->SlotPoint();
     if (g_GameInfo.GetPlayBonusLevel()) {
         const RectangleTexture* calendar = int(g_Artefacts.size()) > kCalendarArtefact
                                                ? g_Artefacts[kCalendarArtefact].getFullTexture()
@@ -42,13 +44,13 @@ void ArtefactCollecting::Draw()
         const int w = calendar ? calendar->GetWidth() : 0;
         const int h = calendar ? calendar->GetHeight() : 0;
         device.PushMatrix();
-        const float xyz[3] = {float(field->_slotX + w / 4), float(field->_slotY + h / 4), 0.0f};
+        const float xyz[3] = {float(slot.x + w / 4), float(slot.y + h / 4), 0.0f};
         device.Translate(xyz);
         device.ScaleUniform(0.5f);
-        artefact.DrawAssembling(field->_collectingProgress, GamePoint(-(w / 2), -(h / 2)));
+        artefact.DrawAssembling(_collectingProgress, GamePoint(-(w / 2), -(h / 2)));
         device.PopMatrix();
     } else {
-        artefact.DrawAssembling(field->_collectingProgress, GamePoint(field->_slotX, field->_slotY));
+        artefact.DrawAssembling(_collectingProgress, slot);
     }
     device.SetVertexColor(0xFFFFFFFF);
 }

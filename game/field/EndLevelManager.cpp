@@ -80,15 +80,6 @@ bool PushLayer(const std::string& name)
     return true;
 }
 
-// The level just played is the newest one the player has reached.
-bool IsNewestLevel(const GameField& field)
-{
-    const PlayerInfo& player = g_GameInfo.getActivePlayer();
-    if (player.bonusLevel != 0)
-        return player.maxBonusLevel == field._level;
-    return field._stage == field._maxStage && field._level == field._maxLevel;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -139,9 +130,6 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
 {
     _startUsedTime = field.Clock().TimeUsed();
     field.Bonuses().ClearHover();
-    field._tooltipTimer = 0.0f;
-    field._infoPanelHover = false;
-    field._tooltipSquare = false;
     g_GameInfo.ResetAchievementsForType(2);
     field.Effects().FadeOutAllTracks(4.0f);
 
@@ -149,43 +137,40 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
     g_TextVariables["MaxCountry"] = GetTextResource("CountryUpper" + std::to_string(player.maxStage));
     UpdateTextVariables();
 
-    field._hasSelection = false;
-    field._pressPending = false;
+    field.EndInput();
     field.Tutor().AllowTips(false);
-    if (field._isShowMessage)
-        field._messageClosed = true;
     field.SetAcceptMouse(false, "EndLevelManager::EndLevelManager");
     Render::g_RenderDevice.SetFont("Kabel36");
 
     if (!lost) {
         if (field.Clock().TimeLeft() < 10.0f)
             GameField::AddAchievement(kAchWonInTheLastSeconds, -1);
-        const bool newest = IsNewestLevel(field);
+        const bool newest = field.PlaysNewestLevel();
         std::string label = " [NORMAL]";
         if (player.timeToLevel != 0.0f) {
             const float fraction = (player.timeToLevel - player.levelTime) / player.timeToLevel;
-            if (field._challengeMode == 0 && !player.relax) {
+            if (field.ChallengeMode() == 0 && !player.relax) {
                 if (fraction >= 0.6f) {
                     label = " [EASY]";
-                    if (field._stage > 1 && newest)
+                    if (field.Stage() > 1 && newest)
                         g_GameInfo.CountEasyLevel();
                 } else if (fraction <= 0.2f) {
                     label = " [HARD]";
-                    if (field._stage > 1 && newest)
+                    if (field.Stage() > 1 && newest)
                         g_GameInfo.CountHardLevel();
                 }
             }
             std::ostringstream text;
-            text << "Stage: " << field._stage << ", Level: " << field._level << ", Time last: " << fraction * 100.0f
+            text << "Stage: " << field.Stage() << ", Level: " << field.Level() << ", Time last: " << fraction * 100.0f
                  << "%" << label;
             g_Log.WriteLine("Level complete", "DarkGreen", text.str());
         } else {
             g_Log.WriteLine("Level complete", "DarkGreen",
-                            "Stage: " + std::to_string(field._stage) + ", Level: " + std::to_string(field._level) +
+                            "Stage: " + std::to_string(field.Stage()) + ", Level: " + std::to_string(field.Level()) +
                                 ", Time last: 0%" + label);
         }
         WriteStatistics();
-        if (field._challengeMode != 2 && !player.relax)
+        if (field.ChallengeMode() != 2 && !player.relax)
             field.Effects().PlayTrack("ScoreTick");
         SpellLevelComplete(field);
     } else {
@@ -199,7 +184,7 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
     field.Bonuses().DisarmAtEnd();
     field.Sun().CancelPress();
 
-    _scoreFrom = _scoreTo = field._levelScore;
+    _scoreFrom = _scoreTo = field.LevelScore();
     _bonusSeconds = 0.0f;
     // The time bonus is a won level's: a level lost with time left (no moves, a bomb, a failed challenge)
     // shows, scores and records none.
@@ -210,9 +195,9 @@ EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(
 
 void EndLevelManager::CountTimeBonus(GameField& field, PlayerInfo& player)
 {
-    if (field._challengeMode == 2) {
-        const float limit = field._movesLimit;
-        const float moves = float(field._movesMade);
+    if (field.ChallengeMode() == 2) {
+        const float limit = field.MovesLimit();
+        const float moves = float(field.MovesMade());
         const float timeToLevel = player.timeToLevel;
         // A moves challenge without a limit has nothing to count.
         if (limit > 0.0f) {
@@ -222,7 +207,7 @@ void EndLevelManager::CountTimeBonus(GameField& field, PlayerInfo& player)
         player.levelTime = moves;
         player.timeToLevel = limit;
         field.Clock().SetTimeUsed(moves);
-    } else if ((!player.relax || field._challengeMode == 1) && player.timeToLevel > player.levelTime) {
+    } else if ((!player.relax || field.ChallengeMode() == 1) && player.timeToLevel > player.levelTime) {
         _scoreTo = _scoreFrom + 5 * int(player.timeToLevel - player.levelTime);
         _bonusSeconds = player.timeToLevel - player.levelTime;
     }
@@ -234,15 +219,13 @@ EndLevelManager::~EndLevelManager()
     if (!field)
         return;
     field->Effects().StopTrack("ScoreTick");
-    field->Board().ClearSquares();
-    field->_hoverSquare = nullptr;
-    field->_mouseSquare = nullptr;
+    field->ClearBoard();
     field->SetAcceptMouse(true, "EndLevelManager::~EndLevelManager");
 }
 
 void EndLevelManager::SpellLevelComplete(GameField& field)
 {
-    const std::string text = field._levelCompleteText;
+    const std::string text = field.LevelCompleteText();
     Render::RenderDevice& device = Render::g_RenderDevice;
     const int length = Utf8Length(text);
     const int whole = device.GetTextWidthCurrent(text);
@@ -274,28 +257,23 @@ void EndLevelManager::Update(float dt)
         return;
     _progress += dt;
     field->SetBlocked(true, "EndLevelManager::Update");
-    field->Sun().ResetHover();
-    for (float& flash : field->_pieceFlash)
-        flash -= 3.0f * dt;
-    field->Hud().ShowScore(field->_levelScore);
-    field->_isActive = false;
+    field->HoldAtEnd(3.0f * dt);
 
     if (!_fadeStarted && _progress > 0.0f) {
         g_GameInfo.setScore(_scoreTo);
-        field->_needMatchCheck = false;
-        field->_needFalling = false;
+        field->CancelPendingRefill();
         _fadeStarted = true;
         field->Effects().FieldDisappearance(0.38f);
     }
     if (!_countDone && _progress > 0.1f) {
         _stepTime = _progress;
         field->Clock().SetTimeUsed(_startUsedTime + (field->Clock().LevelTime() - _startUsedTime) * _progress / COUNT_SECONDS);
-        field->_levelScore = _scoreFrom + int(float(_scoreTo - _scoreFrom) * _progress / COUNT_SECONDS);
+        field->ShowCountedScore(_scoreFrom + int(float(_scoreTo - _scoreFrom) * _progress / COUNT_SECONDS));
         if (field->Clock().TimeUsed() >= field->Clock().LevelTime() &&
             (_progress > COUNT_SECONDS || (_progress > LOST_COUNT && _lost))) {
             field->Clock().SetTimeUsed(field->Clock().LevelTime());
             _countDone = true;
-            field->_levelScore = _scoreTo;
+            field->ShowCountedScore(_scoreTo);
             field->Hud().ShowScore(_scoreTo);
             _countEndTime = _progress;
         }
@@ -322,7 +300,7 @@ void EndLevelManager::Stop()
         return;
     field->Clock().SetTimeUsed(field->Clock().LevelTime());
     _countDone = true;
-    field->_levelScore = _scoreTo;
+    field->ShowCountedScore(_scoreTo);
     _countEndTime = _progress;
 }
 
@@ -330,15 +308,13 @@ void EndLevelManager::ShowResult(GameField& field)
 {
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     if (_lost) {
-        const bool newest = IsNewestLevel(field);
+        const bool newest = field.PlaysNewestLevel();
         for (int k = 0; k < 4; ++k)
             player.bonusCounts[k] = field.Bonuses().CountAtStart(k);
-        const LevelProgress stored = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
-        field._levelProgress.taken[4] = stored.taken[4];
-        g_GameInfo.setLevelProgress(field._stage - 1, field._level - 1, field._levelProgress);
+        field.StoreLostLevelProgress();
         if (newest)
             g_GameInfo.DecreaseDifficultyLevel();
-        if (field._bombExploded) {
+        if (field.BombExploded()) {
             field.KillController("SquareMover");
             field.KillController("SquareFall");
         }
@@ -356,12 +332,10 @@ void EndLevelManager::ShowResult(GameField& field)
     if (g_GameInfo.GetPlayBonusLevel())
         g_GameInfo.needCollectArtefact = player.bonusLevel == g_GameInfo.getLastBonusLevel();
     else
-        g_GameInfo.needCollectArtefact = player.level == 1 && !field._challengePlay;
-    if (field._challengeMet) {
-        field._challengeStarShown = false;
+        g_GameInfo.needCollectArtefact = player.level == 1 && !field.ChallengePlay();
+    if (field.HandOverChallengeStar())
         SendTo("Statistics", "Z_EffectsWidget", Message("DrawStar", 1));
-    }
-    SendTo("Statistics", "GameStatistics", Message("Challenge", field._challengeMode));
+    SendTo("Statistics", "GameStatistics", Message("Challenge", field.ChallengeMode()));
     if (PushLayer("Statistics")) {
         SendTo("Statistics", "Ok", Message("Visible", 0));
         SendTo("Statistics", "Statistics", Message("Open"));
@@ -371,11 +345,11 @@ void EndLevelManager::ShowResult(GameField& field)
 
 std::string EndLevelManager::LostReason(const GameField& field)
 {
-    if (field._bombExploded)
+    if (field.BombExploded())
         return "Bomb";
-    if (!field._challengePlay || !field._challengeLost)
+    if (!field.ChallengePlay() || !field.ChallengeLost())
         return "Time";
-    switch (field._challengeMode) {
+    switch (field.ChallengeMode()) {
     case 1:
         return "ChallengeTime";
     case 2:
@@ -392,8 +366,8 @@ void EndLevelManager::WriteStatistics()
         return;
     const PlayerInfo& player = g_GameInfo.getActivePlayer();
     const std::string row =
-        StatisticsRow(!_lost, field->_stage, field->_level, field->Clock().LevelTimeInFile(), player.timeToLevel,
-                      player.difficultyLevel, player.levelTime, player.score, field->_movesMade, field->_challengeMode);
+        StatisticsRow(!_lost, field->Stage(), field->Level(), field->Clock().LevelTimeInFile(), player.timeToLevel,
+                      player.difficultyLevel, player.levelTime, player.score, field->MovesMade(), field->ChallengeMode());
     AppendStatisticsRow(GameField::StatisticsFolder(), player.name, row);
 }
 
@@ -432,23 +406,17 @@ ArtefactCollecting::ArtefactCollecting(GameField& field) : FieldController(field
 {
     field.Effects().FadeOutAllTracks(1.0f);
     field.Effects().PlaySample("ArtefactCollect");
-    field._collecting = true;
-    field._collectingDim = 0;
 }
 
 ArtefactCollecting::~ArtefactCollecting()
 {
     if (s_current == this)
         s_current = nullptr;
-    if (GameField* field = Field()) {
-        field->_collectingProgress = 1.0f;
-        field->_collectingRunning = false;
-    }
 }
 
 void ArtefactCollecting::Tint(GameField& field, int dim)
 {
-    field._collectingDim = dim;
+    _collectingDim = dim;
     const int shade = 255 - dim;
     const auto byte = std::uint8_t(std::clamp(shade, 0, 255));
     for (const char* name : {"Z_Menu", "Z_PauseButton"})
@@ -462,10 +430,9 @@ void ArtefactCollecting::Update(float dt)
     GameField* field = Field();
     if (!field || _done)
         return;
-    field->_collectingRunning = true;
     _progress += _phaseSpeed * dt;
     if (_phase == 1) {
-        field->_collectingProgress = std::min(_progress, 1.0f);
+        _collectingProgress = std::min(_progress, 1.0f);
         Tint(*field, int(std::min(_progress, 1.0f) * 192.0f));
     } else if (_phase == 2) {
         Tint(*field, 192 + int(std::min(_progress, 1.0f) * 63.0f));
@@ -479,7 +446,7 @@ void ArtefactCollecting::Update(float dt)
     } else if (_phase == 1) {
         _phase = 2;
         _phaseSpeed = 2.0f;
-        field->_collectingProgress = 1.0f;
+        _collectingProgress = 1.0f;
     } else {
         Finish(*field);
     }
@@ -492,8 +459,8 @@ void ArtefactCollecting::Finish(GameField& field)
     field.Effects().FadeOutAllTracks(3.0f);
     field.Effects().FadeInTrack("Menu", 3.0f);
     Core::GuiHost& host = Core::GetGuiHost();
-    if (field._stage >= 1 && field._stage <= 8)
-        host.ReleaseResourceGroup(kCountries[field._stage - 1]);
+    if (field.Stage() >= 1 && field.Stage() <= 8)
+        host.ReleaseResourceGroup(kCountries[field.Stage() - 1]);
     host.ReleaseResourceGroup("GameField");
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     if (g_GameInfo.GetPlayBonusLevel()) {
@@ -505,8 +472,8 @@ void ArtefactCollecting::Finish(GameField& field)
         if (PushLayer("CongratulationBonusLevels")) {
             host.CallScriptFunction("BonusLevelsCongratulation");
             Message fly("StartCalendarFly");
-            fly.getVariables().setInt("posX", field._calendarX);
-            fly.getVariables().setInt("posY", field._calendarY);
+            fly.getVariables().setInt("posX", field.CalendarPoint().x);
+            fly.getVariables().setInt("posY", field.CalendarPoint().y);
             SendTo("CongratulationBonusLevels", "z_EffectsWidget", fly);
         }
     } else {

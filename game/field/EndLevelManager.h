@@ -95,6 +95,9 @@ private:
     int _phase = 0;
     float _phaseSpeed = 100.0f;
     bool _done = false;
+    // How far the screen is dimmed (0 .. 255) and the artefact assembled (0 .. 1).
+    int _collectingDim = 0;
+    float _collectingProgress = 1.0f;
 };
 
 // The statistics file of one player: "<folder>/<player>.csv", a header line first, CR LF line ends.

@@ -124,7 +124,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     GameBoard& board = _field.Board();
     if (g_GameInfo.editor || _field._levelEnded || !_field._levelLoaded || _field._isShowMessage || _field._helpView ||
-        _field._screensaverMode || player.timeToLevel <= player.levelTime)
+        _field.Screensaver().ScreensaverMode() || player.timeToLevel <= player.levelTime)
         return;
 
     // The drop pointer of a piece that has to fall: how far it falls, counted from the holes at the bottom.
@@ -277,7 +277,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
 void FieldTutor::ShowHint()
 {
     GameBoard& board = _field.Board();
-    if (_field._helpView || _field._isShowMessage || _field._screensaverMode || !board.HasValidSize())
+    if (_field._helpView || _field._isShowMessage || _field.Screensaver().ScreensaverMode() || !board.HasValidSize())
         return;
     const bool firstHint = !Shown("msg_1");
     const std::vector<Move> moves = board.FindMoves(firstHint);
@@ -316,7 +316,7 @@ void FieldTutor::ShowTutorialMessage(int trigger, int index, int kind)
 {
     const GameBoard& board = _field.Board();
     if (g_GameInfo.editor || _field._levelEnded || !_field._levelLoaded || _field._isShowMessage || _field._helpView ||
-        _field._screensaverMode)
+        _field.Screensaver().ScreensaverMode())
         return;
     const auto open = [this](const std::string& key, const GamePoint& tip, const GamePoint& window, bool beside) {
         _tipX = tip.x;

@@ -283,14 +283,19 @@ void GameField::BeginLevel(bool load)
         StartLevel();
         _effects->GoText(4.0f);
     }
-    _levelScore = g_GameInfo.getScore();
-    _hud.ShowScore(_levelScore);
+    TakePlayerScore();
     _pressPending = false;
     _hasSelection = false;
     _bonuses.Arm(-1);
     _clock.SetIdleTime(_level == 1 && _stage == 1 && !g_GameInfo.IsHintShow("msg_1") ? 1000.0f : -10.0f);
     _pieceFlash.fill(2.0f);
     _sun.BeginLevel(player.sunEnergy);
+}
+
+void GameField::TakePlayerScore()
+{
+    _levelScore = g_GameInfo.getScore();
+    _hud.ShowScore(_levelScore);
 }
 
 void GameField::DropSquaresIn(float delay)

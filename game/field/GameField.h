@@ -14,6 +14,7 @@
 #include "game/board/DemoScript.h"
 #include "game/field/FieldEffects.h"
 #include "game/field/FieldHud.h"
+#include "game/field/FieldScreensaver.h"
 #include "game/field/FieldSun.h"
 #include "game/field/FieldTutor.h"
 #include "game/field/LevelClock.h"
@@ -56,6 +57,10 @@ public:
     // Where the level lies: its stage and its number there, and the furthest level the player has reached.
     void PlaceLevel(int stage, int level);
     void SetFurthestLevel(int stage, int level);
+    int Stage() const { return _stage; }
+    int Level() const { return _level; }
+    // The level played is the newest one the player has reached (the furthest level, or bonus level).
+    bool PlaysNewestLevel() const;
     // The challenge a loaded level sets for a challenge play: none, beat the time or beat the moves.
     void TakeChallenge(const LevelData& data);
     // The stage's pictures: the artefact, its slot and the slot's place.
@@ -85,6 +90,10 @@ public:
     void LoseStuckBoard();
     // One more move of the player counted: the swap made a line.
     void CountMove() { ++_movesMade; }
+    int MovesMade() const { return _movesMade; }
+    // The level's score; it starts from the player's score (TakePlayerScore) and grows with every line.
+    int LevelScore() const { return _levelScore; }
+    void TakePlayerScore();
 
     // Level completion: decides win or loss once and hands the rest to the end-of-level sequence.
     void CheckCompleteLevel();
@@ -99,6 +108,41 @@ public:
     IEffect* LiveStarTail();
     // Whether the level time runs for the active player (not in relax mode, unless timed by a challenge).
     bool TimeRuns() const;
+    // The challenge: its kind (0 none, 1 beat the time, 2 beat the moves), whether this play is one, and
+    // whether its condition still holds or was lost.
+    int ChallengeMode() const { return _challengeMode; }
+    bool ChallengePlay() const { return _challengePlay; }
+    bool ChallengeMet() const { return _challengeMet; }
+    bool ChallengeLost() const { return _challengeLost; }
+    float MovesLimit() const { return _movesLimit; }
+    // A time bomb went off: the level is lost.
+    bool BombExploded() const { return _bombExploded; }
+
+    // ---- The end of the level (EndLevelManager) ----
+    // The level is over: the tool tips, the selection and a waiting press go, and a shown message counts as
+    // closed.
+    void EndInput();
+    // One frame of the end: the field stays inactive, the sun's hover goes, the artefact pieces' flashes
+    // dim by `dim` and the score shows the level's score.
+    void HoldAtEnd(float dim);
+    // The score counted up at the end (the time bonus), shown as the level's score.
+    void ShowCountedScore(int score) { _levelScore = score; }
+    // No match check or refill waits for the last fall any more.
+    void CancelPendingRefill();
+    // The board's squares go, and with them the squares under the pointer.
+    void ClearBoard();
+    // A lost level's bonus record goes back to the one it began with, plus the bonuses used meanwhile; the
+    // stored fifth taken count stays.
+    void StoreLostLevelProgress();
+    // A met challenge's star leaves the challenge panel for the result screen; false when none was met.
+    bool HandOverChallengeStar();
+    const std::string& LevelCompleteText() const { return _levelCompleteText; }
+    // The stage's artefact, the slot it assembles in, whether its collection shows, and where the bonus
+    // levels' calendar flies from.
+    int ArtefactIndex() const { return _artefactIndex; }
+    GamePoint SlotPoint() const { return GamePoint(_slotX, _slotY); }
+    bool Collecting() const { return _collecting; }
+    GamePoint CalendarPoint() const { return GamePoint(_calendarX, _calendarY); }
 
     // The active player's achievement at a list position; nothing for a position the list lacks.
     static Achievement* FindAchievement(int index);
@@ -143,7 +187,6 @@ public:
     bool _refillReady = true;
     bool _levelLoaded = false;
     bool _levelEnded = false;
-    int _levelScore = 0;
     int _cascade = 0;
     int _movesMade = 0;
     std::array<int, 3> _movesSinceChain{};
@@ -161,7 +204,6 @@ public:
     // The completion state the observer keeps.
     std::string _timeWarningText;
     std::string _noMovesText;
-    bool _screensaverMode = false;
     bool _challengePlay = false;
     bool _challengeMet = false;
     bool _challengeLost = false;
@@ -179,7 +221,6 @@ public:
     int _fallCount = 0;
     bool _needMatchCheck = false;
     bool _needFalling = false;
-    bool _bombExploded = false;
     bool _fallSettled = false;
     std::vector<int> _artefactIds;
     std::vector<int> _helpRefillKinds;
@@ -246,21 +287,6 @@ public:
     void WinAtOnce();
     void ShowPiecesText();
 
-    // The screensaver's planned pointer actions.
-    struct DemoAction {
-        FloatPoint from;
-        FloatPoint to;
-        float bend = 0.0f;
-        float speed = 1.0f;
-        float progress = 0.0f;
-        int clicks = 1;      // 1 a click at the end, 2 press at the end (released by the next action)
-        bool press = false;  // a press-and-drag action: press at the end, release at the next end
-    };
-    void PlanDemoMove();
-    std::vector<DemoAction> _demoPlan;
-    std::size_t _demoPlanIndex = 0;
-    FloatPoint _demoPointer;
-
     // Where the drawing shows each stage's picture, stages 1..8.
     static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
                                                {183, 431}, {203, 413}, {226, 397}, {205, 420}};
@@ -316,9 +342,6 @@ public:
     int _shutterBounces = -1;
     int _cellFade[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     bool _collecting = false;
-    bool _collectingRunning = false;
-    float _collectingProgress = 1.0f;
-    int _collectingDim = 0;
     int _calendarX = 0;
     int _calendarY = 0;
     float _helpFade = 1.0f;
@@ -326,8 +349,6 @@ public:
     bool _pendingTutorial = false;
     // Played by the bonus buttons' own bookkeeping after the level (time bonus running, etc.).
     int _swapBonusMovers = 0;
-    bool _screensaverCover = false;
-    float _screensaverCoverAlpha = 0.0f;
     // The shown field message's check box (the "show hints" answer reads it).
     Widget* _messageCheckBox = nullptr;
 
@@ -366,6 +387,10 @@ public:
     // ---- The level's time (LevelClock) ----
     LevelClock& Clock() { return _clock; }
     const LevelClock& Clock() const { return _clock; }
+
+    // ---- The field playing by itself (FieldScreensaver) ----
+    FieldScreensaver& Screensaver() { return _screensaver; }
+    const FieldScreensaver& Screensaver() const { return _screensaver; }
 
     // ---- Tutorials and hints (FieldTutor) ----
     FieldTutor& Tutor() { return *_tutor; }
@@ -414,6 +439,8 @@ public:
 
 private:
     std::deque<std::string> _trace;
+    int _levelScore = 0;
+    bool _bombExploded = false;
 
 private:
     void Construct();
@@ -457,6 +484,7 @@ private:
     std::unique_ptr<LevelEnding> _levelEnding;
     LevelClock _clock;
     FieldHud _hud{*this};
+    FieldScreensaver _screensaver{*this};
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
 

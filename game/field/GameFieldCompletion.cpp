@@ -33,7 +33,7 @@ void GameField::FreezeForEnd(const char* caption)
 
 void GameField::CheckCompleteLevel()
 {
-    if (_helpView || _screensaverMode || !_levelLoaded)
+    if (_helpView || _screensaver.ScreensaverMode() || !_levelLoaded)
         return;
     bool won = true;
     for (const auto& square : _board.Squares())
@@ -133,4 +133,63 @@ void GameField::WinAtOnce()
     g_GameInfo.setChallengeState(g_GameInfo.getActivePlayer(), g_GameInfo.getCurrentLevelNumber(), state);
     g_GameInfo.CompleteLevel();
     StartEndLevel(false);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the end-of-level sequence does to the field
+
+bool GameField::PlaysNewestLevel() const
+{
+    const PlayerInfo& player = g_GameInfo.getActivePlayer();
+    if (player.bonusLevel != 0)
+        return player.maxBonusLevel == _level;
+    return _stage == _maxStage && _level == _maxLevel;
+}
+
+void GameField::EndInput()
+{
+    _tooltipTimer = 0.0f;
+    _infoPanelHover = false;
+    _tooltipSquare = false;
+    _hasSelection = false;
+    _pressPending = false;
+    if (_isShowMessage)
+        _messageClosed = true;
+}
+
+void GameField::HoldAtEnd(float dim)
+{
+    _sun.ResetHover();
+    for (float& flash : _pieceFlash)
+        flash -= dim;
+    _hud.ShowScore(_levelScore);
+    _isActive = false;
+}
+
+void GameField::CancelPendingRefill()
+{
+    _needMatchCheck = false;
+    _needFalling = false;
+}
+
+void GameField::ClearBoard()
+{
+    _board.ClearSquares();
+    _hoverSquare = nullptr;
+    _mouseSquare = nullptr;
+}
+
+void GameField::StoreLostLevelProgress()
+{
+    const LevelProgress stored = g_GameInfo.getLevelProgress(_stage - 1, _level - 1);
+    _levelProgress.taken[4] = stored.taken[4];
+    g_GameInfo.setLevelProgress(_stage - 1, _level - 1, _levelProgress);
+}
+
+bool GameField::HandOverChallengeStar()
+{
+    if (!_challengeMet)
+        return false;
+    _challengeStarShown = false;
+    return true;
 }

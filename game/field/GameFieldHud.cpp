@@ -132,7 +132,7 @@ void GameField::DrawTitles()
 {
     const FieldLook& look = Look();
     _hud.DrawScore();
-    if (!_screensaverMode) {
+    if (!_screensaver.ScreensaverMode()) {
         Device().SetFont("Kabel27");
         Device().DrawText(134, 559, LevelTitle(), 1.0f, 2, true);
         Device().SetFont("Kabel18");
@@ -455,7 +455,7 @@ void GameField::DrawPointers()
                                  1.0f, 0.0f, 1.0f);
         SetAlpha(255);
     }
-    if (_screensaverMode) {
+    if (_screensaver.ScreensaverMode()) {
         if (Bind(PointerTexture()))
             Device().DrawTexture(look.screensaverPointer.x, look.screensaverPointer.y - 45, 45, 45, 0.0f, 0.703125f,
                                  0.0f, 0.703125f);
@@ -463,9 +463,9 @@ void GameField::DrawPointers()
     }
     if (!_helpView && _tutor->TipPointerShown() && !_tutor->TipPointerStyle())
         DrawTutorialArrow(Texture("ARROW"), _tutor->TipX(), _tutor->TipY(), 0.0f);
-    if (_screensaverMode) {
+    if (_screensaver.ScreensaverMode()) {
         Device().BindTexture(nullptr, 0, 0);
-        SetColour(0, 0, 0, int(_screensaverCoverAlpha));
+        SetColour(0, 0, 0, int(_screensaver.ScreensaverCoverAlpha()));
         Device().DrawQuad(0, 0, kVirtualScreenWidth, kVirtualScreenHeight);
         SetAlpha(255);
         // The caption's frame: 18 x 2 tiles of 40 pixels from a 3 x 3 tile picture.
@@ -624,7 +624,7 @@ void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)
 void GameField::DrawAmuletTip()
 {
     const FieldLook& look = Look();
-    if (_helpView || _screensaverMode || !_bonuses.ArmedIcon().empty() || !_sun.SunTooltip() || !_bonusesEnabled)
+    if (_helpView || _screensaver.ScreensaverMode() || !_bonuses.ArmedIcon().empty() || !_sun.SunTooltip() || !_bonusesEnabled)
         return;
     FormattedText* text = FindFormattedText("TipAmulet");
     if (!text)
@@ -718,7 +718,7 @@ void GameField::DrawArmedBonus()
 {
     const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
     const bool custom = g_GameInfo.getCustomCursor();
-    if (!_screensaverMode && !_bonuses.ArmedIcon().empty()) {
+    if (!_screensaver.ScreensaverMode() && !_bonuses.ArmedIcon().empty()) {
         if (FormattedText* tip = FindFormattedText(_bonuses.ArmedIcon())) {
             Device().SetFont("Europe13");
             int x = mouse.x + 40 - (custom ? 0 : 32);

@@ -73,6 +73,7 @@ void GameField::AcceptMessage(const Message& message)
         _drawEnabled = !_drawEnabled;
     } else if (name == "StartCollectArtefact") {
         auto* collecting = new ArtefactCollecting(*this);
+        _collecting = true;
         ArtefactCollecting::s_current = collecting;
         g_ControllerManager.addController(collecting);
     } else if (name == "FastCompleteLevel") {

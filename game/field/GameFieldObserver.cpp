@@ -71,7 +71,7 @@ void GameFieldObserver::Update(float dt)
         field->SetAcceptMouse(false, "GameFieldObserver::Update");
         return;
     }
-    if (field->_screensaverMode) {
+    if (field->Screensaver().ScreensaverMode()) {
         Screensaver(*field, dt);
         return;
     }
@@ -146,21 +146,13 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
         field._recheckMoves = false;
         field.AfterMove();
     }
-    if (Square* hovered = field.HoveredSquare()) {
-        field._hoverTimer += dt;
-        if (field._hoverTimer > HOVER_RELIGHT) {
-            field._hoverTimer = 0.0f;
-            hovered->StartLight();
-        }
-    }
+    RelightHovered(field, dt);
 
     if (field.Clock().WarningDue(WARNING_SHARE) && field._challengeMode != 2 && !field._timeBonusRunning &&
         field.TimeRuns())
         GiveTimeWarning(field);
 
-    field._artefactFlashTimer -= dt;
-    if (field._artefactFlashTimer < 0.0f)
-        field.CreateArtefactFlash();
+    CountDownArtefactFlash(field, dt);
 
     if (!field._isShowMessage) {
         field.Clock().UseTime(dt, player.timeToLevel);
@@ -187,7 +179,7 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     _scoreTimer += dt;
     if (_scoreTimer >= SCORE_STEP) {
         _scoreTimer = 0.0f;
-        field.Hud().CountScore(field._levelScore);
+        field.Hud().CountScore(field.LevelScore());
     }
 
     if (!field.Clock().TimeStopped() && !field._isShowMessage)
@@ -230,46 +222,17 @@ void GameFieldObserver::GiveTimeWarning(GameField& field)
     field.Effects().FadeInTrack("TimeOut", 2.0f);
 }
 
-// The field plays by itself: the pointer follows planned paths and clicks.
+// The field plays by itself; the squares it hovers light up and the artefact flashes as in play.
 void GameFieldObserver::Screensaver(GameField& field, float dt)
 {
-    PlayerInfo& player = g_GameInfo.getActivePlayer();
-    if (field._screensaverCover) {
-        field._screensaverCoverAlpha = std::max(0.0f, field._screensaverCoverAlpha - 128.0f * dt);
-        if (!field._isBlocked) {
-            player.levelTime = 0.0f;
-            field.Clock().SetTimeUsed(0.0f);
-            player.timeToLevel = 100.0f;
-            field.SetAcceptMouse(true, "GameFieldObserver::Update");
-            if (field._demoPlanIndex >= field._demoPlan.size()) {
-                field._demoPlan.clear();
-                field.PlanDemoMove();
-                field._demoPlanIndex = 0;
-            } else {
-                GameField::DemoAction& action = field._demoPlan[field._demoPlanIndex];
-                action.progress += action.speed * dt;
-                if (action.progress >= 0.0f && action.progress <= 1.0f) {
-                    float t = action.progress;
-                    t = t < 0.4f ? t * t / 0.4f : t;  // a gentle start
-                    const float x = action.from.x + (action.to.x - action.from.x) * t;
-                    const float y = action.from.y + (action.to.y - action.from.y) * t +
-                                    action.bend * std::sin(t * kPi);
-                    field._demoPointer = FloatPoint(x, y);
-                    field.MouseMove(GamePoint(int(x), int(y)));
-                } else if (action.progress > 1.0f) {
-                    field._demoPointer = action.to;
-                    const GamePoint at(int(action.to.x), int(action.to.y));
-                    field.MouseDown(at);
-                    field.MouseUp(at);
-                    action.progress = -0.3f;
-                    ++field._demoPlanIndex;
-                }
-            }
-            field.SetAcceptMouse(false, "GameFieldObserver::Update");
-        }
-    } else {
-        field._screensaverCoverAlpha += 128.0f * dt;
-    }
+    field.Screensaver().Update(dt);
+    RelightHovered(field, dt);
+    CountDownArtefactFlash(field, dt);
+    field.Clock().Advance(dt);
+}
+
+void GameFieldObserver::RelightHovered(GameField& field, float dt)
+{
     if (Square* hovered = field.HoveredSquare()) {
         field._hoverTimer += dt;
         if (field._hoverTimer > HOVER_RELIGHT) {
@@ -277,8 +240,11 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
             hovered->StartLight();
         }
     }
+}
+
+void GameFieldObserver::CountDownArtefactFlash(GameField& field, float dt)
+{
     field._artefactFlashTimer -= dt;
     if (field._artefactFlashTimer < 0.0f)
         field.CreateArtefactFlash();
-    field.Clock().Advance(dt);
 }

@@ -48,7 +48,7 @@ SquareFall::~SquareFall()
     GameField* field = Field();
     if (!field)
         return;
-    if (field->_bombExploded) {
+    if (field->BombExploded()) {
         --field->_fallCount;
         return;
     }

@@ -13,6 +13,7 @@
 #include "game/field/GameFieldObserver.h"
 #include "gui/ControllerManager.h"
 #include "profile/GameInfo.h"
+#include "support/FieldSpies.h"
 #include "support/TempFolder.h"
 #include "tests/game/field/FieldFixture.h"
 
@@ -57,7 +58,8 @@ protected:
         player.levelTime = limit - left;
         _field->Clock().SetLimit(limit, limit);
         _field->Clock().SetTimeUsed(limit - left);
-        _field->_levelScore = score;
+        g_GameInfo.setScore(score);
+        _field->TakePlayerScore();
         _field->PlaceLevel(2, 5);
     }
 
@@ -161,10 +163,10 @@ TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsThe
     EXPECT_NE(rows.find("\r\n1;2;5;100.000000;100.000000;0;30.000000;"), std::string::npos) << rows;
 
     Run(60);
-    EXPECT_GT(_field->_levelScore, 500);
-    EXPECT_LT(_field->_levelScore, 850);
+    EXPECT_GT(_field->LevelScore(), 500);
+    EXPECT_LT(_field->LevelScore(), 850);
     _field->MouseDown(GamePoint(400, 300));
-    EXPECT_EQ(_field->_levelScore, 850);
+    EXPECT_EQ(_field->LevelScore(), 850);
     EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), 100.0f);
     Run(3);
     EXPECT_TRUE(g_ControllerManager.IsExist(_field->ControllerName("EndLevelManager"))) << "finished";
@@ -214,11 +216,26 @@ TEST_F(EndLevelManagerTest, ALostLevelNamesWhatLostIt)
         {true, false, false, 0, "Bomb"},
     };
     for (const Case& c : cases) {
-        _field->_bombExploded = c.bomb;
+        SCOPED_TRACE(c.reason);
+        TearDown();
+        SetUp();
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) {}));
+        if (c.bomb) {
+            // A level under way whose time bomb ran out beside the artefact piece that keeps the level open.
+            _field->Reset();
+            Build({"At"}, {{'A', KIND_ARTEFACT}, {'t', 0}}, 5, 100, [](Square& square, char letter) {
+                square._hasTimeBomb = letter == 't';
+                square._timeBombExpired = letter == 't';
+            });
+            g_GameInfo.getActivePlayer().levelNotComp = true;
+            _field->BeginLevel(false);
+        }
         _field->AcceptMessage(Message("ChallengeMode", c.challengePlay ? 1 : 0));
         _field->TakeChallenge(ChallengeLevel(c.mode, 0.0f, true));
         if (c.challengeLost)
             _field->FailChallenge();
+        _field->CheckCompleteLevel();
+        EXPECT_EQ(_field->BombExploded(), c.bomb);
         EXPECT_EQ(EndLevelManager::LostReason(*_field), c.reason)
             << c.bomb << c.challengePlay << c.challengeLost << c.mode;
     }

@@ -273,8 +273,8 @@ TEST_F(FieldDrawTest, TheFieldFadesItsLayersBorder)
 TEST_F(FieldDrawTest, ScreensaverCoversTheScreenAndFramesItsCaption)
 {
     Build({"1 2", "3 4"});
-    _field->_screensaverMode = true;
-    _field->_screensaverCoverAlpha = 200.0f;
+    _field->Screensaver().SetScreensaverMode(true);
+    _field->Screensaver().Update(200.0f / 128.0f);  // the cover closes for the switch to the next level
     _recording->draws.clear();
     _field->Draw();
     int tiles = 0, covers = 0, bands = 0;

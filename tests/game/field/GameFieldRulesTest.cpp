@@ -159,7 +159,7 @@ TEST_F(GameFieldRulesTest, TimeBombWaitsForTheFirstMoveThenExplodesAndLosesTheLe
     _field->CountMove();
     Run(60 * 7);
     EXPECT_TRUE(bomb->_timeBombExpired);
-    EXPECT_TRUE(_field->_bombExploded);
+    EXPECT_TRUE(_field->BombExploded());
     EXPECT_EQ(Count("TimeBombExplosion"), 1);
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_TRUE(g_ends.front()) << "lost";
@@ -446,13 +446,13 @@ TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
                                                   std::vector<std::string>{"012"}}) {
         Build(rows);
         for (int i = 0; i < 200; ++i)
-            _field->PlanDemoMove();  // one column, one row: small boards plan nothing or a plain move
-        _field->_demoPlan.clear();
+            _field->Screensaver().PlanDemoMove();  // one column, one row: small boards plan nothing or a plain move
+        _field->Screensaver().ClearPlan();
     }
     Build({"21342", "34213", "12031", "00122"});
-    _field->_demoPlan.clear();
-    _field->_screensaverMode = true;
-    _field->_screensaverCover = true;
+    _field->Screensaver().ClearPlan();
+    _field->Screensaver().SetScreensaverMode(true);
+    _field->Screensaver().SetScreensaverCover(true);
     _field->AcceptMessage(Message("SetActive", 1));
     _field->SetAcceptMouse(false, "GameFieldRulesTest");
     for (int i = 0; i < 60 * 20 && _field->_movesMade == 0; ++i)

@@ -118,8 +118,8 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     EXPECT_TRUE(Played("Match1"));
     EXPECT_TRUE(Played("ChipFall"));
     EXPECT_GE(_record.flown, 3);
-    EXPECT_GE(_field->_levelScore, 15);
-    EXPECT_EQ(g_GameInfo.getScore(), _field->_levelScore);
+    EXPECT_GE(_field->LevelScore(), 15);
+    EXPECT_EQ(g_GameInfo.getScore(), _field->LevelScore());
     EXPECT_EQ(_field->_movesMade, 1);
     ASSERT_FALSE(_record.texts.empty());
     EXPECT_EQ(_record.texts.front(), "+15");
@@ -156,7 +156,7 @@ TEST_F(GameFieldTest, LuckyRefillsCascadeUntilTheBoardIsStable)
     EXPECT_TRUE(Played("Match1"));
     EXPECT_TRUE(Played("Match2")) << "a planned line makes the refill cascade";
     EXPECT_NE(std::find(_record.texts.begin(), _record.texts.end(), "x2"), _record.texts.end());
-    EXPECT_GT(_field->_levelScore, 15);
+    EXPECT_GT(_field->LevelScore(), 15);
     EXPECT_EQ(_field->_cascade, 0);
     ExpectFullAndStable();
 }
@@ -176,7 +176,7 @@ TEST_F(GameFieldTest, SwapWithoutALineTravelsBack)
     EXPECT_TRUE(Played("ChipWrongMove"));
     EXPECT_FALSE(Played("Match1"));
     EXPECT_EQ(_field->_movesMade, 0);
-    EXPECT_EQ(_field->_levelScore, 0);
+    EXPECT_EQ(_field->LevelScore(), 0);
     EXPECT_FALSE(_field->_isBlocked);
 }
 
@@ -357,7 +357,7 @@ TEST_F(GameFieldTest, ScoringTable)
         Build(c.rows);
         const bool found = _field->CheckMatch3(false, false, true);
         EXPECT_EQ(found, c.score > 0) << c.name;
-        EXPECT_EQ(_field->_levelScore, c.score) << c.name;
+        EXPECT_EQ(_field->LevelScore(), c.score) << c.name;
         EXPECT_EQ(_record.flown, c.flown) << c.name;
         g_ControllerManager.Kill(_field->ControllerName("FallingRunner"));
         RunFrames(2);
@@ -455,11 +455,11 @@ TEST_F(GameFieldTest, DemoLevelPlaysToRestAfterEveryMove)
         const std::vector<Move> found = _field->Board().FindMoves(false);
         if (found.empty())
             break;
-        const int score = _field->_levelScore;
+        const int score = _field->LevelScore();
         Click(found.front().x1, found.front().y1);
         Click(found.front().x2, found.front().y2);
         ASSERT_TRUE(Settle()) << "move " << moves;
-        EXPECT_GT(_field->_levelScore, score) << "move " << moves;
+        EXPECT_GT(_field->LevelScore(), score) << "move " << moves;
         EXPECT_FALSE(_field->CheckMatch3(true, false, false)) << "move " << moves;
     }
     EXPECT_EQ(_field->_movesMade, moves);
