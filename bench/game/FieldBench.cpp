@@ -44,9 +44,7 @@ std::unique_ptr<GameField> MakeField()
             board.SetCellCode(x, y, (x == 4 && y == 4) ? KIND_STONE : CELL_CHIP);
     board.SetOrigin(1);
     board.FillBoard(7u);
-    // The level never ends here: the completion check waits for a loaded level.
-    field->_levelLoaded = false;
-    field->_levelEnded = false;
+    // The level never ends here: a fresh field has no loaded level, and the completion check waits for one.
     field->_isActive = true;
     field->Clock().SetLevelTime(1.0e6f);
     field->Clock().StartTime();

@@ -47,8 +47,7 @@ public:
     std::string levelTitle;
     std::string countryTitle;
 
-    // The screensaver's pointer and caption.
-    GamePoint screensaverPointer;
+    // The screensaver's caption.
     std::string screensaverCaption;
     std::unique_ptr<RectangleTexture> pointerPicture;
 

@@ -20,7 +20,7 @@ constexpr float COVER_FADE = 128.0f;
 void FieldScreensaver::Update(float dt)
 {
     if (!_screensaverCover) {
-        _screensaverCoverAlpha += COVER_FADE * dt;
+        _screensaverCoverAlpha = std::min(255.0f, _screensaverCoverAlpha + COVER_FADE * dt);
         return;
     }
     _screensaverCoverAlpha = std::max(0.0f, _screensaverCoverAlpha - COVER_FADE * dt);

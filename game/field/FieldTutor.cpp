@@ -123,7 +123,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
 {
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     GameBoard& board = _field.Board();
-    if (g_GameInfo.editor || _field._levelEnded || !_field._levelLoaded || _field._isShowMessage || _field._helpView ||
+    if (g_GameInfo.editor || _field.LevelEnded() || !_field.LevelLoaded() || _field._isShowMessage || _field._helpView ||
         _field.Screensaver().ScreensaverMode() || player.timeToLevel <= player.levelTime)
         return;
 
@@ -315,7 +315,7 @@ void FieldTutor::ShowHint()
 void FieldTutor::ShowTutorialMessage(int trigger, int index, int kind)
 {
     const GameBoard& board = _field.Board();
-    if (g_GameInfo.editor || _field._levelEnded || !_field._levelLoaded || _field._isShowMessage || _field._helpView ||
+    if (g_GameInfo.editor || _field.LevelEnded() || !_field.LevelLoaded() || _field._isShowMessage || _field._helpView ||
         _field.Screensaver().ScreensaverMode())
         return;
     const auto open = [this](const std::string& key, const GamePoint& tip, const GamePoint& window, bool beside) {

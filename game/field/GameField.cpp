@@ -29,7 +29,6 @@
 #include "log/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
-GameField::ButtonQuery GameField::s_buttonHeld = nullptr;
 GameField::FolderQuery GameField::s_statisticsFolder = nullptr;
 
 namespace {
@@ -172,31 +171,10 @@ bool GameField::LoadLevel(const std::string& name)
     const LevelLoadResult result = LoadLevelFile("level.xml", name, context, data);
     if (result == LevelLoadResult::NoFile)
         return false;
-    bool loaded = false;
-    if (result == LevelLoadResult::Loaded) {
-        _levelData = data;
-        ApplyLevel(data, _stage, _board);
-        _clock.SetLimit(data.levelTime, data.levelTimeInFile);
-        player.timeToLevel = _clock.LevelTime();
-        _artefactFlashTimer = _clock.LevelTime() / 5.0f;
-        _pieceFlash.fill(2.0f);
-        _clock.SetTipTime(data.tipTime);
-        _sun.SetSunInc(data.sunInc);
-        _artefactIds = data.artefactIds;
-        _bonusesEnabled = data.bonusesEnabled;
-        _noBonusChallenge = data.noBonusChallenge;
-        TakeChallenge(data);
+    const bool loaded = result == LevelLoadResult::Loaded;
+    if (loaded) {
         _levelProgress = progress;
-        if (_challengeMode == 2)
-            _hud.SetMovesLimit(data.movesLimit);
-        TakeStagePictures();
-        // The calendar of the bonus levels flies on from where it is assembled: the slot.
-        _calendarX = _slotX;
-        _calendarY = _slotY;
-        _board._guaranteedMoveCells.clear();
-        _board.ClearSquares();
-        BuildField();
-        loaded = true;
+        TakeLevel(data);
     } else {
         LogError("Level \"" + name + "\" is not found");
         _effects->ShowMessageBox("Error!", "Level is not found!");
@@ -206,6 +184,39 @@ bool GameField::LoadLevel(const std::string& name)
             fade = 0;
     _clock.SetTimeUsed(player.timeToLevel);
     return loaded;
+}
+
+void GameField::UseLevel(const LevelData& data)
+{
+    TakeLevel(data);
+    _levelLoaded = true;
+    _levelEnded = false;
+}
+
+void GameField::TakeLevel(const LevelData& data)
+{
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    _levelData = data;
+    ApplyLevel(data, _stage, _board);
+    _clock.SetLimit(data.levelTime, data.levelTimeInFile);
+    player.timeToLevel = _clock.LevelTime();
+    _artefactFlashTimer = _clock.LevelTime() / 5.0f;
+    _pieceFlash.fill(2.0f);
+    _clock.SetTipTime(data.tipTime);
+    _sun.SetSunInc(data.sunInc);
+    _artefactIds = data.artefactIds;
+    _bonusesEnabled = data.bonusesEnabled;
+    _noBonusChallenge = data.noBonusChallenge;
+    TakeChallenge(data);
+    if (_challengeMode == 2)
+        _hud.SetMovesLimit(data.movesLimit);
+    TakeStagePictures();
+    // The calendar of the bonus levels flies on from where it is assembled: the slot.
+    _calendarX = _slotX;
+    _calendarY = _slotY;
+    _board._guaranteedMoveCells.clear();
+    _board.ClearSquares();
+    BuildField();
 }
 
 void GameField::PlaceLevel(int stage, int level)

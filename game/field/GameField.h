@@ -45,6 +45,8 @@ public:
     bool MouseDown(const GamePoint& point, MouseButton button) override;
     void MouseUp(const GamePoint& point) override;
     void MouseMove(const GamePoint& point) override;
+    // The field's layer lost the input: the release of a held button goes elsewhere.
+    void CancelPress() override;
     void Draw() override;
     void Reset() override;
     void Update(float seconds) override;
@@ -65,7 +67,15 @@ public:
     void TakeChallenge(const LevelData& data);
     // The stage's pictures: the artefact, its slot and the slot's place.
     void TakeStagePictures();
+    // The level of that name from "level.xml" is taken (see TakeLevel); whether it is ready and not ended
+    // is left to the reset before and the start after, as the level screen runs them.
     bool LoadLevel(const std::string& name);
+    // A level played at once, without its file, reset and start: taken as LoadLevel takes a read one, and
+    // counted as loaded and not ended.
+    void UseLevel(const LevelData& data);
+    // A level is ready once the field was reset or a level was used, and ended once its end was started.
+    bool LevelLoaded() const { return _levelLoaded; }
+    bool LevelEnded() const { return _levelEnded; }
     void StartLevel();
     void DropSquaresIn(float delay);
     void Restart();
@@ -185,8 +195,6 @@ public:
 
     bool _boardReady = true;
     bool _refillReady = true;
-    bool _levelLoaded = false;
-    bool _levelEnded = false;
     int _cascade = 0;
     int _movesMade = 0;
     std::array<int, 3> _movesSinceChain{};
@@ -362,10 +370,6 @@ public:
     // Seconds since the last landing sound, for the whole game: at most one knock per 0.6 s.
     static float s_chipKnockTimer;
 
-    // Whether a mouse button is held (drags onto the sun).
-    using ButtonQuery = bool (*)();
-    static void SetButtonHeldQuery(ButtonQuery query) { s_buttonHeld = query; }
-
     // How many checks one player move may chain before the board is settled anyway.
     static constexpr int MAX_CASCADE = 200;
 
@@ -439,11 +443,16 @@ public:
 
 private:
     std::deque<std::string> _trace;
+    bool _levelLoaded = false;
+    bool _levelEnded = false;
     int _levelScore = 0;
     bool _bombExploded = false;
 
 private:
     void Construct();
+    // The level `data` describes is the one played from now on: its board outline, time, tips, sun
+    // charges, pieces, bonuses, challenge and stage pictures. The squares come with the level start.
+    void TakeLevel(const LevelData& data);
     void SelectPress(const GamePoint& point);
     void PressWithSelection(const GamePoint& point);
     bool CellAt(const GamePoint& point, int& x, int& y) const;
@@ -464,13 +473,14 @@ private:
     void FlySwapBonus(Square& a, Square& b);
     void FreezeForEnd(const char* caption);
 
-    static ButtonQuery s_buttonHeld;
     static FolderQuery s_statisticsFolder;
     void AcceptDeveloperKeys(const Message& message, bool& stop);
     bool BonusButtonUsable(int i) const;
     bool Press(const GamePoint& point, bool rightButton);
     // The last press the input broadcast brought came from the right button.
     bool _rightPress = false;
+    // A button pressed on the field is held until its release (drags onto the sun and the time button).
+    bool _buttonHeld = false;
     void BookBonusUse(int i);
     void AcceptLateKeys(const Message& message, bool& stop);
     void InitLevelView(bool bonus, int bonusStage);

@@ -456,9 +456,9 @@ void GameField::DrawPointers()
         SetAlpha(255);
     }
     if (_screensaver.ScreensaverMode()) {
+        const FloatPoint pointer = _screensaver.DemoPointer();
         if (Bind(PointerTexture()))
-            Device().DrawTexture(look.screensaverPointer.x, look.screensaverPointer.y - 45, 45, 45, 0.0f, 0.703125f,
-                                 0.0f, 0.703125f);
+            Device().DrawTexture(int(pointer.x), int(pointer.y) - 45, 45, 45, 0.0f, 0.703125f, 0.0f, 0.703125f);
         SetAlpha(255);
     }
     if (!_helpView && _tutor->TipPointerShown() && !_tutor->TipPointerStyle())

@@ -288,6 +288,26 @@ TEST_F(FieldDrawTest, ScreensaverCoversTheScreenAndFramesItsCaption)
     EXPECT_EQ(bands, 1);
 }
 
+// The screensaver's pointer is drawn where its plan has moved it, the picture's tip at the pointer.
+TEST_F(FieldDrawTest, ScreensaverPointerIsDrawnWhereItMoves)
+{
+    Build({"2 1 3 4 2", "3 4 2 1 3", "1 2 0 3 1", "0 0 1 2 2"});
+    _field->Screensaver().SetScreensaverMode(true);
+    _field->Screensaver().SetScreensaverCover(true);
+    for (int i = 0; i < 600 && _field->Screensaver().DemoPointer().x < 1.0f; ++i)
+        _field->Screensaver().Update(1.0f / 60.0f);
+    const FloatPoint pointer = _field->Screensaver().DemoPointer();
+    ASSERT_GE(pointer.x, 1.0f) << "the pointer moved";
+    _recording->draws.clear();
+    _field->Draw();
+    int pointers = 0;
+    for (const Quad& q : Quads())
+        pointers += std::fabs(q.u1 - 0.703125f) < 1e-4f && std::fabs(q.v1 - 0.703125f) < 1e-4f &&
+                    std::fabs(q.cx - (float(int(pointer.x)) + 22.5f)) < 0.5f &&
+                    std::fabs(q.cy - (float(int(pointer.y)) - 22.5f)) < 0.5f;
+    EXPECT_EQ(pointers, 1);
+}
+
 // The amulet's rays follow the shown energy: whole rays at full alpha, the next one at the remaining share;
 // at 99 % every ray, at 100 % the lens instead of the rays.
 TEST_F(FieldDrawTest, AmuletRaysFollowTheShownEnergy)

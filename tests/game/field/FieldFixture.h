@@ -94,6 +94,17 @@ inline LevelData ChallengeLevel(int mode, float movesLimit = 0.0f, bool element 
     return level;
 }
 
+// A level to play, `seconds` long, with no tip before one is asked for. The field's UseLevel takes it before
+// the board is laid out, since a level sets the board's outline.
+inline LevelData PlayedLevel(float seconds = 100.0f)
+{
+    LevelData level;
+    level.levelTime = seconds;
+    level.levelTimeInFile = seconds;
+    level.tipTime = 1.0e9f;
+    return level;
+}
+
 // The player's moves that made lines, counted one by one as the game counts them.
 inline void CountMoves(GameField& field, int moves)
 {

@@ -24,6 +24,7 @@
 #include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 #include "tests/game/board/BoardFixture.h"
+#include "tests/game/field/FieldFixture.h"
 #include "support/FieldSpies.h"
 
 namespace {
@@ -175,9 +176,9 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
         SCOPED_TRACE(c.operation);
         g_GameInfo.getActivePlayer() = PlayerInfo();
         g_GameInfo.getActivePlayer().levelNotComp = true;
-        g_GameInfo.getActivePlayer().timeToLevel = 100.0f;
         auto field = std::make_unique<GameField>("P");
-        field->_levelLoaded = true;
+        field->UseLevel(PlayedLevel(0.0f));  // no time left to count into the score at the end
+        g_GameInfo.getActivePlayer().timeToLevel = 100.0f;
         field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) {}));
         LayOutBoard(field->Board(), c.rows, {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}}, 3);
         g_ControllerManager.AcceptNew();

@@ -37,8 +37,8 @@ protected:
         _field->Clock().SetLevelTime(100.0f);
         _field->Clock().SetTimeUsed(0.0f);
         _field->Clock().StartTime();
-        // A level is ready once the field has been reset.
-        _field->_levelLoaded = true;
+        if (_levelInPlay)
+            _field->UseLevel(PlayedLevel());
         _field->AcceptMessage(Message("SetActive", 1));
         // A 5 x 5 board where no swap makes a line: equal colours are never closer than 5 cells.
         Build([](int x, int y) { return (x + 3 * y) % 5; });
@@ -54,6 +54,9 @@ protected:
     }
 
     static void Run(int frames, float step = kStep) { FieldFixture::Run(frames, step); }
+
+    // Whether SetUp gives the field a level to play; a fresh field has none.
+    bool _levelInPlay = true;
 };
 
 TEST_F(GameFieldObserverTest, ABoardWithoutMovesIsReshuffledUntilItHasOne)
@@ -81,6 +84,7 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
         int ends;       // end-of-level sequences started
         bool lost;
         bool stopped;   // the time stops, decided or waiting to finish
+        bool loaded = true;
     };
     const auto piece = [](GameField& f) { f.Board().AddSquare(0, 0, KIND_ARTEFACT); };
     // A moves challenge of 10 moves, still met, with `made` of them made.
@@ -111,11 +115,12 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
         {"moves challenge used up", movesChallenge(10), 1, true, true},
         {"moves challenge with moves left", movesChallenge(9), 0, false, false},
         {"help demonstration", [](GameField& f, PlayerInfo&) { f.SetHelpView(true); }, 0, false, false},
-        {"level not loaded", [](GameField& f, PlayerInfo&) { f._levelLoaded = false; }, 0, false, false},
+        {"level not loaded", [](GameField&, PlayerInfo&) {}, 0, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
+        _levelInPlay = c.loaded;
         SetUp();
         c.setUp(*_field, g_GameInfo.getActivePlayer());
         _field->CheckCompleteLevel();
@@ -123,7 +128,7 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
         ASSERT_EQ(int(g_ends.size()), c.ends);
         if (c.ends > 0) {
             EXPECT_EQ(g_ends.front(), c.lost);
-            EXPECT_TRUE(_field->_levelEnded);
+            EXPECT_TRUE(_field->LevelEnded());
         }
         EXPECT_EQ(_field->Clock().TimeStopped(), c.stopped);
         EXPECT_EQ(_field->_canAcceptMouse, !c.stopped);

@@ -37,8 +37,7 @@ protected:
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
-        _field->_levelLoaded = true;
-        _field->_levelEnded = false;
+        _field->UseLevel(PlayedLevel());
         _field->Clock().SetLevelTime(100.0f);
         _field->Clock().StartTime();
     }
@@ -426,8 +425,8 @@ TEST_F(GameFieldRulesTest, DeveloperKeysWorkOnlyInDeveloperMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.key)) + (c.devMode ? " in developer mode" : ""));
         g_ends.clear();
+        _field->UseLevel(PlayedLevel());
         Build({"1A", "23"});
-        _field->_levelEnded = false;
         _field->Clock().SetTimeUsed(20.0f);
         g_GameInfo.devMode = c.devMode;
         _field->AcceptMessage(Message("KeyPress", c.key));
@@ -460,6 +459,26 @@ TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
     EXPECT_GT(_field->_movesMade, 0) << "the pointer made a move";
     EXPECT_FALSE(_field->_canAcceptMouse) << "the player's own mouse stays off";
     EXPECT_TRUE(g_ends.empty()) << "the screensaver never ends a level";
+}
+
+// The cover closes over the screen at 128 a second up to opaque, and opens from there as fast.
+TEST_F(GameFieldRulesTest, ScreensaverCoverFadesBetweenClearAndOpaque)
+{
+    struct Case {
+        float closing;
+        float opening;
+        float alpha;
+    };
+    for (const Case& c : {Case{1.0f, 0.0f, 128.0f}, Case{3.0f, 0.0f, 255.0f}, Case{10.0f, 1.0f, 127.0f},
+                          Case{1.0f, 2.0f, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(c.closing) + " s closing, " + std::to_string(c.opening) + " s opening");
+        FieldScreensaver saver(*_field);
+        saver.SetScreensaverMode(true);
+        saver.Update(c.closing);
+        saver.SetScreensaverCover(true);
+        saver.Update(c.opening);
+        EXPECT_FLOAT_EQ(saver.ScreensaverCoverAlpha(), c.alpha);
+    }
 }
 
 // "LoadLevel" takes the level the profile names, resets the level's state and lets the filled board drop in.

@@ -30,7 +30,7 @@ protected:
         player.levelNotComp = true;
         player.timeToLevel = 100.0f;
         player.level = 1;
-        _field->_levelLoaded = true;
+        _field->UseLevel(PlayedLevel());
         _field->Clock().SetLevelTime(100.0f);
         _field->Tutor().AllowTips(true);
         _field->PlaceLevel(1, 1);
