@@ -155,7 +155,7 @@ void GameField::Update(float seconds)
         UpdateToolTipFade(seconds, false, -1.0f, 1.25f, 3.0f, 0);
     }
 
-    _fieldAlpha = std::clamp(_fieldAlpha + (_paused ? -seconds : seconds), 0.0f, 1.0f);
+    FadeField(_paused ? -seconds : seconds);
 
     _hud.UpdateGlint(seconds);
 
