@@ -58,7 +58,7 @@ public:
     void SetClipRect(int x, int y, int width, int height);
     IEffect* AddEffect(const std::string& effectName);
     // Ends a press without a release: the widget left the input map and will not see the mouse-up.
-    void CancelPress() { _pressed = false; }
+    virtual void CancelPress() { _pressed = false; }
     void DrawTree();
     // Visits the direct children as they are now, skipping any that an earlier visit removed.
     template <class Visit>

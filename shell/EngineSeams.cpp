@@ -35,7 +35,6 @@
 #include "script/ScriptAppHost.h"
 #include "shell/Application.h"
 #include "shell/Cursor.h"
-#include "shell/InputState.h"
 #include "sound/SoundSystemImpl.h"
 #include "widgets/FormattedText.h"
 #include "widgets/WidgetHost.h"
@@ -256,7 +255,6 @@ void RegisterEngineServices()
     GUI::SetWidgetHost(&widgetHost);
     SetEffectMaker(&MakeParticleEffect);
     SetMovieHost(&movieHost);
-    GameField::SetButtonHeldQuery([] { return g_Input._pressed; });
     GameField::SetStatisticsFolder([] { return g_DataFolder; });
     FieldEffects::SetMaker(&BoardEffects::Make);
     SetLoadingHost(&loadingHost);

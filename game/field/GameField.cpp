@@ -29,7 +29,6 @@
 #include "log/HtmlLog.h"
 
 float GameField::s_chipKnockTimer = 1.0f;
-GameField::ButtonQuery GameField::s_buttonHeld = nullptr;
 GameField::FolderQuery GameField::s_statisticsFolder = nullptr;
 
 namespace {

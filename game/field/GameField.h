@@ -46,6 +46,8 @@ public:
     bool MouseDown(const GamePoint& point, MouseButton button) override;
     void MouseUp(const GamePoint& point) override;
     void MouseMove(const GamePoint& point) override;
+    // The field's layer lost the input: the release of a held button goes elsewhere.
+    void CancelPress() override;
     void Draw() override;
     void Reset() override;
     void Update(float seconds) override;
@@ -373,10 +375,6 @@ public:
     // Seconds since the last landing sound, for the whole game: at most one knock per 0.6 s.
     static float s_chipKnockTimer;
 
-    // Whether a mouse button is held (drags onto the sun).
-    using ButtonQuery = bool (*)();
-    static void SetButtonHeldQuery(ButtonQuery query) { s_buttonHeld = query; }
-
     // How many checks one player move may chain before the board is settled anyway.
     static constexpr int MAX_CASCADE = 200;
 
@@ -486,13 +484,14 @@ private:
     void FlySwapBonus(Square& a, Square& b);
     void FreezeForEnd(const char* caption);
 
-    static ButtonQuery s_buttonHeld;
     static FolderQuery s_statisticsFolder;
     void AcceptDeveloperKeys(const Message& message, bool& stop);
     bool BonusButtonUsable(int i) const;
     bool Press(const GamePoint& point, bool rightButton);
     // The last press the input broadcast brought came from the right button.
     bool _rightPress = false;
+    // A button pressed on the field is held until its release (drags onto the sun and the time button).
+    bool _buttonHeld = false;
     void BookBonusUse(int i);
     void AcceptLateKeys(const Message& message, bool& stop);
     void InitLevelView(bool bonus, int bonusStage);

@@ -92,6 +92,7 @@ bool GameField::BonusButtonUsable(int i) const
 bool GameField::MouseDown(const GamePoint& point, MouseButton button)
 {
     _rightPress = button == MouseButton::Right;
+    _buttonHeld = true;
     return Press(point, _rightPress);
 }
 
@@ -99,7 +100,7 @@ bool GameField::MouseDown(const GamePoint& point, MouseButton button)
 // the right button pressed last is still held.
 bool GameField::MouseDown(const GamePoint& point)
 {
-    return Press(point, _rightPress && s_buttonHeld && s_buttonHeld());
+    return Press(point, _rightPress && _buttonHeld);
 }
 
 bool GameField::Press(const GamePoint& point, bool rightButton)
@@ -313,8 +314,15 @@ void GameField::PressWithSelection(const GamePoint& point)
         MouseDown(point);
 }
 
+void GameField::CancelPress()
+{
+    Widget::CancelPress();
+    _buttonHeld = false;
+}
+
 void GameField::MouseUp(const GamePoint& point)
 {
+    _buttonHeld = false;
     if (!_canAcceptMouse)
         return;
     if (_paused && _fieldAlpha == 0.0f) {
@@ -351,7 +359,7 @@ void GameField::MouseMove(const GamePoint& point)
         return;
     SetBombSoundDistance(point);
     _infoPanelHover = point.x >= 20 && point.x <= 250 && point.y >= 300 && point.y <= 500;
-    const bool held = s_buttonHeld && s_buttonHeld();
+    const bool held = _buttonHeld;
     if (_bonusesEnabled) {
         for (int i = 0; i < 4; ++i) {
             if (!BonusButtonUsable(i)) {

@@ -18,6 +18,7 @@
 #include "game/board/SquareKinds.h"
 #include "game/field/SunEffects.h"
 #include "gui/ControllerManager.h"
+#include "gui/InputWidgets.h"
 #include "profile/GameInfo.h"
 #include "support/FieldSpies.h"
 
@@ -272,6 +273,55 @@ TEST_F(BonusTest, KillerSunDrainsTheSunAndRefills)
     EXPECT_EQ(_record.cracked, 0);
     Run(600);
     EXPECT_NE(_field->Board().GetSquare(2, 1), nullptr) << "an empty strike still refills the board";
+}
+
+// A drag presses the ready sun only while the button that the input broadcast pressed on the field is
+// held; the release then fires it.
+TEST_F(BonusTest, DragOntoTheSunPressesItOnlyWhileTheFieldsButtonIsHeld)
+{
+    enum Step { Press, Release, OwnPress, LayerCovered, ToSun, Away };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool pressed;  // when the button comes up
+    };
+    const Case cases[] = {
+        {"pressed beside it and dragged onto it", {Press, ToSun}, true},
+        {"pressed on it", {ToSun, Press}, true},
+        {"pressed on it and dragged off", {ToSun, Press, Away}, false},
+        {"moved onto it with no button held", {ToSun}, false},
+        {"released before it was reached", {Press, Release, ToSun}, false},
+        // The screen ends the press of every widget whose layer another one covers.
+        {"the field's layer covered while held", {Press, LayerCovered, ToSun}, false},
+        {"the field's own press, as the help demonstration makes", {OwnPress, ToSun}, false},
+    };
+    Build({"123", "231", "312"});
+    _field->Sun().BeginLevel(1.0f);
+    ASSERT_TRUE(_field->Sun().SunReady());
+    g_InputWidgets.Add(_field.get());
+    const GamePoint sunPoint(_field->Sun().SunX(), _field->Sun().SunY());
+    const GamePoint awayPoint(400, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GamePoint at = awayPoint;
+        InputBroadcastMouseMove(at);
+        for (Step step : c.steps) {
+            switch (step) {
+            case Press: InputBroadcastMouseDown(at, MouseButton::Left); break;
+            case Release: InputBroadcastMouseUp(at); break;
+            case OwnPress: _field->MouseDown(at); break;
+            case LayerCovered: _field->CancelPress(); break;
+            case ToSun: InputBroadcastMouseMove(at = sunPoint); break;
+            case Away: InputBroadcastMouseMove(at = awayPoint); break;
+            }
+        }
+        EXPECT_EQ(_field->Sun().SunPressed(), c.pressed);
+        // Let go without firing, so that every case starts from the same ready sun.
+        _field->Sun().CancelPress();
+        InputBroadcastMouseUp(at);
+        EXPECT_TRUE(_field->Sun().SunReady());
+    }
+    g_InputWidgets.Remove(_field->GetName());
 }
 
 TEST_F(BonusTest, ChipEnergyArrivesOnceForTheWholeGroup)

@@ -197,10 +197,11 @@ TEST_F(GameFieldTest, ClicksSelectDeselectAndReselect)
     EXPECT_FALSE(board.GetSquare(2, 0)->_selected);
     EXPECT_TRUE(board.GetSquare(3, 1)->_selected);
 
-    // A right click deselects.
+    // A right click deselects; its release lets the next click select again.
     _field->MouseDown(CellPoint(0, 0), MouseButton::Right);
     EXPECT_FALSE(_field->_hasSelection);
     EXPECT_FALSE(board.GetSquare(3, 1)->_selected);
+    _field->MouseUp(CellPoint(0, 0));
     Click(3, 1);
     ASSERT_TRUE(_field->_hasSelection);
 
