@@ -3,6 +3,7 @@
 // The baseline is the mixer's four Vorbis streams decoded by libvorbisfile alone, as fast as it goes; at
 // the end the mixer's rate is printed as a share of the baseline's, the two run alternately.
 #include "bench/support/SideBySide.h"
+#include "foundation/MathConstants.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/offline/OfflineOutput.h"
 #include "tools/demogen/SoundWriter.h"
@@ -24,7 +25,7 @@ std::vector<int> Tone(int rate, int channels, double frequency)
 {
     std::vector<int> values;
     for (int i = 0; i < rate; ++i) {
-        const int v = static_cast<int>(8000 * std::sin(2 * 3.14159265 * frequency * i / rate));
+        const int v = static_cast<int>(8000 * std::sin(kTwoPi * frequency * i / rate));
         for (int c = 0; c < channels; ++c)
             values.push_back(v);
     }
@@ -36,8 +37,8 @@ const std::vector<std::uint8_t>& Music()
     static const std::vector<std::uint8_t> bytes = [] {
         std::vector<float> samples;
         for (int i = 0; i < 3 * 44100; ++i) {
-            const float v = 0.2f * std::sin(2 * 3.14159265f * 220.0f * i / 44100) +
-                            0.1f * std::sin(2 * 3.14159265f * 331.0f * i / 44100);
+            const float v = 0.2f * std::sin(kTwoPi * 220.0f * i / 44100) +
+                            0.1f * std::sin(kTwoPi * 331.0f * i / 44100);
             samples.push_back(v);
             samples.push_back(-v);
         }

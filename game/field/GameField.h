@@ -469,6 +469,7 @@ private:
     bool CellAt(const GamePoint& point, int& x, int& y) const;
     void PlaySelectionSound(const Square& square, bool& selectable);
     struct LineTally;
+    class FallPlan;
     void ClearLines(MatchFinder& lines);
     void ScoreGroups(MatchFinder& lines, LineTally& tally);
     void ScoreThrees(MatchFinder& lines, LineTally& tally);
@@ -477,6 +478,23 @@ private:
     void SettleBoard();
     void EndStreaks(bool streakHeld, bool bigGroup, int firstKind);
     void UpdateSquareJumps(float seconds);
+    // The steps of a square's destruction (DestroySquare), in their order.
+    bool PeelLayer(Square& s, int x, int y, bool destroyerMode);
+    void SplashNeighbours(int x, int y);
+    bool ClearAtOnce(Square& s, int kind, int x, int y);
+    void BreakTimeBomb(Square& s, int x, int y);
+    void SendOff(Square& s, int kind, float offset, int mode, int dirA, int dirB);
+    // The centre of a board cell on the screen.
+    int CellCentreX(int x) const;
+    int CellCentreY(int y) const;
+    // The steps of the field's frame (Update), in their order.
+    void BounceShutter(float seconds);
+    void SlideChallengePanel(float seconds);
+    void FlyStarTail(float seconds);
+    void FadeCornerButtons();
+    void AnimateFramePieces(float seconds);
+    void FadeToolTips(float seconds);
+    void UpdateSquareTip(float seconds);
     int RandomChipIndex() const;
     void PlaySample(const std::string& id) { _effects->PlaySample(id); }
     void StartEndLevel(bool lost);
@@ -543,6 +561,11 @@ public:
 private:
     void DrawChip(const Square& square, const FrameAnimation* frame) const;
     void DrawChipOverlay(Square& square, int x0, int y0);
+    // The steps of a square's drawing (DrawBoard), in their order; fa is the field's alpha.
+    float DrawTurningChip(Square& square, float fa, int x0, int y0);
+    float TurnOutSquare(Square& square, float fa);
+    void DrawSquareObject(Square& square, RectangleTexture* chips, RectangleTexture* objects, float fa);
+    void DrawSandSquare(const Square& square, float fa);
     void DrawBonusSquare(const Square& square);
     void DrawArtefactPiece(const Square& square);
     void DrawBackdrop();

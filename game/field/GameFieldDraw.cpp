@@ -365,7 +365,6 @@ void GameField::DrawObstacleHighlights()
 void GameField::DrawBoard(int pass)
 {
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
-    const int c = _board._cellSize;
     RectangleTexture* chips = Texture("squares_texture");
     RectangleTexture* objects = Texture("new_match3_objects");
     Bind(chips);
@@ -385,112 +384,142 @@ void GameField::DrawBoard(int pass)
         Translate(float(x0 + 20), float(y0 + 20));
         float a = 0.0f;
         const bool chipLike = IsChipLike(k);
-        if (chipLike) {
-            Device().PushMatrix();
-            int g = 255;
-            if (_fieldDisappearing) {
-                const int v = CellFadeAt(square._x, square._y);
-                a = 270.0f * (1.0f - float(v) / 255.0f);
-                Rotate(a);
-                const int f = ((int(a / 10.0f) % 36) + 36) % 36;
-                if (k < 224) {
-                    square._anim.first = 0, square._anim.last = 35, square._anim.frame = f;
-                }
-                g = TurnVisibility(f);
-                SetAlpha(Round(fa * float(g)));
-                if (g < 8)
-                    square._alpha = 0.0f;
-            } else {
-                a = std::clamp(square._spin, 0.0f, 255.0f) / 255.0f * 360.0f;
-                Rotate(a);
-            }
-            if (a < 90.0f || a > 270.0f) {
-                FrameAnimation frame;
-                const bool animated = k < 224 && ChipFrame(square, frame);
-                if (_reshuffling && k < 224) {
-                    const int f = ((int(a / 10.0f) % 36) + 36) % 36;
-                    square._anim.first = 0, square._anim.last = 35, square._anim.frame = f;
-                    if (animated)
-                        frame.SetFrame(f);
-                    g = TurnVisibility(f);
-                    SetAlpha(Round(fa * float(g)));
-                }
-                if (_helpView)
-                    SetAlpha(int(_helpFade * 255.0f * fa));
-                if (k < 224)
-                    DrawChip(square, animated ? &frame : nullptr);
-                if (_fieldDisappearing || _reshuffling) {
-                    SetAlpha(Round(fa * 255.0f));
-                    if (_fieldDisappearing)
-                        Rotate(float(int(a / 10.0f) * 10), 0.0f, 1.0f, 0.0f);
-                    else
-                        Rotate(a, 0.0f, 1.0f, 0.0f);
-                }
-                DrawChipOverlay(square, x0, y0);
-            }
-            Device().PopMatrix();
-        }
-        if (_fieldDisappearing) {
-            const int v = CellFadeAt(square._x, square._y);
-            a = 270.0f * (1.0f - float(v) / 255.0f);
-            const int a2 = int(a / 10.0f) * 10;
-            Rotate(a);
-            Rotate(float(a2), 0.0f, 1.0f, 0.0f);
-            const int g = TurnVisibility(((a2 / 10) % 36 + 36) % 36);
-            const float product = float(g) * fa * square._alpha / 255.0f;
-            SetAlpha(Round(product));
-            // The factor stays within 0 .. 1 as every other caller passes it.
-            SetEffectAlpha(square._effect, product / 255.0f);
-            SetEffectAlpha(square._stormEffect, product / 255.0f);
-            if (product == 0.0f && square._stormEffect) {
-                square._stormEffect->Stop();
-                Square::ReleaseEffect(square._stormEffect, true);
-                square._stormEffect = nullptr;
-            }
-            if (g < 8)
-                square._alpha = 0.0f;
-        }
+        if (chipLike)
+            a = DrawTurningChip(square, fa, x0, y0);
+        if (_fieldDisappearing)
+            a = TurnOutSquare(square, fa);
         if (chipLike && a >= 90.0f && a <= 270.0f && !_reshuffling) {
             Device().PopMatrix();
             continue;
         }
-        if ((k & 0xF0) == KIND_STONE && k < 64) {
-            if (Bind(chips))
-                DrawFrame(ChipFrame(23), c);
-        } else if (k >= KIND_ARTEFACT) {
-            DrawArtefactPiece(square);
-        } else if (k >= 64 && k <= 79) {
-            if (Bind(chips))
-                DrawBonusSquare(square);
-        } else if (k == KIND_DEBRIS) {
-            if (Bind(chips))
-                DrawFrame(ChipFrame(16), c);
-        } else if (k == KIND_SAND || square._sandGrowing) {
-            if (Bind(objects)) {
-                float f = 1.0f;
-                if (square._sandGrowing)
-                    f = square._sandLevel < 0.3f ? 0.0f : (square._sandLevel - 0.3f) / 0.7f;
-                const int a0 = AlphaOf(Device().VertexColor());
-                SetAlpha(Round(float(int(f * float(a0))) * fa));
-                Device().PushMatrix();
-                Device().ScaleUniform(0.75f + 0.25f * f);
-                const Corner corner = ObjectFrame(20);
-                const float half = float(c / 2) / 256.0f;
-                Device().DrawTexture(-c, -c, 2 * c, 2 * c, corner.u - half, corner.u + 3.0f * half, corner.v - half,
-                                     corner.v + 3.0f * half);
-                SetAlpha(Round(float(a0) * fa));
-                Device().PopMatrix();
-            }
-        } else if (k >= KIND_BOX_A && k <= 231) {
-            if (Bind(objects))
-                DrawFrame(ObjectFrame(k <= 227 ? k % 4 : k % 4 + 6), c);
-        } else if (k == KIND_GARBAGE) {
-            if (Bind(objects))
-                DrawFrame(ObjectFrame(18), c);
-        }
+        DrawSquareObject(square, chips, objects, fa);
         Device().PopMatrix();
     }
     SetAlpha(Round(fa * 255.0f));
+}
+
+// A chip turns about its centre as the field disappears (by its cell's fade), while it spins and while the
+// board is reshuffled; its back is not drawn. Returns the angle of the turn.
+float GameField::DrawTurningChip(Square& square, float fa, int x0, int y0)
+{
+    const int k = square._kind;
+    float a = 0.0f;
+    Device().PushMatrix();
+    int g = 255;
+    if (_fieldDisappearing) {
+        const int v = CellFadeAt(square._x, square._y);
+        a = 270.0f * (1.0f - float(v) / 255.0f);
+        Rotate(a);
+        const int f = ((int(a / 10.0f) % 36) + 36) % 36;
+        if (k < 224) {
+            square._anim.first = 0, square._anim.last = 35, square._anim.frame = f;
+        }
+        g = TurnVisibility(f);
+        SetAlpha(Round(fa * float(g)));
+        if (g < 8)
+            square._alpha = 0.0f;
+    } else {
+        a = std::clamp(square._spin, 0.0f, 255.0f) / 255.0f * 360.0f;
+        Rotate(a);
+    }
+    if (a < 90.0f || a > 270.0f) {
+        FrameAnimation frame;
+        const bool animated = k < 224 && ChipFrame(square, frame);
+        if (_reshuffling && k < 224) {
+            const int f = ((int(a / 10.0f) % 36) + 36) % 36;
+            square._anim.first = 0, square._anim.last = 35, square._anim.frame = f;
+            if (animated)
+                frame.SetFrame(f);
+            g = TurnVisibility(f);
+            SetAlpha(Round(fa * float(g)));
+        }
+        if (_helpView)
+            SetAlpha(int(_helpFade * 255.0f * fa));
+        if (k < 224)
+            DrawChip(square, animated ? &frame : nullptr);
+        if (_fieldDisappearing || _reshuffling) {
+            SetAlpha(Round(fa * 255.0f));
+            if (_fieldDisappearing)
+                Rotate(float(int(a / 10.0f) * 10), 0.0f, 1.0f, 0.0f);
+            else
+                Rotate(a, 0.0f, 1.0f, 0.0f);
+        }
+        DrawChipOverlay(square, x0, y0);
+    }
+    Device().PopMatrix();
+    return a;
+}
+
+// As the field disappears every square turns away by its cell's fade and its effects fade with it; a
+// square turned out of sight is gone. Returns the angle of the turn.
+float GameField::TurnOutSquare(Square& square, float fa)
+{
+    const int v = CellFadeAt(square._x, square._y);
+    const float a = 270.0f * (1.0f - float(v) / 255.0f);
+    const int a2 = int(a / 10.0f) * 10;
+    Rotate(a);
+    Rotate(float(a2), 0.0f, 1.0f, 0.0f);
+    const int g = TurnVisibility(((a2 / 10) % 36 + 36) % 36);
+    const float product = float(g) * fa * square._alpha / 255.0f;
+    SetAlpha(Round(product));
+    // The factor stays within 0 .. 1 as every other caller passes it.
+    SetEffectAlpha(square._effect, product / 255.0f);
+    SetEffectAlpha(square._stormEffect, product / 255.0f);
+    if (product == 0.0f && square._stormEffect) {
+        square._stormEffect->Stop();
+        Square::ReleaseEffect(square._stormEffect, true);
+        square._stormEffect = nullptr;
+    }
+    if (g < 8)
+        square._alpha = 0.0f;
+    return a;
+}
+
+// What a square shows besides a chip: stone, artefact piece, bonus, debris, sand, box or garbage.
+void GameField::DrawSquareObject(Square& square, RectangleTexture* chips, RectangleTexture* objects, float fa)
+{
+    const int k = square._kind;
+    const int c = _board._cellSize;
+    if ((k & 0xF0) == KIND_STONE && k < 64) {
+        if (Bind(chips))
+            DrawFrame(ChipFrame(23), c);
+    } else if (k >= KIND_ARTEFACT) {
+        DrawArtefactPiece(square);
+    } else if (k >= 64 && k <= 79) {
+        if (Bind(chips))
+            DrawBonusSquare(square);
+    } else if (k == KIND_DEBRIS) {
+        if (Bind(chips))
+            DrawFrame(ChipFrame(16), c);
+    } else if (k == KIND_SAND || square._sandGrowing) {
+        if (Bind(objects))
+            DrawSandSquare(square, fa);
+    } else if (k >= KIND_BOX_A && k <= 231) {
+        if (Bind(objects))
+            DrawFrame(ObjectFrame(k <= 227 ? k % 4 : k % 4 + 6), c);
+    } else if (k == KIND_GARBAGE) {
+        if (Bind(objects))
+            DrawFrame(ObjectFrame(18), c);
+    }
+}
+
+// Sand grows into its cell: it shows from a third of its growth and widens to its full size.
+void GameField::DrawSandSquare(const Square& square, float fa)
+{
+    const int c = _board._cellSize;
+    float f = 1.0f;
+    if (square._sandGrowing)
+        f = square._sandLevel < 0.3f ? 0.0f : (square._sandLevel - 0.3f) / 0.7f;
+    const int a0 = AlphaOf(Device().VertexColor());
+    SetAlpha(Round(float(int(f * float(a0))) * fa));
+    Device().PushMatrix();
+    Device().ScaleUniform(0.75f + 0.25f * f);
+    const Corner corner = ObjectFrame(20);
+    const float half = float(c / 2) / 256.0f;
+    Device().DrawTexture(-c, -c, 2 * c, 2 * c, corner.u - half, corner.u + 3.0f * half, corner.v - half,
+                         corner.v + 3.0f * half);
+    SetAlpha(Round(float(a0) * fa));
+    Device().PopMatrix();
 }
 
 void GameField::DrawChip(const Square& square, const FrameAnimation* frame) const

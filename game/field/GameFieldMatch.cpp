@@ -358,23 +358,44 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
     if (!s)
         return;
     g_GameInfo.getActivePlayer().tiles += 1;
-    const int size = _board._cellSize;
+    const int kind = s->_kind;
+    const bool destroyerMode = mode != -1 && mode != 3;
+    if (PeelLayer(*s, x, y, destroyerMode))
+        return;
+    if (!alone && IsPlainChipKind(kind))
+        SplashNeighbours(x, y);
+    if (ClearAtOnce(*s, kind, x, y))
+        return;
+    if (s->_hasTimeBomb)
+        BreakTimeBomb(*s, x, y);
+    SendOff(*s, kind, offset, mode, dirA, dirB);
+}
+
+int GameField::CellCentreX(int x) const
+{
+    return x * _board._cellSize + _board._originX + 20;
+}
+
+int GameField::CellCentreY(int y) const
+{
+    return y * _board._cellSize + _board._originY + 20;
+}
+
+// A lock, ice, a frozen layer or a box's lid comes off and leaves the square beneath in the cell; true when
+// the destroyer cracked the frozen square away with it.
+bool GameField::PeelLayer(Square& s, int x, int y, bool destroyerMode)
+{
     const int ox = _board._originX;
     const int oy = _board._originY;
-    const auto centreX = [&](int cx) { return cx * size + ox + 20; };
-    const auto centreY = [&](int cy) { return cy * size + oy + 20; };
     const auto replace = [&](int kind) {
         Square* replacement = _board.AddSquare(x, y, kind);
         replacement->_alpha = 255.0f;
     };
-    const int kind = s->_kind;
-    const bool destroyerMode = mode != -1 && mode != 3;
-
-    // Layers that come off.
+    const int kind = s._kind;
     if (IsLockedKind(kind)) {
         replace(kind - 16);
         PlaySample("ChipUnlock");
-        _effects->Particle("ChipUnlock", ox + int(s->_posX) + 20, oy + int(s->_posY) + 20);
+        _effects->Particle("ChipUnlock", ox + int(s._posX) + 20, oy + int(s._posY) + 20);
         if (!IsDoubleLockedKind(kind))
             AddAchievement(kAchChipUnlocked, 1);
     } else if (IsIceKind(kind)) {
@@ -384,104 +405,120 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
         PlaySample("IceBreak");
         if (!IsDoubleFrozenKind(kind))
             AddAchievement(kAchIceBroken, 1);
-        s->_kind = IsDoubleFrozenKind(kind) ? 19 : 18;
+        s._kind = IsDoubleFrozenKind(kind) ? 19 : 18;
         if (destroyerMode) {
-            _effects->Crack(_board.TakeSquare(s), 0, -2);
-            return;
+            _effects->Crack(_board.TakeSquare(&s), 0, -2);
+            return true;
         }
     } else if (kind >= 228 && kind <= 231) {
         replace(kind - 4);
         PlaySample("ChipUnlock");
-        _effects->Particle("ChipUnlock", int(s->_posX) + ox + 20, int(s->_posY) + oy + 20);
+        _effects->Particle("ChipUnlock", int(s._posX) + ox + 20, int(s._posY) + oy + 20);
     }
+    return false;
+}
 
-    // A matched plain chip splashes onto its neighbours.
-    if (!alone && IsPlainChipKind(kind)) {
-        const int around[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
-        for (const auto& step : around) {
-            const int nx = x + step[0];
-            const int ny = y + step[1];
-            if (!_board.OnBoard(nx, ny))
-                continue;
-            int& neighbour = _board._kinds[nx][ny];
-            if (neighbour >= 224 && neighbour <= 227) {
-                AddAchievement(kAchBoxCrashed, 1);
-                PlaySample("ChipBoxCrash");
-                RemoveSquare(nx, ny);
-                neighbour = KIND_NONE;
-                _effects->ObjectBreaks(centreX(nx), centreY(ny), 0);
-            } else if (neighbour >= 228 && neighbour <= 231) {
-                PlaySample("ChipBoxCrash");
-                neighbour -= 4;
-                if (Square* box = _board.GetSquare(nx, ny))
-                    box->_kind -= 4;
-                _effects->ObjectBreaks(centreX(nx), centreY(ny), 1);
-            } else if (neighbour == KIND_SAND) {
-                PlaySample("ChipSandFall");
-                _noGrowth = true;
-                RemoveSquare(nx, ny);
-                neighbour = KIND_NONE;
-                _effects->Particle("SandFall", centreX(nx), centreY(ny));
-            } else if (neighbour == KIND_GARBAGE) {
-                PlaySample("ChipGarbageCrash");
-                RemoveSquare(nx, ny);
-                neighbour = KIND_NONE;
-                _effects->ObjectBreaks(centreX(nx), centreY(ny), 3);
-            }
+// A matched plain chip splashes onto its neighbours: boxes open or break, sand and garbage go.
+void GameField::SplashNeighbours(int x, int y)
+{
+    const int around[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+    for (const auto& step : around) {
+        const int nx = x + step[0];
+        const int ny = y + step[1];
+        if (!_board.OnBoard(nx, ny))
+            continue;
+        int& neighbour = _board._kinds[nx][ny];
+        if (neighbour >= 224 && neighbour <= 227) {
+            AddAchievement(kAchBoxCrashed, 1);
+            PlaySample("ChipBoxCrash");
+            RemoveSquare(nx, ny);
+            neighbour = KIND_NONE;
+            _effects->ObjectBreaks(CellCentreX(nx), CellCentreY(ny), 0);
+        } else if (neighbour >= 228 && neighbour <= 231) {
+            PlaySample("ChipBoxCrash");
+            neighbour -= 4;
+            if (Square* box = _board.GetSquare(nx, ny))
+                box->_kind -= 4;
+            _effects->ObjectBreaks(CellCentreX(nx), CellCentreY(ny), 1);
+        } else if (neighbour == KIND_SAND) {
+            PlaySample("ChipSandFall");
+            _noGrowth = true;
+            RemoveSquare(nx, ny);
+            neighbour = KIND_NONE;
+            _effects->Particle("SandFall", CellCentreX(nx), CellCentreY(ny));
+        } else if (neighbour == KIND_GARBAGE) {
+            PlaySample("ChipGarbageCrash");
+            RemoveSquare(nx, ny);
+            neighbour = KIND_NONE;
+            _effects->ObjectBreaks(CellCentreX(nx), CellCentreY(ny), 3);
         }
     }
+}
 
-    // Squares that leave the board at once.
+// Boxes (by the kind the square had), sand and garbage leave the board at once; true when the square went.
+bool GameField::ClearAtOnce(Square& s, int kind, int x, int y)
+{
     if (IsBoxKind(kind)) {
         PlaySample("ChipBoxCrash");
         _board._kinds[x][y] = KIND_NONE;
-        _effects->ObjectBreaks(centreX(x), centreY(y), kind >= 228 ? 1 : 0);
+        _effects->ObjectBreaks(CellCentreX(x), CellCentreY(y), kind >= 228 ? 1 : 0);
         RemoveSquare(x, y);
-        return;
+        return true;
     }
-    if (s->_isSand && !s->_isSandstorm) {
+    if (s._isSand && !s._isSandstorm) {
         _noGrowth = true;
-        _effects->Particle("SandFall", centreX(x), centreY(y));
+        _effects->Particle("SandFall", CellCentreX(x), CellCentreY(y));
         RemoveSquare(x, y);
         _board._kinds[x][y] = KIND_NONE;
-        return;
+        return true;
     }
     if (kind == KIND_GARBAGE) {
         _board._kinds[x][y] = KIND_NONE;
-        _effects->ObjectBreaks(centreX(x), centreY(y), 3);
+        _effects->ObjectBreaks(CellCentreX(x), CellCentreY(y), 3);
         RemoveSquare(x, y);
-        return;
+        return true;
     }
-    if (s->_hasTimeBomb) {
-        AddAchievement(kAchTimeBombExploded, 1);
-        _effects->Particle("SunExplode", x * size + ox + 20, y * size + oy + 5);
-        _effects->ObjectBreaks(x * size + ox + 20, y * size + oy + 5, 2);
-        Square::StopFuse(s->_effect);
-        s->_effect = nullptr;
-        PlaySample("TimeBombBreak");
-    }
+    return false;
+}
 
-    // The destroyer.
+void GameField::BreakTimeBomb(Square& s, int x, int y)
+{
+    const int size = _board._cellSize;
+    const int ox = _board._originX;
+    const int oy = _board._originY;
+    AddAchievement(kAchTimeBombExploded, 1);
+    _effects->Particle("SunExplode", x * size + ox + 20, y * size + oy + 5);
+    _effects->ObjectBreaks(x * size + ox + 20, y * size + oy + 5, 2);
+    Square::StopFuse(s._effect);
+    s._effect = nullptr;
+    PlaySample("TimeBombBreak");
+}
+
+// The destroyed square goes by its mode: it flies away (1) or cracks (3); a broken lock cracks away under
+// the destroyer.
+void GameField::SendOff(Square& s, int kind, float offset, int mode, int dirA, int dirB)
+{
+    const bool destroyerMode = mode != -1 && mode != 3;
     if (IsLockedKind(kind)) {
-        s->_kind = 21;
+        s._kind = 21;
         if (destroyerMode) {
-            _effects->Crack(_board.TakeSquare(s), 0, -1);
+            _effects->Crack(_board.TakeSquare(&s), 0, -1);
             return;
         }
         // Hit by a bonus or flying to the sun, the broken lock's chip goes on like any chip.
     }
     if (kind == KIND_DEBRIS && mode == 3)
-        s->_kind = 14;
-    if (KindColour(s->_kind) < 0)
+        s._kind = 14;
+    if (KindColour(s._kind) < 0)
         return;
     AddAchievement(kAchChipDestroyed, 1);
-    if (s->_kind == g_GameInfo.brokenSwordColor)
+    if (s._kind == g_GameInfo.brokenSwordColor)
         AddAchievement(kAchBrokenSwordColour, 1);
     if (mode == 1) {
         const float v = float(GameRand() % 30) + 30.0f * offset - 15.0f;
         const float vy = -600.0f - float(GameRand() % 100);
-        _effects->FlyAway(_board.TakeSquare(s), v, vy, -2.5f * v);
+        _effects->FlyAway(_board.TakeSquare(&s), v, vy, -2.5f * v);
     } else if (mode == 3) {
-        _effects->Crack(_board.TakeSquare(s), dirA, dirB);
+        _effects->Crack(_board.TakeSquare(&s), dirA, dirB);
     }
 }

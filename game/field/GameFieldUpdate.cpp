@@ -47,65 +47,98 @@ Widget* LayerWidget(const std::string& layerName, const char* name)
 void GameField::Update(float seconds)
 {
     g_AchievementPopups.Update(seconds);
-
     if (_challengePlay) {
-        if (_shutterBounces >= 0) {
-            _shutterPosition += _shutterSpeed * seconds;
-            _shutterSpeed -= 5.0f * seconds;
-            if (_shutterPosition < 0.0f) {
-                if (_shutterBounces > 0) {
-                    --_shutterBounces;
-                    _shutterPosition = -_shutterPosition;
-                    _shutterSpeed *= -0.3f;
-                }
-                if (_shutterBounces == 0) {
-                    _shutterPosition = 0.0f;
-                    _shutterBounces = -1;
-                }
-            }
-        }
-        // The challenge panel slides in while the board is free, and out as the field disappears.
-        if (!_isBlocked || _challengeTooltip) {
-            _challengeTooltip = true;
-            _challengePanelY -= 50.0f * seconds;
-            if (_challengePanelY < 560.0f) {
-                _challengePanelY = 560.0f;
-                if (_noBonusChallenge) {
-                    _shutterSpeed = 0.0f;
-                    _shutterBounces = 3;
-                    _noBonusChallenge = false;
-                    PlaySample("CloseBonus");
-                }
-            }
-        } else if (_fieldDisappearing) {
-            _challengePanelY = std::min(float(kVirtualScreenHeight), _challengePanelY + 50.0f * seconds);
-        }
+        BounceShutter(seconds);
+        SlideChallengePanel(seconds);
     }
-
-    // The star of a lost challenge flies 1.5 seconds with its tail.
-    if (_starTailTimer > -1.0f) {
-        if (!LiveStarTail()) {
-            _starTail = AddEffect("StarChallengeTail");
-            const GamePoint point = ScoreStarPoint();
-            int w = 0, h = 0;
-            if (RectangleTexture* star = g_ResourceManager._textures.Find("score_star") ? g_ResourceManager.GetTexture("#score_star") : nullptr) {
-                w = star->GetWidth();
-                h = star->GetHeight();
-            }
-            _starTail->SetPosition(float(point.x + w / 2 - _position.x), float(point.y + h / 2 - _position.y));
-            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(_starTail))
-                runner->Effect().Reset();
-        }
-        _starTailTimer += seconds;
-        if (_starTailTimer > 1.5f) {
-            _starTailTimer = -1.0f;
-            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(LiveStarTail()))
-                runner->Effect().Stop();
-            _starTail = nullptr;
-        }
+    FlyStarTail(seconds);
+    FadeCornerButtons();
+    AnimateFramePieces(seconds);
+    if (_fieldAlpha < 1.0f)
+        _hud.UpdatePause(seconds);
+    FadeToolTips(seconds);
+    FadeField(_paused ? -seconds : seconds);
+    _hud.UpdateGlint(seconds);
+    UpdateSquareTip(seconds);
+    for (const auto& square : _board.Squares()) {
+        if (square->_stormEffect)
+            square->_stormEffect->Update(seconds);
+        if (square->_effect)
+            square->_effect->Update(seconds);
     }
+    UpdateSquareJumps(seconds);
+}
 
-    // The menu and pause buttons fade with the field (the artefact collection tints them itself).
+// The closing bonus shutter falls and bounces a few times before it rests.
+void GameField::BounceShutter(float seconds)
+{
+    if (_shutterBounces < 0)
+        return;
+    _shutterPosition += _shutterSpeed * seconds;
+    _shutterSpeed -= 5.0f * seconds;
+    if (_shutterPosition >= 0.0f)
+        return;
+    if (_shutterBounces > 0) {
+        --_shutterBounces;
+        _shutterPosition = -_shutterPosition;
+        _shutterSpeed *= -0.3f;
+    }
+    if (_shutterBounces == 0) {
+        _shutterPosition = 0.0f;
+        _shutterBounces = -1;
+    }
+}
+
+// The challenge panel slides in while the board is free, and out as the field disappears; a challenge
+// without bonuses closes the bonus panel once the challenge panel is in.
+void GameField::SlideChallengePanel(float seconds)
+{
+    if (!_isBlocked || _challengeTooltip) {
+        _challengeTooltip = true;
+        _challengePanelY -= 50.0f * seconds;
+        if (_challengePanelY < 560.0f) {
+            _challengePanelY = 560.0f;
+            if (_noBonusChallenge) {
+                _shutterSpeed = 0.0f;
+                _shutterBounces = 3;
+                _noBonusChallenge = false;
+                PlaySample("CloseBonus");
+            }
+        }
+    } else if (_fieldDisappearing) {
+        _challengePanelY = std::min(float(kVirtualScreenHeight), _challengePanelY + 50.0f * seconds);
+    }
+}
+
+// The star of a lost challenge flies 1.5 seconds with its tail.
+void GameField::FlyStarTail(float seconds)
+{
+    if (_starTailTimer <= -1.0f)
+        return;
+    if (!LiveStarTail()) {
+        _starTail = AddEffect("StarChallengeTail");
+        const GamePoint point = ScoreStarPoint();
+        int w = 0, h = 0;
+        if (RectangleTexture* star = g_ResourceManager._textures.Find("score_star") ? g_ResourceManager.GetTexture("#score_star") : nullptr) {
+            w = star->GetWidth();
+            h = star->GetHeight();
+        }
+        _starTail->SetPosition(float(point.x + w / 2 - _position.x), float(point.y + h / 2 - _position.y));
+        if (auto* runner = dynamic_cast<ParticleEffectRunner*>(_starTail))
+            runner->Effect().Reset();
+    }
+    _starTailTimer += seconds;
+    if (_starTailTimer > 1.5f) {
+        _starTailTimer = -1.0f;
+        if (auto* runner = dynamic_cast<ParticleEffectRunner*>(LiveStarTail()))
+            runner->Effect().Stop();
+        _starTail = nullptr;
+    }
+}
+
+// The menu and pause buttons fade with the field (the artefact collection tints them itself).
+void GameField::FadeCornerButtons()
+{
     const std::string layer = GetLayerName();
     const auto alpha = std::uint8_t(std::lround(_fieldAlpha * 255.0f));
     for (const char* name : {"Z_Menu", "Z_PauseButton"}) {
@@ -123,7 +156,10 @@ void GameField::Update(float seconds)
     }
     if (Widget* border = LayerWidget(layer, "Y_border"))
         border->SetColorBytes(255, 255, 255, alpha);
+}
 
+void GameField::AnimateFramePieces(float seconds)
+{
     for (FramePiece& piece : _framePieces) {
         if (!piece.animating)
             continue;
@@ -134,10 +170,12 @@ void GameField::Update(float seconds)
             piece.animTimer = 0.0f;
         }
     }
+}
 
-    if (_fieldAlpha < 1.0f)
-        _hud.UpdatePause(seconds);
-
+// The tool tip fades in over what the pointer rests on: the sun (quickest), a bonus button, a square or
+// the info panel, while no message is shown.
+void GameField::FadeToolTips(float seconds)
+{
     const bool anyBonusHover = _bonuses.AnyHover();
     if ((anyBonusHover || _tooltipTimer != 0.0f || _infoPanelHover || _sun.SunTooltip()) && !_isShowMessage) {
         float delay = 1.25f;
@@ -154,11 +192,11 @@ void GameField::Update(float seconds)
     } else {
         UpdateToolTipFade(seconds, false, -1.0f, 1.25f, 3.0f, 0);
     }
+}
 
-    FadeField(_paused ? -seconds : seconds);
-
-    _hud.UpdateGlint(seconds);
-
+// A square's tip pops up once the pointer has rested on the square 1.25 seconds of a free board.
+void GameField::UpdateSquareTip(float seconds)
+{
     if (_tooltipSquare) {
         const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
         if (mouse.x == _tipMouse.x && mouse.y == _tipMouse.y)
@@ -177,12 +215,4 @@ void GameField::Update(float seconds)
         _squareTipShown = false;
         _squareTipProgress = 0.0f;
     }
-
-    for (const auto& square : _board.Squares()) {
-        if (square->_stormEffect)
-            square->_stormEffect->Update(seconds);
-        if (square->_effect)
-            square->_effect->Update(seconds);
-    }
-    UpdateSquareJumps(seconds);
 }

@@ -72,8 +72,12 @@ bool GLRenderTarget::Make(int width, int height, bool alpha)
     _genFramebuffers(1, &_framebuffer);
     _bindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     _framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
+    // Complete with the depth buffer and without it.
     _framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
-    const bool complete = _checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = _checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    _framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    complete = complete && _checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    _depthAttached = false;
     _bindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         Release();
@@ -96,6 +100,7 @@ void GLRenderTarget::Release()
         glDeleteTextures(1, &_color);
     _framebuffer = _depth = _color = 0;
     _width = _height = 0;
+    _depthAttached = false;
 }
 
 void GLRenderTarget::Bind()
@@ -108,6 +113,18 @@ void GLRenderTarget::BindWindow()
 {
     if (_available)
         _bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderTarget::AttachDepth(bool attached)
+{
+    if (!_framebuffer || attached == _depthAttached)
+        return;
+    GLint drawn = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
+    _bindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    _framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, attached ? _depth : 0);
+    _bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    _depthAttached = attached;
 }
 
 void GLRenderTarget::CopyToWindow() { Copy(_framebuffer, 0); }

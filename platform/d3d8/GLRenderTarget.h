@@ -1,7 +1,8 @@
 #pragma once
 
 // A picture the OpenGL back end draws into instead of the window: a framebuffer object with a colour
-// texture of the window's own format and a depth buffer. Framebuffer objects are not
+// texture of the window's own format and a depth buffer, attached only while asked for (with none
+// bound the software rasteriser fills untextured draws on a much faster path). Framebuffer objects are not
 // part of OpenGL 2.1; where the context lacks them, Available() is false and nothing is made.
 
 #include <SDL_opengl.h>
@@ -26,6 +27,8 @@ public:
     // Draws and reads go to the target, or to the window again.
     void Bind();
     void BindWindow();
+    // Attaches or detaches the depth buffer, which keeps its contents meanwhile; detached when made.
+    void AttachDepth(bool attached);
     // The window's pixels to the target, or the target's to the window, one to one.
     void CopyToWindow();
     void CopyFromWindow();
@@ -36,6 +39,7 @@ private:
     bool _available = false;
     GLuint _framebuffer = 0, _color = 0, _depth = 0;
     int _width = 0, _height = 0;
+    bool _depthAttached = false;
     PFNGLGENFRAMEBUFFERSPROC _genFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC _deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC _bindFramebuffer = nullptr;

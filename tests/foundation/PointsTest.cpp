@@ -1,5 +1,6 @@
 #include "foundation/FloatPoint.h"
 #include "foundation/GamePoint.h"
+#include "foundation/MathConstants.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -7,8 +8,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 TEST(FloatPointTest, VectorOperations)
 {

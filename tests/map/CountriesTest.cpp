@@ -1,5 +1,6 @@
 #include "MapFixture.h"
 
+#include "foundation/MathConstants.h"
 #include "map/LevelMap.h"
 #include "map/MapCommon.h"
 #include "map/MapLevelStars.h"
@@ -84,12 +85,12 @@ TEST_F(CountriesTest, ATicketUnfoldsFromItsHoleWithAWobbleAndAFlash)
     map.Update(0.4f);
     EXPECT_FLOAT_EQ(loaded.fade, 1.0f);
     EXPECT_NEAR(1.0f / loaded.widthFactor, 1.0f, 1e-3f) << "full width at 0.4 s";
-    EXPECT_NEAR(loaded.flash, std::sin(3.14159265f * 0.5f), 1e-5f);
+    EXPECT_NEAR(loaded.flash, std::sin(kPi * 0.5f), 1e-5f);
     EXPECT_NEAR(loaded.tilt, 0.6f * 20.0f * std::sin(4.8f), 1e-4f);
 
     // Hole in the right half: the picture unfolds from its right edge, which stays at x + 100. At pi/12 s the
     // wobble passes through 0, so the picture is upright.
-    const float upright = 3.14159265f / 12.0f;
+    const float upright = kPi / 12.0f;
     map.Update(upright - 0.4f);
     recording->Forget();
     map.Draw();

@@ -1,5 +1,6 @@
 #include "MapFixture.h"
 
+#include "foundation/MathConstants.h"
 #include "map/BonusRestoring.h"
 #include "map/ChallengeTickets.h"
 #include "map/LockFall.h"
@@ -316,7 +317,7 @@ TEST_F(MapItemsTest, TheLockShakesSplitsAndFallsOnItsTimetable)
     // Shaking until 2.5 s: the lock turns about its top centre.
     for (int frame = 0; frame < 23; ++frame)
         fall.Update(0.1f);
-    EXPECT_NEAR(Map::LockFall::ShakeAngle(1.25f), std::sin(10.0f * 3.14159265f) * 4.0f, 1e-3f);
+    EXPECT_NEAR(Map::LockFall::ShakeAngle(1.25f), std::sin(10.0f * kPi) * 4.0f, 1e-3f);
     recording->Forget();
     fall.Draw();
     EXPECT_TRUE(DrawsOf(partA).empty()) << "no pieces before the split";

@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "foundation/MathConstants.h"
 #include "menu/ArtifactScreen.h"
 #include "menu/MenuGrids.h"
 #include "profile/AchievementPopups.h"
@@ -327,8 +328,8 @@ TEST_F(ArtifactScreenTest, GridsLightTheirNodesAndPushTheOverlayOutwards)
         spot.s.AddKey(0.0f, 0.3f);
         lit.channels[i] = spot;
     }
-    EXPECT_NEAR(AlphaGrid::Radius(3.0f * 3.14159265f / 2.0f), 0.18f, 1e-5f);
-    EXPECT_NEAR(AlphaGrid::Radius(3.14159265f / 2.0f), 0.22f, 1e-5f);
+    EXPECT_NEAR(AlphaGrid::Radius(3.0f * kPi / 2.0f), 0.18f, 1e-5f);
+    EXPECT_NEAR(AlphaGrid::Radius(kPi / 2.0f), 0.22f, 1e-5f);
     EXPECT_NEAR(AlphaGrid::Radius(0.0f), 0.2f, 1e-5f);
     lit.Update(0.0f);
     const struct {

@@ -1,6 +1,7 @@
 // Effect files in both forms: which one is read, versions, duplicate names, value rules, and damaged data.
 
 #include "ParticleFixtures.h"
+#include "foundation/MathConstants.h"
 #include "render/RectangleTexture.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST_F(ParticleEffectLibraryTest, EmitterAttributes)
 
     const auto angles = SystemFromXml("emitterAngle=\"90\" emitterRange=\"180\" emitterOrientation=\"-45\"", "");
     EXPECT_FLOAT_EQ(1.5707964f, angles->_emitterAngle);
-    EXPECT_FLOAT_EQ(3.1415927f, angles->_emitterRange);
+    EXPECT_FLOAT_EQ(kPi, angles->_emitterRange);
     EXPECT_FLOAT_EQ(-0.7853982f, angles->_emitterOrientation);
 }
 

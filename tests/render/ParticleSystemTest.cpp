@@ -2,6 +2,7 @@
 
 #include "ParticleFixtures.h"
 #include "foundation/ByteBuffer.h"
+#include "foundation/MathConstants.h"
 #include "foundation/TimeCurve.h"
 #include "render/Mesh.h"
 
@@ -15,8 +16,6 @@
 namespace {
 
 using Render::g_RenderDevice;
-
-constexpr float kPi = 3.14159265f;
 
 float Degrees(float radians)
 {

@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 
+#include "foundation/MathConstants.h"
 #include "profile/GameInfo.h"
 #include "screens/MyHistory.h"
 
@@ -127,7 +128,7 @@ TEST_F(MyHistoryTest, AFlyingLetterTurnsAndScalesItsGlowWithIt)
     auto& letter = const_cast<MyHistory::StoryItem&>(book->ActivePages()[0].items[0]);
     letter.progress = 0.3f;
     letter.angle = 10.0f;
-    const float g = std::sin(0.3f * 3.14159265f);
+    const float g = std::sin(0.3f * kPi);
     const int copies = int(g * 10.0f);
     recording->Forget();
     book->Draw();

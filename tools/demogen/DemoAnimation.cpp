@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kFrames = 12;
 constexpr int kSize = 64;
-constexpr float kPi = 3.14159265f;
 
 // A four-pointed star with thin rays, turned by the angle; the rays swell and shrink with the pulse.
 Canvas Sparkle(float angle, float pulse)

@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
 namespace {
 
 constexpr int kAtlasSize = 256;
-constexpr float kPi = 3.14159265f;
 
 struct Icon {
     std::string name;

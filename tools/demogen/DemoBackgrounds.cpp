@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
@@ -118,7 +119,7 @@ Canvas DuskSky()
         canvas.Fill(int(cx) - 14, int(base - height), int(cx) + 14, int(base) + 2,
                     [=](float x, float y) {
                         const float t = (base - y) / height;
-                        return t >= 0.0f && t <= 1.0f && std::fabs(x - cx) < 11.0f * std::sin(3.1415927f * std::sqrt(t));
+                        return t >= 0.0f && t <= 1.0f && std::fabs(x - cx) < 11.0f * std::sin(kPi * std::sqrt(t));
                     },
                     Rgba{28, 44, 26, 255});
     }
@@ -140,7 +141,7 @@ Canvas SeamlessBand(const Band& b)
 {
     Canvas canvas(512, 96);
     canvas.Shade([&](int x, int y) {
-        const float u = float(x) / 512.0f * 2.0f * 3.1415927f;
+        const float u = float(x) / 512.0f * 2.0f * kPi;
         const float top = b.top + b.wave * std::sin(float(b.waves) * u) + b.ripple * std::sin(float(b.ripples) * u + b.phase);
         const float inside = (float(y) - top) / (b.bottom - top);
         if (inside < 0.0f || inside > 1.0f)

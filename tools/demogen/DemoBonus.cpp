@@ -5,12 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // A band across the picture, bright along its middle, flickering along its length when asked.
 Canvas Band(int width, int height, Rgba colour, bool flicker)

@@ -5,14 +5,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
 // Sheets are painted in the game's texture coordinates: x to the right, y up from the picture's bottom row,
 // so that the frame numbers and texel rectangles the field reads land on what is painted here.
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 struct Palette {
     Rgba light;

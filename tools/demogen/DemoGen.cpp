@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/MathConstants.h"
 #include "render/HitMask.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
@@ -31,8 +32,6 @@
 #include "tools/demogen/FontBaker.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 std::string g_Root;
 std::string g_Faces;

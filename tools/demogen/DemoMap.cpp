@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 using Polygon = std::vector<std::pair<float, float>>;
 

@@ -7,12 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // The hi-score panel stands at x 25 (45 at the end of its slide), y 80 from the bottom: this size keeps it
 // left of the menu's buttons (x 300) and under the profile button (its lowest point 456 from the bottom).

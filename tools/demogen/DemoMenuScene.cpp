@@ -8,14 +8,13 @@
 #include <sstream>
 #include <vector>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 #include "tools/demogen/SoundWriter.h"
 
 // The places below are those of the "Items" of the menu layer (demo/game/gui/menu.xml), y up.
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // The calendar ring: its centre, the distance of the stones from it and the stones' size.
 constexpr int kRingX = 670;

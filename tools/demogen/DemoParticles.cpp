@@ -5,14 +5,13 @@
 #include <filesystem>
 
 #include "foundation/ByteBuffer.h"
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "render/ParticleEffect.h"
 #include "tools/demogen/Canvas.h"
 #include "tools/demogen/ParticleFileWriter.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // A soft white glow, brightest in the middle.
 Canvas Spark()

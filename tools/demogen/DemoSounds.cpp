@@ -12,6 +12,8 @@
 
 namespace {
 
+// Pi in double precision: the phases grow to thousands of radians, where the game's float pi would
+// change every sample of the demo's sounds.
 constexpr double kPi = 3.14159265358979;
 
 struct Note {

@@ -5,12 +5,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 float Clamp01(float v)
 {

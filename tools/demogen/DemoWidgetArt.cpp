@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/MathConstants.h"
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
 
@@ -72,7 +73,7 @@ Canvas Side(int w, int h)
 {
     Canvas canvas(w, h);
     canvas.Shade([&](int x, int) {
-        const float across = std::sin(3.1415927f * (float(x) + 0.5f) / float(w));
+        const float across = std::sin(kPi * (float(x) + 0.5f) / float(w));
         return Rgba{uint8_t(80 + 70 * across), uint8_t(60 + 55 * across), uint8_t(35 + 30 * across), 255};
     });
     return canvas;
@@ -104,7 +105,7 @@ Canvas Ear(bool left)
     Canvas canvas(24, 40);
     canvas.Fill(0, 0, 24, 40, [left](float x, float y) {
         const float u = left ? 24.0f - x : x;
-        return y > 4.0f && y < 36.0f && u < 20.0f * std::sin(3.1415927f * (y - 4.0f) / 32.0f);
+        return y > 4.0f && y < 36.0f && u < 20.0f * std::sin(kPi * (y - 4.0f) / 32.0f);
     }, {150, 120, 80, 255});
     return canvas;
 }

@@ -338,6 +338,9 @@ public:
         SetUpContext();
         _batch.reserve(6 * 4096);
         _compose = _canvas.Available();
+        GLint depthBits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        _windowDepth = depthBits > 0;
     }
 
     ~GLBackend() override
@@ -349,6 +352,10 @@ public:
     void Reset(const DeviceState& state) override
     {
         Flush();
+        if (_detour) {
+            _canvas.BindWindow();
+            _detour = false;
+        }
         _composer.Forget();
         _canvasValid = false;
         _frameTarget = FrameTarget::Undecided;
@@ -378,6 +385,13 @@ public:
         }
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
+        if ((flags & D3DCLEAR_ZBUFFER) && !_windowDepth && !_detour && EnsureCanvas()) {
+            // The depth buffer is the canvas's, for the draws that test it.
+            _canvas.AttachDepth(true);
+            _canvas.Bind();
+            ClearBox(D3DCLEAR_ZBUFFER, color, z);
+            _canvas.BindWindow();
+        }
         ClearBox(flags, color, z);
         glDisable(GL_SCISSOR_TEST);
     }
@@ -433,6 +447,14 @@ public:
             const double area = CoveredAreaOf(_points.data(), static_cast<UINT>(_points.size()), _flat, _box);
             Count(_label, area, area);
         }
+        if (key.zEnable != D3DZB_FALSE && !_windowDepth && !_detour && EnsureCanvas()) {
+            // The rest of the frame goes to the canvas, where the depth buffer is.
+            Flush();
+            _canvas.CopyFromWindow();
+            _canvas.AttachDepth(true);
+            _canvas.Bind();
+            _detour = true;
+        }
         if (!_keyValid || !Same(key, _key)) {
             Flush();
             Apply(key);
@@ -456,6 +478,7 @@ public:
             _frameTarget = FrameTarget::Undecided;
         }
         Flush();
+        EndDetour();
         if (_statistics)
             ++_counts.frames;
         SDL_GL_SwapWindow(_window);
@@ -532,6 +555,7 @@ public:
             return;
         Realize(false);
         Flush();
+        EndDetour();
         if (on) {
             if (!EnsureCanvas())
                 return;
@@ -610,8 +634,13 @@ private:
     PipelineKey WithShortcuts(const PipelineKey& stateKey, const EyeVertex* vertices, UINT count) const
     {
         PipelineKey k = stateKey;
-        if (!_shortcuts)
+        if (!_shortcuts) {
+            // With no depth buffer in the window, a depth test that passes every fragment is left out
+            // even so: the frame stays in the window, drawn as it would be with that test.
+            if (!_windowDepth && DepthPassesAll(k))
+                WithoutDepth(k);
             return k;
+        }
         if (Filtered(k) && SameSizeDrawable() && TexelsOnPixels(k, vertices, count)) {
             k.magFilter = D3DTEXF_POINT;
             k.minFilter = D3DTEXF_POINT;
@@ -622,15 +651,25 @@ private:
         // buffer cleared to the far end and not written since.
         if (k.alphaTest && k.alphaFunc == D3DCMP_ALWAYS)
             k.alphaTest = FALSE;
-        if (k.zEnable != D3DZB_FALSE && !k.zWrite &&
-            (k.zFunc == D3DCMP_ALWAYS || (k.zFunc == D3DCMP_LESSEQUAL && _depthUniform)))
+        if (DepthPassesAll(k))
             k.zEnable = D3DZB_FALSE;
-        if (k.zEnable == D3DZB_FALSE) {
-            // Without a depth test the function and writes do nothing: one key for all.
-            k.zWrite = FALSE;
-            k.zFunc = 0;
-        }
+        if (k.zEnable == D3DZB_FALSE)
+            WithoutDepth(k);
         return k;
+    }
+
+    bool DepthPassesAll(const PipelineKey& k) const
+    {
+        return k.zEnable != D3DZB_FALSE && !k.zWrite &&
+               (k.zFunc == D3DCMP_ALWAYS || (k.zFunc == D3DCMP_LESSEQUAL && _depthUniform));
+    }
+
+    // Without a depth test the function and writes do nothing: one key for all.
+    static void WithoutDepth(PipelineKey& k)
+    {
+        k.zEnable = D3DZB_FALSE;
+        k.zWrite = FALSE;
+        k.zFunc = 0;
     }
 
     // A stretched back buffer puts texels off the pixels.
@@ -680,6 +719,16 @@ private:
 
     PixelBox Target() const { return PixelBox{0, 0, _drawableWidth, _drawableHeight}; }
 
+    // A frame drawn whole into the canvas for its depth buffer is shown in the window.
+    void EndDetour()
+    {
+        if (!_detour)
+            return;
+        _canvas.CopyToWindow();
+        _canvas.BindWindow();
+        _detour = false;
+    }
+
     // The canvas, of the drawable's size, bound for drawing; false (and composition off) when it
     // cannot be made.
     bool EnsureCanvas()
@@ -697,10 +746,12 @@ private:
         }
         _canvas.Bind();
         // A fresh canvas shows what a fresh window would.
+        _canvas.AttachDepth(true);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        if (_compose && _frameTarget == FrameTarget::Canvas)
+        _canvas.AttachDepth(_detour);
+        if (_detour || (_compose && _frameTarget == FrameTarget::Canvas))
             _canvas.Bind();
         else
             _canvas.BindWindow();
@@ -790,7 +841,16 @@ private:
         Flush();
         if (_frameTarget == FrameTarget::Undecided)
             _frameTarget = ChooseTarget();
+        const bool testsDepth = _composer.Current().testsDepth;
+        if (_frameTarget == FrameTarget::Window && testsDepth && !_windowDepth) {
+            // The depth buffer is the canvas's: the picture so far goes there, and the frame after it.
+            _canvas.BindWindow();
+            _canvas.CopyFromWindow();
+            _frameTarget = FrameTarget::Canvas;
+            _canvasValid = false;
+        }
         const bool canvas = _frameTarget == FrameTarget::Canvas;
+        _canvas.AttachDepth(canvas && testsDepth);
         canvas ? _canvas.Bind() : _canvas.BindWindow();
         const bool kept = canvas && _canvasValid;
         if (!_composer.SelfContained()) {
@@ -1074,6 +1134,10 @@ private:
     SDL_GLContext _context;
     GLint _maxClipPlanes = 6;
     bool _bgraColors = true;
+    // The window has no depth buffer where the canvas can lend its own: frames drawn straight into the
+    // window are drawn into the canvas instead from the first draw that tests depth (the detour).
+    bool _windowDepth = true;
+    bool _detour = false;
     char _description[256];
     int _drawableWidth = 0, _drawableHeight = 0;
     UINT _backBufferWidth = 0, _backBufferHeight = 0;

@@ -1,4 +1,5 @@
 #include "platform/audio/Decoder.h"
+#include "foundation/MathConstants.h"
 #include "platform/audio/WavDecoder.h"
 
 #include "support/TempFolder.h"
@@ -109,7 +110,7 @@ std::vector<float> Sine(int channels, int rate, double seconds, double frequency
     std::vector<float> samples;
     const auto frames = static_cast<std::size_t>(seconds * rate);
     for (std::size_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<float>(amplitude * std::sin(2 * 3.14159265 * frequency * i / rate));
+        const auto v = static_cast<float>(amplitude * std::sin(kTwoPi * frequency * i / rate));
         for (int c = 0; c < channels; ++c)
             samples.push_back(c == 0 ? v : -v);
     }

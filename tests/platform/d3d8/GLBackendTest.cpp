@@ -85,6 +85,34 @@ TEST_F(GLDevice, ClearResetsDepthEvenWithDepthWritesOff)
     EXPECT_EQ(Pixel(32, 32), 0x00FF00u) << "the second clear must have reset the depth buffer";
 }
 
+// The window has no depth buffer of its own: frames that test depth are drawn where one is, composed
+// or drawn as they come, and show the same pixels before and after they are presented.
+TEST_F(GLDevice, DepthIsTestedWithoutOneInTheWindow)
+{
+    for (const bool composed : {true, false}) {
+        SCOPED_TRACE(composed ? "composed" : "every draw as it comes");
+        D3D8::SetFrameComposition(device, composed);
+        for (int frame = 0; frame < 2; ++frame) {
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+            DrawSquare(0.9f, 0xFFFF0000);  // before any depth test: goes wherever the frame starts
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+            device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+            device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+            const Vertex left[4] = {{-1, -1, 0.2f, 0xFF0000FF, 0, 0}, {0, -1, 0.2f, 0xFF0000FF, 1, 0},
+                                    {-1, 1, 0.2f, 0xFF0000FF, 0, 1}, {0, 1, 0.2f, 0xFF0000FF, 1, 1}};
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, left, sizeof(Vertex));
+            DrawSquare(0.5f, 0xFF00FF00);
+            EXPECT_EQ(Pixel(8, 32), 0x0000FFu) << "frame " << frame << ", the nearer half";
+            EXPECT_EQ(Pixel(56, 32), 0x00FF00u) << "frame " << frame;
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+            EXPECT_EQ(Pixel(8, 32), 0x0000FFu) << "frame " << frame << " presented";
+            EXPECT_EQ(Pixel(56, 32), 0x00FF00u) << "frame " << frame << " presented";
+        }
+    }
+    D3D8::SetFrameComposition(device, true);
+}
+
 TEST_F(GLDevice, ViewportsCountFromTheTopLeft)
 {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
@@ -349,6 +377,8 @@ TEST_F(GLComposition, GivesThePixelsOfEveryDraw)
 
 TEST_F(GLComposition, DrawsOnlyWhatChanged)
 {
+    // Frames that test depth go to the kept picture's depth buffer whatever they cost; these do not.
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     Fill(0x80FF0000, 0xFF0000FF);
     // Six layers of a picture under the changes: drawing them whole costs more than the copy.
     const auto drawn = [this](int frame) {
