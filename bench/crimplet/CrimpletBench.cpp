@@ -1,7 +1,11 @@
 // Times Crimplet on trees of pictures against a plain libpng decode and re-encode of the same
 // files with the same compression settings, in one run: one tree per picture size (many small
-// files, fewer large ones, about the same pixels each) and one of mixed sizes.
+// files, fewer large ones, about the same pixels each) and one of mixed sizes. Crimplet's output
+// holds more colour than its input (the filled edges), so it has more to compress than the
+// baseline has; a last tree of small pictures filled beforehand, which Crimplet writes back as
+// they are, gives both sides the same pixels to encode.
 //   crimplet_bench [ROUNDS [CRIMPLET]]     CRIMPLET: another build of the tool to time
+#include "tools/crimplet/AlphaFill.h"
 #include "tools/crimplet/DemoImages.h"
 #include "tools/crimplet/PngReader.h"
 #include "tools/crimplet/PngWriter.h"
@@ -114,7 +118,25 @@ struct Tree
     int files;
     std::uint32_t minSize;
     std::uint32_t maxSize;
+    bool filled = false; // transparent pixels filled beforehand
 };
+
+// Fills the transparent pixels of every picture of the tree as Crimplet would. The fill treats the
+// colour channels alike and looks at whole neighbourhoods, so top-down RGBA serves as well.
+bool FillTree(const fs::path& tree, const std::vector<Crimplet::DemoFile>& files)
+{
+    for (const Crimplet::DemoFile& file : files) {
+        const std::string path = (tree / file.path).string();
+        Crimplet::DecodedPng png;
+        if (!Crimplet::ReadPng(path, png))
+            return false;
+        std::vector<std::uint8_t> filled = png.rgba;
+        Crimplet::FillTransparentPixels(png.rgba.data(), filled.data(), png.width, png.height);
+        if (!Crimplet::WriteRgbaPng(path, png.width, png.height, filled))
+            return false;
+    }
+    return true;
+}
 
 // Alternating rounds, each on a fresh copy, so that neither side gets a warmer machine.
 void Compare(const fs::path& root, const Tree& tree, int rounds, const std::string& binary)
@@ -122,7 +144,8 @@ void Compare(const fs::path& root, const Tree& tree, int rounds, const std::stri
     const fs::path source = root / "source";
     fs::remove_all(source);
     const auto files = Crimplet::PlanDemoTree(tree.files, tree.minSize, tree.maxSize, 2024);
-    if (!Crimplet::WriteDemoTree(source.string(), files, 2024)) {
+    if (!Crimplet::WriteDemoTree(source.string(), files, 2024) ||
+        (tree.filled && !FillTree(source, files))) {
         std::fprintf(stderr, "crimplet_bench: cannot write the pictures\n");
         std::exit(1);
     }
@@ -164,6 +187,7 @@ int main(int argc, char** argv)
         {"256x256", 64, 256, 256},
         {"1024x1024", 8, 1024, 1024},
         {"16..1024", 300, 16, 1024},
+        {"64x64 fill", 1000, 64, 64, true},
     };
     std::printf("Crimplet against plain decode + encode, fastest of %d rounds (target: ratio at most "
                 "1.05)\n", rounds);

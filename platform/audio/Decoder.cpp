@@ -5,6 +5,7 @@
 #include "log/HtmlLog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,20 @@ bool DecodeAll(Decoder& decoder, const std::string& name, PcmData& pcm)
         return false;
     }
     return true;
+}
+
+void CompactSamples(PcmData& pcm)
+{
+    const bool exact = std::all_of(pcm.samples.begin(), pcm.samples.end(), [](float value) {
+        const float scaled = value * 32768.0f;
+        return scaled >= -32768.0f && scaled <= 32767.0f && scaled == std::nearbyint(scaled);
+    });
+    if (!exact || pcm.samples.empty())
+        return;
+    pcm.shortSamples.resize(pcm.samples.size());
+    std::transform(pcm.samples.begin(), pcm.samples.end(), pcm.shortSamples.begin(),
+                   [](float value) { return static_cast<std::int16_t>(value * 32768.0f); });
+    std::vector<float>().swap(pcm.samples);
 }
 
 } // namespace Audio

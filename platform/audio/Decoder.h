@@ -3,6 +3,7 @@
 #include "platform/audio/ByteSource.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct PcmData {
     int rate = 0;
     std::size_t frames = 0;
     std::vector<float> samples; // (frames + 1) * channels
+    // The same values times 32768, once CompactSamples found every one of them a whole 16-bit number (as
+    // every sample of a 16- or 8-bit WAV file is); `samples` is then empty.
+    std::vector<std::int16_t> shortSamples;
 };
 
 // WAV ("RIFF".."WAVE") or Ogg Vorbis ("OggS"), chosen by the first bytes; null, with an error line naming
@@ -40,5 +44,9 @@ std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, const s
 
 // Decodes the whole sound; false (with an error line) when it holds no frame at all.
 bool DecodeAll(Decoder& decoder, const std::string& name, PcmData& pcm);
+
+// Keeps the frames as 16-bit values where that loses nothing: half the memory, and half to read each time
+// they are mixed. Frames that are not all such values stay as they are.
+void CompactSamples(PcmData& pcm);
 
 } // namespace Audio

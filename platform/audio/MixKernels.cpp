@@ -14,25 +14,41 @@ namespace Audio {
 
 namespace {
 
+// Samples kept as 16-bit values hold value * 32768 exactly, and take half the memory to read. The loops
+// work on the whole numbers and the gains take the scale instead: multiplying by a power of two is exact
+// and rounds nowhere, so every sum comes out the same to the bit as from the floats.
+constexpr float kShortScale = 1.0f / 32768.0f;
+
+inline float Value(const float* data, std::size_t i)
+{
+    return data[i];
+}
+
+inline float Value(const std::int16_t* data, std::size_t i)
+{
+    return static_cast<float>(data[i]);
+}
+
 // Tick counts from the run's first source frame fit 32 bits (kMaxRun), and a whole-number division by the
 // constant tick rate vectorises as a multiplication: every frame's pair and fraction come out exact, with no
 // per-frame branch and no division in floating point. The pairs are gathered.
-ORV_MIX_CLONES
-void MixGathered(const float* __restrict data, int channels, std::int64_t position, int step, float gainLeft,
-                 float gainRight, float* __restrict out, int frames)
+template <class T>
+__attribute__((always_inline)) inline void MixGatheredLoop(const T* __restrict data, int channels,
+                                                           std::int64_t position, int step, float gainLeft,
+                                                           float gainRight, float* __restrict out, int frames)
 {
     const std::uint32_t start = static_cast<std::uint32_t>(position % kTicksPerFrame);
     const std::uint32_t increment = static_cast<std::uint32_t>(step);
     const std::uint32_t ticks = kTicksPerFrame;
     const float perTick = 1.0f / kTicksPerFrame;
-    const float* from = data + channels * (position / kTicksPerFrame);
+    const T* from = data + channels * (position / kTicksPerFrame);
     if (channels == 1) {
         for (int k = 0; k < frames; ++k) {
             const std::uint32_t p = start + static_cast<std::uint32_t>(k) * increment;
             const std::uint32_t i = p / ticks;
             const float f = static_cast<float>(static_cast<int>(p - i * ticks)) * perTick;
-            const float a = from[i];
-            const float value = a + (from[i + 1] - a) * f;
+            const float a = Value(from, i);
+            const float value = a + (Value(from, i + 1) - a) * f;
             out[2 * k] += value * gainLeft;
             out[2 * k + 1] += value * gainRight;
         }
@@ -42,11 +58,25 @@ void MixGathered(const float* __restrict data, int channels, std::int64_t positi
         const std::uint32_t p = start + static_cast<std::uint32_t>(k) * increment;
         const std::uint32_t i = p / ticks;
         const float f = static_cast<float>(static_cast<int>(p - i * ticks)) * perTick;
-        const float left = from[2 * i], right = from[2 * i + 1];
-        const float nextLeft = from[2 * i + 2], nextRight = from[2 * i + 3];
+        const float left = Value(from, 2 * i), right = Value(from, 2 * i + 1);
+        const float nextLeft = Value(from, 2 * i + 2), nextRight = Value(from, 2 * i + 3);
         out[2 * k] += (left + (nextLeft - left) * f) * gainLeft;
         out[2 * k + 1] += (right + (nextRight - right) * f) * gainRight;
     }
+}
+
+ORV_MIX_CLONES
+void MixGathered(const float* __restrict data, int channels, std::int64_t position, int step, float gainLeft,
+                 float gainRight, float* __restrict out, int frames)
+{
+    MixGatheredLoop(data, channels, position, step, gainLeft, gainRight, out, frames);
+}
+
+ORV_MIX_CLONES
+void MixGathered(const std::int16_t* __restrict data, int channels, std::int64_t position, int step,
+                 float gainLeft, float gainRight, float* __restrict out, int frames)
+{
+    MixGatheredLoop(data, channels, position, step, gainLeft, gainRight, out, frames);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -59,15 +89,21 @@ void MixGathered(const float* __restrict data, int channels, std::int64_t positi
 #define ORV_AVX2 __attribute__((target("avx2")))
 
 // Lane pairs 2k and 2k + 1 hold output frame k's source frame (from the run's first) and ticks past it.
+// Each call starts a run of one source, so it comes for every source in every output block: the lanes move
+// on by the step's whole frames and remaining ticks with a carry, without a division per lane.
 void StartLanes(std::int64_t position, int step, int* frame, int* tick, int lanes = 16)
 {
+    const int wholeFrames = step / kTicksPerFrame, partTicks = step % kTicksPerFrame;
     int at = 0, ticks = static_cast<int>(position % kTicksPerFrame);
     for (int lane = 0; lane < lanes; lane += 2) {
         frame[lane] = frame[lane + 1] = at;
         tick[lane] = tick[lane + 1] = ticks;
-        ticks += step;
-        at += ticks / kTicksPerFrame;
-        ticks %= kTicksPerFrame;
+        ticks += partTicks;
+        at += wholeFrames;
+        if (ticks >= kTicksPerFrame) {
+            ticks -= kTicksPerFrame;
+            ++at;
+        }
     }
 }
 
@@ -85,10 +121,21 @@ ORV_AVX2 inline void Advance(Lanes& lanes, __m256i frames, __m256i ticks)
     lanes.frame = _mm256_sub_epi32(lanes.frame, carry);
 }
 
+// Eight consecutive values as floats (16-bit ones unscaled).
+ORV_AVX2 inline __m256 Load8(const float* data)
+{
+    return _mm256_loadu_ps(data);
+}
+
+ORV_AVX2 inline __m256 Load8(const std::int16_t* data)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data))));
+}
+
 // Adds four output frames at `to`; false, with nothing written, when their source frames would reach past
 // `count`.
-template <int Channels>
-ORV_AVX2 inline bool MixFour(const float* data, std::size_t count, const Lanes& lanes, __m256 gains, float* to)
+template <int Channels, class T>
+ORV_AVX2 inline bool MixFour(const T* data, std::size_t count, const Lanes& lanes, __m256 gains, float* to)
 {
     const int first = _mm256_cvtsi256_si32(lanes.frame);
     if (static_cast<std::size_t>(first) + 8 > count)
@@ -97,11 +144,11 @@ ORV_AVX2 inline bool MixFour(const float* data, std::size_t count, const Lanes& 
     const __m256i offset = _mm256_sub_epi32(lanes.frame, firstLane);
     __m256 a, b;
     if (Channels == 1) {
-        const __m256 window = _mm256_loadu_ps(data + first);
+        const __m256 window = Load8(data + first);
         a = _mm256_permutevar8x32_ps(window, offset);
         b = _mm256_permutevar8x32_ps(window, _mm256_add_epi32(offset, _mm256_set1_epi32(1)));
     } else {
-        const __m256 low = _mm256_loadu_ps(data + 2 * first), high = _mm256_loadu_ps(data + 2 * first + 8);
+        const __m256 low = Load8(data + 2 * first), high = Load8(data + 2 * first + 8);
         const __m256i channel = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
         const __m256i at = _mm256_add_epi32(_mm256_add_epi32(offset, offset), channel);
         const __m256i next = _mm256_add_epi32(at, _mm256_set1_epi32(2));
@@ -118,8 +165,8 @@ ORV_AVX2 inline bool MixFour(const float* data, std::size_t count, const Lanes& 
 }
 
 // The frames it mixed, a multiple of eight from the first.
-template <int Channels>
-ORV_AVX2 int MixPermuted(const float* data, std::size_t count, std::int64_t position, int step, float gainLeft,
+template <int Channels, class T>
+ORV_AVX2 int MixPermuted(const T* data, std::size_t count, std::int64_t position, int step, float gainLeft,
                          float gainRight, float* out, int frames)
 {
     const std::int64_t first = position / kTicksPerFrame;
@@ -133,14 +180,14 @@ ORV_AVX2 int MixPermuted(const float* data, std::size_t count, std::int64_t posi
     const __m256i ticks8 = _mm256_set1_epi32(8 * step % kTicksPerFrame);
     const __m256 gains = _mm256_setr_ps(gainLeft, gainRight, gainLeft, gainRight, gainLeft, gainRight, gainLeft,
                                         gainRight);
-    const float* from = data + Channels * first;
+    const T* from = data + Channels * first;
     const std::size_t inside = count - static_cast<std::size_t>(first);
     int k = 0;
     for (; k + 8 <= frames; k += 8) {
         // The later four reach further: when they fit, so do the first four.
-        if (!MixFour<Channels>(from, inside, high, gains, out + 2 * k + 8))
+        if (!MixFour<Channels, T>(from, inside, high, gains, out + 2 * k + 8))
             break;
-        MixFour<Channels>(from, inside, low, gains, out + 2 * k);
+        MixFour<Channels, T>(from, inside, low, gains, out + 2 * k);
         Advance(low, frames8, ticks8);
         Advance(high, frames8, ticks8);
     }
@@ -169,8 +216,19 @@ ORV_AVX512 inline void Advance(WideLanes& lanes, __m512i frames, __m512i ticks)
     lanes.frame = _mm512_mask_add_epi32(lanes.frame, carry, lanes.frame, _mm512_set1_epi32(1));
 }
 
-template <int Channels>
-ORV_AVX512 inline bool MixEight(const float* data, std::size_t count, const WideLanes& lanes, __m512 gains, float* to)
+// Sixteen consecutive values as floats (16-bit ones unscaled).
+ORV_AVX512 inline __m512 Load16(const float* data)
+{
+    return _mm512_loadu_ps(data);
+}
+
+ORV_AVX512 inline __m512 Load16(const std::int16_t* data)
+{
+    return _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data))));
+}
+
+template <int Channels, class T>
+ORV_AVX512 inline bool MixEight(const T* data, std::size_t count, const WideLanes& lanes, __m512 gains, float* to)
 {
     const int first = _mm_cvtsi128_si32(_mm512_castsi512_si128(lanes.frame));
     if (static_cast<std::size_t>(first) + 16 > count)
@@ -179,11 +237,11 @@ ORV_AVX512 inline bool MixEight(const float* data, std::size_t count, const Wide
     const __m512i offset = _mm512_sub_epi32(lanes.frame, firstLane);
     __m512 a, b;
     if (Channels == 1) {
-        const __m512 window = _mm512_loadu_ps(data + first);
+        const __m512 window = Load16(data + first);
         a = _mm512_permutexvar_ps(offset, window);
         b = _mm512_permutexvar_ps(_mm512_add_epi32(offset, _mm512_set1_epi32(1)), window);
     } else {
-        const __m512 low = _mm512_loadu_ps(data + 2 * first), high = _mm512_loadu_ps(data + 2 * first + 16);
+        const __m512 low = Load16(data + 2 * first), high = Load16(data + 2 * first + 16);
         const __m512i at = _mm512_add_epi32(_mm512_add_epi32(offset, offset),
                                             _mm512_set_epi32(1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0));
         a = _mm512_permutex2var_ps(low, at, high);
@@ -195,8 +253,8 @@ ORV_AVX512 inline bool MixEight(const float* data, std::size_t count, const Wide
     return true;
 }
 
-template <int Channels>
-ORV_AVX512 int MixPermutedWide(const float* data, std::size_t count, std::int64_t position, int step,
+template <int Channels, class T>
+ORV_AVX512 int MixPermutedWide(const T* data, std::size_t count, std::int64_t position, int step,
                                float gainLeft, float gainRight, float* out, int frames)
 {
     const std::int64_t first = position / kTicksPerFrame;
@@ -209,13 +267,13 @@ ORV_AVX512 int MixPermutedWide(const float* data, std::size_t count, std::int64_
     const __m512 gains = _mm512_castps256_ps512(_mm256_setr_ps(gainLeft, gainRight, gainLeft, gainRight, gainLeft,
                                                                gainRight, gainLeft, gainRight));
     const __m512 pairs = _mm512_shuffle_f32x4(gains, gains, 0x00);
-    const float* from = data + Channels * first;
+    const T* from = data + Channels * first;
     const std::size_t inside = count - static_cast<std::size_t>(first);
     int k = 0;
     for (; k + 16 <= frames; k += 16) {
-        if (!MixEight<Channels>(from, inside, high, pairs, out + 2 * k + 16))
+        if (!MixEight<Channels, T>(from, inside, high, pairs, out + 2 * k + 16))
             break;
-        MixEight<Channels>(from, inside, low, pairs, out + 2 * k);
+        MixEight<Channels, T>(from, inside, low, pairs, out + 2 * k);
         Advance(low, frames16, ticks16);
         Advance(high, frames16, ticks16);
     }
@@ -229,10 +287,9 @@ const bool s_hasAvx2 = __builtin_cpu_supports("avx2");
 
 #endif
 
-} // namespace
-
-void MixInterpolated(const float* data, std::size_t count, int channels, std::int64_t position, int step,
-                     float gainLeft, float gainRight, float* out, int frames)
+template <class T>
+void MixInterpolatedFrom(const T* data, std::size_t count, int channels, std::int64_t position, int step,
+                         float gainLeft, float gainRight, float* out, int frames)
 {
     int done = 0;
 #if defined(__x86_64__) || defined(__i386__)
@@ -253,23 +310,53 @@ void MixInterpolated(const float* data, std::size_t count, int channels, std::in
                     frames - done);
 }
 
+template <class T>
+__attribute__((always_inline)) inline void MixAlignedLoop(const T* __restrict data, int channels, std::size_t first,
+                                                          float gainLeft, float gainRight, float* __restrict out,
+                                                          int frames)
+{
+    if (channels == 1) {
+        const T* from = data + first;
+        for (int k = 0; k < frames; ++k) {
+            out[2 * k] += Value(from, k) * gainLeft;
+            out[2 * k + 1] += Value(from, k) * gainRight;
+        }
+        return;
+    }
+    const T* from = data + 2 * first;
+    for (int k = 0; k < frames; ++k) {
+        out[2 * k] += Value(from, 2 * k) * gainLeft;
+        out[2 * k + 1] += Value(from, 2 * k + 1) * gainRight;
+    }
+}
+
+} // namespace
+
+void MixInterpolated(const float* data, std::size_t count, int channels, std::int64_t position, int step,
+                     float gainLeft, float gainRight, float* out, int frames)
+{
+    MixInterpolatedFrom(data, count, channels, position, step, gainLeft, gainRight, out, frames);
+}
+
+void MixInterpolated(const std::int16_t* data, std::size_t count, int channels, std::int64_t position, int step,
+                     float gainLeft, float gainRight, float* out, int frames)
+{
+    MixInterpolatedFrom(data, count, channels, position, step, gainLeft * kShortScale, gainRight * kShortScale, out,
+                        frames);
+}
+
 ORV_MIX_CLONES
 void MixAligned(const float* __restrict data, int channels, std::size_t first, float gainLeft, float gainRight,
                 float* __restrict out, int frames)
 {
-    if (channels == 1) {
-        const float* from = data + first;
-        for (int k = 0; k < frames; ++k) {
-            out[2 * k] += from[k] * gainLeft;
-            out[2 * k + 1] += from[k] * gainRight;
-        }
-        return;
-    }
-    const float* from = data + 2 * first;
-    for (int k = 0; k < frames; ++k) {
-        out[2 * k] += from[2 * k] * gainLeft;
-        out[2 * k + 1] += from[2 * k + 1] * gainRight;
-    }
+    MixAlignedLoop(data, channels, first, gainLeft, gainRight, out, frames);
+}
+
+ORV_MIX_CLONES
+void MixAligned(const std::int16_t* __restrict data, int channels, std::size_t first, float gainLeft,
+                float gainRight, float* __restrict out, int frames)
+{
+    MixAlignedLoop(data, channels, first, gainLeft * kShortScale, gainRight * kShortScale, out, frames);
 }
 
 void CopyMono(const float* mono, float* out, int frames)

@@ -10,8 +10,9 @@ constexpr int kOutputRate = 44100;
 constexpr int kTicksPerFrame = kOutputRate;
 
 // The mixer's inner loops over one source's frames, free of per-frame branches so that the compiler can
-// vectorise them. `data` holds interleaved frames of `channels` (1 or 2) channels; `out` interleaved stereo,
-// to which each output frame adds its value times the channel's gain. A call takes at most kMaxRun frames.
+// vectorise them. `data` holds interleaved frames of `channels` (1 or 2) channels, as floats or as 16-bit
+// values standing for value / 32768; `out` interleaved stereo, to which each output frame adds its value
+// times the channel's gain. A call takes at most kMaxRun frames.
 
 // A run's ticks from its first frame stay below 2^32 at the highest rate.
 constexpr int kMaxRun = 1 << 15;
@@ -21,11 +22,15 @@ constexpr int kMaxRun = 1 << 15;
 // `data` (and below 2^31). Positions and steps are whole ticks, so every frame's position is exact.
 void MixInterpolated(const float* data, std::size_t count, int channels, std::int64_t position, int step,
                      float gainLeft, float gainRight, float* out, int frames);
+void MixInterpolated(const std::int16_t* data, std::size_t count, int channels, std::int64_t position, int step,
+                     float gainLeft, float gainRight, float* out, int frames);
 
 // The source's rate matches the output's and its position is a whole frame: output frame k takes source
 // frame first + k as it is.
 void MixAligned(const float* data, int channels, std::size_t first, float gainLeft, float gainRight, float* out,
                 int frames);
+void MixAligned(const std::int16_t* data, int channels, std::size_t first, float gainLeft, float gainRight,
+                float* out, int frames);
 
 // A decoder's planar channels as interleaved frames of one or two channels.
 void CopyMono(const float* mono, float* out, int frames);

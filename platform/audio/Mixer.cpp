@@ -32,8 +32,8 @@ std::size_t FramesInside(std::int64_t position, int freq, std::size_t count, std
 // Mixes from a window of frames until the output is full or the source ends (false), in runs that stay
 // inside the window. next() moves to the following window when the interpolation pair runs past the
 // current one.
-template <class Next>
-bool MixWindow(int channels, const float* data, const std::size_t& count, std::int64_t& position, int freq,
+template <class T, class Next>
+bool MixWindow(int channels, const T* data, const std::size_t& count, std::int64_t& position, int freq,
                float gainLeft, float gainRight, float* out, std::size_t frames, Next&& next)
 {
     for (std::size_t done = 0; done < frames;) {
@@ -164,6 +164,7 @@ HSAMPLE Mixer::LoadSample(std::unique_ptr<ByteSource> source, const std::string&
     auto pcm = std::make_shared<PcmData>();
     if (!decoder || !DecodeAll(*decoder, name, *pcm))
         return 0;
+    CompactSamples(*pcm);
     std::lock_guard<std::mutex> guard(_lock);
     const HSAMPLE handle = NewHandle();
     if (handle != 0)
@@ -389,16 +390,20 @@ bool Mixer::MixVoice(Voice& voice, float* out, std::size_t frames)
     const PcmData& pcm = *voice.pcm;
     // The guard frame makes the last real frame's pair readable.
     const std::size_t count = pcm.frames + 1;
+    const auto wrap = [&] {
+        if (!head.loop)
+            return false;
+        const std::int64_t length = static_cast<std::int64_t>(pcm.frames);
+        const std::int64_t wraps = head.position / (length * kTicksPerFrame);
+        head.position -= wraps * length * kTicksPerFrame;
+        head.played += wraps * length;
+        return true;
+    };
+    if (!pcm.shortSamples.empty())
+        return MixWindow(head.channels, pcm.shortSamples.data(), count, head.position, head.freq, head.gainLeft,
+                         head.gainRight, out, frames, wrap);
     return MixWindow(head.channels, pcm.samples.data(), count, head.position, head.freq, head.gainLeft,
-                     head.gainRight, out, frames, [&] {
-                         if (!head.loop)
-                             return false;
-                         const std::int64_t length = static_cast<std::int64_t>(pcm.frames);
-                         const std::int64_t wraps = head.position / (length * kTicksPerFrame);
-                         head.position -= wraps * length * kTicksPerFrame;
-                         head.played += wraps * length;
-                         return true;
-                     });
+                     head.gainRight, out, frames, wrap);
 }
 
 bool Mixer::MixStream(Stream& stream, float* out, std::size_t frames)

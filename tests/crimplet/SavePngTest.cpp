@@ -66,13 +66,26 @@ TEST_F(SavePngTest, WritesEightBitRgbaTopDownAndNothingElse)
 
 TEST_F(SavePngTest, KeepsTheAccessRightsOfTheFileItReplaces)
 {
-    const std::string path = _folder / "out.png";
-    WriteBytes(path, "old");
-    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    // Narrower and wider than the umask leaves, read-only, executable.
+    for (const mode_t mode : {0640, 0666, 0400, 0755}) {
+        SCOPED_TRACE(mode);
+        const std::string path = _folder / "out.png";
+        WriteBytes(path, "old");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(SavePng(path, 3, 3));
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"out.png"});
+    }
+    // A file that was not there is made as any new file.
+    const mode_t mask = umask(022);
+    const std::string path = _folder / "new.png";
     ASSERT_TRUE(SavePng(path, 3, 3));
+    umask(mask);
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 // Writers that fail at some point of the file, as a full disk would.

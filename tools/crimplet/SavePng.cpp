@@ -2,8 +2,10 @@
 
 #include "tools/crimplet/ImageBuffers.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,20 +22,41 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The rewritten file keeps the old one's access rights (and owner, where allowed), not the
-// private mode of a fresh temporary file. Both are best effort: where they fail the file is
-// as any new file of ours would be.
-void TakeOverAttributes(int fd, const std::string& path)
+// A fresh file of ours under an unpredictable name in `folder`, made with `mode` (less the umask) so
+// that in the usual case its access rights need no second call; -1 when none could be made.
+int CreateTemporary(const std::string& folder, mode_t mode, std::string& name)
 {
-    struct stat old;
-    if (stat(path.c_str(), &old) == 0) {
-        [[maybe_unused]] const int owner = fchown(fd, old.st_uid, old.st_gid);
-        [[maybe_unused]] const int mode = fchmod(fd, old.st_mode & 07777);
-        return;
+    static std::mt19937_64 random(std::random_device{}());
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + ".crimplet-";
+        std::uint64_t bits = random();
+        for (int i = 0; i < 8; ++i, bits >>= 6)
+            name += kLetters[bits % (sizeof kLetters - 1)];
+        // Exclusive: never a file or link that is already there.
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    [[maybe_unused]] const int mode = fchmod(fd, 0666 & ~mask);
+    return -1;
+}
+
+// The rewritten file keeps the old one's access rights (and owner, where allowed), not those of
+// any new file of ours. Both are best effort: where they fail the file is as any new file of ours
+// would be. Each call is made only where the fresh file differs: changing an owner to itself still
+// costs the file system a journal entry.
+void TakeOverAttributes(int fd, const struct stat& old)
+{
+    struct stat now;
+    if (fstat(fd, &now) != 0)
+        return;
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+        [[maybe_unused]] const int owner = fchown(fd, old.st_uid, old.st_gid);
+        // A change of owner may have dropped the set-id bits.
+        now.st_mode = 0;
+    }
+    if ((now.st_mode & 07777) != (old.st_mode & 07777))
+        [[maybe_unused]] const int mode = fchmod(fd, old.st_mode & 07777);
 }
 
 } // namespace
@@ -43,11 +66,14 @@ bool SavePng(const std::string& path, std::uint32_t width, std::uint32_t height,
 {
     if (width == 0 || height == 0)
         return false;
-    std::string temporary = FolderOf(path) + ".crimplet-XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
+    struct stat old;
+    const bool replacing = stat(path.c_str(), &old) == 0;
+    std::string temporary;
+    const int fd = CreateTemporary(FolderOf(path), replacing ? old.st_mode & 0777 : 0666, temporary);
     if (fd < 0)
         return false;
-    TakeOverAttributes(fd, path);
+    if (replacing)
+        TakeOverAttributes(fd, old);
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
         close(fd);

@@ -48,7 +48,40 @@ TEST(WavDecoderTest, PcmFormatsDecodeToFloats)
             EXPECT_FLOAT_EQ(c.expected[i], pcm.samples[i]) << i;
         // The guard frame after the last is silent.
         EXPECT_EQ(0.0f, pcm.samples.back());
+
+        // Every WAV sample is a whole 16-bit value: kept so, the same values come back.
+        const std::vector<float> floats = pcm.samples;
+        Audio::CompactSamples(pcm);
+        EXPECT_TRUE(pcm.samples.empty());
+        ASSERT_EQ(floats.size(), pcm.shortSamples.size());
+        for (std::size_t i = 0; i < floats.size(); ++i)
+            EXPECT_EQ(floats[i], pcm.shortSamples[i] / 32768.0f) << i;
     }
+}
+
+TEST(CompactSamplesTest, FramesThatAreNotAllWholeSixteenBitValuesStayFloats)
+{
+    const std::vector<float> cases[] = {
+        {0.5f, 0.25f, 1.0f},              // full scale is one step above the largest 16-bit value
+        {0.5f, 1.0f / 65536.0f, 0.0f},    // half a step
+        {-1.0f, 0.5f, std::nanf("")},
+    };
+    for (const std::vector<float>& samples : cases) {
+        Audio::PcmData pcm;
+        pcm.channels = 1;
+        pcm.frames = samples.size() - 1;
+        pcm.samples = samples;
+        Audio::CompactSamples(pcm);
+        EXPECT_TRUE(pcm.shortSamples.empty());
+        EXPECT_EQ(samples.size(), pcm.samples.size());
+    }
+    // A Vorbis sound decodes to values between the steps.
+    Audio::PcmData pcm;
+    auto decoder = Open(EncodeVorbis(1, 22050, std::vector<float>(4000, 0.3f)));
+    ASSERT_TRUE(decoder && Audio::DecodeAll(*decoder, "test", pcm));
+    Audio::CompactSamples(pcm);
+    EXPECT_TRUE(pcm.shortSamples.empty());
+    EXPECT_FALSE(pcm.samples.empty());
 }
 
 // Patches a 32-bit little-endian field of a file.

@@ -300,8 +300,9 @@ void AddReference(const ReferenceSource& source, std::size_t n, double& left, do
 }
 
 // Every kind of source at once, mixed in blocks of changing size, against the per-frame form computed
-// apart: resampled or not, mono or stereo, looping or ending inside a block, samples and WAV and Vorbis
-// streams, and rates of more than twice the output's. Within float rounding of the sums (1e-5 of full scale).
+// apart: resampled or not, mono or stereo, looping or ending inside a block, WAV and Vorbis samples (kept as
+// 16-bit values and as floats) and streams, and rates of more than twice the output's. Within float rounding
+// of the sums (1e-5 of full scale).
 TEST_F(MixerTest, MixIsTheLinearInterpolationOfEverySourceAtItsRate)
 {
     std::vector<ReferenceSource> sources = {
@@ -316,6 +317,8 @@ TEST_F(MixerTest, MixIsTheLinearInterpolationOfEverySourceAtItsRate)
         {false, false, 2, 37800, 5501, -1, 80, 0, true, {}},
         {false, false, 1, 22050, 4001, 96000, 100, 0, true, {}},
         {false, false, 2, 44100, 3001, 91000, 60, 0, true, {}},
+        {false, true, 2, 44100, 6007, -1, 80, 0, true, {}},
+        {false, true, 1, 22050, 4001, -1, 100, 30, true, {}},
         {true, false, 1, 44100, 9001, -1, 100, 0, true, {}},
         {true, false, 2, 22050, 8009, -1, 60, 20, true, {}},
         {true, false, 1, 48000, 12007, -1, 100, 0, false, {}},
