@@ -249,8 +249,8 @@ void Help::AcceptMessage(const Message& message)
             _controller->running = false;
     } else if (message.is("Init")) {
         for (GameField* field : _fields) {
-            field->_helpFade = 0.0f;
-            field->_isActive = false;
+            field->FadeHelp(0.0f);
+            field->SetActive(false);
         }
     }
 }
@@ -290,7 +290,7 @@ void Help::Draw()
             continue;
         }
         RectangleTexture* frame = g_ResourceManager.GetTexture("#" + border);
-        const int alpha = std::clamp(int(sub.field->_helpFade * 255.0f), 0, 255);
+        const int alpha = std::clamp(int(sub.field->HelpFade() * 255.0f), 0, 255);
         frame->Bind();
         device.SetVertexColor((D3DCOLOR(alpha) << 24) | 0x00FFFFFFu);
         device.DrawTexture(sub.x - 7, sub.y - 11, frame->GetWidth(), frame->GetHeight(), 0.0f, 1.0f, 0.0f, 1.0f);

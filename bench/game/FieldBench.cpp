@@ -45,7 +45,7 @@ std::unique_ptr<GameField> MakeField()
     board.SetOrigin(1);
     board.FillBoard(7u);
     // The level never ends here: a fresh field has no loaded level, and the completion check waits for one.
-    field->_isActive = true;
+    field->AcceptMessage(Message("SetActive", 1));
     field->Clock().SetLevelTime(1.0e6f);
     field->Clock().StartTime();
     PlayerInfo& player = g_GameInfo.getActivePlayer();

@@ -58,7 +58,7 @@ void Fill(GameField& field, int cols, int rows, int (*kind)(int x, int y))
     board.SetOrigin(1);
     field.BuildField();
     field.SetAllFades(255, 255.0f);
-    field._slotTexture = "#SlotStage0";
+    field.TakeStagePictures();
     field.Clock().SetLevelTime(100.0f);
     field.Clock().SetTimeUsed(40.0f);
 }

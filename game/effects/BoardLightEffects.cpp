@@ -108,7 +108,7 @@ LevelContourLighting::LevelContourLighting(float speed, GameField* field)
 void LevelContourLighting::Update(float seconds)
 {
     GameField* field = Field();
-    if (IsGone() || field->_fieldAlpha == 0.0f)
+    if (IsGone() || field->FieldAlpha() == 0.0f)
         return;
     _progress += _speed * seconds;
 }
@@ -236,10 +236,10 @@ void FieldAppearance::Update(float seconds)
             case 3: v = cols - i - 1, c = cols; break;
             default: v = std::abs(rows / 2 - j) + std::abs(cols / 2 - i), c = rows + cols; break;
             }
-            field->_cellFade[i][j] = int(std::clamp(base - 255.0f * float(v) / float(std::max(c, 1)), 0.0f, 255.0f));
+            field->SetCellFade(i, j, int(std::clamp(base - 255.0f * float(v) / float(std::max(c, 1)), 0.0f, 255.0f)));
         }
     }
-    if (!field->_reshuffling) {
+    if (!field->Reshuffling()) {
         const float size = float(board._cellSize);
         const float w = size * float(cols), h = size * float(rows);
         for (FramePiece& piece : field->_framePieces) {

@@ -62,7 +62,7 @@ int SimpleFrame::Alpha() const
     const GameField* field = Field();
     if (_fade < 0.0f || !field)
         return 0;
-    return std::clamp(int(std::clamp(field->_fieldAlpha, 0.0f, 1.0f) * _fade * 255.0f), 0, 255);
+    return std::clamp(int(std::clamp(field->FieldAlpha(), 0.0f, 1.0f) * _fade * 255.0f), 0, 255);
 }
 
 void SimpleFrame::Draw()

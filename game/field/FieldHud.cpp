@@ -177,7 +177,7 @@ void FieldHud::DrawTimeBarGlint(float left, float width)
 
 void FieldHud::DrawPauseText()
 {
-    const float fade = 1.0f - _field._fieldAlpha;
+    const float fade = 1.0f - _field.FieldAlpha();
     const auto alpha = D3DCOLOR(std::lround(std::clamp(fade, 0.0f, 1.0f) * 255.0f));
     if (alpha == 0)
         return;

@@ -29,6 +29,7 @@ class FieldLook;
 class FrameAnimation;
 class MatchFinder;
 class RectangleTexture;
+class ReshuffleWave;
 class TiXmlElement;
 
 
@@ -76,6 +77,10 @@ public:
     // A level is ready once the field was reset or a level was used, and ended once its end was started.
     bool LevelLoaded() const { return _levelLoaded; }
     bool LevelEnded() const { return _levelEnded; }
+    // The field plays (its observer runs) while active: the "SetActive" message, a help demonstration and
+    // the end of a level switch it.
+    void SetActive(bool active) { _isActive = active; }
+    bool IsActive() const { return _isActive; }
     void StartLevel();
     void DropSquaresIn(float delay);
     void Restart();
@@ -191,10 +196,8 @@ public:
     // State the controllers and the rest of the game read and change.
     int _stage = 1;
     int _level = 1;
-    float _fieldAlpha = 1.0f;
     bool _canAcceptMouse = true;
     bool _isBlocked = false;
-    bool _isActive = false;
     bool _isShowMessage = false;
     bool _messageClosed = false;
     bool _pressPending = false;
@@ -235,7 +238,6 @@ public:
     IEffect* _starTail = nullptr;
     bool _forcedLoss = false;
     bool _recheckMoves = false;
-    bool _reshuffling = false;
 
     int _plannedKinds[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     int _lastColour = -1;
@@ -302,6 +304,12 @@ public:
     // A collected square took off for its button or slot, or got there: the level waits for every flight.
     void FlightStarted() { ++_artInFly; }
     void FlightLanded() { _artInFly = std::max(0, _artInFly - 1); }
+    // A reshuffle holds the board from its start to its end; its wave turns the cells and flashes the
+    // artefact pieces with their squares.
+    void ReshuffleStarted() { _reshuffling = true; }
+    void ReshuffleFinished() { _reshuffling = false; }
+    bool Reshuffling() const { return _reshuffling; }
+    void RunReshuffleWave(ReshuffleWave& wave, float dt);
     // The board changed outside a move: the observer looks for moves on its next frame.
     void RecheckMoves() { _recheckMoves = true; }
     void CreateArtefactFlash();
@@ -349,7 +357,6 @@ public:
     int _backX = 0;
     int _backY = 0;
     std::string _backTexture;
-    std::string _slotTexture;
     std::string _scopeTexture = "#scope_tex1";
     std::vector<FramePiece> _framePieces;
     std::vector<Ornament> _ornaments;
@@ -359,11 +366,9 @@ public:
     float _shutterPosition = 1.0f;
     float _shutterSpeed = 0.0f;
     int _shutterBounces = -1;
-    int _cellFade[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     bool _collecting = false;
     int _calendarX = 0;
     int _calendarY = 0;
-    float _helpFade = 1.0f;
     bool _bombSoundOn = false;
     // The shown field message's check box (the "show hints" answer reads it).
     Widget* _messageCheckBox = nullptr;
@@ -469,6 +474,12 @@ private:
     bool _levelEnded = false;
     int _levelScore = 0;
     bool _bombExploded = false;
+    bool _isActive = false;
+    bool _reshuffling = false;
+    float _fieldAlpha = 1.0f;
+    float _helpFade = 1.0f;
+    int _cellFade[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
+    std::string _slotTexture;
 
 private:
     void Construct();
@@ -553,7 +564,15 @@ public:
     void DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle);
     // The fade of a board cell (0 .. 255; 255 outside the grid), and every cell's and frame piece's at once.
     int CellFadeAt(int x, int y) const;
+    void SetCellFade(int x, int y, int fade);
     void SetAllFades(int cellFade, float pieceAlpha);
+    // The board and its buttons fade in (step above 0) or out, within 0 .. 1: the field's update fades
+    // them out while paused and in otherwise, a unit a second.
+    void FadeField(float step) { _fieldAlpha = std::clamp(_fieldAlpha + step, 0.0f, 1.0f); }
+    float FieldAlpha() const { return _fieldAlpha; }
+    // The help window's field shows at the demonstration's fade, 0 .. 1.
+    void FadeHelp(float fade) { _helpFade = fade; }
+    float HelpFade() const { return _helpFade; }
     // What the display reads of the level and the player.
     int MovesLeft() const;
     // The amulet picture's lower-left corner: the sun point is its centre.

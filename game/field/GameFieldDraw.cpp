@@ -106,6 +106,12 @@ int GameField::CellFadeAt(int x, int y) const
     return _cellFade[x][y];
 }
 
+void GameField::SetCellFade(int x, int y, int fade)
+{
+    if (x >= 0 && x < MAX_BOARD_SIZE && y >= 0 && y < MAX_BOARD_SIZE)
+        _cellFade[x][y] = fade;
+}
+
 void GameField::SetAllFades(int cellFade, float pieceAlpha)
 {
     for (auto& column : _cellFade)

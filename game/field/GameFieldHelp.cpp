@@ -65,8 +65,8 @@ void GameField::RunHelp(const std::string& name)
 {
     SetAcceptMouse(_canAcceptMouse, "GameField::RunHelp");
     _sun.Restart(0.3f);
-    _isActive = true;
-    _helpFade = 0.0f;
+    SetActive(true);
+    FadeHelp(0.0f);
     _clock.StartTime();
     _hasSelection = false;
     _pressPending = false;
@@ -96,5 +96,5 @@ void GameField::PlayDemoStep(float dt)
     });
     _demoPointerX = _demoActions.PointerX();
     _demoPointerY = _demoActions.PointerY();
-    _helpFade = _demoActions.HelpFade();
+    FadeHelp(_demoActions.HelpFade());
 }

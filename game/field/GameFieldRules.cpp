@@ -118,8 +118,8 @@ void GameField::ResetAndDeactivate()
 void GameField::ClearHelp()
 {
     Restart();
-    _helpFade = 0.0f;
-    _isActive = false;
+    FadeHelp(0.0f);
+    SetActive(false);
 }
 
 void GameField::BuildField()
@@ -209,6 +209,11 @@ void GameField::ShowPiecesText()
 
 // ---------------------------------------------------------------------------------------------------------
 // No moves
+
+void GameField::RunReshuffleWave(ReshuffleWave& wave, float dt)
+{
+    wave.Update(dt, &_cellFade, _pieceFlash.data());
+}
 
 void GameField::CheckNoMoves(const std::string& text, int x, int y)
 {

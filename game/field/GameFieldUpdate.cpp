@@ -57,7 +57,7 @@ void GameField::Update(float seconds)
     if (_fieldAlpha < 1.0f)
         _hud.UpdatePause(seconds);
     FadeToolTips(seconds);
-    _fieldAlpha = std::clamp(_fieldAlpha + (_paused ? -seconds : seconds), 0.0f, 1.0f);
+    FadeField(_paused ? -seconds : seconds);
     _hud.UpdateGlint(seconds);
     UpdateSquareTip(seconds);
     for (const auto& square : _board.Squares()) {

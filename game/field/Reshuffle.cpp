@@ -6,7 +6,7 @@ Reshuffle::Reshuffle(GameField& field, int waveX, int waveY)
     : FieldController(field, "Reshuffle"), _wave(field.Board(), waveX, waveY)
 {
     field.SetBlocked(true, "Reshuffle::Reshuffle");
-    field._reshuffling = true;
+    field.ReshuffleStarted();
 }
 
 // The board is freed when the manager drops the finished reshuffle, and tested for moves at once: a board
@@ -16,7 +16,7 @@ Reshuffle::~Reshuffle()
     GameField* field = Field();
     if (!field)
         return;
-    field->_reshuffling = false;
+    field->ReshuffleFinished();
     field->SetBlocked(false, "Reshuffle::~Reshuffle");
     field->AfterMove();
 }
@@ -26,5 +26,5 @@ void Reshuffle::Update(float dt)
     if (!Field() || _wave.IsFinished())
         return;
     // The cells and the artefact pieces turn and flash with their squares.
-    _wave.Update(dt, &Field()->_cellFade, Field()->_pieceFlash.data());
+    Field()->RunReshuffleWave(_wave, dt);
 }

@@ -294,18 +294,18 @@ TEST_F(BoardLightTest, AppearanceFromTheMiddleReachesEveryCellByItsEnd)
         FieldAppearance appearance(0.5f, 0.0f, 0.0f, 4, &_field, 0, 0.25f);
         EXPECT_TRUE(look.fadeInRunning);
         EXPECT_TRUE(_field._isBlocked);
-        EXPECT_EQ(_field._cellFade[3][4], 0) << "hidden until the delay is over";
+        EXPECT_EQ(_field.CellFadeAt(3, 4), 0) << "hidden until the delay is over";
         appearance.Update(0.25f);
-        EXPECT_EQ(_field._cellFade[3][4], 0) << "the delay";
+        EXPECT_EQ(_field.CellFadeAt(3, 4), 0) << "the delay";
         appearance.Update(1.0f);  // progress 0.5: base 255
-        EXPECT_EQ(_field._cellFade[3][4], 255) << "the middle first";
-        EXPECT_LT(_field._cellFade[0][0], 255) << "the corners last";
+        EXPECT_EQ(_field.CellFadeAt(3, 4), 255) << "the middle first";
+        EXPECT_LT(_field.CellFadeAt(0, 0), 255) << "the corners last";
         EXPECT_FALSE(appearance.IsFinished());
         appearance.Update(1.0f);
         EXPECT_TRUE(appearance.IsFinished());
         for (int x = 0; x < 7; ++x)
             for (int y = 0; y < 8; ++y)
-                EXPECT_EQ(_field._cellFade[x][y], 255) << x << "," << y;
+                EXPECT_EQ(_field.CellFadeAt(x, y), 255) << x << "," << y;
         for (const FramePiece& piece : _field._framePieces)
             EXPECT_EQ(piece.alpha, 255.0f);
     }
@@ -336,17 +336,17 @@ TEST_F(BoardLightTest, AFadeOutEndsWithEveryCellGone)
     appearance.Update(1.0f);
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 8; ++y)
-            EXPECT_EQ(_field._cellFade[x][y], 0);
+            EXPECT_EQ(_field.CellFadeAt(x, y), 0);
 }
 
 TEST_F(BoardLightTest, ContourLightStandsStillWhileTheFieldIsInvisibleAndLightsChipsItPasses)
 {
     LevelContourLighting light(0.5f, &_field);
-    _field._fieldAlpha = 0.0f;
+    _field.FadeField(-1.0f);
     light.Update(1.0f);
     EXPECT_EQ(light.GetProgress(), 0.0f);
     EXPECT_EQ(light.BandPosition(), -1500);
-    _field._fieldAlpha = 1.0f;
+    _field.FadeField(1.0f);
     light.Update(1.0f);
     EXPECT_EQ(light.BandPosition(), 0);
     // The band runs along x - y: bright on it, dark 120 pixels away.

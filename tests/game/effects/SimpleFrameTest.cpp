@@ -42,7 +42,7 @@ TEST_F(SimpleFrameTest, DotsAroundTheRectangleUpToTheBatch)
 
 TEST_F(SimpleFrameTest, LastsItsDurationThenFadesInAThirdOfASecond)
 {
-    _field->_fieldAlpha = 0.5f;
+    _field->FadeField(-0.5f);
     SimpleFrame frame(0, 0, 40, 40, _field.get(), 2.0f);
     struct Step {
         float seconds;

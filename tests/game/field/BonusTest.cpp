@@ -397,7 +397,7 @@ TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves
     bool heldWhileTurning = true, wasReshuffling = false;
     for (int frame = 0; frame < 20 * 60; ++frame) {
         Run(1);
-        const bool reshuffling = _field->_reshuffling;
+        const bool reshuffling = _field->Reshuffling();
         if (reshuffling && !wasReshuffling) {
             ++started;
             EXPECT_EQ(_field->_fallCount, 0) << "no reshuffle while the refill falls";

@@ -189,7 +189,7 @@ TEST_F(FieldDrawTest, SquaresTurnedAwayDrawNothingButReshuffledBoxes)
         _field->DrawBoard(1);
         EXPECT_TRUE(_recording->draws.empty()) << kind;
     }
-    _field->_reshuffling = true;
+    _field->ReshuffleStarted();
     _recording->draws.clear();
     _field->DrawBoard(1);
     ASSERT_EQ(_recording->draws.size(), 1u);
@@ -201,7 +201,7 @@ TEST_F(FieldDrawTest, HelpViewFadesCellsRoundedAndChipsTruncated)
 {
     Build({"1"});
     _field->SetHelpView(true);
-    _field->_helpFade = 0.5f;
+    _field->FadeHelp(0.5f);
     _recording->draws.clear();
     _field->DrawCellBackground();
     _field->DrawBoard(1);
@@ -216,8 +216,8 @@ TEST_F(FieldDrawTest, HelpViewFadesCellsRoundedAndChipsTruncated)
 TEST_F(FieldDrawTest, CellsTileTheStagePictureAndGrowInWhileAppearing)
 {
     Build({". . . . . . . . . . . ."});
-    _field->_cellFade[0][0] = 0;
-    _field->_cellFade[1][0] = 25;
+    _field->SetCellFade(0, 0, 0);
+    _field->SetCellFade(1, 0, 25);
     _recording->draws.clear();
     _field->DrawCellBackground();
     const auto quads = Quads();
@@ -261,7 +261,7 @@ TEST_F(FieldDrawTest, TheFieldFadesItsLayersBorder)
     ASSERT_TRUE(field && border);
     BuildField(*field, {"1 2", "3 4"});
     for (const auto& [alpha, expected] : {std::pair<float, int>{1.0f, 255}, {0.5f, 128}, {0.0f, 0}}) {
-        field->_fieldAlpha = alpha;
+        field->FadeField(alpha - field->FieldAlpha());
         field->Draw();
         EXPECT_EQ(int(border->GetAlpha()), expected) << alpha;
     }

@@ -65,12 +65,12 @@ TEST_F(GameFieldObserverTest, ABoardWithoutMovesIsReshuffledUntilItHasOne)
     _field->Board().AddSquare(0, 0, KIND_ARTEFACT)->_alpha = 255.0f;    // keeps the level from being won
     _field->RecheckMoves();
     Run(1);
-    EXPECT_TRUE(_field->_reshuffling);
+    EXPECT_TRUE(_field->Reshuffling());
     EXPECT_TRUE(_field->_isBlocked);
 
-    for (int i = 0; i < 600 && _field->_reshuffling; ++i)
+    for (int i = 0; i < 600 && _field->Reshuffling(); ++i)
         Run(1);
-    EXPECT_FALSE(_field->_reshuffling);
+    EXPECT_FALSE(_field->Reshuffling());
     EXPECT_FALSE(_field->_isBlocked);
     EXPECT_EQ(_field->Board().CheckStuck(false, 0), StuckVerdict::MovesLeft);
     EXPECT_TRUE(g_ends.empty());

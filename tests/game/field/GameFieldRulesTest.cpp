@@ -214,16 +214,16 @@ TEST_F(GameFieldRulesTest, NoMovesShowsTheTextPlaysOnceAndReshufflesFromTheFirst
     _field->CheckNoMoves("No moves", 0, 0);
     _field->CheckNoMoves("No moves", 0, 0);
     Run(1);
-    EXPECT_TRUE(_field->_reshuffling);
+    EXPECT_TRUE(_field->Reshuffling());
     EXPECT_TRUE(_field->_isBlocked);
     EXPECT_TRUE(_field->_bonusUsed);
     // The wave starts at (0, 0): the cell there turns before the far corner.
     EXPECT_GT(_field->Board().GetSquare(0, 0)->_spin, _field->Board().GetSquare(4, 4)->_spin);
-    for (int i = 0; i < 60 * 6 && _field->_reshuffling; ++i)
+    for (int i = 0; i < 60 * 6 && _field->Reshuffling(); ++i)
         Run(1);
     Run(1);
     EXPECT_EQ(Count("NoMoves"), 1);
-    EXPECT_FALSE(_field->_reshuffling);
+    EXPECT_FALSE(_field->Reshuffling());
     EXPECT_FALSE(_field->_isBlocked);
     EXPECT_FALSE(_field->Board().FindMoves(false).empty());
 }
@@ -308,11 +308,11 @@ TEST_F(GameFieldRulesTest, StartMarksTheLevelNotCompleteAndCheckStartLevelAsksBy
 TEST_F(GameFieldRulesTest, PauseHoldsTheBoardAndContinueWaitsForAShownMessage)
 {
     Build({"12", "34"});
-    _field->_fieldAlpha = 0.5f;
+    _field->FadeField(-0.5f);
     _field->AcceptMessage(Message("PausePress"));
     EXPECT_FALSE(_field->_paused) << "nothing while the field still fades";
 
-    _field->_fieldAlpha = 1.0f;
+    _field->FadeField(0.5f);
     _field->AcceptMessage(Message("PausePress"));
     EXPECT_TRUE(_field->_paused);
     EXPECT_TRUE(_field->_isBlocked);

@@ -49,12 +49,12 @@ TEST_F(HelpDemoTest, TheSwapDemonstrationPlaysToItsEnd)
     EXPECT_FALSE(_field->_isBlocked);
 
     Run(int(1.0f / kFrame));
-    EXPECT_FLOAT_EQ(_field->_helpFade, 1.0f) << "faded in";
+    EXPECT_FLOAT_EQ(_field->HelpFade(), 1.0f) << "faded in";
     Run(int(9.0f / kFrame));
     EXPECT_TRUE(_field->_demoActions.IsIdle());
     EXPECT_EQ(_field->_demoPointerX, 100);
     EXPECT_EQ(_field->_demoPointerY, 140);
-    EXPECT_FLOAT_EQ(_field->_helpFade, 0.0f) << "faded out";
+    EXPECT_FLOAT_EQ(_field->HelpFade(), 0.0f) << "faded out";
     // The swap made a line; the refill took its kinds from the entry's list, in turn.
     EXPECT_GE(_field->_helpRefillIndex, 3u);
     EXPECT_FALSE(_field->_isBlocked);
@@ -79,7 +79,7 @@ TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
 {
     _field->SetBlocked(true, "HelpDemoTest");
     _field->RunHelp("window9");
-    EXPECT_TRUE(_field->_isActive);
+    EXPECT_TRUE(_field->IsActive());
     EXPECT_FALSE(_field->_isBlocked);
     EXPECT_FLOAT_EQ(_field->Sun().SunEnergy(), 0.3f);
     Run(10);
