@@ -250,7 +250,7 @@ void Help::AcceptMessage(const Message& message)
     } else if (message.is("Init")) {
         for (GameField* field : _fields) {
             field->FadeHelp(0.0f);
-            field->SetActive(false);
+            field->SetPlaying(false);
         }
     }
 }

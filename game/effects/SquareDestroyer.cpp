@@ -86,14 +86,14 @@ SquareDestroyerB::~SquareDestroyerB()
 {
     // Its particles belong to the field's effect list: only a live, active field still has them.
     GameField* field = Field();
-    if (_square && field && field->IsActive())
+    if (_square && field && field->IsPlaying())
         _square->ReleaseEffects();
 }
 
 void SquareDestroyerB::Update(float seconds)
 {
     GameField* field = Field();
-    if (IsGone() || !_square || !field->IsActive())
+    if (IsGone() || !_square || !field->IsPlaying())
         return;
     _square->_posX += _vx * seconds;
     _square->_posY += _vy * seconds;
@@ -108,7 +108,7 @@ void SquareDestroyerB::Update(float seconds)
 bool SquareDestroyerB::IsFinished()
 {
     GameField* field = Field();
-    if (IsGone() || !_square || !field->IsActive())
+    if (IsGone() || !_square || !field->IsPlaying())
         return true;
     const GameBoard& board = field->Board();
     const float x = float(board._originX) + _square->_posX;

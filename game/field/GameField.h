@@ -78,9 +78,9 @@ public:
     bool LevelLoaded() const { return _levelLoaded; }
     bool LevelEnded() const { return _levelEnded; }
     // The field plays (its observer runs) while active: the "SetActive" message, a help demonstration and
-    // the end of a level switch it.
-    void SetActive(bool active) { _isActive = active; }
-    bool IsActive() const { return _isActive; }
+    // the end of a level switch it. Named apart from Widget::SetActive, which switches the children.
+    void SetPlaying(bool active) { _isActive = active; }
+    bool IsPlaying() const { return _isActive; }
     void StartLevel();
     void DropSquaresIn(float delay);
     void Restart();

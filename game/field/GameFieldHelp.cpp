@@ -65,7 +65,7 @@ void GameField::RunHelp(const std::string& name)
 {
     SetAcceptMouse(_canAcceptMouse, "GameField::RunHelp");
     _sun.Restart(0.3f);
-    SetActive(true);
+    SetPlaying(true);
     FadeHelp(0.0f);
     _clock.StartTime();
     _hasSelection = false;

@@ -118,7 +118,7 @@ void GameField::AcceptMessage(const Message& message)
             Core::GetGuiHost().CallScriptFunction("SetShowHints");
         }
     } else if (name == "SetActive") {
-        SetActive(message.getIntegerParam() > 0);
+        SetPlaying(message.getIntegerParam() > 0);
     } else if (name == "HideChallengeTooltip") {
         _challengeTooltip = false;
     } else if (name == "ClearSun") {

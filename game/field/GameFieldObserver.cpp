@@ -58,7 +58,7 @@ void GameFieldObserver::Update(float dt)
     field->Bonuses().FadeArmedBonusIcon(dt);
     UpdateOrnaments(*field, dt);
     UpdateSquares(*field, dt);
-    if (!field->IsActive())
+    if (!field->IsPlaying())
         return;
 
     _progress += dt;

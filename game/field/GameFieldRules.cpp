@@ -119,7 +119,7 @@ void GameField::ClearHelp()
 {
     Restart();
     FadeHelp(0.0f);
-    SetActive(false);
+    SetPlaying(false);
 }
 
 void GameField::BuildField()

@@ -86,7 +86,7 @@ inline bool Ready(DemoTest::Driver& d)
     if (CloseTutorial(d))
         return false;
     GameField* field = Field(d);
-    return d.TopLayer() == "Field" && field && field->IsActive() && !field->_isBlocked && field->_canAcceptMouse &&
+    return d.TopLayer() == "Field" && field && field->IsPlaying() && !field->_isBlocked && field->_canAcceptMouse &&
            !field->Clock().TimerFilling() && field->_artInFly == 0;
 }
 

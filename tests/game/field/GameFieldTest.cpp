@@ -446,9 +446,9 @@ TEST_F(GameFieldTest, RunStartSendsTheLevelMessagesOnce)
     Build({"....", "....", "...."}, 4);
     _field->AcceptMessage(Message("RunStart"));
     RunFrames(47);
-    EXPECT_FALSE(_field->IsActive()) << "0.78 s";
+    EXPECT_FALSE(_field->IsPlaying()) << "0.78 s";
     RunFrames(3);
-    EXPECT_TRUE(_field->IsActive());
+    EXPECT_TRUE(_field->IsPlaying());
 }
 
 // The demo's obstacle level, played by the move finder's moves: every move scores and the board settles.

@@ -79,7 +79,7 @@ TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
 {
     _field->SetBlocked(true, "HelpDemoTest");
     _field->RunHelp("window9");
-    EXPECT_TRUE(_field->IsActive());
+    EXPECT_TRUE(_field->IsPlaying());
     EXPECT_FALSE(_field->_isBlocked);
     EXPECT_FLOAT_EQ(_field->Sun().SunEnergy(), 0.3f);
     Run(10);
