@@ -306,7 +306,7 @@ float RandomOver(float a, float b)
 } // namespace
 
 NewObjectDestroyer::NewObjectDestroyer(GameField* field, int x, int y, int type)
-    : GameEffect("SquareDestroyer", 0.2f, field), _type(type)
+    : GameEffect("SquareDestroyer", 0.2f, field)
 {
     _layer = 1;
     if (type < 0 || type >= int(std::size(kBursts)))

@@ -145,7 +145,6 @@ public:
 private:
     void StopFlames();
 
-    int _type;
     int _rowOffset = 0;
     std::vector<Piece> _pieces;
 };
