@@ -528,12 +528,34 @@ private:
     void AcceptDeveloperKeys(const Message& message, bool& stop);
     bool BonusButtonUsable(int i) const;
     bool Press(const GamePoint& point, bool rightButton);
+    // The steps of a press on the field (Press), in their order.
+    void DropSelectionByRightPress(const GamePoint& point);
+    void DropSelection();
+    bool PressBonusButton(const GamePoint& point);
+    bool PressSun(const GamePoint& point);
+    bool UseArmedBonus(const GamePoint& point);
+    // The steps of the pointer's move over the field (MouseMove), in their order.
+    void HoverBonusButtons(const GamePoint& point, bool held);
+    void HoverSun(const GamePoint& point, bool held);
+    void SwingOrnaments(const GamePoint& point);
+    void TrackMouseSquare(const GamePoint& point);
+    void DragSelection(const GamePoint& point);
     // The last press the input broadcast brought came from the right button.
     bool _rightPress = false;
     // A button pressed on the field is held until its release (drags onto the sun and the time button).
     bool _buttonHeld = false;
     void BookBonusUse(int i);
+    // The steps of the field's messages (AcceptMessage).
+    void StartCollectingArtefact();
+    void PressPause();
+    void AnswerShowHints();
+    void LoadPlayedLevel();
     void AcceptLateKeys(const Message& message, bool& stop);
+    // The steps of the late developer keys (AcceptLateKeys).
+    void SpellLevelComplete();
+    void RecolourPointedChip();
+    void AcceptEditorKeys(const Message& message, bool& stop);
+    void RestartEditedLevel();
     void InitLevelView(bool bonus, int bonusStage);
     void PauseFieldControllers();
     void ContinueFieldControllers();
@@ -590,6 +612,9 @@ private:
     void DrawSandSquare(const Square& square, float fa);
     void DrawBonusSquare(const Square& square);
     void DrawArtefactPiece(const Square& square);
+    // Steps of the field's drawing (Draw), besides the drawings below.
+    void SwayLockChains(FieldLook& look);
+    void DrawFrameDecorations(FieldLook& look, int full);
     void DrawBackdrop();
     void DrawTitles();
     void DrawAmulet();
@@ -598,11 +623,17 @@ private:
     void DrawBonusCounts();
     void DrawHelpBonusRow();
     void DrawOrnaments();
+    // One ornament of the frame (DrawOrnaments); alpha 0 .. 1.
+    void DrawOrnament(const Ornament& ornament, RectangleTexture* sheet, float alpha);
     void DrawCollectedPieces();
     void DrawSandStorms();
     void DrawPointers();
     RectangleTexture* PointerTexture();
     void DrawAmuletLight();
+    // The steps of the charged amulet's light (DrawAmuletLight), in their order.
+    void DrawAmuletFace(RectangleTexture& face, float appear);
+    int DrawAmuletSparks(FieldLook& look, RectangleTexture* base);
+    void SoundAmuletBolts(FieldLook& look, int within);
     void DrawLightBolt(float x0, float y0, float x1, float y1);
     void DrawAmuletTip();
     void DrawEditorText();

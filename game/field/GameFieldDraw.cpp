@@ -131,11 +131,7 @@ void GameField::Draw()
     Render::RenderDevice& device = Device();
     const float fa = std::clamp(_fieldAlpha, 0.0f, 1.0f);
     const int full = Round(fa * 255.0f);
-    // The chains sway with the level's clock.
-    const float swayStep = _clock.Now() - look.swayClock;
-    if (look.swayClock >= 0.0f && swayStep > 0.0f && swayStep < 1.0f)
-        look.lockSway.Update(swayStep);
-    look.swayClock = _clock.Now();
+    SwayLockChains(look);
     // The frame images of the layer fade with the field (their widget may draw before it: a frame late).
     if (GamefieldBorder* border = FindGamefieldBorder(GetLayerName()))
         border->SetAlphaClamped(full);
@@ -149,20 +145,8 @@ void GameField::Draw()
     DrawAmulet();
     DrawBonusButtons();
     DrawBoardFrame();
-    if (!_helpView) {
-        // The country's decorations go with the frame.
-        SetAlpha(full);
-        look.decoles.Draw(_board._originX, _board._originY);
-        SetAlpha(full);
-        DrawOrnaments();
-        SetAlpha(full);
-        if (_challengePlay && _challengeMode == 2)
-            _hud.DrawMovesCounter();
-        else
-            _hud.DrawTimeBar();
-        _hud.DrawPauseText();
-        SetAlpha(255);
-    }
+    if (!_helpView)
+        DrawFrameDecorations(look, full);
     DrawBonusCounts();
     SetAlpha(full);
     DrawBoard(1);
@@ -203,6 +187,32 @@ void GameField::Draw()
     SetAlpha(255);
     DrawToolTips();
     Additive(false);
+    SetAlpha(255);
+}
+
+// The chains sway with the level's clock.
+void GameField::SwayLockChains(FieldLook& look)
+{
+    const float swayStep = _clock.Now() - look.swayClock;
+    if (look.swayClock >= 0.0f && swayStep > 0.0f && swayStep < 1.0f)
+        look.lockSway.Update(swayStep);
+    look.swayClock = _clock.Now();
+}
+
+// The country's decorations and ornaments go with the frame, and so do the time bar (or the moves
+// counter) and the pause caption; `full` is the field's alpha, 0 .. 255.
+void GameField::DrawFrameDecorations(FieldLook& look, int full)
+{
+    SetAlpha(full);
+    look.decoles.Draw(_board._originX, _board._originY);
+    SetAlpha(full);
+    DrawOrnaments();
+    SetAlpha(full);
+    if (_challengePlay && _challengeMode == 2)
+        _hud.DrawMovesCounter();
+    else
+        _hud.DrawTimeBar();
+    _hud.DrawPauseText();
     SetAlpha(255);
 }
 

@@ -282,6 +282,66 @@ void GameField::DrawHelpBonusRow()
 // ---------------------------------------------------------------------------------------------------------
 // The frame around the board
 
+namespace {
+
+// Where an ornament's pictures lie on its stage's sheet, where they are drawn and how its rope bends.
+struct OrnamentShape {
+    struct Rect {
+        int x, y, w, h;
+    };
+    Rect stiff{}, upper{}, lower{};
+    // The columns of the stiff picture and of the hanging one.
+    float su0 = 0, su1 = 0, ru0 = 0, ru1 = 0;
+    float sv0 = 0, sv1 = 0, uv0 = 0, uv1 = 0, lv0 = 0, lv1 = 0, bend = 0;
+};
+
+OrnamentShape ShapeOf(int stage, const Ornament& ornament)
+{
+    const bool variant = ornament.variant;
+    const float a = ornament.angle;
+    const float v = ornament.angularSpeed;
+    OrnamentShape shape;
+    float u0 = 0, u1 = 0;
+    switch (stage) {
+    case 1:
+        shape.stiff = {0, -40, 40, 80}, shape.upper = {0, 0, 40, 40}, shape.lower = {0, -40, 40, 40};
+        shape.sv0 = 0.53125f, shape.sv1 = 0.84375f, shape.uv0 = 0.6875f, shape.uv1 = 0.84375f;
+        shape.lv0 = 0.53125f, shape.lv1 = 0.6875f;
+        shape.bend = v < 0.0f ? (variant ? v : 1.2f * v) : 0.0f;
+        break;
+    case 4:
+        shape.stiff = {variant ? 5 : -3, -40, 45, 80}, shape.upper = {-3, 3, 45, 37}, shape.lower = {-3, -37, 45, 43};
+        u0 = 0.380859f, u1 = 0.46875f;
+        shape.sv0 = 0.0625f, shape.sv1 = 0.375f, shape.uv0 = 0.23046875f, shape.uv1 = 0.375f;
+        shape.lv0 = 0.0625f, shape.lv1 = 0.23046875f;
+        shape.bend = -1.3f * v;
+        break;
+    case 6:
+        shape.stiff = {0, -40, 40, 80}, shape.upper = {0, -10, 40, 50}, shape.lower = {0, -40, 40, 30};
+        u0 = variant ? 0.390625f : 0.46875f, u1 = variant ? 0.46875f : 0.546875f;
+        shape.sv0 = 0.21875f, shape.sv1 = 0.53125f, shape.uv0 = 0.3359375f, shape.uv1 = 0.53125f;
+        shape.lv0 = 0.21875f, shape.lv1 = 0.3359375f;
+        shape.bend = -1.5f * v;
+        break;
+    default:
+        shape.stiff = {0, -40, 40, 80}, shape.upper = {0, 11, 40, 29}, shape.lower = {0, -40, 40, 51};
+        u0 = variant ? 0.78125f : 0.703125f, u1 = variant ? 0.859375f : 0.78125f;
+        shape.sv0 = 0.21875f, shape.sv1 = 0.53125f, shape.uv0 = 0.41796875f, shape.uv1 = 0.53125f;
+        shape.lv0 = 0.21875f, shape.lv1 = 0.41796875f;
+        shape.bend = a;
+        break;
+    }
+    shape.su0 = u0, shape.su1 = u1, shape.ru0 = u0, shape.ru1 = u1;
+    // The first stage's sheet keeps the stiff and the hanging pictures in columns of their own.
+    if (stage == 1) {
+        shape.su0 = variant ? 0.78125f : 0.703125f, shape.su1 = variant ? 0.859375f : 0.78125f;
+        shape.ru0 = variant ? 0.625f : 0.546875f, shape.ru1 = variant ? 0.703125f : 0.625f;
+    }
+    return shape;
+}
+
+} // namespace
+
 void GameField::DrawOrnaments()
 {
     const int stage = _stage;
@@ -297,84 +357,57 @@ void GameField::DrawOrnaments()
             source = _framePieces[std::size_t(ornament.alphaPiece)].alpha;
             SetAlpha(Round(source * fa));
         }
-        const bool variant = ornament.variant;
-        const float a = ornament.angle;
-        const float rad = a * kPi / 180.0f;
-        const float v = ornament.angularSpeed;
-        Device().PushMatrix();
-        Translate(float(ornament.anchorX), float(ornament.anchorY));
-        if (stage == 4)
-            Translate(variant ? 5.0f : -5.0f, -3.0f);
-        Translate(20.0f - 20.0f * std::cos(rad) + 20.0f * std::sin(rad), 20.0f - 20.0f * std::cos(rad) - 20.0f * std::sin(rad));
-        if (stage != 8)
-            Rotate(a);
-        struct Rect {
-            int x, y, w, h;
-        };
-        float u0 = 0, u1 = 0;
-        Rect stiff{}, upper{}, lower{};
-        float sv0 = 0, sv1 = 0, uv0 = 0, uv1 = 0, lv0 = 0, lv1 = 0, bend = 0;
-        switch (stage) {
-        case 1:
-            stiff = {0, -40, 40, 80}, upper = {0, 0, 40, 40}, lower = {0, -40, 40, 40};
-            sv0 = 0.53125f, sv1 = 0.84375f, uv0 = 0.6875f, uv1 = 0.84375f, lv0 = 0.53125f, lv1 = 0.6875f;
-            bend = v < 0.0f ? (variant ? v : 1.2f * v) : 0.0f;
-            break;
-        case 4:
-            stiff = {variant ? 5 : -3, -40, 45, 80}, upper = {-3, 3, 45, 37}, lower = {-3, -37, 45, 43};
-            u0 = 0.380859f, u1 = 0.46875f;
-            sv0 = 0.0625f, sv1 = 0.375f, uv0 = 0.23046875f, uv1 = 0.375f, lv0 = 0.0625f, lv1 = 0.23046875f;
-            bend = -1.3f * v;
-            break;
-        case 6:
-            stiff = {0, -40, 40, 80}, upper = {0, -10, 40, 50}, lower = {0, -40, 40, 30};
-            u0 = variant ? 0.390625f : 0.46875f, u1 = variant ? 0.46875f : 0.546875f;
-            sv0 = 0.21875f, sv1 = 0.53125f, uv0 = 0.3359375f, uv1 = 0.53125f, lv0 = 0.21875f, lv1 = 0.3359375f;
-            bend = -1.5f * v;
-            break;
-        default:
-            stiff = {0, -40, 40, 80}, upper = {0, 11, 40, 29}, lower = {0, -40, 40, 51};
-            u0 = variant ? 0.78125f : 0.703125f, u1 = variant ? 0.859375f : 0.78125f;
-            sv0 = 0.21875f, sv1 = 0.53125f, uv0 = 0.41796875f, uv1 = 0.53125f, lv0 = 0.21875f, lv1 = 0.41796875f;
-            bend = a;
-            break;
-        }
-        if (ornament.type == 1) {
-            float su0 = u0, su1 = u1;
-            if (stage == 1)
-                su0 = variant ? 0.78125f : 0.703125f, su1 = variant ? 0.859375f : 0.78125f;
-            Device().DrawTextureOriented(stiff.x, stiff.y, stiff.w, stiff.h, su0, su1, sv0, sv1, 0);
-        } else {
-            float ru0 = u0, ru1 = u1;
-            if (stage == 1)
-                ru0 = variant ? 0.625f : 0.546875f, ru1 = variant ? 0.703125f : 0.625f;
-            const float alpha = source * fa / 255.0f;
-            ShadedStrip top;
-            top.Setup(sheet, ru0, ru1, uv0, uv1, upper.x, upper.y, upper.w, upper.h, 1, false);
-            top.SetAlpha(alpha);
-            ShadedStrip rope;
-            rope.Setup(sheet, ru0, ru1, lv0, lv1, lower.x, lower.y, lower.w, lower.h, 5, false);
-            rope.SetAlpha(alpha);
-            rope.SetHeight(bend);
-            if (stage == 8) {
-                Device().PushMatrix();
-                Rotate(a);
-                top.Draw();
-                Device().PopMatrix();
-                const float chord = 13.0f * std::sqrt(2.0f * (1.0f - std::cos(rad)));
-                Device().PushMatrix();
-                Translate(chord * std::sin(rad / 2.0f), chord * std::cos(rad / 2.0f));
-                Rotate(a);
-                rope.Draw();
-                Device().PopMatrix();
-            } else {
-                top.Draw();
-                rope.Draw();
-            }
-        }
-        Device().PopMatrix();
+        DrawOrnament(ornament, sheet, source * fa / 255.0f);
     }
     SetAlpha(Round(fa * 255.0f));
+}
+
+// One ornament at its anchor, turned by its angle: a stiff picture, or a top with a rope that bends.
+void GameField::DrawOrnament(const Ornament& ornament, RectangleTexture* sheet, float alpha)
+{
+    const int stage = _stage;
+    const float a = ornament.angle;
+    const float rad = a * kPi / 180.0f;
+    Device().PushMatrix();
+    Translate(float(ornament.anchorX), float(ornament.anchorY));
+    if (stage == 4)
+        Translate(ornament.variant ? 5.0f : -5.0f, -3.0f);
+    Translate(20.0f - 20.0f * std::cos(rad) + 20.0f * std::sin(rad), 20.0f - 20.0f * std::cos(rad) - 20.0f * std::sin(rad));
+    if (stage != 8)
+        Rotate(a);
+    const OrnamentShape shape = ShapeOf(stage, ornament);
+    if (ornament.type == 1) {
+        const OrnamentShape::Rect& stiff = shape.stiff;
+        Device().DrawTextureOriented(stiff.x, stiff.y, stiff.w, stiff.h, shape.su0, shape.su1, shape.sv0, shape.sv1, 0);
+        Device().PopMatrix();
+        return;
+    }
+    ShadedStrip top;
+    top.Setup(sheet, shape.ru0, shape.ru1, shape.uv0, shape.uv1, shape.upper.x, shape.upper.y, shape.upper.w,
+              shape.upper.h, 1, false);
+    top.SetAlpha(alpha);
+    ShadedStrip rope;
+    rope.Setup(sheet, shape.ru0, shape.ru1, shape.lv0, shape.lv1, shape.lower.x, shape.lower.y, shape.lower.w,
+               shape.lower.h, 5, false);
+    rope.SetAlpha(alpha);
+    rope.SetHeight(shape.bend);
+    if (stage == 8) {
+        // The last stage's ornaments stand upright; their top and rope turn each on its own.
+        Device().PushMatrix();
+        Rotate(a);
+        top.Draw();
+        Device().PopMatrix();
+        const float chord = 13.0f * std::sqrt(2.0f * (1.0f - std::cos(rad)));
+        Device().PushMatrix();
+        Translate(chord * std::sin(rad / 2.0f), chord * std::cos(rad / 2.0f));
+        Rotate(a);
+        rope.Draw();
+        Device().PopMatrix();
+    } else {
+        top.Draw();
+        rope.Draw();
+    }
+    Device().PopMatrix();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -516,18 +549,39 @@ void GameField::DrawAmuletLight()
         look.mapLight = AddEffect("MapLight");
     RectangleTexture* face = Texture("amulet_face_active");
     RectangleTexture* base = Texture("amulet_base");
-    if (face) {
-        const float a = std::clamp(look.amuletAppear / 0.3f, 0.0f, 1.0f);
-        const float s = 10.0f - 9.0f * a;
-        SetAlpha(int(255.0f * a));
-        Device().PushMatrix();
-        Translate(65.0f - (s - 1.0f) * float(face->GetWidth()) / 2.0f,
-                  40.0f - (s - 1.0f) * float(face->GetHeight()) / 2.0f);
-        Device().ScaleUniform(s);
-        DrawPicture(face, 0, 0);
-        Device().PopMatrix();
-        SetAlpha(255);
+    if (face)
+        DrawAmuletFace(*face, look.amuletAppear);
+    const int within = DrawAmuletSparks(look, base);
+    SoundAmuletBolts(look, within);
+    if (look.amuletEyes && !g_EffectObserver.IsRunning(look.amuletEyes))
+        look.amuletEyes = nullptr;
+    if (!look.amuletEyes) {
+        look.amuletEyes = AddEffect("match3_amulet_eyes");
+        if (look.amuletEyes)
+            look.amuletEyes->SetPosition(134.0f, 114.0f);
     }
+    SetAlpha(255);
+}
+
+// The charged amulet's face shrinks into place from ten times its size in its first 0.3 seconds.
+void GameField::DrawAmuletFace(RectangleTexture& face, float appear)
+{
+    const float a = std::clamp(appear / 0.3f, 0.0f, 1.0f);
+    const float s = 10.0f - 9.0f * a;
+    SetAlpha(int(255.0f * a));
+    Device().PushMatrix();
+    Translate(65.0f - (s - 1.0f) * float(face.GetWidth()) / 2.0f,
+              40.0f - (s - 1.0f) * float(face.GetHeight()) / 2.0f);
+    Device().ScaleUniform(s);
+    DrawPicture(&face, 0, 0);
+    Device().PopMatrix();
+    SetAlpha(255);
+}
+
+// Ten sparks wander round the amulet's rim: one draws the light, and a chain of up to three bolts jumps
+// from the middle to the sparks within reach. Returns how many were within reach.
+int GameField::DrawAmuletSparks(FieldLook& look, RectangleTexture* base)
+{
     const float t = _clock.Now();
     const float m = t - 180.0f * float(int(t / 180.0f));
     const float wb = base ? float(base->GetWidth()) : 100.0f;
@@ -561,6 +615,13 @@ void GameField::DrawAmuletLight()
         }
     }
     Additive(false);
+    return within;
+}
+
+// "SunWonder" sounds once as the first spark comes within reach and once more as the third does; both
+// sound again after the sparks went out of reach.
+void GameField::SoundAmuletBolts(FieldLook& look, int within)
+{
     if (within > 0 && !look.boltSoundOne) {
         _effects->PlaySample("SunWonder");
         look.boltSoundOne = true;
@@ -573,14 +634,6 @@ void GameField::DrawAmuletLight()
     } else if (within == 0) {
         look.boltSoundOne = look.boltSoundThree = false;
     }
-    if (look.amuletEyes && !g_EffectObserver.IsRunning(look.amuletEyes))
-        look.amuletEyes = nullptr;
-    if (!look.amuletEyes) {
-        look.amuletEyes = AddEffect("match3_amulet_eyes");
-        if (look.amuletEyes)
-            look.amuletEyes->SetPosition(134.0f, 114.0f);
-    }
-    SetAlpha(255);
 }
 
 void GameField::DrawLightBolt(float x0, float y0, float x1, float y1)

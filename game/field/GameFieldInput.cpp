@@ -126,86 +126,15 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
         _bonusUsed = false;
     }
     if (rightButton) {
-        ClearSelection();
-        Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr;
-        if (selected) {
-            _pressPending = false;
-            selected->Unselect();
-            _hoverSquare = nullptr;
-            _hasSelection = false;
-        }
-        MouseMove(point);
+        DropSelectionByRightPress(point);
         return true;
     }
-
-    if (open && _bonusesEnabled) {
-        for (int i = 0; i < 4; ++i) {
-            if (!BonusButtonUsable(i) || !_bonuses.Inside(i, point) || _bonuses.BonusCount(i) < 1)
-                continue;
-            _bonuses.Press(i);
-            if (i == _bonuses.ArmedBonus()) {
-                ClearSelection();
-                MouseMove(point);
-                continue;
-            }
-            ClearSelection();
-            _bonuses.SetArmTime(_clock.Now());
-            if ((i == 1 || i == 2) && _isBlocked) {
-                if (i == 1)
-                    _bonuses.Arm(1);
-                continue;
-            }
-            _bonuses.Arm(i);
-            if (i != 1 && !g_GameInfo.IsHintShow(kArmedTips[i]))
-                _bonuses.SetArmedBonusIcon(kArmedTips[i]);
-            if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
-                selected->Unselect();
-            _hasSelection = false;
-            return true;
-        }
-    }
-
-    if (!_isBlocked && open && !_bonuses.Armed() && _sun.SunReady() && _bonusesEnabled &&
-        _sun.DistanceTo(point) < 45.0f) {
-        if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
-            selected->Unselect();
-        _hasSelection = false;
-        _sun.Press();
+    if (open && _bonusesEnabled && PressBonusButton(point))
         return true;
-    }
-
-    int cx = -100, cy = -100;
-    Square* target = nullptr;
-    if ((_bonuses.Armed() || _sun.SunPressed()) && !_isBlocked && open && CellAt(point, cx, cy))
-        target = _board.GetSquare(cx, cy);
-    if (target) {
-        KillController("SquareLight");
-        _hoverSquare = nullptr;
-        Square* square = target;
-        // The swap bonus's first click selects a square like any click (below).
-        const int used = _bonuses.ArmedBonus();
-        if (used == 0 || (used == 2 && _hasSelection) || used == 3) {
-            if (used == 0) {
-                if (!IsMovableKind(square->_kind))
-                    return true;
-                g_GameInfo.ShowHint("FlashBonusTip");
-                KillController("SquareLight");
-                KillController("SimpleFrame");
-                AddAchievement(kAchFlashBonus, 1);
-                _bonusUsed = true;
-                DoFlashBonus(cx, cy);
-            } else if (used == 2) {
-                if (!SwapBonus(square, _board.GetSquare(_selX, _selY)))
-                    return true;
-                _hasSelection = false;
-            } else {
-                DoBombBonus(cx, cy);
-            }
-            BookBonusUse(used);
-            return true;
-        }
-    }
-
+    if (!_isBlocked && open && PressSun(point))
+        return true;
+    if (!_isBlocked && open && UseArmedBonus(point))
+        return true;
     if (MoveLimitReached() || _isBlocked || !open)
         return true;
     KillController("SquareTipper");
@@ -213,6 +142,103 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
         SelectPress(point);
     else
         PressWithSelection(point);
+    return true;
+}
+
+// A right press drops the selection and the armed bonus; the hover follows the pointer again.
+void GameField::DropSelectionByRightPress(const GamePoint& point)
+{
+    ClearSelection();
+    Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr;
+    if (selected) {
+        _pressPending = false;
+        selected->Unselect();
+        _hoverSquare = nullptr;
+        _hasSelection = false;
+    }
+    MouseMove(point);
+}
+
+// The selected square lets go; a bonus or the sun takes the press from it.
+void GameField::DropSelection()
+{
+    if (Square* selected = _hasSelection ? _board.GetSquare(_selX, _selY) : nullptr)
+        selected->Unselect();
+    _hasSelection = false;
+}
+
+// A press on a bonus button that has bonuses arms it, or disarms it when it was armed; true when the press
+// armed one. The time bonus arms while the board moves, the swap bonus does not.
+bool GameField::PressBonusButton(const GamePoint& point)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!BonusButtonUsable(i) || !_bonuses.Inside(i, point) || _bonuses.BonusCount(i) < 1)
+            continue;
+        _bonuses.Press(i);
+        if (i == _bonuses.ArmedBonus()) {
+            ClearSelection();
+            MouseMove(point);
+            continue;
+        }
+        ClearSelection();
+        _bonuses.SetArmTime(_clock.Now());
+        if ((i == 1 || i == 2) && _isBlocked) {
+            if (i == 1)
+                _bonuses.Arm(1);
+            continue;
+        }
+        _bonuses.Arm(i);
+        if (i != 1 && !g_GameInfo.IsHintShow(kArmedTips[i]))
+            _bonuses.SetArmedBonusIcon(kArmedTips[i]);
+        DropSelection();
+        return true;
+    }
+    return false;
+}
+
+// A press on the charged sun, with no bonus armed, presses it.
+bool GameField::PressSun(const GamePoint& point)
+{
+    if (_bonuses.Armed() || !_sun.SunReady() || !_bonusesEnabled || !(_sun.DistanceTo(point) < 45.0f))
+        return false;
+    DropSelection();
+    _sun.Press();
+    return true;
+}
+
+// The armed bonus (or the pressed sun) aimed at a board cell: the flash, the swap's second square or the
+// bomb is used there; true when the press is spent on it. The swap bonus's first click selects a square
+// like any click, and so does a press while the sun is pressed.
+bool GameField::UseArmedBonus(const GamePoint& point)
+{
+    int cx = -100, cy = -100;
+    if (!(_bonuses.Armed() || _sun.SunPressed()) || !CellAt(point, cx, cy))
+        return false;
+    Square* square = _board.GetSquare(cx, cy);
+    if (!square)
+        return false;
+    KillController("SquareLight");
+    _hoverSquare = nullptr;
+    const int used = _bonuses.ArmedBonus();
+    if (used == 0) {
+        if (!IsMovableKind(square->_kind))
+            return true;
+        g_GameInfo.ShowHint("FlashBonusTip");
+        KillController("SquareLight");
+        KillController("SimpleFrame");
+        AddAchievement(kAchFlashBonus, 1);
+        _bonusUsed = true;
+        DoFlashBonus(cx, cy);
+    } else if (used == 2 && _hasSelection) {
+        if (!SwapBonus(square, _board.GetSquare(_selX, _selY)))
+            return true;
+        _hasSelection = false;
+    } else if (used == 3) {
+        DoBombBonus(cx, cy);
+    } else {
+        return false;
+    }
+    BookBonusUse(used);
     return true;
 }
 
@@ -360,43 +386,70 @@ void GameField::MouseMove(const GamePoint& point)
     SetBombSoundDistance(point);
     _infoPanelHover = point.x >= 20 && point.x <= 250 && point.y >= 300 && point.y <= 500;
     const bool held = _buttonHeld;
-    if (_bonusesEnabled) {
-        for (int i = 0; i < 4; ++i) {
-            if (!BonusButtonUsable(i)) {
-                _bonuses.ClearHover(i);
-                continue;
-            }
-            const bool over = _bonuses.Inside(i, point) && _bonuses.BonusCount(i) >= 1;
-            if (over)
-                Core::GetGuiHost().ShowCursorActive();
-            // The time button fires on release: dragged off it, it is no longer armed.
-            if (i == 1 && _bonuses.ArmedBonus() == 1) {
-                _bonuses.Disarm();
-                if (over && held) {
-                    _bonuses.Press(1);
-                    _bonuses.Arm(1);
-                }
-            }
-            _bonuses.Hover(i, over);
-        }
-    }
+    if (_bonusesEnabled)
+        HoverBonusButtons(point, held);
     if ((_isBlocked || _isShowMessage) && _bonuses.ArmedBonus() == 1) {
         _bonuses.ClearArmedBonusIcon();
         _bonuses.Disarm();
         _sun.CancelPress();
     }
     const bool open = !_isShowMessage || _messageClosed;
-    if (!_isBlocked && open && _sun.SunReady()) {
-        const float r = float(_sun.SunPictureSize()) / 2.0f;
-        const float d = _sun.DistanceTo(point);
-        if (d >= r && held) {
-            _sun.CancelPress();
-        } else if (d < r) {
-            Core::GetGuiHost().ShowCursorActive();
-            if (held)
-                _sun.Press();
+    if (!_isBlocked && open && _sun.SunReady())
+        HoverSun(point, held);
+    SwingOrnaments(point);
+    _lastMouseX = point.x;
+    _lastMouseY = point.y;
+
+    HoverSquare(point);
+    TrackMouseSquare(point);
+
+    if (!_pressPending || _bonuses.Armed() || !_board.GetSquare(_selX, _selY))
+        return;
+    if (!open)
+        return;
+    DragSelection(point);
+}
+
+// The bonus buttons light under the pointer; the time button fires on release, so dragged off it, it is
+// no longer armed.
+void GameField::HoverBonusButtons(const GamePoint& point, bool held)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!BonusButtonUsable(i)) {
+            _bonuses.ClearHover(i);
+            continue;
         }
+        const bool over = _bonuses.Inside(i, point) && _bonuses.BonusCount(i) >= 1;
+        if (over)
+            Core::GetGuiHost().ShowCursorActive();
+        if (i == 1 && _bonuses.ArmedBonus() == 1) {
+            _bonuses.Disarm();
+            if (over && held) {
+                _bonuses.Press(1);
+                _bonuses.Arm(1);
+            }
+        }
+        _bonuses.Hover(i, over);
     }
+}
+
+// The charged sun under a held button is pressed; dragged off it, it lets go.
+void GameField::HoverSun(const GamePoint& point, bool held)
+{
+    const float r = float(_sun.SunPictureSize()) / 2.0f;
+    const float d = _sun.DistanceTo(point);
+    if (d >= r && held) {
+        _sun.CancelPress();
+    } else if (d < r) {
+        Core::GetGuiHost().ShowCursorActive();
+        if (held)
+            _sun.Press();
+    }
+}
+
+// A pointer that sweeps under a resting ornament sets it swinging the way it moved.
+void GameField::SwingOrnaments(const GamePoint& point)
+{
     const int moved = std::abs(point.x - _lastMouseX);
     for (Ornament& ornament : _ornaments) {
         const float d = float(std::abs(point.x - ornament.anchorX));
@@ -408,11 +461,11 @@ void GameField::MouseMove(const GamePoint& point)
             ornament.angularSpeed += point.x < _lastMouseX ? -push : push;
         }
     }
-    _lastMouseX = point.x;
-    _lastMouseY = point.y;
+}
 
-    HoverSquare(point);
-
+// The square under the pointer, and whether it rests there long enough on a kind that has a tooltip.
+void GameField::TrackMouseSquare(const GamePoint& point)
+{
     int tx = -100, ty = -100;
     Square* under = CellAt(point, tx, ty) ? _board.GetSquare(tx, ty) : nullptr;
     bool tip = false;
@@ -425,11 +478,11 @@ void GameField::MouseMove(const GamePoint& point)
     }
     _tooltipSquare = tip;
     _mouseSquare = under;
+}
 
-    if (!_pressPending || _bonuses.Armed() || !_board.GetSquare(_selX, _selY))
-        return;
-    if (!open)
-        return;
+// The pressed selection dragged onto another cell tries the swap with it; dragged off the board, it lets go.
+void GameField::DragSelection(const GamePoint& point)
+{
     int x = 0, y = 0;
     const bool onCell = CellAt(point, x, y);
     if (onCell && x == _selX && y == _selY)

@@ -72,10 +72,7 @@ void GameField::AcceptMessage(const Message& message)
     if (name == "DrawOrNoDraw") {
         _drawEnabled = !_drawEnabled;
     } else if (name == "StartCollectArtefact") {
-        auto* collecting = new ArtefactCollecting(*this);
-        _collecting = true;
-        ArtefactCollecting::s_current = collecting;
-        g_ControllerManager.addController(collecting);
+        StartCollectingArtefact();
     } else if (name == "FastCompleteLevel") {
         WinAtOnce();
     } else if (name == "WriteDebugInfo") {
@@ -94,14 +91,8 @@ void GameField::AcceptMessage(const Message& message)
         g_MessageQueue.Post(Message(_movesMade != 0 ? "ExitGameMenuOpen" : "ExitGame"));
         return;
     } else if (name == "PausePress") {
-        if (_fieldAlpha == 1.0f) {
-            _isBlocked = true;
-            _paused = true;
-            _challengeTooltip = false;
-            AcceptMessage(Message("Pause"));
-            _hud.ResetPause();
-            CloseMessage();
-        }
+        if (_fieldAlpha == 1.0f)
+            PressPause();
     } else if (name == "Pause") {
         if (_fieldAlpha != 1.0f)
             _paused = true;
@@ -111,12 +102,8 @@ void GameField::AcceptMessage(const Message& message)
         ContinueFieldControllers();
     } else if (message.is("MessageBoxBtn2", "press")) {
         // Only a field message has the check box this answer reads.
-        if (_isShowMessage && _messageCheckBox) {
-            const Message answer = _messageCheckBox->QueryState(Message("GetState"));
-            g_GameInfo.setHintsEnabled(std::atoi(answer.getData().c_str()) > 0);
-            CloseMessage();
-            Core::GetGuiHost().CallScriptFunction("SetShowHints");
-        }
+        if (_isShowMessage && _messageCheckBox)
+            AnswerShowHints();
     } else if (name == "SetActive") {
         SetPlaying(message.getIntegerParam() > 0);
     } else if (name == "HideChallengeTooltip") {
@@ -131,12 +118,7 @@ void GameField::AcceptMessage(const Message& message)
         BeginLevel(false);
         g_GameInfo.getActivePlayer().levelNotComp = true;
     } else if (name == "LoadLevel") {
-        Restart();
-        LoadLevel(g_GameInfo.getLevelFileName(g_GameInfo.GetPlayBonusLevel()));
-        _board.FillBoard();
-        _board._guaranteedMoveCells.clear();
-        DropSquaresIn(1.8f);
-        _effects->FieldAppearance(0.5f, 0.0f, 4);
+        LoadPlayedLevel();
     } else if (name == "Reshuffle") {
         if (!_isBlocked && _artInFly == 0)
             CheckNoMoves("No moves! Reshuffle...", 0, 0);
@@ -147,6 +129,46 @@ void GameField::AcceptMessage(const Message& message)
 
     if (g_GameInfo.devMode && name == "KeyPress")
         AcceptLateKeys(message, stop);
+}
+
+// The artefact's collection starts: its controller is the current one until it ends.
+void GameField::StartCollectingArtefact()
+{
+    auto* collecting = new ArtefactCollecting(*this);
+    _collecting = true;
+    ArtefactCollecting::s_current = collecting;
+    g_ControllerManager.addController(collecting);
+}
+
+// The pause button: the board holds, the field's controllers pause and a shown message closes.
+void GameField::PressPause()
+{
+    _isBlocked = true;
+    _paused = true;
+    _challengeTooltip = false;
+    AcceptMessage(Message("Pause"));
+    _hud.ResetPause();
+    CloseMessage();
+}
+
+// The shown message's "show hints" check box is the player's answer.
+void GameField::AnswerShowHints()
+{
+    const Message answer = _messageCheckBox->QueryState(Message("GetState"));
+    g_GameInfo.setHintsEnabled(std::atoi(answer.getData().c_str()) > 0);
+    CloseMessage();
+    Core::GetGuiHost().CallScriptFunction("SetShowHints");
+}
+
+// The level the player plays, from its file, on a fresh board that drops in.
+void GameField::LoadPlayedLevel()
+{
+    Restart();
+    LoadLevel(g_GameInfo.getLevelFileName(g_GameInfo.GetPlayBonusLevel()));
+    _board.FillBoard();
+    _board._guaranteedMoveCells.clear();
+    DropSquaresIn(1.8f);
+    _effects->FieldAppearance(0.5f, 0.0f, 4);
 }
 
 void GameField::PauseFieldControllers()
@@ -236,33 +258,11 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
         StartLevel();
         _effects->GoText(4.0f);
     } else if (key == Key('W')) {
-        const std::string text = _levelCompleteText;
-        Render::RenderDevice& device = Render::g_RenderDevice;
-        const int whole = device.GetTextWidthCurrent(text);
-        const int length = Utf8Length(text);
-        for (int i = 0; i < length; ++i) {
-            const std::string letter = Utf8Substr(text, i, 1);
-            const int dx = i * 3 - whole / 2 - device.GetTextWidthCurrent(letter) / 2 +
-                           device.GetTextWidthCurrent(Utf8Substr(text, 0, i));
-            auto* effect = new LetterText(letter, 537, 300, dx, 0, this, -0.08f * float(i), 0.2f, 2, false, false);
-            effect->SetFont("Kabel36");
-            effect->SetPreset(5);
-            g_ControllerManager.addController(effect);
-        }
+        SpellLevelComplete();
     } else if (key == Key('L')) {
         SpellCentred(_timeWarningText, "Kabel22", 533, 300, 0.2f);
     } else if (key == Key('C')) {
-        int x = -100, y = -100;
-        const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
-        if (_board.CellFromPoint(mouse.x, mouse.y, x, y) && _board.OnBoard(x, y)) {
-            Square* square = _board.GetSquare(x, y);
-            if (square && square->_kind >= 0 && square->_kind < 16) {
-                square->_kind = _board._chips[size_t(RandomInt(0, _board._chipCount))];
-                _board._kinds[x][y] = square->_kind;
-                square->SetupAnim();
-                square->Unselect();
-            }
-        }
+        RecolourPointedChip();
     } else if (key == Key('X')) {
         PlaySample("TimeBombExplosion");
         _effects->Particle("NukeEffect", 550, 300);
@@ -283,17 +283,50 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
         else
             _clock.HalveTimeLeft();
     }
-    if (!g_GameInfo.editor)
-        return;
+    if (g_GameInfo.editor)
+        AcceptEditorKeys(message, stop);
+}
 
-    // The level editor's keys.
+// The level's complete text in big letters that spread out from the middle.
+void GameField::SpellLevelComplete()
+{
+    const std::string text = _levelCompleteText;
+    Render::RenderDevice& device = Render::g_RenderDevice;
+    const int whole = device.GetTextWidthCurrent(text);
+    const int length = Utf8Length(text);
+    for (int i = 0; i < length; ++i) {
+        const std::string letter = Utf8Substr(text, i, 1);
+        const int dx = i * 3 - whole / 2 - device.GetTextWidthCurrent(letter) / 2 +
+                       device.GetTextWidthCurrent(Utf8Substr(text, 0, i));
+        auto* effect = new LetterText(letter, 537, 300, dx, 0, this, -0.08f * float(i), 0.2f, 2, false, false);
+        effect->SetFont("Kabel36");
+        effect->SetPreset(5);
+        g_ControllerManager.addController(effect);
+    }
+}
+
+// The plain chip under the pointer takes another of the level's colours.
+void GameField::RecolourPointedChip()
+{
+    int x = -100, y = -100;
+    const GamePoint mouse = Core::GetGuiHost().GetMousePoint();
+    if (!_board.CellFromPoint(mouse.x, mouse.y, x, y) || !_board.OnBoard(x, y))
+        return;
+    Square* square = _board.GetSquare(x, y);
+    if (square && square->_kind >= 0 && square->_kind < 16) {
+        square->_kind = _board._chips[size_t(RandomInt(0, _board._chipCount))];
+        _board._kinds[x][y] = square->_kind;
+        square->SetupAnim();
+        square->Unselect();
+    }
+}
+
+// The level editor's keys: the level again, the next and the previous level, every bonus at hand, a
+// reshuffle, and the page keys.
+void GameField::AcceptEditorKeys(const Message& message, bool& stop)
+{
+    const int key = message.getIntegerParam();
     PlayerInfo& player = g_GameInfo.getActivePlayer();
-    const auto restartHere = [this]() {
-        Reset();
-        AcceptMessage(Message("InitLevelView"));
-        AcceptMessage(Message("Start"));
-        AcceptMessage(Message("SetActive", 1));
-    };
     const auto moveTo = [&](int stage, int level) {
         if (stage != g_GameInfo.getLastEditedStage() && stage >= 1 && stage <= 8) {
             Core::GetGuiHost().UploadResourceGroup(g_GameInfo.getStageInfo(stage - 1).name);
@@ -304,14 +337,14 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
         player.stage = stage;
         g_GameInfo.setLastEditedLevel(level);
         g_GameInfo.setLastEditedStage(stage);
-        restartHere();
+        RestartEditedLevel();
     };
     const int stages = int(g_GameInfo.Stages().size());
     const int stage = std::max(1, g_GameInfo.getLastEditedStage());
     const int level = std::max(1, g_GameInfo.getLastEditedLevel());
     const auto levelsOf = [](int s) { return int(g_GameInfo.getStageInfo(s - 1).levels.size()); };
     if (key == KEY_SPACE) {
-        restartHere();
+        RestartEditedLevel();
         stop = true;
     } else if (key == Key('Q') && stage <= stages) {
         if (level < levelsOf(stage))
@@ -340,4 +373,13 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
         NextLevel();
     else if (data == "34")
         PreviousLevel();
+}
+
+// The edited level starts again from its view, as the level screen starts it.
+void GameField::RestartEditedLevel()
+{
+    Reset();
+    AcceptMessage(Message("InitLevelView"));
+    AcceptMessage(Message("Start"));
+    AcceptMessage(Message("SetActive", 1));
 }

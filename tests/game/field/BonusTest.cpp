@@ -476,4 +476,116 @@ TEST_F(BonusTest, OnlyTheSecondSwapMoverChecksTheBoard)
     EXPECT_EQ(board.GetSquare(0, 1)->_kind, 3);
 }
 
+// A press on the field goes, in this order, to a bonus button, to the sun, to the armed bonus (or the
+// pressed sun) on a board cell, or to the board's selection; a right press takes the selection and the
+// armed bonus back.
+enum class PressStep { Select, ArmFlash, ArmSwap, ArmBomb, PressSun, Block };
+enum class PressAt { Button, Sun, Cell };
+
+struct PressCase {
+    const char* what;
+    std::vector<PressStep> before;
+    PressAt at;
+    int index;  // the bonus button, or the cell x + 3 * y
+    MouseButton mouse;
+    int armed;     // after the press
+    bool sunPressed;
+    int selected;  // the selected square's cell x + 3 * y, -1 for none
+    std::array<int, 4> counts;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+using S = PressStep;
+const MouseButton L = MouseButton::Left;
+const std::array<int, 4> kAll = {1, 1, 1, 1};
+
+const PressCase kPressCases[] = {
+    {"a bonus button arms and takes the selection", {S::Select}, PressAt::Button, 3, L, 3, false, -1, kAll},
+    {"the armed button again disarms", {S::ArmBomb}, PressAt::Button, 3, L, -1, false, -1, kAll},
+    {"the time button arms while the board moves", {S::Block}, PressAt::Button, 1, L, 1, false, -1, kAll},
+    {"the swap button waits for the board", {S::Block}, PressAt::Button, 2, L, -1, false, -1, kAll},
+    {"the sun takes the selection", {S::Select}, PressAt::Sun, 0, L, -1, true, -1, kAll},
+    {"the sun waits for the armed bonus", {S::ArmBomb}, PressAt::Sun, 0, L, 3, false, -1, kAll},
+    {"the sun waits for the board", {S::Block}, PressAt::Sun, 0, L, -1, false, -1, kAll},
+    {"the bomb goes off on the cell", {S::ArmBomb}, PressAt::Cell, 4, L, -1, false, -1, {1, 1, 1, 0}},
+    {"the bomb waits for the board", {S::ArmBomb, S::Block}, PressAt::Cell, 4, L, 3, false, -1, kAll},
+    {"the flash strikes a chip", {S::ArmFlash}, PressAt::Cell, 3, L, -1, false, -1, {0, 1, 1, 1}},
+    {"the flash leaves debris", {S::ArmFlash}, PressAt::Cell, 1, L, 0, false, -1, kAll},
+    {"the swap's first press selects", {S::ArmSwap}, PressAt::Cell, 3, L, 2, false, 3, kAll},
+    {"the swap's second press exchanges", {S::ArmSwap, S::Select}, PressAt::Cell, 6, L, -1, false, -1,
+     {1, 1, 0, 1}},
+    {"a press with the sun pressed selects", {S::PressSun}, PressAt::Cell, 3, L, -1, true, 3, kAll},
+    {"a right press drops the selection", {S::Select}, PressAt::Cell, 8, MouseButton::Right, -1, false, -1,
+     kAll},
+    {"a right press drops the armed bonus", {S::ArmBomb}, PressAt::Cell, 4, MouseButton::Right, -1, false, -1,
+     kAll},
+    {"a right press lets the sun go", {S::PressSun}, PressAt::Cell, 4, MouseButton::Right, -1, false, -1, kAll},
+};
+
+class PressTest : public BonusTest, public ::testing::WithParamInterface<PressCase> {
+protected:
+    GamePoint CellPoint(int cell) const { return GamePoint(100 + cell % 3 * 40 + 20, 100 + cell / 3 * 40 + 20); }
+    GamePoint ButtonPoint(int i) const
+    {
+        const BonusPanel::BonusButton& button = _field->Bonuses().Button(i);
+        return GamePoint(int(button.x) + button.size / 2, int(button.y) + button.size / 2);
+    }
+    void Click(const GamePoint& point)
+    {
+        InputBroadcastMouseDown(point, MouseButton::Left);
+        InputBroadcastMouseUp(point);
+    }
+    int SelectedCell() const
+    {
+        int selected = -1;
+        for (int cell = 0; cell < 9; ++cell) {
+            const Square* square = _field->Board().GetSquare(cell % 3, cell / 3);
+            if (square && square->_selected) {
+                EXPECT_EQ(selected, -1) << "one square at most is selected";
+                selected = cell;
+            }
+        }
+        return selected;
+    }
+};
+
+TEST_P(PressTest, APressGoesToTheButtonTheSunTheArmedBonusOrTheBoard)
+{
+    const PressCase& c = GetParam();
+    // Rows from the top; debris sits at cell 1, the chip the steps select at cell 3.
+    Build({"123", "312", "2D1"});
+    const int counts[4] = {1, 1, 1, 1};
+    _field->Bonuses().BeginLevel(counts);
+    _field->Sun().BeginLevel(1.0f);
+    ASSERT_TRUE(_field->Sun().SunReady());
+    g_InputWidgets.Add(_field.get());
+    for (PressStep step : c.before) {
+        switch (step) {
+        case S::Select: Click(CellPoint(3)); break;
+        case S::ArmFlash: Click(ButtonPoint(0)); break;
+        case S::ArmSwap: Click(ButtonPoint(2)); break;
+        case S::ArmBomb: Click(ButtonPoint(3)); break;
+        case S::PressSun: _field->Sun().Press(); break;
+        case S::Block: _field->SetBlocked(true, "PressTest"); break;
+        }
+    }
+    const GamePoint at = c.at == PressAt::Button ? ButtonPoint(c.index)
+                         : c.at == PressAt::Sun  ? GamePoint(_field->Sun().SunX(), _field->Sun().SunY())
+                                                 : CellPoint(c.index);
+    InputBroadcastMouseDown(at, c.mouse);
+    EXPECT_EQ(_field->Bonuses().ArmedBonus(), c.armed);
+    EXPECT_EQ(_field->Sun().SunPressed(), c.sunPressed);
+    EXPECT_EQ(SelectedCell(), c.selected);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(_field->Bonuses().BonusCount(i), c.counts[size_t(i)]) << "bonus " << i;
+    _field->Sun().CancelPress();
+    g_InputWidgets.Remove(_field->GetName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PressTest, ::testing::ValuesIn(kPressCases));
+
 } // namespace
