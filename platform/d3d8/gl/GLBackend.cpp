@@ -243,6 +243,18 @@ bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count)
     return mx >= 0 && my >= 0 && halfway(offsetX[mx]) && halfway(offsetY[my]);
 }
 
+// Whether some vertex lands with a clip-space w other than exactly 1.
+bool Projective(const PipelineKey& k, const EyeVertex* vertices, UINT count)
+{
+    const D3DMATRIX& p = k.projection;
+    if (p._14 != 0.0f || p._24 != 0.0f || p._34 != 0.0f || p._44 != 1.0f)
+        return true;
+    for (UINT i = 0; i < count; ++i)
+        if (vertices[i].w != 1.0f)
+            return true;
+    return false;
+}
+
 // Draws of a strip or a fan as a triangle list; every other triangle of a strip is stored reversed
 // to keep one winding.
 void AppendTriangles(std::vector<EyeVertex>& out, D3DPRIMITIVETYPE type, const EyeVertex* vertices, UINT count)
@@ -427,7 +439,8 @@ public:
             _stateKeyValid = true;
             _appliedVersion = state.version;
         }
-        const PipelineKey key = WithShortcuts(_stateKey, vertices, count);
+        PipelineKey key = WithShortcuts(_stateKey, vertices, count);
+        key.projective = Projective(key, vertices, count);
         if (_shortcuts && LeavesPixels(key, vertices, count))
             return;
         if (key.zEnable != D3DZB_FALSE && key.zWrite)

@@ -42,15 +42,20 @@ void main()
 )";
 
 // The texture environment's combine as the fixed-function stage computes it: a projective fetch
-// and one product in float, rounded once on the way out.
+// and one product in float, rounded once on the way out. Where w is 1 at every vertex the
+// interpolated q is exactly 1, and the plain fetch gives the same texels for less.
 const char* const kFragmentShader = R"(#version 120
 #ifdef TEXTURED
 uniform sampler2D stageTexture;
 #endif
 void main()
 {
-#ifdef TEXTURED
+#if defined(PROJECTIVE)
     vec4 texel = texture2DProj(stageTexture, gl_TexCoord[0]);
+#elif defined(TEXTURED)
+    vec4 texel = texture2D(stageTexture, gl_TexCoord[0].st);
+#endif
+#ifdef TEXTURED
     vec4 product = texel * gl_Color;
     gl_FragColor = vec4(COLOR.rgb, ALPHA.a);
 #else
@@ -98,8 +103,9 @@ void GLStagePrograms::Release()
     _bound = kUnknown;
 }
 
-// Which program draws the key's stage: kUntextured for the vertex colour alone, colour source times
-// kSources plus alpha source for a textured stage, -1 for fixed-function. Fog and clip planes belong
+// Which program draws the key's stage: kUntextured for the vertex colour alone, for a textured stage
+// colour source times kSources plus alpha source, doubled, plus one for a projective draw; -1 for
+// fixed-function. Fog and clip planes belong
 // to fixed-function's vertex and fragment stages, which a program replaces.
 int GLStagePrograms::Kind(const PipelineKey& k)
 {
@@ -130,7 +136,7 @@ int GLStagePrograms::Kind(const PipelineKey& k)
     };
     const int color = source(k.colorOp, k.colorArg1, k.colorArg2);
     const int alpha = source(k.alphaOp, k.alphaArg1, k.alphaArg2);
-    return color < 0 || alpha < 0 ? -1 : color * kSources + alpha;
+    return color < 0 || alpha < 0 ? -1 : (color * kSources + alpha) * 2 + (k.projective ? 1 : 0);
 }
 
 GLuint GLStagePrograms::For(const PipelineKey& k)
@@ -159,9 +165,13 @@ GLuint GLStagePrograms::Build(int kind)
 {
     static const char* const kNames[kSources] = {"texel", "gl_Color", "product"};
     std::string defines;
-    if (kind != kUntextured)
-        defines = std::string("#define TEXTURED\n#define COLOR ") + kNames[kind / kSources] + "\n#define ALPHA " +
-                  kNames[kind % kSources] + "\n";
+    if (kind != kUntextured) {
+        const int sources = kind / 2;
+        defines = std::string("#define TEXTURED\n#define COLOR ") + kNames[sources / kSources] + "\n#define ALPHA " +
+                  kNames[sources % kSources] + "\n";
+        if (kind % 2)
+            defines += "#define PROJECTIVE\n";
+    }
     std::string log;
     // Whether a shader compiled or a program linked; the driver's words in the log when not.
     const auto succeeded = [&log](GLuint object, GLenum status, PFNGLGETSHADERIVPROC get,

@@ -37,7 +37,7 @@ public:
 private:
     // The value a stage output takes, for colour and for alpha.
     enum Source { kTexture, kDiffuse, kProduct, kSources };
-    static constexpr int kUntextured = kSources * kSources;
+    static constexpr int kUntextured = kSources * kSources * 2;
     static constexpr GLuint kUnknown = ~GLuint(0);
 
     static int Kind(const PipelineKey& k);
