@@ -167,10 +167,10 @@ TEST_F(GameEffectTest, BoardLightsJoinTheFieldAndEndByTheirNames)
 TEST_F(GameEffectTest, WithoutAMakerAFieldKeepsTheQuietEffects)
 {
     FieldEffects::SetMaker(nullptr);
-    GameField field("Plain");
-    EXPECT_EQ(dynamic_cast<BoardEffects*>(&field.Effects()), nullptr);
-    field.Effects().FlyAway(MakeSquare(), 1.0f, 1.0f, 1.0f);
-    EXPECT_TRUE(field.Effects().RunningEffects().empty());
+    const std::unique_ptr<GameField> field = MakeField("Plain");
+    EXPECT_EQ(dynamic_cast<BoardEffects*>(&field->Effects()), nullptr);
+    field->Effects().FlyAway(MakeSquare(), 1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(field->Effects().RunningEffects().empty());
 }
 
 TEST_F(GameEffectTest, DestroyingTheFieldMidEffectEndsItsEffectsHarmlessly)
