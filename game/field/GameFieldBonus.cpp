@@ -115,7 +115,7 @@ WonderBonus::~WonderBonus()
         return;
     field->KillController("Flash");
     if (g_GameInfo.getActivePlayer().levelNotComp) {
-        field->_playerMove = false;
+        field->EndPlayerMove();
         g_ControllerManager.addController(new Falling_Runner(*field, 5.0f, -80.0f));
     }
 }
@@ -170,7 +170,7 @@ bool WonderBonus::IsFinished()
 TimeBonus::TimeBonus(float amount, float usedAtStart, GameField& field)
     : FieldController(field, "TimeBonus"), _amount(amount), _usedAtStart(usedAtStart)
 {
-    field._timeBonusRunning = true;
+    field.TimeBonusStarted();
 }
 
 TimeBonus::~TimeBonus()
@@ -185,7 +185,7 @@ TimeBonus::~TimeBonus()
         g_GameInfo.setLevelProgress(field->_stage - 1, field->_level - 1, stored);
     }
     g_GameInfo.setBonusCount(1, field->Bonuses().UseBonus(1));
-    field->_timeBonusRunning = false;
+    field->TimeBonusEnded();
 }
 
 void TimeBonus::Update(float dt)
