@@ -171,6 +171,9 @@ public:
     bool ChallengeMet() const { return _challengeMet; }
     bool ChallengeLost() const { return _challengeLost; }
     float MovesLimit() const { return _movesLimit; }
+    // The challenge panel shows its star; a lost star flies off for 1.5 seconds (-1 when it does not fly).
+    bool ChallengeStarShown() const { return _challengeStarShown; }
+    float StarTailTimer() const { return _starTailTimer; }
     // A time bomb went off: the level is lost.
     bool BombExploded() const { return _bombExploded; }
 
@@ -218,37 +221,18 @@ public:
     void DrawSquare(const Square& square, int x, int y, float alpha) const;
 
     // State the controllers and the rest of the game read and change.
-    int _stage = 1;
-    int _level = 1;
     bool _isShowMessage = false;
     bool _messageClosed = false;
     Square* _hoverSquare = nullptr;
     bool _helpView = false;
 
-    int _movesMade = 0;
-    std::array<int, 3> _movesSinceChain{};
-    std::array<int, 3> _chainThresholds{};
-    int _maxStage = 0;
-    int _chainTextX = 0;
-    int _chainTextY = 0;
-    int _firstKindStreak = -1;
-    int _challengeMode = 0;
 
     // The completion state the observer keeps.
     std::string _timeWarningText;
     std::string _noMovesText;
-    bool _challengePlay = false;
-    bool _challengeMet = false;
-    bool _challengeLost = false;
-    float _movesLimit = 0.0f;
-    // -1 when off; from 0 the lost challenge's star flies off the panel with its tail.
-    float _starTailTimer = -1.0f;
-    // The tail effect while the star flies; the field's effect list owns it.
-    IEffect* _starTail = nullptr;
 
     std::vector<int> _helpRefillKinds;
     std::size_t _helpRefillIndex = 0;
-    LevelData _levelData;
 
 
     // A message window over the field opened (with its "show hints" check box, if any), or went.
@@ -282,6 +266,8 @@ public:
     // The wiring of the board's frame: frame pieces, ornaments, stage pictures.
     void BuildField();
     void DrawBoardFrame();
+    // The frame pieces around the board's outline, as the level built them.
+    const std::vector<FramePiece>& FramePieces() const { return _framePieces; }
 
     // Rules that run by themselves.
     void GrowSand();
@@ -320,6 +306,10 @@ public:
     // The asked-for look runs once the board is free.
     void RunPendingRecheck();
     void CreateArtefactFlash();
+    // The observer's frame: the ornaments swing back to rest, and the artefact flashes again when its
+    // timer runs out.
+    void SwayOrnaments(float dt);
+    void CountDownArtefactFlash(float dt);
     // The no-moves reaction: text, "NoMoves" and a reshuffle whose wave starts at cell (x, y).
     void CheckNoMoves(const std::string& text, int x, int y);
     // Letters of a text, each its own effect, centred on x.
@@ -330,20 +320,9 @@ public:
     // Where the drawing shows each stage's picture, stages 1..8.
     static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
                                                {183, 431}, {203, 413}, {226, 397}, {205, 420}};
-    // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
-    SplinePath _pulseCurve;
-    LevelProgress _levelProgress;
     float _messageTime = 0.0f;
-    int _maxLevel = 0;
-    std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
-    float _artefactFlashTimer = 0.0f;
-    bool _challengeStarShown = false;
     bool _challengeTooltip = false;
-    bool _noBonusChallenge = false;
     bool _drawEnabled = true;
-    std::string _countryTitle;
-    std::string _levelTitle;
-    std::string _levelCompleteText;
     float _tooltipTimer = 0.0f;
     bool _infoPanelHover = false;
     bool _tooltipSquare = false;
@@ -355,24 +334,6 @@ public:
     float _squareTipProgress = 0.0f;
     float _hoverTimer = 0.0f;
     float _hoverTime = 0.0f;
-    int _artefactIndex = 0;
-    int _slotX = 24;
-    int _slotY = 350;
-    int _backX = 0;
-    int _backY = 0;
-    std::string _backTexture;
-    std::string _scopeTexture = "#scope_tex1";
-    std::vector<FramePiece> _framePieces;
-    std::vector<Ornament> _ornaments;
-    float _challengePanelY = kVirtualScreenHeight;
-    // Set by the field's disappearance effect while the board fades out.
-    bool _fieldDisappearing = false;
-    float _shutterPosition = 1.0f;
-    float _shutterSpeed = 0.0f;
-    int _shutterBounces = -1;
-    bool _collecting = false;
-    int _calendarX = 0;
-    int _calendarY = 0;
     // The shown field message's check box (the "show hints" answer reads it).
     Widget* _messageCheckBox = nullptr;
 
@@ -407,6 +368,9 @@ public:
     void TimeBonusEnded() { _timeBonusRunning = false; }
     // The next settled board grows no sand (a wrong move or a bonus held it).
     bool NoGrowth() const { return _noGrowth; }
+    // A bonus taken off the board counts in the level's stored record; a used one in its own record as well.
+    void RecordBonusTaken(int kind);
+    void RecordBonusUsed(int i);
     void DoBombBonus(int x, int y);
     void DoFlashBonus(int x, int y);
     // The charged amulet's light play and eyes go out (the sun fired, was cleared or the level is over).
@@ -602,9 +566,11 @@ public:
     void DrawTimeBomb(Square& square, int x0, int y0);
     void DrawHintArrows(int px, int py);
     void DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle);
-    // The fade of a board cell (0 .. 255; 255 outside the grid), and every cell's and frame piece's at once.
+    // The fade of a board cell (0 .. 255; 255 outside the grid), a frame piece's alpha (0 .. 255), and every
+    // cell's and frame piece's at once.
     int CellFadeAt(int x, int y) const;
     void SetCellFade(int x, int y, int fade);
+    void SetPieceFade(std::size_t i, float alpha);
     void SetAllFades(int cellFade, float pieceAlpha);
     // The board and its buttons fade in (step above 0) or out, within 0 .. 1: the field's update fades
     // them out while paused and in otherwise, a unit a second.
@@ -652,5 +618,57 @@ private:
     void DrawToolTips();
 
     mutable std::shared_ptr<FieldLook> _look;
+
+    // ---- The level, its moves, its challenge and its look ----
+    template <typename Change>
+    void ChangeStoredProgress(Change change);
+    int _stage = 1;
+    int _level = 1;
+    int _maxStage = 0;
+    int _maxLevel = 0;
+    LevelData _levelData;
+    LevelProgress _levelProgress;
+    int _movesMade = 0;
+    std::array<int, 3> _movesSinceChain{};
+    std::array<int, 3> _chainThresholds{};
+    int _chainTextX = 0;
+    int _chainTextY = 0;
+    int _firstKindStreak = -1;
+    int _challengeMode = 0;
+    bool _challengePlay = false;
+    bool _challengeMet = false;
+    bool _challengeLost = false;
+    bool _challengeStarShown = false;
+    bool _noBonusChallenge = false;
+    float _movesLimit = 0.0f;
+    // -1 when off; from 0 the lost challenge's star flies off the panel with its tail.
+    float _starTailTimer = -1.0f;
+    // The tail effect while the star flies; the field's effect list owns it.
+    IEffect* _starTail = nullptr;
+    float _challengePanelY = kVirtualScreenHeight;
+    std::vector<FramePiece> _framePieces;
+    std::vector<Ornament> _ornaments;
+    int _artefactIndex = 0;
+    int _slotX = 24;
+    int _slotY = 350;
+    int _calendarX = 0;
+    int _calendarY = 0;
+    bool _collecting = false;
+    int _backX = 0;
+    int _backY = 0;
+    std::string _backTexture;
+    std::string _scopeTexture = "#scope_tex1";
+    // Set by the field's disappearance effect while the board fades out.
+    bool _fieldDisappearing = false;
+    float _shutterPosition = 1.0f;
+    float _shutterSpeed = 0.0f;
+    int _shutterBounces = -1;
+    // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
+    SplinePath _pulseCurve;
+    std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
+    float _artefactFlashTimer = 0.0f;
+    std::string _countryTitle;
+    std::string _levelTitle;
+    std::string _levelCompleteText;
 };
 

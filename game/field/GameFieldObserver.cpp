@@ -56,7 +56,7 @@ void GameFieldObserver::Update(float dt)
     }
     GameField::s_chipKnockTimer = std::min(GameField::s_chipKnockTimer + dt, 1.0f);
     field->Bonuses().FadeArmedBonusIcon(dt);
-    UpdateOrnaments(*field, dt);
+    field->SwayOrnaments(dt);
     UpdateSquares(*field, dt);
     if (!field->IsPlaying())
         return;
@@ -76,22 +76,6 @@ void GameFieldObserver::Update(float dt)
         return;
     }
     NormalPlay(*field, dt);
-}
-
-void GameFieldObserver::UpdateOrnaments(GameField& field, float dt)
-{
-    for (Ornament& ornament : field._ornaments) {
-        ornament.angle += ornament.angularSpeed * dt * 20.0f;
-        if (ornament.angularSpeed > 0.01f)
-            ornament.angularSpeed -= 2.0f * dt;
-        else if (ornament.angularSpeed < -0.01f)
-            ornament.angularSpeed += 2.0f * dt;
-        ornament.angularSpeed -= ornament.angle * dt;
-        if (ornament.angle > 50.0f || ornament.angle < -50.0f) {
-            ornament.angle = 0.0f;
-            ornament.angularSpeed = 0.0f;
-        }
-    }
 }
 
 void GameFieldObserver::UpdateSquares(GameField& field, float dt)
@@ -145,11 +129,11 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     field.RunPendingRecheck();
     RelightHovered(field, dt);
 
-    if (field.Clock().WarningDue(WARNING_SHARE) && field._challengeMode != 2 && !field.TimeBonusRunning() &&
+    if (field.Clock().WarningDue(WARNING_SHARE) && field.ChallengeMode() != 2 && !field.TimeBonusRunning() &&
         field.TimeRuns())
         GiveTimeWarning(field);
 
-    CountDownArtefactFlash(field, dt);
+    field.CountDownArtefactFlash(dt);
 
     if (!field._isShowMessage) {
         field.Clock().UseTime(dt, player.timeToLevel);
@@ -198,7 +182,7 @@ void GameFieldObserver::PeriodicTimers(GameField& field)
             continue;
         float step = 1.0f;
         if (i == 3) {
-            if (!player.relax || field._challengeMode == 1) {
+            if (!player.relax || field.ChallengeMode() == 1) {
                 if (field.Clock().TimeLeft() > 0.0f)
                     field.Hud().StartGlint();
                 step = float(GameRand() % 10 + 10);
@@ -224,7 +208,7 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
 {
     field.Screensaver().Update(dt);
     RelightHovered(field, dt);
-    CountDownArtefactFlash(field, dt);
+    field.CountDownArtefactFlash(dt);
     field.Clock().Advance(dt);
 }
 
@@ -237,11 +221,4 @@ void GameFieldObserver::RelightHovered(GameField& field, float dt)
             hovered->StartLight();
         }
     }
-}
-
-void GameFieldObserver::CountDownArtefactFlash(GameField& field, float dt)
-{
-    field._artefactFlashTimer -= dt;
-    if (field._artefactFlashTimer < 0.0f)
-        field.CreateArtefactFlash();
 }
