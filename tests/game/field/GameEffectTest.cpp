@@ -46,8 +46,9 @@ protected:
         _field->Board()._originX = 100;
         _field->Board()._originY = 100;
         _field->AcceptMessage(Message("SetActive", 1));
-        // The observer's ambient effects (the contour light every 10 to 19 s) stay out of these tests.
-        _field->_periodicTimers.fill(1.0e9f);
+        // The observer's ambient effects (the contour light every 10 to 19 s) stay out of these tests: the
+        // field's clock is held as a pause holds it.
+        _field->PauseController("GameFieldObserver");
     }
 
     void TearDown() override
@@ -161,7 +162,7 @@ TEST_F(GameEffectTest, BoardLightsJoinTheFieldAndEndByTheirNames)
         _field->KillController(name);
     Run(2);
     EXPECT_TRUE(effects.RunningEffects().empty());
-    EXPECT_FALSE(_field->_isBlocked) << "a killed appearance gives the board back";
+    EXPECT_FALSE(_field->Blocked()) << "a killed appearance gives the board back";
 }
 
 TEST_F(GameEffectTest, WithoutAMakerAFieldKeepsTheQuietEffects)
