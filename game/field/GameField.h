@@ -198,17 +198,13 @@ public:
     int _level = 1;
     bool _canAcceptMouse = true;
     bool _isBlocked = false;
-    bool _isShowMessage = false;
-    bool _messageClosed = false;
     bool _pressPending = false;
     bool _hasSelection = false;
     int _selX = 0;
     int _selY = 0;
-    Square* _hoverSquare = nullptr;
     bool _bonusesEnabled = true;
     bool _bonusUsed = false;
     bool _playerMove = false;
-    bool _helpView = false;
     bool _paused = false;
 
     bool _boardReady = true;
@@ -226,8 +222,6 @@ public:
     StuckVerdict _verdict = StuckVerdict::MovesLeft;
 
     // The completion state the observer keeps.
-    std::string _timeWarningText;
-    std::string _noMovesText;
     bool _challengePlay = false;
     bool _challengeMet = false;
     bool _challengeLost = false;
@@ -243,8 +237,6 @@ public:
     int _lastColour = -1;
     int _fallCount = 0;
     bool _needMatchCheck = false;
-    std::vector<int> _helpRefillKinds;
-    std::size_t _helpRefillIndex = 0;
     LevelData _levelData;
 
 
@@ -253,6 +245,16 @@ public:
     void MessageGone();
     // The player closed the shown message: its highlights go, the rest of the field plays on.
     void CloseMessage();
+    // A message window is over the field (a closed one while it fades out), and whether it was closed.
+    bool ShowsMessage() const { return _isShowMessage; }
+    bool MessageClosed() const { return _messageClosed; }
+    // Seconds the window has been open, or fading since its close: the window counts them.
+    float MessageTime() const { return _messageTime; }
+    void MessageAged(float seconds) { _messageTime = seconds; }
+    // The shown message's check box; none once the message went.
+    const Widget* MessageCheckBox() const { return _messageCheckBox; }
+    // "HarryUpTimeIsOut" spelled over the field.
+    void SpellTimeWarning();
 
     // ---- End of level, obstacles, messages and the field's own clock --------------------------------
     // Controllers by base name (see ControllerName).
@@ -270,6 +272,8 @@ public:
     void HoverSquare(const GamePoint& point);
     // The hovered square while the board still holds it, else none.
     Square* HoveredSquare();
+    // A square hovered for a while lights up again.
+    void RelightHovered(float dt);
     bool MoveLimitReached() const;
     // The swap bonus: the clicked square a and the selected square b change places; false when refused.
     bool SwapBonus(Square* a, Square* b);
@@ -326,28 +330,14 @@ public:
     // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
     SplinePath _pulseCurve;
     LevelProgress _levelProgress;
-    float _messageTime = 0.0f;
     int _maxLevel = 0;
     std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
     float _artefactFlashTimer = 0.0f;
     bool _challengeStarShown = false;
-    bool _challengeTooltip = false;
     bool _noBonusChallenge = false;
-    bool _drawEnabled = true;
     std::string _countryTitle;
     std::string _levelTitle;
     std::string _levelCompleteText;
-    float _tooltipTimer = 0.0f;
-    bool _infoPanelHover = false;
-    bool _tooltipSquare = false;
-    Square* _mouseSquare = nullptr;
-    int _lastMouseX = 0;
-    int _lastMouseY = 0;
-    GamePoint _tipMouse;
-    float _squareTipPop = 0.0f;
-    float _squareTipProgress = 0.0f;
-    float _hoverTimer = 0.0f;
-    float _hoverTime = 0.0f;
     float _iceSpreadTimer = 0.0f;
     bool _timeBonusRunning = false;
     std::array<float, 20> _periodicTimers{};
@@ -370,8 +360,6 @@ public:
     int _calendarX = 0;
     int _calendarY = 0;
     bool _bombSoundOn = false;
-    // The shown field message's check box (the "show hints" answer reads it).
-    Widget* _messageCheckBox = nullptr;
 
     // Where the statistics of every player go; empty writes nothing. The application installs the answer.
     using FolderQuery = std::string (*)();
@@ -429,13 +417,19 @@ public:
     bool SaveState(const std::string& path);
     // A field of the help window plays demonstrations instead of levels.
     void SetHelpView(bool on) { _helpView = on; }
+    bool HelpView() const { return _helpView; }
+    // A help window's field is drawn only inside the window's frames, which switch its drawing on around it.
+    void EnableDrawing(bool on) { _drawEnabled = on; }
     // Starts the demonstration of that name from "help.xml"; the help window sets the help view first.
     void RunHelp(const std::string& name);
-    // One frame of the demonstration: the observer calls it while _helpView is set.
+    // One frame of the demonstration: the observer calls it in the help view.
     void PlayDemoStep(float dt);
-    int _demoPointerX = 0;
-    int _demoPointerY = 0;
-    DemoPlayer _demoActions;
+    // Where the demonstration's pointer stands, and whether its script has ended.
+    GamePoint DemoPointer() const { return GamePoint(_demoPointerX, _demoPointerY); }
+    bool DemoIdle() const { return _demoActions.IsIdle(); }
+    // The demonstration's refill kinds, and how many new squares have taken theirs from the list (in turn).
+    const std::vector<int>& HelpRefillKinds() const { return _helpRefillKinds; }
+    std::size_t HelpRefillsTaken() const { return _helpRefillIndex; }
 
     // ---- Trace and debug dumps (GameFieldTrace.cpp) ----
     // Appends a time-stamped line; the oldest goes beyond MAX_TRACE_LINES.
@@ -548,6 +542,42 @@ private:
     FieldScreensaver _screensaver{*this};
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
+
+    // ---- Messages, tool tips, hovering and the help view ----
+private:
+    // A message window is over the field from MessageShown to MessageGone; closed, it still fades out.
+    bool _isShowMessage = false;
+    bool _messageClosed = false;
+    float _messageTime = 0.0f;
+    // The shown field message's check box (the "show hints" answer reads it).
+    Widget* _messageCheckBox = nullptr;
+    // The texts spelled over the field: the time warning and the reshuffle of a board without moves.
+    std::string _timeWarningText;
+    std::string _noMovesText;
+    // The challenge panel's tip, and the square and info panel tips: the pointer rests still for them.
+    bool _challengeTooltip = false;
+    float _tooltipTimer = 0.0f;
+    bool _infoPanelHover = false;
+    bool _tooltipSquare = false;
+    Square* _mouseSquare = nullptr;
+    GamePoint _tipMouse;
+    // Where the pointer last moved: its sideways move swings the ornaments.
+    int _lastMouseX = 0;
+    int _lastMouseY = 0;
+    float _squareTipPop = 0.0f;
+    float _squareTipProgress = 0.0f;
+    // The hovered square pulses from the time it was hovered and lights again while it stays so.
+    Square* _hoverSquare = nullptr;
+    float _hoverTimer = 0.0f;
+    float _hoverTime = 0.0f;
+    // The help window's field: its demonstration's script, pointer and refill kinds, and its drawing switch.
+    bool _helpView = false;
+    bool _drawEnabled = true;
+    int _demoPointerX = 0;
+    int _demoPointerY = 0;
+    DemoPlayer _demoActions;
+    std::vector<int> _helpRefillKinds;
+    std::size_t _helpRefillIndex = 0;
 
     // ---- What the field shows each frame (GameFieldDraw.cpp, GameFieldHud.cpp) ----
 public:

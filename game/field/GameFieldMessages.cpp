@@ -250,7 +250,7 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
             g_ControllerManager.addController(effect);
         }
     } else if (key == Key('L')) {
-        SpellCentred(_timeWarningText, "Kabel22", 533, 300, 0.2f);
+        SpellTimeWarning();
     } else if (key == Key('C')) {
         int x = -100, y = -100;
         const GamePoint mouse = Core::GetGuiHost().GetMousePoint();

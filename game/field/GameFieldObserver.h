@@ -24,7 +24,6 @@ private:
     void GiveTimeWarning(GameField& field);
     // The screensaver's frame: the field's own play, then the hovered square and the artefact as in play.
     void Screensaver(GameField& field, float dt);
-    void RelightHovered(GameField& field, float dt);
     void CountDownArtefactFlash(GameField& field, float dt);
 
     float _scoreTimer = 0.0f;
