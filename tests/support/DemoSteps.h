@@ -46,6 +46,16 @@ inline bool MapIsUp(Driver& d)
     return d.TopLayer() == "Map" && WorldMap(d) != nullptr;
 }
 
+// A new player goes from the menu to the map and plays the level the map offers, until its board takes moves.
+inline DemoSession& StartTheFirstLevel(DemoSession& session)
+{
+    return session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", TopIs("Map"))
+        .Do("play the selected level", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the first level takes moves", Ready, 20);
+}
+
 // Clicks a button of the challenge choice until the choice has gone (a click in a frame of a busy machine
 // may land before the button takes it).
 inline DemoSession::Step PressOnTheChoice(const std::string& button)

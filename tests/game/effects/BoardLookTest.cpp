@@ -15,6 +15,7 @@
 #include "game/field/FieldLook.h"
 #include "game/field/GameField.h"
 #include "game/field/ShadedStrip.h"
+#include "tests/game/field/FieldFixture.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/RectangleTexture.h"
 
@@ -265,98 +266,102 @@ TEST(Decole, AnEmptyBoardHasNoPieces)
 // ---------------------------------------------------------------------------------------------------------
 // Board effects
 
-class BoardLightTest : public ::testing::Test {
+// A 7x8 board of cells without squares, its lower-left corner at (300, 100), fully shown.
+class BoardLightTest : public FieldFixture {
 protected:
     void SetUp() override
     {
+        FieldFixture::SetUp();
         GameSrand(11);
-        GameBoard& board = _field.Board();
+        GameBoard& board = _field->Board();
         board._cols = 7;
         board._rows = 8;
         for (int x = 0; x < 7; ++x)
             for (int y = 0; y < 8; ++y)
-                board.SetCellCode(x, y, 1);
+                board.SetCellCode(x, y, CELL_CHIP);
         board._originX = 300;
         board._originY = 100;
-        _field.BuildField();
-        _field.SetAllFades(255, 255.0f);
+        _field->BuildField();
+        _field->SetAllFades(255, 255.0f);
     }
-    void TearDown() override { ResetRenderDevice(); }
-
-    GameField _field{"Field"};
+    void TearDown() override
+    {
+        ResetRenderDevice();
+        FieldFixture::TearDown();
+    }
 };
 
 TEST_F(BoardLightTest, AppearanceFromTheMiddleReachesEveryCellByItsEnd)
 {
-    FieldLook& look = _field.Look();
-    ASSERT_FALSE(_field._framePieces.empty());
+    FieldLook& look = _field->Look();
+    ASSERT_FALSE(_field->_framePieces.empty());
     {
-        FieldAppearance appearance(0.5f, 0.0f, 0.0f, 4, &_field, 0, 0.25f);
+        FieldAppearance appearance(0.5f, 0.0f, 0.0f, 4, _field.get(), 0, 0.25f);
         EXPECT_TRUE(look.fadeInRunning);
-        EXPECT_TRUE(_field._isBlocked);
-        EXPECT_EQ(_field.CellFadeAt(3, 4), 0) << "hidden until the delay is over";
+        EXPECT_TRUE(_field->_isBlocked);
+        EXPECT_EQ(_field->CellFadeAt(3, 4), 0) << "hidden until the delay is over";
         appearance.Update(0.25f);
-        EXPECT_EQ(_field.CellFadeAt(3, 4), 0) << "the delay";
+        EXPECT_EQ(_field->CellFadeAt(3, 4), 0) << "the delay";
         appearance.Update(1.0f);  // progress 0.5: base 255
-        EXPECT_EQ(_field.CellFadeAt(3, 4), 255) << "the middle first";
-        EXPECT_LT(_field.CellFadeAt(0, 0), 255) << "the corners last";
+        EXPECT_EQ(_field->CellFadeAt(3, 4), 255) << "the middle first";
+        EXPECT_LT(_field->CellFadeAt(0, 0), 255) << "the corners last";
         EXPECT_FALSE(appearance.IsFinished());
         appearance.Update(1.0f);
         EXPECT_TRUE(appearance.IsFinished());
         for (int x = 0; x < 7; ++x)
             for (int y = 0; y < 8; ++y)
-                EXPECT_EQ(_field.CellFadeAt(x, y), 255) << x << "," << y;
-        for (const FramePiece& piece : _field._framePieces)
+                EXPECT_EQ(_field->CellFadeAt(x, y), 255) << x << "," << y;
+        for (const FramePiece& piece : _field->_framePieces)
             EXPECT_EQ(piece.alpha, 255.0f);
     }
     EXPECT_FALSE(look.fadeInRunning);
-    EXPECT_FALSE(_field._isBlocked) << "given back once no square falls";
+    EXPECT_FALSE(_field->_isBlocked) << "given back once no square falls";
 }
 
 // The look is rebuilt when the outline changes, not when a cell's code does (sand growing into it).
 TEST_F(BoardLightTest, TheLookFollowsTheOutlineNotTheCellCodes)
 {
-    FieldLook& look = _field.Look();
-    EXPECT_FALSE(look.Refresh(_field));
-    _field.Board().SetCellCode(2, 2, 232);
-    EXPECT_FALSE(look.Refresh(_field));
-    _field.Board().SetCellCode(0, 0, 0);
-    EXPECT_TRUE(look.Refresh(_field)) << "a new corner";
-    EXPECT_FALSE(look.Refresh(_field));
-    _field.PlaceLevel(3, _field._level);
-    EXPECT_TRUE(look.Refresh(_field));
+    FieldLook& look = _field->Look();
+    EXPECT_FALSE(look.Refresh(*_field));
+    _field->Board().SetCellCode(2, 2, 232);
+    EXPECT_FALSE(look.Refresh(*_field));
+    _field->Board().SetCellCode(0, 0, 0);
+    EXPECT_TRUE(look.Refresh(*_field)) << "a new corner";
+    EXPECT_FALSE(look.Refresh(*_field));
+    _field->PlaceLevel(3, _field->_level);
+    EXPECT_TRUE(look.Refresh(*_field));
     EXPECT_NE(dynamic_cast<EnglandDecole*>(look.decoles.Current()), nullptr);
 }
 
 TEST_F(BoardLightTest, AFadeOutEndsWithEveryCellGone)
 {
-    FieldLook& look = _field.Look();
-    FieldAppearance appearance(1.0f, 0.0f, 0.0f, 1, &_field, 1, 0.0f);
+    FieldLook& look = _field->Look();
+    FieldAppearance appearance(1.0f, 0.0f, 0.0f, 1, _field.get(), 1, 0.0f);
     EXPECT_TRUE(look.fadeOutRunning);
     appearance.Update(1.0f);
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 8; ++y)
-            EXPECT_EQ(_field.CellFadeAt(x, y), 0);
+            EXPECT_EQ(_field->CellFadeAt(x, y), 0);
 }
 
 TEST_F(BoardLightTest, ContourLightStandsStillWhileTheFieldIsInvisibleAndLightsChipsItPasses)
 {
-    LevelContourLighting light(0.5f, &_field);
-    _field.FadeField(-1.0f);
+    LevelContourLighting light(0.5f, _field.get());
+    _field->FadeField(-1.0f);
     light.Update(1.0f);
     EXPECT_EQ(light.GetProgress(), 0.0f);
     EXPECT_EQ(light.BandPosition(), -1500);
-    _field.FadeField(1.0f);
+    _field->FadeField(1.0f);
     light.Update(1.0f);
     EXPECT_EQ(light.BandPosition(), 0);
     // The band runs along x - y: bright on it, dark 120 pixels away.
     EXPECT_EQ(light.Light(200.0f, 200.0f, 255.0f), int(192.0f * 1.2f));
     EXPECT_EQ(light.Light(320.0f, 200.0f, 255.0f), 0);
     // A chip on the band starts its light.
-    Square* chip = _field.Board().AddSquare(0, 0, 2);
+    Square* chip = _field->Board().AddSquare(0, 0, 2);
     chip->_posX = -300.0f + 150.0f;
     chip->_posY = -100.0f + 150.0f;  // screen (150, 150): x - y = 0
-    Square* far = _field.Board().AddSquare(1, 0, 3);
+    Square* far = _field->Board().AddSquare(1, 0, 3);
     far->_posX = 300.0f;
     far->_posY = 0.0f;
     Render::g_RenderDevice.Init(D3D8::RecordingWindow(), true);
@@ -370,7 +375,7 @@ TEST_F(BoardLightTest, ContourLightStandsStillWhileTheFieldIsInvisibleAndLightsC
 
 TEST_F(BoardLightTest, FlashFlickersUntilStoppedAndDrawsOnlyBallsBetweenOnePoint)
 {
-    Flash flash(100, 100, 100, 100, 1.0f, &_field);
+    Flash flash(100, 100, 100, 100, 1.0f, _field.get());
     EXPECT_EQ(flash.Length(), 0.0f);
     flash.Update(0.05f);
     EXPECT_GE(flash.BallSize(0), 48);
@@ -379,7 +384,7 @@ TEST_F(BoardLightTest, FlashFlickersUntilStoppedAndDrawsOnlyBallsBetweenOnePoint
     EXPECT_FALSE(flash.IsFinished()) << "no end of its own";
     flash.Stop();
     EXPECT_TRUE(flash.IsFinished());
-    Flash bolt(0, 0, 300, 400, 1.0f, &_field);
+    Flash bolt(0, 0, 300, 400, 1.0f, _field.get());
     EXPECT_FLOAT_EQ(bolt.Length(), 500.0f);
 }
 

@@ -1,6 +1,6 @@
 // The real game on the demo: the bonus squares in the first level's bottom row fly to their buttons, and
 // the bomb, the swap, the sun and the time bonus are used with clicks.
-#include "support/DemoSession.h"
+#include "support/DemoSteps.h"
 #include "support/FieldMoves.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +36,7 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
     auto first = std::make_shared<Move>();
     auto half = std::make_shared<bool>(false);
     auto squares = std::make_shared<int>(0);
-    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
-        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map"; })
-        .Do("play the selected level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
-        .WaitFor("the first level takes moves", Ready, 20)
+    DemoTest::StartTheFirstLevel(session)
         .WaitFor("the tutorials are switched off", DemoTest::TutorialsOff, 10)
         // The bottom row's bomb and swap bonus are collected by the first check of the board.
         .WaitFor("the bomb and the swap bonus have flown to their buttons",

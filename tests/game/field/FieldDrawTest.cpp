@@ -389,7 +389,7 @@ TEST_F(FieldDrawTest, TheSunsGlowGoesOutWhenTheSunIsUsed)
     };
     for (const auto& [way, use] : ways) {
         SCOPED_TRACE(way);
-        _field = std::make_unique<GameField>("Field");
+        RenewField();
         Build({"1 2 3", "2 3 1"});
         g_GameInfo.getActivePlayer().levelNotComp = true;
         _field->Sun().BeginLevel(1.0f);

@@ -120,25 +120,33 @@ protected:
 
     explicit FieldFixture(std::string name = "Field") : _name(std::move(name)) {}
 
-    void SetUp() override
+    void SetUp() override { StartField(); }
+    void TearDown() override { EndField(); }
+
+    // The effects a field of the fixture plays and shows through; none keeps those the field was made with.
+    virtual std::unique_ptr<FieldEffects> MakeEffects(GameField&)
     {
-        g_GameInfo.getActivePlayer() = PlayerInfo();
-        g_GameInfo.setScore(0);
-        _field = std::make_unique<GameField>(_name);
-        if (std::unique_ptr<FieldEffects> effects = MakeEffects())
-            _field->SetEffects(std::move(effects));
+        return std::make_unique<RecordingFieldEffects>(_record);
+    }
+
+    // Another field made as the fixture's own is made: its effects set and its observer listed. For a test
+    // that needs a second field beside the fixture's.
+    std::unique_ptr<GameField> MakeField(const std::string& name)
+    {
+        auto field = std::make_unique<GameField>(name);
+        if (std::unique_ptr<FieldEffects> effects = MakeEffects(*field))
+            field->SetEffects(std::move(effects));
         g_ControllerManager.AcceptNew();
+        return field;
     }
 
-    void TearDown() override
+    // The fixture's field made again from scratch, for a table that plays each case on a fresh field: the
+    // old one goes first with the controllers it leaves, and the player starts afresh.
+    void RenewField()
     {
-        _field.reset();
-        Run(5);
-        g_GameInfo.getActivePlayer() = PlayerInfo();
+        EndField();
+        StartField();
     }
-
-    // The effects the field plays and shows through; none keeps those the field was made with.
-    virtual std::unique_ptr<FieldEffects> MakeEffects() { return std::make_unique<RecordingFieldEffects>(_record); }
 
     // Frames of the controllers alone, `step` seconds each.
     static void Run(int frames, float step = kFrame)
@@ -169,4 +177,19 @@ protected:
     std::string _name;
     FieldRecord _record;
     std::unique_ptr<GameField> _field;
+
+private:
+    void StartField()
+    {
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+        g_GameInfo.setScore(0);
+        _field = MakeField(_name);
+    }
+
+    void EndField()
+    {
+        _field.reset();
+        Run(5);
+        g_GameInfo.getActivePlayer() = PlayerInfo();
+    }
 };

@@ -1,7 +1,7 @@
 // The real game on the demo: a level started from the map is played to a win with moves the move finder
 // offers, the next one is lost on time, and the game still plays after both. With ORVANTHE_TEST_SCREENSHOTS
 // set to a folder the screens are saved there as "field-*.png".
-#include "support/DemoSession.h"
+#include "support/DemoSteps.h"
 #include "support/FieldMoves.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +44,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
 {
     DemoTest::DemoSession session("field");
     session.CountEveryFrameAsAFullStep();
-    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
-        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", OnMap)
-        .Do("play the selected level", PlayFromMap)
-        .WaitFor("the first level takes moves", Ready, 20)
+    DemoTest::StartTheFirstLevel(session)
         .Do("picture of the field", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("field-play.png"); })
         .WaitFor("the level is won", PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }),
                  400)
@@ -108,11 +104,7 @@ TEST(FieldPlay, TheGameClosedWhileTheResultsBurnInEndsCleanly)
     };
     DemoTest::DemoSession session("results-burning");
     session.CountEveryFrameAsAFullStep();
-    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
-        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", OnMap)
-        .Do("play the selected level", PlayFromMap)
-        .WaitFor("the first level takes moves", Ready, 20)
+    DemoTest::StartTheFirstLevel(session)
         .WaitFor("the level is won", PlayUntil([](DemoTest::Driver& d) { return d.TopLayer() == "Statistics"; }),
                  400)
         .WaitFor("a result burns in with its flame", [&](DemoTest::Driver& d) {
@@ -148,11 +140,7 @@ TEST(FieldPlay, ARightClickTakesTheSelectionBack)
         return GamePoint(board._originX + x * board._cellSize + board._cellSize / 2,
                          board._originY + y * board._cellSize + board._cellSize / 2);
     };
-    session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
-        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", OnMap)
-        .Do("play the selected level", PlayFromMap)
-        .WaitFor("the first level takes moves", Ready, 20)
+    DemoTest::StartTheFirstLevel(session)
         .Do("select the first square of a move", [&](DemoTest::Driver& d) {
             GameField* field = Field(d);
             ASSERT_NE(field, nullptr);

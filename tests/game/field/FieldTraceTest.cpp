@@ -45,7 +45,13 @@ int CountOf(const std::string& text, const std::string& part)
     return n;
 }
 
-TEST(FieldTrace, StampsAreDayMonthYearAndTwoDigitTimes)
+// A field named "P", as the trace lines name it; a table renews it for each case.
+class FieldTrace : public FieldFixture {
+protected:
+    FieldTrace() : FieldFixture("P") {}
+};
+
+TEST_F(FieldTrace, StampsAreDayMonthYearAndTwoDigitTimes)
 {
     struct tm local {};
     local.tm_mday = 7;
@@ -59,9 +65,9 @@ TEST(FieldTrace, StampsAreDayMonthYearAndTwoDigitTimes)
     EXPECT_EQ(GameField::TraceStamp(local), "<31.12.2009 - 23:59:58> ");
 }
 
-TEST(FieldTrace, KeepsTheLastThousandLines)
+TEST_F(FieldTrace, KeepsTheLastThousandLines)
 {
-    GameField field("Traced");
+    GameField& field = *_field;
     const std::size_t before = field.Trace().size();
     for (int i = 0; i < 1001; ++i)
         field.AddTrace("line " + std::to_string(i));
@@ -72,17 +78,9 @@ TEST(FieldTrace, KeepsTheLastThousandLines)
     EXPECT_LE(before, 1000u);
 }
 
-void RunFrames(int frames)
-{
-    for (int i = 0; i < frames; ++i) {
-        g_ControllerManager.AcceptIfDirty();
-        g_ControllerManager.Update(1.0f / 60.0f);
-    }
-}
-
 // Every operation that blocks or frees the board, or takes or gives back the mouse, says so in the trace:
 // the new value, the source (the field's own code or the board effects), the operation and the field.
-TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
+TEST_F(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
 {
     struct Case {
         const char* operation;
@@ -126,26 +124,26 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
          [](GameField& f) {
              f.AcceptMessage(Message("SetActive", 1));
              f.SetHelpView(true);
-             RunFrames(1);
+             Run(1);
          },
          {"_canAcceptMouse = 1 in .\\GameField GameFieldObserver::Update P",
           "_canAcceptMouse = 0 in .\\GameField GameFieldObserver::Update P"}},
         {"SquareFall, landing", {"1", "."},
          [fall](GameField& f) {
              fall(f, 0, 1, 0);
-             RunFrames(120);
+             Run(120);
          },
          {"isBlocked=true in .\\GameField SquareFall::SquareFall P", "isBlocked=false in .\\GameField SquareFall::~SquareFall P"}},
         {"SquareFall, collected at the bottom", {"A", "b", "."},
          [fall](GameField& f) {
              fall(f, 0, 1, 0);
-             RunFrames(60);
+             Run(60);
          },
          {"isBlocked=true in .\\GameField SquareFall::Update P"}},
         {"Reshuffle", {"123", "312"},
          [](GameField& f) {
              g_ControllerManager.addController(new Reshuffle(f));
-             RunFrames(240);
+             Run(240);
          },
          {"isBlocked=true in .\\GameField Reshuffle::Reshuffle P", "isBlocked=false in .\\GameField Reshuffle::~Reshuffle P"}},
         {"WonderBonus", {"1A", "21"}, [](GameField& f) { g_ControllerManager.addController(new WonderBonus(0, 0, f)); },
@@ -153,7 +151,7 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
         {"EndLevelManager", {"1A", "21"},
          [](GameField& f) {
              g_ControllerManager.addController(new EndLevelManager(f, true));
-             RunFrames(4 * 60);
+             Run(4 * 60);
          },
          {"_canAcceptMouse = 0 in .\\GameField EndLevelManager::EndLevelManager P",
           "isBlocked=true in .\\GameField EndLevelManager::Update P",
@@ -166,37 +164,33 @@ TEST(FieldTrace, EveryBlockingAndMouseChangeNamesItsOperation)
              GameBoard& board = f.Board();
              g_ControllerManager.addController(new SwapBonusSquareMover(board.GetSquare(0, 0), 1, 0, f, 4.0f));
              g_ControllerManager.addController(new SwapBonusSquareMover(board.GetSquare(1, 0), 0, 0, f, 4.0f));
-             RunFrames(30);
+             Run(30);
          },
          {"isBlocked=true in .\\Effect SwapBonusSquareMover::SwapBonusSquareMover P",
           "isBlocked=false in .\\Effect SwapBonusSquareMover::~SwapBonusSquareMover P"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
-        g_GameInfo.getActivePlayer() = PlayerInfo();
+        RenewField();
         g_GameInfo.getActivePlayer().levelNotComp = true;
-        auto field = std::make_unique<GameField>("P");
-        field->UseLevel(PlayedLevel(0.0f));  // no time left to count into the score at the end
+        _field->UseLevel(PlayedLevel(0.0f));  // no time left to count into the score at the end
         g_GameInfo.getActivePlayer().timeToLevel = 100.0f;
-        field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) {}));
-        LayOutBoard(field->Board(), c.rows, {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}}, 3);
+        _field->SetLevelEnding(std::make_unique<LevelEndSpy>([](bool) {}));
+        Build(c.rows, {{'b', KIND_BONUS_L}, {'A', KIND_ARTEFACT}}, 3);
         g_ControllerManager.AcceptNew();
-        c.drive(*field);
+        c.drive(*_field);
         for (const std::string& line : c.lines) {
             bool found = false;
-            for (const std::string& traced : field->Trace())
+            for (const std::string& traced : _field->Trace())
                 found = found || traced.substr(traced.find("> ") + 2) == line;
             EXPECT_TRUE(found) << line;
         }
-        field.reset();
-        RunFrames(3);
     }
-    g_GameInfo.getActivePlayer() = PlayerInfo();
 }
 
 // A press writes its two lines once the achievement pop-ups have let it through to the field, wherever it
 // lands; a press that a pop-up takes never reaches the field.
-TEST(FieldTrace, APressIsTracedUnlessAPopUpTakesIt)
+TEST_F(FieldTrace, APressIsTracedUnlessAPopUpTakesIt)
 {
     struct Case {
         const char* name;
@@ -213,40 +207,38 @@ TEST(FieldTrace, APressIsTracedUnlessAPopUpTakesIt)
     const std::string head = "-------- MouseDown in GameFieldP --------";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        RenewField();
         g_AchievementPopups.Clear();
         if (c.popup) {
             g_AchievementPopups.AddPopup(1);
             g_AchievementPopups.Update(1.0f);
         }
-        GameField field("P");
-        const std::size_t before = field.Trace().size();
-        field.MouseDown(c.point);
+        const auto& trace = _field->Trace();
+        const std::size_t before = trace.size();
+        _field->MouseDown(c.point);
         std::vector<std::string> added;
-        for (std::size_t i = before; i < field.Trace().size(); ++i)
-            added.push_back(field.Trace()[i].substr(field.Trace()[i].find("> ") + 2));
+        for (std::size_t i = before; i < trace.size(); ++i)
+            added.push_back(trace[i].substr(trace[i].find("> ") + 2));
         const std::vector<std::string> expected = c.traced ? std::vector<std::string>{head, ""} : std::vector<std::string>();
         EXPECT_EQ(added, expected);
     }
     g_AchievementPopups.Clear();
 }
 
-TEST(FieldTrace, WriteDebugInfoDumpsTheTraceWithItsFlagBlockTwice)
+TEST_F(FieldTrace, WriteDebugInfoDumpsTheTraceWithItsFlagBlockTwice)
 {
     const TempFolder work("orv_field_trace");
     const WorkingFolder inside(work.Path());
-    {
-        GameField field("Dumped");
-        field.PlaceLevel(2, 3);
-        field.WriteDebugInfo();
-        const std::string first = ReadFile("log2.txt");
-        EXPECT_EQ(CountOf(first, "------------------- FLAGS --------------------\r\n"), 1);
-        EXPECT_NE(first.find("> _squares.size() = 0\r\n"), std::string::npos);
-        EXPECT_NE(first.find("> Stage = 2\r\n"), std::string::npos);
-        EXPECT_NE(first.find("> Level = 3\r\n"), std::string::npos);
-        EXPECT_EQ(CountOf(first, "\n"), CountOf(first, "\r\n")) << "every line ends in CR LF";
-        field.WriteDebugInfo();
-        EXPECT_EQ(CountOf(ReadFile("log2.txt"), "FLAGS"), 2) << "the trace is kept between dumps";
-    }
+    _field->PlaceLevel(2, 3);
+    _field->WriteDebugInfo();
+    const std::string first = ReadFile("log2.txt");
+    EXPECT_EQ(CountOf(first, "------------------- FLAGS --------------------\r\n"), 1);
+    EXPECT_NE(first.find("> _squares.size() = 0\r\n"), std::string::npos);
+    EXPECT_NE(first.find("> Stage = 2\r\n"), std::string::npos);
+    EXPECT_NE(first.find("> Level = 3\r\n"), std::string::npos);
+    EXPECT_EQ(CountOf(first, "\n"), CountOf(first, "\r\n")) << "every line ends in CR LF";
+    _field->WriteDebugInfo();
+    EXPECT_EQ(CountOf(ReadFile("log2.txt"), "FLAGS"), 2) << "the trace is kept between dumps";
 }
 
 } // namespace

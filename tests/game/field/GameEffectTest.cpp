@@ -58,7 +58,7 @@ protected:
     }
 
     // The board effects the field was made with.
-    std::unique_ptr<FieldEffects> MakeEffects() override { return nullptr; }
+    std::unique_ptr<FieldEffects> MakeEffects(GameField&) override { return nullptr; }
 
     std::unique_ptr<Square> MakeSquare(int kind = 2) const
     {

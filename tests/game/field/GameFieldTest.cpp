@@ -311,8 +311,7 @@ TEST_F(GameFieldTest, DestroyingTheFieldWhileSquaresMoveIsSafe)
     EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
 
     // And in the middle of the falls.
-    _field = std::make_unique<GameField>("Field");
-    _field->SetEffects(std::make_unique<RecordingFieldEffects>(_record));
+    _field = MakeField(_name);
     ASSERT_TRUE(SwapIntoALineAndStartTheFalls());
     _field.reset();
     RunFrames(3);

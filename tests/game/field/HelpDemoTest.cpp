@@ -101,21 +101,20 @@ TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)
     const TempFolder folder("orv_help");
     const std::string saved = folder / "state.txt";
     ASSERT_TRUE(_field->SaveState(saved));
-    GameField other("pole2");
-    other.SetEffects(std::make_unique<RecordingFieldEffects>(_record));
-    other.SetHelpView(true);
-    ASSERT_TRUE(other.LoadState(saved));
+    const std::unique_ptr<GameField> other = MakeField("pole2");
+    other->SetHelpView(true);
+    ASSERT_TRUE(other->LoadState(saved));
     const GameBoard& a = _field->Board();
-    const GameBoard& b = other.Board();
+    const GameBoard& b = other->Board();
     ASSERT_EQ(a._cols, b._cols);
     ASSERT_EQ(a._rows, b._rows);
     for (int x = 0; x < a._cols; ++x)
         for (int y = 0; y < a._rows; ++y)
             EXPECT_EQ(a._kinds[x][y], b._kinds[x][y]) << x << "," << y;
-    EXPECT_FLOAT_EQ(other.Clock().LevelTime(), 60.0f);
-    EXPECT_FLOAT_EQ(other.Clock().TipTime(), 8.0f);
-    EXPECT_FLOAT_EQ(other.Sun().SunInc()[5], 0.5f);
-    EXPECT_EQ(other.CellFadeAt(0, 0), 255);
+    EXPECT_FLOAT_EQ(other->Clock().LevelTime(), 60.0f);
+    EXPECT_FLOAT_EQ(other->Clock().TipTime(), 8.0f);
+    EXPECT_FLOAT_EQ(other->Sun().SunInc()[5], 0.5f);
+    EXPECT_EQ(other->CellFadeAt(0, 0), 255);
 }
 
 TEST_F(HelpDemoTest, ABrokenStateFileKeepsTheBoard)
