@@ -137,17 +137,17 @@ void LevelContourLighting::Draw()
         return;
     const GameBoard& board = field->Board();
     const float ox = float(board._originX), oy = float(board._originY);
-    if (_passed.size() != field->_framePieces.size())
-        _passed.assign(field->_framePieces.size(), false);
-    RectangleTexture* sheet = Texture("scope_tex" + std::to_string(std::clamp(field->_stage, 1, 8)));
+    if (_passed.size() != field->FramePieces().size())
+        _passed.assign(field->FramePieces().size(), false);
+    RectangleTexture* sheet = Texture("scope_tex" + std::to_string(std::clamp(field->Stage(), 1, 8)));
     if (sheet) {
         Additive(true);
         sheet->Bind();
         struct Rgba {
             unsigned char r, g, b, a;
         };
-        for (std::size_t i = 0; i < field->_framePieces.size(); ++i) {
-            const FramePiece& piece = field->_framePieces[i];
+        for (std::size_t i = 0; i < field->FramePieces().size(); ++i) {
+            const FramePiece& piece = field->FramePieces()[i];
             const float x0 = ox + piece.x, y0 = oy + piece.y;
             const float x1 = x0 + float(piece.width), y1 = y0 + float(piece.height);
             const D3DXVECTOR3 corners[4] = {{x0, y0, 0.0f}, {x1, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}};
@@ -169,8 +169,8 @@ void LevelContourLighting::Draw()
         if (t >= 0 && t <= 35)
             square->StartLight();
     }
-    for (std::size_t i = 0; i < field->_framePieces.size(); ++i) {
-        const FramePiece& piece = field->_framePieces[i];
+    for (std::size_t i = 0; i < field->FramePieces().size(); ++i) {
+        const FramePiece& piece = field->FramePieces()[i];
         const int t = BandValue(ox + piece.x, oy + piece.y);
         if (!_passed[i] && t > 0 && t < 35)
             _passed[i] = true;
@@ -242,8 +242,8 @@ void FieldAppearance::Update(float seconds)
     if (!field->Reshuffling()) {
         const float size = float(board._cellSize);
         const float w = size * float(cols), h = size * float(rows);
-        for (FramePiece& piece : field->_framePieces) {
-            const float tx = piece.x, ty = piece.y;
+        for (std::size_t i = 0; i < field->FramePieces().size(); ++i) {
+            const float tx = field->FramePieces()[i].x, ty = field->FramePieces()[i].y;
             float v = 0.0f, c = 1.0f;
             switch (_mode) {
             case 1: v = tx + ty, c = size * float(rows + cols); break;
@@ -255,7 +255,7 @@ void FieldAppearance::Update(float seconds)
             k = std::max(k, 0.0f);
             if (k > 0.98f)
                 k = 1.0f;
-            piece.alpha = 255.0f * ease(std::min(k, 1.0f), 0.5f, 1.0f);
+            field->SetPieceFade(i, 255.0f * ease(std::min(k, 1.0f), 0.5f, 1.0f));
         }
     }
     if (_progress >= 1.0f)

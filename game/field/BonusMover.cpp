@@ -43,11 +43,7 @@ BonusMover::BonusMover(float x0, float y0, float x2, float y2, int kind, GameFie
 {
     _layer = 3;
     field.FlightStarted();
-    if (field._stage >= 1 && field._level >= 1) {
-        LevelProgress progress = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
-        progress.taken[kind % 4] += 1;
-        g_GameInfo.setLevelProgress(field._stage - 1, field._level - 1, progress);
-    }
+    field.RecordBonusTaken(kind);
     field.Effects().PlaySample("FallenVisBonus");
     const float m = std::trunc(RandomFloat(x0 - 50.0f, x2 + 50.0f));
     FillCurve(_x, {x0, x0, m, x2, x2}, true);
@@ -143,9 +139,9 @@ bool ArtefactMover::IsFinished()
 void ArtefactMover::Draw()
 {
     GameField* field = Field();
-    if (!field || field->_artefactIndex < 0 || field->_artefactIndex >= int(g_Artefacts.size()))
+    if (!field || field->ArtefactIndex() < 0 || field->ArtefactIndex() >= int(g_Artefacts.size()))
         return;
-    Artefact& artefact = g_Artefacts[size_t(field->_artefactIndex)];
+    Artefact& artefact = g_Artefacts[size_t(field->ArtefactIndex())];
     const int piece = _kind - KIND_ARTEFACT;
     if (piece >= artefact.getElementCount())
         return;

@@ -129,11 +129,7 @@ void FieldEffects::ChipsToSun(GameField& field, const std::vector<GamePoint>& ce
 // mover books when it starts is booked here.
 void FieldEffects::BonusToButton(GameField& field, int kind, int, int, int button)
 {
-    if (field._stage >= 1 && field._level >= 1) {
-        LevelProgress progress = g_GameInfo.getLevelProgress(field._stage - 1, field._level - 1);
-        progress.taken[kind % 4] += 1;
-        g_GameInfo.setLevelProgress(field._stage - 1, field._level - 1, progress);
-    }
+    field.RecordBonusTaken(kind);
     PlaySample("FallenVisBonus");
     field.BonusArrived(button);
 }

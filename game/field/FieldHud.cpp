@@ -98,11 +98,11 @@ void FieldHud::DrawTimeBar()
 {
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     if (player.relax) {
-        if (_field._challengeMode != 1)
+        if (_field.ChallengeMode() != 1)
             _field.Clock().StopTime();
         _field.Effects().StopTrack("TimeOut");
     }
-    if (player.relax && _field._challengeMode != 1)
+    if (player.relax && _field.ChallengeMode() != 1)
         return;
     Render::RenderDevice& device = Render::g_RenderDevice;
     const D3DCOLOR previous = device.VertexColor();

@@ -45,7 +45,7 @@ bool FieldLook::Matches(const GameField& field) const
 {
     const GameBoard& board = field.Board();
     return _built.cols == board._cols && _built.rows == board._rows && _built.originX == board._originX &&
-           _built.originY == board._originY && _built.stage == field._stage && _built.level == field._level &&
+           _built.originY == board._originY && _built.stage == field.Stage() && _built.level == field.Level() &&
            _built.bonusLevel == g_GameInfo.GetPlayBonusLevel() && SameOutline(_built.cells, board);
 }
 
@@ -58,24 +58,24 @@ bool FieldLook::Refresh(const GameField& field)
     _built.rows = board._rows;
     _built.originX = board._originX;
     _built.originY = board._originY;
-    _built.stage = field._stage;
-    _built.level = field._level;
+    _built.stage = field.Stage();
+    _built.level = field.Level();
     _built.bonusLevel = g_GameInfo.GetPlayBonusLevel();
     std::memcpy(_built.cells, board._cells, sizeof(_built.cells));
 
-    decoles.Init(field._stage, board.HasValidSize() ? board._cols : 0, board.HasValidSize() ? board._rows : 0,
+    decoles.Init(field.Stage(), board.HasValidSize() ? board._cols : 0, board.HasValidSize() ? board._rows : 0,
                  board._cells);
 
     const int number = g_GameInfo.getCurrentLevelNumber();
     if (_built.bonusLevel) {
-        levelTitle = TextOr("BonusLevel", "Bonus level") + " " + std::to_string(field._level);
+        levelTitle = TextOr("BonusLevel", "Bonus level") + " " + std::to_string(field.Level());
         countryTitle.clear();
     } else {
         levelTitle = TextOr("Level", "Level") + " " + std::to_string(number);
         std::string stageName;
-        if (field._stage >= 1 && field._stage <= int(g_GameInfo.Stages().size()))
-            stageName = g_GameInfo.getStageInfo(field._stage - 1).name;
-        countryTitle = TextOr("CountryMatch3_" + std::to_string(field._stage), stageName);
+        if (field.Stage() >= 1 && field.Stage() <= int(g_GameInfo.Stages().size()))
+            stageName = g_GameInfo.getStageInfo(field.Stage() - 1).name;
+        countryTitle = TextOr("CountryMatch3_" + std::to_string(field.Stage()), stageName);
     }
     return true;
 }

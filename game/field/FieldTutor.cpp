@@ -145,11 +145,11 @@ void FieldTutor::CheckTutorial(int trigger, int value)
         return opened;
     };
     const int cell = board._cellSize;
-    const bool firstLevels = _field._stage == 1 && (_field._level == 1 || _field._level == 2);
+    const bool firstLevels = _field.Stage() == 1 && (_field.Level() == 1 || _field.Level() == 2);
 
     switch (trigger) {
     case 10:
-        if (_field._challengeMode > 0 && _field._level == 1 && _field._stage == 1 &&
+        if (_field.ChallengeMode() > 0 && _field.Level() == 1 && _field.Stage() == 1 &&
             !player.hints.count("FirstChallenge")) {
             g_GameInfo.ShowHint("FirstChallenge");
             ShowTipWindow("FirstChallenge", GamePoint{535, 178}, true, false);
@@ -170,8 +170,8 @@ void FieldTutor::CheckTutorial(int trigger, int value)
     case 1:
     case 2: {
         const std::string key = trigger == 1 ? "msg_2" : "msg_4";
-        const bool wanted = trigger == 1 ? player.level == 1 && _field._stage == 1 && _field._movesMade == 1
-                                         : player.level == 2 && _field._stage == 1 && _field.ArtefactIds().size() == 2;
+        const bool wanted = trigger == 1 ? player.level == 1 && _field.Stage() == 1 && _field.MovesMade() == 1
+                                         : player.level == 2 && _field.Stage() == 1 && _field.ArtefactIds().size() == 2;
         if (!wanted || Shown(key))
             return;
         const Square* first = nullptr;
@@ -200,7 +200,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
         return;
     }
     case 3:
-        if (player.level == 1 && _field._stage == 1 && player.cycle == 1) {
+        if (player.level == 1 && _field.Stage() == 1 && player.cycle == 1) {
             const std::array<int, 4>& swap = _field.LastSwap();
             const GamePoint at{((swap[0] + swap[2]) * cell + 2 * board._originX) / 2,
                                ((swap[1] + swap[3]) * cell + 2 * board._originY) / 2};
@@ -245,7 +245,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
     }
     case 6: {
         const float share = _tipWindowUsed ? 0.66f : 0.5f;
-        if (_field._isBlocked || _field._challengeMode == 2 || !(_field.Clock().TimeUsed() > _field.Clock().LevelTime() * share) ||
+        if (_field._isBlocked || _field.ChallengeMode() == 2 || !(_field.Clock().TimeUsed() > _field.Clock().LevelTime() * share) ||
             Shown("thisIsTimer"))
             return;
         const GamePoint tip{537, 30};
@@ -253,7 +253,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
         return;
     }
     case 7: {
-        if (!(player.level > 2 || _field._stage > 1) || player.isArtefactSwapped || Shown("artefactSwap"))
+        if (!(player.level > 2 || _field.Stage() > 1) || player.isArtefactSwapped || Shown("artefactSwap"))
             return;
         const std::vector<Move> moves = board.FindMoves(false);
         const Move* found = nullptr;
@@ -304,7 +304,7 @@ void FieldTutor::ShowHint()
     }
     _field.Effects().PlaySample("Hint");
     _field.ShowMoveHint(chosen.x1, chosen.y1, chosen.x2, chosen.y2, 10.0f);
-    if (_field._movesMade == 0 && g_GameInfo.getActivePlayer().level == 1 && _field._stage == 1 && firstHint) {
+    if (_field.MovesMade() == 0 && g_GameInfo.getActivePlayer().level == 1 && _field.Stage() == 1 && firstHint) {
         g_GameInfo.ShowHint("msg_1");
         const int cell = board._cellSize;
         _tipX = board._originX + (chosen.x2 + 1 + chosen.x1) * cell / 2;

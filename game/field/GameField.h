@@ -147,6 +147,9 @@ public:
     bool ChallengeMet() const { return _challengeMet; }
     bool ChallengeLost() const { return _challengeLost; }
     float MovesLimit() const { return _movesLimit; }
+    // The challenge panel shows its star; a lost star flies off for 1.5 seconds (-1 when it does not fly).
+    bool ChallengeStarShown() const { return _challengeStarShown; }
+    float StarTailTimer() const { return _starTailTimer; }
     // A time bomb went off: the level is lost.
     bool BombExploded() const { return _bombExploded; }
 
@@ -194,8 +197,6 @@ public:
     void DrawSquare(const Square& square, int x, int y, float alpha) const;
 
     // State the controllers and the rest of the game read and change.
-    int _stage = 1;
-    int _level = 1;
     bool _canAcceptMouse = true;
     bool _isBlocked = false;
     bool _pressPending = false;
@@ -209,27 +210,11 @@ public:
 
     bool _boardReady = true;
     bool _refillReady = true;
-    int _movesMade = 0;
-    std::array<int, 3> _movesSinceChain{};
-    std::array<int, 3> _chainThresholds{};
-    int _maxStage = 0;
-    int _chainTextX = 0;
-    int _chainTextY = 0;
-    int _firstKindStreak = -1;
     bool _noGrowth = false;
-    int _challengeMode = 0;
     int _artInFly = 0;
     StuckVerdict _verdict = StuckVerdict::MovesLeft;
 
     // The completion state the observer keeps.
-    bool _challengePlay = false;
-    bool _challengeMet = false;
-    bool _challengeLost = false;
-    float _movesLimit = 0.0f;
-    // -1 when off; from 0 the lost challenge's star flies off the panel with its tail.
-    float _starTailTimer = -1.0f;
-    // The tail effect while the star flies; the field's effect list owns it.
-    IEffect* _starTail = nullptr;
     bool _forcedLoss = false;
     bool _recheckMoves = false;
 
@@ -237,7 +222,6 @@ public:
     int _lastColour = -1;
     int _fallCount = 0;
     bool _needMatchCheck = false;
-    LevelData _levelData;
 
 
     // A message window over the field opened (with its "show hints" check box, if any), or went.
@@ -283,6 +267,8 @@ public:
     // The wiring of the board's frame: frame pieces, ornaments, stage pictures.
     void BuildField();
     void DrawBoardFrame();
+    // The frame pieces around the board's outline, as the level built them.
+    const std::vector<FramePiece>& FramePieces() const { return _framePieces; }
 
     // Rules that run by themselves.
     void GrowSand();
@@ -317,6 +303,10 @@ public:
     // The board changed outside a move: the observer looks for moves on its next frame.
     void RecheckMoves() { _recheckMoves = true; }
     void CreateArtefactFlash();
+    // The observer's frame: the ornaments swing back to rest, and the artefact flashes again when its
+    // timer runs out.
+    void SwayOrnaments(float dt);
+    void CountDownArtefactFlash(float dt);
     // The no-moves reaction: text, "NoMoves" and a reshuffle whose wave starts at cell (x, y).
     void CheckNoMoves(const std::string& text, int x, int y);
     // Letters of a text, each its own effect, centred on x.
@@ -327,38 +317,9 @@ public:
     // Where the drawing shows each stage's picture, stages 1..8.
     static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
                                                {183, 431}, {203, 413}, {226, 397}, {205, 420}};
-    // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
-    SplinePath _pulseCurve;
-    LevelProgress _levelProgress;
-    int _maxLevel = 0;
-    std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
-    float _artefactFlashTimer = 0.0f;
-    bool _challengeStarShown = false;
-    bool _noBonusChallenge = false;
-    std::string _countryTitle;
-    std::string _levelTitle;
-    std::string _levelCompleteText;
     float _iceSpreadTimer = 0.0f;
     bool _timeBonusRunning = false;
     std::array<float, 20> _periodicTimers{};
-    int _artefactIndex = 0;
-    int _slotX = 24;
-    int _slotY = 350;
-    int _backX = 0;
-    int _backY = 0;
-    std::string _backTexture;
-    std::string _scopeTexture = "#scope_tex1";
-    std::vector<FramePiece> _framePieces;
-    std::vector<Ornament> _ornaments;
-    float _challengePanelY = kVirtualScreenHeight;
-    // Set by the field's disappearance effect while the board fades out.
-    bool _fieldDisappearing = false;
-    float _shutterPosition = 1.0f;
-    float _shutterSpeed = 0.0f;
-    int _shutterBounces = -1;
-    bool _collecting = false;
-    int _calendarX = 0;
-    int _calendarY = 0;
     bool _bombSoundOn = false;
 
     // Where the statistics of every player go; empty writes nothing. The application installs the answer.
@@ -380,6 +341,9 @@ public:
     BonusPanel& Bonuses() { return _bonuses; }
     const BonusPanel& Bonuses() const { return _bonuses; }
     void UseTimeBonus();
+    // A bonus taken off the board counts in the level's stored record; a used one in its own record as well.
+    void RecordBonusTaken(int kind);
+    void RecordBonusUsed(int i);
     void DoBombBonus(int x, int y);
     void DoFlashBonus(int x, int y);
     // The charged amulet's light play and eyes go out (the sun fired, was cleared or the level is over).
@@ -592,9 +556,11 @@ public:
     void DrawTimeBomb(Square& square, int x0, int y0);
     void DrawHintArrows(int px, int py);
     void DrawTutorialArrow(RectangleTexture* texture, int x, int y, float angle);
-    // The fade of a board cell (0 .. 255; 255 outside the grid), and every cell's and frame piece's at once.
+    // The fade of a board cell (0 .. 255; 255 outside the grid), a frame piece's alpha (0 .. 255), and every
+    // cell's and frame piece's at once.
     int CellFadeAt(int x, int y) const;
     void SetCellFade(int x, int y, int fade);
+    void SetPieceFade(std::size_t i, float alpha);
     void SetAllFades(int cellFade, float pieceAlpha);
     // The board and its buttons fade in (step above 0) or out, within 0 .. 1: the field's update fades
     // them out while paused and in otherwise, a unit a second.
@@ -642,5 +608,57 @@ private:
     void DrawToolTips();
 
     mutable std::shared_ptr<FieldLook> _look;
+
+    // ---- The level, its moves, its challenge and its look ----
+    template <typename Change>
+    void ChangeStoredProgress(Change change);
+    int _stage = 1;
+    int _level = 1;
+    int _maxStage = 0;
+    int _maxLevel = 0;
+    LevelData _levelData;
+    LevelProgress _levelProgress;
+    int _movesMade = 0;
+    std::array<int, 3> _movesSinceChain{};
+    std::array<int, 3> _chainThresholds{};
+    int _chainTextX = 0;
+    int _chainTextY = 0;
+    int _firstKindStreak = -1;
+    int _challengeMode = 0;
+    bool _challengePlay = false;
+    bool _challengeMet = false;
+    bool _challengeLost = false;
+    bool _challengeStarShown = false;
+    bool _noBonusChallenge = false;
+    float _movesLimit = 0.0f;
+    // -1 when off; from 0 the lost challenge's star flies off the panel with its tail.
+    float _starTailTimer = -1.0f;
+    // The tail effect while the star flies; the field's effect list owns it.
+    IEffect* _starTail = nullptr;
+    float _challengePanelY = kVirtualScreenHeight;
+    std::vector<FramePiece> _framePieces;
+    std::vector<Ornament> _ornaments;
+    int _artefactIndex = 0;
+    int _slotX = 24;
+    int _slotY = 350;
+    int _calendarX = 0;
+    int _calendarY = 0;
+    bool _collecting = false;
+    int _backX = 0;
+    int _backY = 0;
+    std::string _backTexture;
+    std::string _scopeTexture = "#scope_tex1";
+    // Set by the field's disappearance effect while the board fades out.
+    bool _fieldDisappearing = false;
+    float _shutterPosition = 1.0f;
+    float _shutterSpeed = 0.0f;
+    int _shutterBounces = -1;
+    // The pulse the drawing gives the amulet: keys 1, 1, 2, 1, 1, 2, 1, 1, 1, 1.
+    SplinePath _pulseCurve;
+    std::array<float, MAX_ARTEFACT_PIECES> _pieceFlash{};
+    float _artefactFlashTimer = 0.0f;
+    std::string _countryTitle;
+    std::string _levelTitle;
+    std::string _levelCompleteText;
 };
 

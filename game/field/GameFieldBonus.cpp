@@ -24,6 +24,31 @@ GamePoint CellCentre(const GameBoard& board, const GamePoint& cell)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
+// The level's bonus record
+
+// The stored record of a level placed on the map; a level without a place keeps none.
+template <typename Change>
+void GameField::ChangeStoredProgress(Change change)
+{
+    if (_stage < 1 || _level < 1)
+        return;
+    LevelProgress stored = g_GameInfo.getLevelProgress(_stage - 1, _level - 1);
+    change(stored);
+    g_GameInfo.setLevelProgress(_stage - 1, _level - 1, stored);
+}
+
+void GameField::RecordBonusTaken(int kind)
+{
+    ChangeStoredProgress([kind](LevelProgress& progress) { progress.taken[kind % 4] += 1; });
+}
+
+void GameField::RecordBonusUsed(int i)
+{
+    _levelProgress.used[i] += 1;
+    ChangeStoredProgress([i](LevelProgress& progress) { progress.used[i] += 1; });
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Time and bomb
 
 void GameField::UseTimeBonus()
@@ -178,12 +203,7 @@ TimeBonus::~TimeBonus()
     GameField* field = Field();
     if (!field)
         return;
-    field->_levelProgress.used[1] += 1;
-    if (field->_stage >= 1 && field->_level >= 1) {
-        LevelProgress stored = g_GameInfo.getLevelProgress(field->_stage - 1, field->_level - 1);
-        stored.used[1] += 1;
-        g_GameInfo.setLevelProgress(field->_stage - 1, field->_level - 1, stored);
-    }
+    field->RecordBonusUsed(1);
     g_GameInfo.setBonusCount(1, field->Bonuses().UseBonus(1));
     field->_timeBonusRunning = false;
 }

@@ -112,6 +112,12 @@ void GameField::SetCellFade(int x, int y, int fade)
         _cellFade[x][y] = fade;
 }
 
+void GameField::SetPieceFade(std::size_t i, float alpha)
+{
+    if (i < _framePieces.size())
+        _framePieces[i].alpha = alpha;
+}
+
 void GameField::SetAllFades(int cellFade, float pieceAlpha)
 {
     for (auto& column : _cellFade)

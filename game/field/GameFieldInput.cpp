@@ -219,12 +219,7 @@ bool GameField::Press(const GamePoint& point, bool rightButton)
 // A used bonus goes into the level's record and the player's counts.
 void GameField::BookBonusUse(int i)
 {
-    _levelProgress.used[i] += 1;
-    if (_stage >= 1 && _level >= 1) {
-        LevelProgress stored = g_GameInfo.getLevelProgress(_stage - 1, _level - 1);
-        stored.used[i] += 1;
-        g_GameInfo.setLevelProgress(_stage - 1, _level - 1, stored);
-    }
+    RecordBonusUsed(i);
     if (_bonuses.NoneUsedYet(i))
         AddAchievement(kAchFirstBonusOfAKind, 1);
     _bonuses.Release(i);

@@ -55,7 +55,7 @@ void GameFieldObserver::Update(float dt)
     }
     GameField::s_chipKnockTimer = std::min(GameField::s_chipKnockTimer + dt, 1.0f);
     field->Bonuses().FadeArmedBonusIcon(dt);
-    UpdateOrnaments(*field, dt);
+    field->SwayOrnaments(dt);
     UpdateSquares(*field, dt);
     if (!field->IsPlaying())
         return;
@@ -75,22 +75,6 @@ void GameFieldObserver::Update(float dt)
         return;
     }
     NormalPlay(*field, dt);
-}
-
-void GameFieldObserver::UpdateOrnaments(GameField& field, float dt)
-{
-    for (Ornament& ornament : field._ornaments) {
-        ornament.angle += ornament.angularSpeed * dt * 20.0f;
-        if (ornament.angularSpeed > 0.01f)
-            ornament.angularSpeed -= 2.0f * dt;
-        else if (ornament.angularSpeed < -0.01f)
-            ornament.angularSpeed += 2.0f * dt;
-        ornament.angularSpeed -= ornament.angle * dt;
-        if (ornament.angle > 50.0f || ornament.angle < -50.0f) {
-            ornament.angle = 0.0f;
-            ornament.angularSpeed = 0.0f;
-        }
-    }
 }
 
 void GameFieldObserver::UpdateSquares(GameField& field, float dt)
@@ -147,11 +131,11 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     }
     field.RelightHovered(dt);
 
-    if (field.Clock().WarningDue(WARNING_SHARE) && field._challengeMode != 2 && !field._timeBonusRunning &&
+    if (field.Clock().WarningDue(WARNING_SHARE) && field.ChallengeMode() != 2 && !field._timeBonusRunning &&
         field.TimeRuns())
         GiveTimeWarning(field);
 
-    CountDownArtefactFlash(field, dt);
+    field.CountDownArtefactFlash(dt);
 
     if (!field.ShowsMessage()) {
         field.Clock().UseTime(dt, player.timeToLevel);
@@ -200,7 +184,7 @@ void GameFieldObserver::PeriodicTimers(GameField& field)
             continue;
         float step = 1.0f;
         if (i == 3) {
-            if (!player.relax || field._challengeMode == 1) {
+            if (!player.relax || field.ChallengeMode() == 1) {
                 if (field.Clock().TimeLeft() > 0.0f)
                     field.Hud().StartGlint();
                 step = float(GameRand() % 10 + 10);
@@ -226,13 +210,6 @@ void GameFieldObserver::Screensaver(GameField& field, float dt)
 {
     field.Screensaver().Update(dt);
     field.RelightHovered(dt);
-    CountDownArtefactFlash(field, dt);
+    field.CountDownArtefactFlash(dt);
     field.Clock().Advance(dt);
-}
-
-void GameFieldObserver::CountDownArtefactFlash(GameField& field, float dt)
-{
-    field._artefactFlashTimer -= dt;
-    if (field._artefactFlashTimer < 0.0f)
-        field.CreateArtefactFlash();
 }

@@ -17,14 +17,12 @@ public:
     float Clock() const { return _progress; }
 
 private:
-    void UpdateOrnaments(GameField& field, float dt);
     void UpdateSquares(GameField& field, float dt);
     void NormalPlay(GameField& field, float dt);
     void PeriodicTimers(GameField& field);
     void GiveTimeWarning(GameField& field);
     // The screensaver's frame: the field's own play, then the hovered square and the artefact as in play.
     void Screensaver(GameField& field, float dt);
-    void CountDownArtefactFlash(GameField& field, float dt);
 
     float _scoreTimer = 0.0f;
     float _tipDropTimer = 0.0f;

@@ -158,6 +158,29 @@ void GameField::FadeCornerButtons()
         border->SetColorBytes(255, 255, 255, alpha);
 }
 
+void GameField::SwayOrnaments(float dt)
+{
+    for (Ornament& ornament : _ornaments) {
+        ornament.angle += ornament.angularSpeed * dt * 20.0f;
+        if (ornament.angularSpeed > 0.01f)
+            ornament.angularSpeed -= 2.0f * dt;
+        else if (ornament.angularSpeed < -0.01f)
+            ornament.angularSpeed += 2.0f * dt;
+        ornament.angularSpeed -= ornament.angle * dt;
+        if (ornament.angle > 50.0f || ornament.angle < -50.0f) {
+            ornament.angle = 0.0f;
+            ornament.angularSpeed = 0.0f;
+        }
+    }
+}
+
+void GameField::CountDownArtefactFlash(float dt)
+{
+    _artefactFlashTimer -= dt;
+    if (_artefactFlashTimer < 0.0f)
+        CreateArtefactFlash();
+}
+
 void GameField::AnimateFramePieces(float seconds)
 {
     for (FramePiece& piece : _framePieces) {

@@ -155,8 +155,8 @@ TEST(CampaignDemo, ItalysEmptyCellsFillAndItsButtonlessBonusesFallWhileItsLevels
             .Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
             .WaitFor("the level takes moves", DemoTest::Ready, 30)
             .Do("the level's board as it starts", [level, expected](Driver& d) {
-                EXPECT_EQ(DemoTest::Field(d)->_stage, 2);
-                EXPECT_EQ(DemoTest::Field(d)->_level, level);
+                EXPECT_EQ(DemoTest::Field(d)->Stage(), 2);
+                EXPECT_EQ(DemoTest::Field(d)->Level(), level);
                 EXPECT_EQ(EmptyCells(d), expected.emptyAtStart);
                 if (expected.bonusKind != KIND_NONE) {
                     EXPECT_EQ(SquaresOfKind(d, expected.bonusKind), 1);
@@ -300,7 +300,7 @@ TEST(CampaignDemo, EveryBonusLevelFramesItsBoardInTheLookOfACountryOfItsOwn)
             })
             .WaitFor("the bonus level takes moves", DemoTest::Ready, 30)
             .Do("its board wears the country's decoration", [country](Driver& d) {
-                EXPECT_EQ(DemoTest::Field(d)->_stage, country);
+                EXPECT_EQ(DemoTest::Field(d)->Stage(), country);
                 EXPECT_EQ(DemoTest::Field(d)->Look().decoles.Country(), country);
                 SaveScreenshot("campaign-look-" + std::to_string(country) + ".png");
             });

@@ -87,10 +87,10 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
         .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("it is played as a moves challenge", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
-            EXPECT_TRUE(field->_challengePlay);
-            EXPECT_EQ(field->_challengeMode, 2);
-            EXPECT_EQ(field->_movesLimit, 60.0f);
-            EXPECT_TRUE(field->_challengeStarShown);
+            EXPECT_TRUE(field->ChallengePlay());
+            EXPECT_EQ(field->ChallengeMode(), 2);
+            EXPECT_EQ(field->MovesLimit(), 60.0f);
+            EXPECT_TRUE(field->ChallengeStarShown());
         })
         .Wait(1.0)
         .Do("picture of the challenge panel", [](DemoTest::Driver&) { SaveScreenshot("challenge-field.png"); })
@@ -98,9 +98,9 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
             return d.TopLayer() == "Statistics" || d.TopLayer() == "OutOfTime";
         }), 240)
         .Do("the challenge is done", [](DemoTest::Driver& d) {
-            ASSERT_EQ(d.TopLayer(), "Statistics") << "lost after " << DemoTest::Field(d)->_movesMade << " moves";
+            ASSERT_EQ(d.TopLayer(), "Statistics") << "lost after " << DemoTest::Field(d)->MovesMade() << " moves";
             EXPECT_EQ(g_GameInfo.getActivePlayer().challenges.at(0), 2);
-            EXPECT_LE(DemoTest::Field(d)->_movesMade, 60);
+            EXPECT_LE(DemoTest::Field(d)->MovesMade(), 60);
         })
         .WaitFor("the star lands in its slot", [](DemoTest::Driver& d) { return Statistics(d)->_drawStar; }, 20)
         .WaitFor("the Ok button shows", [](DemoTest::Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); },
@@ -109,7 +109,7 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
             GameStatistics* statistics = Statistics(d);
             EXPECT_EQ(statistics->_mode, 2);
             EXPECT_EQ(statistics->_text._items.at("TimeValue")._text,
-                      std::to_string(DemoTest::Field(d)->_movesMade));
+                      std::to_string(DemoTest::Field(d)->MovesMade()));
             EXPECT_TRUE(statistics->_text._items.at("Challenge1")._active);
             EXPECT_FALSE(statistics->_text._items.at("Tip1")._active);
             SaveScreenshot("challenge-statistics.png");
@@ -121,8 +121,8 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("a level takes moves", DemoTest::Ready, 40)
         .Do("it is the level the flag stands on, not the challenge's", [](DemoTest::Driver& d) {
-            EXPECT_EQ(DemoTest::Field(d)->_stage, 1);
-            EXPECT_EQ(DemoTest::Field(d)->_level, 3);
+            EXPECT_EQ(DemoTest::Field(d)->Stage(), 1);
+            EXPECT_EQ(DemoTest::Field(d)->Level(), 3);
         });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
@@ -138,17 +138,17 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
         .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("its clock is the challenge's, whatever the difficulty; cut short for the test", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
-            EXPECT_EQ(field->_challengeMode, 1);
+            EXPECT_EQ(field->ChallengeMode(), 1);
             EXPECT_EQ(field->Clock().LevelTime(), 65.0f);
             field->Clock().SetLevelTime(1.0f);
             g_GameInfo.getActivePlayer().timeToLevel = 1.0f;
         })
         .WaitFor("a move starts the clock and the challenge is lost",
-                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->_challengeLost; }), 30)
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->ChallengeLost(); }), 30)
         .Do("the star falls off the panel", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
-            EXPECT_FALSE(field->_challengeStarShown);
-            EXPECT_GT(field->_starTailTimer, -1.0f);
+            EXPECT_FALSE(field->ChallengeStarShown());
+            EXPECT_GT(field->StarTailTimer(), -1.0f);
         })
         .WaitFor("the level is lost", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 20)
         .Do("the challenge stays open", [](DemoTest::Driver&) {
@@ -169,8 +169,8 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
         .WaitFor("replay", PressOnTheChoice("z_Replay"), 20)
         .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("without a challenge", [](DemoTest::Driver& d) {
-            EXPECT_FALSE(DemoTest::Field(d)->_challengePlay);
-            EXPECT_EQ(DemoTest::Field(d)->_challengeMode, 0);
+            EXPECT_FALSE(DemoTest::Field(d)->ChallengePlay());
+            EXPECT_EQ(DemoTest::Field(d)->ChallengeMode(), 0);
         });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
@@ -185,7 +185,7 @@ TEST(ChallengeDemo, AMovesChallengeUsedUpIsLostAndSaysSo)
         .WaitFor("the level takes moves", DemoTest::Ready, 40)
         .Do("two moves only, for the test", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
-            EXPECT_EQ(field->_challengeMode, 2);
+            EXPECT_EQ(field->ChallengeMode(), 2);
             LevelData twoMoves;
             twoMoves.challengeMode = 2;
             twoMoves.movesLimit = 2.0f;
@@ -195,13 +195,13 @@ TEST(ChallengeDemo, AMovesChallengeUsedUpIsLostAndSaysSo)
         .WaitFor("no tutorials", DemoTest::TutorialsOff, 10)
         // Moves that leave the artefact piece up: bringing it down with the last move would win the level.
         .WaitFor("the moves are used up and the challenge is lost",
-                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->_challengeLost; },
+                 DemoTest::PlayUntil([](DemoTest::Driver& d) { return DemoTest::Field(d)->ChallengeLost(); },
                                      DemoTest::Aim::SparePieces),
                  90)
         .WaitFor("the level is lost", [](DemoTest::Driver& d) { return d.TopLayer() == "OutOfTime"; }, 20)
         .Wait(0.5)
         .Do("the screen says the challenge's moves are used up", [](DemoTest::Driver& d) {
-            EXPECT_GE(DemoTest::Field(d)->_movesMade, 2);
+            EXPECT_GE(DemoTest::Field(d)->MovesMade(), 2);
             EXPECT_EQ(g_GameInfo.getActivePlayer().challenges.at(0), 1);
             ExpectLostScreenSays(d, "ChallengeLost", "ChallengeLostMoves");
             SaveScreenshot("challenge-moves-lost.png");

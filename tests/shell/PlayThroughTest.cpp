@@ -239,8 +239,8 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
     session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("the third level takes moves", DemoTest::Ready, 30)
         .Do("Play starts the level the flag stands on", [](Driver& d) {
-            EXPECT_EQ(DemoTest::Field(d)->_stage, 1);
-            EXPECT_EQ(DemoTest::Field(d)->_level, 3);
+            EXPECT_EQ(DemoTest::Field(d)->Stage(), 1);
+            EXPECT_EQ(DemoTest::Field(d)->Level(), 3);
         })
         .Do("press Help", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Field", "z_FieldHelp")); })
         .WaitFor("the help plays its demonstrations", [](Driver& d) {
@@ -287,14 +287,14 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
         })
         .WaitFor("take the challenge", DemoTest::PressOnTheChoice("z_Take"), 20)
         .WaitFor("the challenge takes moves", DemoTest::Ready, 30)
-        .Do("it is the moves challenge", [](Driver& d) { EXPECT_EQ(DemoTest::Field(d)->_challengeMode, 2); })
+        .Do("it is the moves challenge", [](Driver& d) { EXPECT_EQ(DemoTest::Field(d)->ChallengeMode(), 2); })
         .WaitFor("the challenge ends",
                  DemoTest::PlayUntil([](Driver& d) {
                      return d.TopLayer() == "Statistics" || d.TopLayer() == "OutOfTime";
                  }),
                  300)
         .Do("the challenge is won", [](Driver& d) {
-            ASSERT_EQ(d.TopLayer(), "Statistics") << "lost after " << DemoTest::Field(d)->_movesMade << " moves";
+            ASSERT_EQ(d.TopLayer(), "Statistics") << "lost after " << DemoTest::Field(d)->MovesMade() << " moves";
             EXPECT_EQ(Player().challenges.at(0), 2);
         })
         .WaitFor("the Ok button shows", [](Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); }, 30)
@@ -312,8 +312,8 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
     session.Do("press Play on the map", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("England's first level takes moves", DemoTest::Ready, 30)
         .Do("picture of England's field", [](Driver& d) {
-            EXPECT_EQ(DemoTest::Field(d)->_stage, 3);
-            EXPECT_EQ(DemoTest::Field(d)->_level, 1);
+            EXPECT_EQ(DemoTest::Field(d)->Stage(), 3);
+            EXPECT_EQ(DemoTest::Field(d)->Level(), 1);
             SaveScreenshot("playthrough-england.png");
         })
         .WaitFor("the obstacle level is won", DemoTest::PlayUntil(TopIs("Statistics")), 400)

@@ -32,7 +32,7 @@ inline GameField* Field(DemoTest::Driver& d)
 inline bool AMoveIsMade(DemoTest::Driver& d)
 {
     GameField* field = Field(d);
-    return field && field->_movesMade > 0;
+    return field && field->MovesMade() > 0;
 }
 
 // The tutorial window open on the field's layer, if any.

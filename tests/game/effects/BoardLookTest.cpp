@@ -294,7 +294,7 @@ protected:
 TEST_F(BoardLightTest, AppearanceFromTheMiddleReachesEveryCellByItsEnd)
 {
     FieldLook& look = _field->Look();
-    ASSERT_FALSE(_field->_framePieces.empty());
+    ASSERT_FALSE(_field->FramePieces().empty());
     {
         FieldAppearance appearance(0.5f, 0.0f, 0.0f, 4, _field.get(), 0, 0.25f);
         EXPECT_TRUE(look.fadeInRunning);
@@ -311,7 +311,7 @@ TEST_F(BoardLightTest, AppearanceFromTheMiddleReachesEveryCellByItsEnd)
         for (int x = 0; x < 7; ++x)
             for (int y = 0; y < 8; ++y)
                 EXPECT_EQ(_field->CellFadeAt(x, y), 255) << x << "," << y;
-        for (const FramePiece& piece : _field->_framePieces)
+        for (const FramePiece& piece : _field->FramePieces())
             EXPECT_EQ(piece.alpha, 255.0f);
     }
     EXPECT_FALSE(look.fadeInRunning);
@@ -328,7 +328,7 @@ TEST_F(BoardLightTest, TheLookFollowsTheOutlineNotTheCellCodes)
     _field->Board().SetCellCode(0, 0, 0);
     EXPECT_TRUE(look.Refresh(*_field)) << "a new corner";
     EXPECT_FALSE(look.Refresh(*_field));
-    _field->PlaceLevel(3, _field->_level);
+    _field->PlaceLevel(3, _field->Level());
     EXPECT_TRUE(look.Refresh(*_field));
     EXPECT_NE(dynamic_cast<EnglandDecole*>(look.decoles.Current()), nullptr);
 }

@@ -369,7 +369,6 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
     _field->KeepArtefactPiece(7);
     ASSERT_EQ(_field->ArtefactIds(), (std::vector<int>{3, 7})) << "once each, in order";
     _field->FlightStarted();  // a bonus still on its way
-    _field->_pieceFlash.fill(2.0f);
     g_ControllerManager.addController(new ArtefactMover(KIND_ARTEFACT + 5, 100, 100, 30, 350, *_field));
     EXPECT_EQ(Count("FallenArtefact"), 1);
     RunWhile("ArtefactMover", 10.0f);

@@ -81,11 +81,11 @@ void ExpectPiecesInTheSlot(DemoTest::Driver& d)
     GameField* field = Field(d);
     ASSERT_NE(field, nullptr);
     ASSERT_FALSE(field->ArtefactIds().empty());
-    Artefact& artefact = g_Artefacts.at(std::size_t(field->_artefactIndex));
+    Artefact& artefact = g_Artefacts.at(std::size_t(field->ArtefactIndex()));
     for (int id : field->ArtefactIds()) {
         const ArtefactElement& element = artefact.getElement(id);
-        EXPECT_GT(DetailIn(d, field->_slotX + element.x + element.width / 2,
-                           field->_slotY + element.y + element.height / 2, element.width / 2 - 6),
+        EXPECT_GT(DetailIn(d, field->SlotPoint().x + element.x + element.width / 2,
+                           field->SlotPoint().y + element.y + element.height / 2, element.width / 2 - 6),
                   30)
             << "piece " << id << " in the slot";
     }
@@ -306,9 +306,9 @@ TEST(DemoFieldLook, TheEndOfALevelShowsItsButtonsWholeAndALostLevelIsPlayedAgain
         .WaitFor("the level takes moves again", DemoTest::Ready, 20)
         .Do("it is the same level from its start", [](DemoTest::Driver& d) {
             GameField* field = Field(d);
-            EXPECT_EQ(field->_stage, 1);
-            EXPECT_EQ(field->_level, 2);
-            EXPECT_EQ(field->_movesMade, 0);
+            EXPECT_EQ(field->Stage(), 1);
+            EXPECT_EQ(field->Level(), 2);
+            EXPECT_EQ(field->MovesMade(), 0);
             EXPECT_GT(field->Clock().LevelTime(), 1.0f);
         })
         .WaitFor("it plays", DemoTest::PlayUntil(DemoTest::AMoveIsMade), 30);
@@ -348,7 +348,7 @@ TEST(DemoFieldLook, NothingOfAWonChallengeStaysOnTheNextLevel)
         .Do("its time bar shows, free", [](DemoTest::Driver& d) {
             DemoTest::SaveScreenshot("look-after-challenge.png");
             GameField* field = Field(d);
-            EXPECT_FALSE(field->_challengePlay);
+            EXPECT_FALSE(field->ChallengePlay());
             for (int x : {315, 400, 500}) {
                 const unsigned bar = d.Pixel(x, 599 - 8);
                 EXPECT_GT(int(bar >> 8 & 0xFF), int(bar >> 16 & 0xFF) + 40) << "time bar at " << x << std::hex << " " << bar;

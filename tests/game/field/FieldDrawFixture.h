@@ -73,7 +73,7 @@ inline void BuildField(GameField& field, const std::vector<std::string>& rows, i
             square->_alpha = 255.0f;
         }
     }
-    field.PlaceLevel(stage, field._level);
+    field.PlaceLevel(stage, field.Level());
     board.SetOrigin(stage);
     // What loading a level sets up for the look: the frame, the stage's pictures, every cell shown.
     field.BuildField();

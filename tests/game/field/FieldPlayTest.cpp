@@ -51,7 +51,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         .Do("the won level's end", [](DemoTest::Driver& d) {
             GameField* field = Field(d);
             ASSERT_NE(field, nullptr);
-            EXPECT_GT(field->_movesMade, 0);
+            EXPECT_GT(field->MovesMade(), 0);
             EXPECT_NE(d.Log().find("Level complete"), std::string::npos);
         })
         .WaitFor("the result page opens", ResultPageOpen, 10)

@@ -216,16 +216,16 @@ TEST_F(ChallengeTest, AMovesChallengeUsedUpIsLostOnceAlthoughAMessageHoldsTheEnd
     Challenge(2, 20.0f);
     CountMoves(*_field, 19);
     _field->CheckCompleteLevel();
-    EXPECT_TRUE(_field->_challengeMet) << "one move is left";
+    EXPECT_TRUE(_field->ChallengeMet()) << "one move is left";
 
     _field->CountMove();
     _field->MessageShown(nullptr);
     for (int check = 0; check < 5; ++check)
         _field->CheckCompleteLevel();
     EXPECT_TRUE(g_ends.empty()) << "the open message keeps the end back";
-    EXPECT_TRUE(_field->_challengeLost);
-    EXPECT_FALSE(_field->_challengeStarShown);
-    EXPECT_EQ(_field->_starTailTimer, 0.0f);
+    EXPECT_TRUE(_field->ChallengeLost());
+    EXPECT_FALSE(_field->ChallengeStarShown());
+    EXPECT_EQ(_field->StarTailTimer(), 0.0f);
     EXPECT_EQ(Count("ChallengeLose"), 1) << "the loss is announced once, not at every check";
 
     _field->MessageGone();
@@ -241,11 +241,11 @@ TEST_F(ChallengeTest, ATimeChallengeRunsInRelaxModeAndIsLostWhenItsSecondsAreUse
     Challenge(1, 6.0f);
     Run(58);
     EXPECT_TRUE(g_ends.empty());
-    EXPECT_TRUE(_field->_challengeMet);
+    EXPECT_TRUE(_field->ChallengeMet());
     Run(12);
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_TRUE(g_ends.front());
-    EXPECT_TRUE(_field->_challengeLost);
+    EXPECT_TRUE(_field->ChallengeLost());
     EXPECT_EQ(Count("ChallengeLose"), 1);
     g_GameInfo.getActivePlayer().relax = false;
 }
@@ -256,8 +256,8 @@ TEST_F(ChallengeTest, DegenerateChallenges)
     Challenge(2, 20.0f);
     _field->AcceptMessage(Message("ChallengeMode", 0));
     _field->FailChallenge();
-    EXPECT_FALSE(_field->_challengeLost);
-    EXPECT_EQ(_field->_starTailTimer, -1.0f);
+    EXPECT_FALSE(_field->ChallengeLost());
+    EXPECT_EQ(_field->StarTailTimer(), -1.0f);
     EXPECT_EQ(Count("ChallengeLose"), 0);
 
     // A challenge element without a condition loses at the first check.
@@ -273,20 +273,20 @@ TEST_F(ChallengeTest, TheStarOfALostChallengeFliesOffThePanelWithItsTailFor1Poin
 {
     Challenge(2, 20.0f);
     _field->FailChallenge();
-    ASSERT_EQ(_field->_starTailTimer, 0.0f);
+    ASSERT_EQ(_field->StarTailTimer(), 0.0f);
     EXPECT_EQ(_field->ScoreStarPoint(), GamePoint(280, 558)) << "the star starts from its place on the panel";
     _field->Update(0.75f);
     EXPECT_NE(_field->LiveStarTail(), nullptr) << "the tail follows the star";
-    EXPECT_FLOAT_EQ(_field->_starTailTimer, 0.75f);
+    EXPECT_FLOAT_EQ(_field->StarTailTimer(), 0.75f);
     // Half way the star has swung 20 * sin(45 degrees) to the left and fallen 600 * (1 - cos 45 degrees), in whole pixels.
     EXPECT_EQ(_field->ScoreStarPoint(), GamePoint(266, 382));
     _field->Update(0.75f);
-    EXPECT_FLOAT_EQ(_field->_starTailTimer, 1.5f);
+    EXPECT_FLOAT_EQ(_field->StarTailTimer(), 1.5f);
     _field->Update(0.1f);
-    EXPECT_EQ(_field->_starTailTimer, -1.0f);
-    EXPECT_EQ(_field->_starTail, nullptr);
+    EXPECT_EQ(_field->StarTailTimer(), -1.0f);
+    EXPECT_EQ(_field->LiveStarTail(), nullptr);
     _field->FailChallenge();
-    EXPECT_EQ(_field->_starTailTimer, -1.0f) << "a loss already announced does not fly the star again";
+    EXPECT_EQ(_field->StarTailTimer(), -1.0f) << "a loss already announced does not fly the star again";
 }
 
 } // namespace

@@ -294,7 +294,7 @@ TEST_F(GameFieldRulesTest, StartMarksTheLevelNotCompleteAndCheckStartLevelAsksBy
     EXPECT_TRUE(g_GameInfo.getActivePlayer().levelNotComp);
 
     g_MessageQueue.Clear();
-    ASSERT_EQ(_field->_movesMade, 0);
+    ASSERT_EQ(_field->MovesMade(), 0);
     _field->AcceptMessage(Message("CheckStartLevel"));
     CountMoves(*_field, 2);
     _field->AcceptMessage(Message("CheckStartLevel"));
@@ -454,9 +454,9 @@ TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
     _field->Screensaver().SetScreensaverCover(true);
     _field->AcceptMessage(Message("SetActive", 1));
     _field->SetAcceptMouse(false, "GameFieldRulesTest");
-    for (int i = 0; i < 60 * 20 && _field->_movesMade == 0; ++i)
+    for (int i = 0; i < 60 * 20 && _field->MovesMade() == 0; ++i)
         Run(1);
-    EXPECT_GT(_field->_movesMade, 0) << "the pointer made a move";
+    EXPECT_GT(_field->MovesMade(), 0) << "the pointer made a move";
     EXPECT_FALSE(_field->_canAcceptMouse) << "the player's own mouse stays off";
     EXPECT_TRUE(g_ends.empty()) << "the screensaver never ends a level";
 }

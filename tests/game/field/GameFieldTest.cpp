@@ -121,7 +121,7 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     EXPECT_GE(_record.flown, 3);
     EXPECT_GE(_field->LevelScore(), 15);
     EXPECT_EQ(g_GameInfo.getScore(), _field->LevelScore());
-    EXPECT_EQ(_field->_movesMade, 1);
+    EXPECT_EQ(_field->MovesMade(), 1);
     ASSERT_FALSE(_record.texts.empty());
     EXPECT_EQ(_record.texts.front(), "+15");
     // The squares above the line dropped into its cells.
@@ -181,7 +181,7 @@ TEST_F(GameFieldTest, SwapWithoutALineTravelsBack)
     EXPECT_FLOAT_EQ(b->_posX, 40.0f);
     EXPECT_TRUE(Played("ChipWrongMove"));
     EXPECT_FALSE(Played("Match1"));
-    EXPECT_EQ(_field->_movesMade, 0);
+    EXPECT_EQ(_field->MovesMade(), 0);
     EXPECT_EQ(_field->LevelScore(), 0);
     EXPECT_FALSE(_field->_isBlocked);
 }
@@ -474,7 +474,7 @@ TEST_F(GameFieldTest, DemoLevelPlaysToRestAfterEveryMove)
         EXPECT_GT(_field->LevelScore(), score) << "move " << moves;
         EXPECT_FALSE(_field->CheckMatch3(true, false, false)) << "move " << moves;
     }
-    EXPECT_EQ(_field->_movesMade, moves);
+    EXPECT_EQ(_field->MovesMade(), moves);
     EXPECT_GT(moves, 0);
 }
 

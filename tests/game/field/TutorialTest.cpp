@@ -69,8 +69,8 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
     };
     const std::vector<Case> cases = {
         {10, 0, "FirstChallenge", kPlain, [](GameField& f, PlayerInfo&) { f.TakeChallenge(ChallengeLevel(1)); }},
-        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f._level), f.Sun().SetSunEnergy(0.4f); }},
-        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f._level), f.Sun().BeginLevel(1.0f); }},
+        {8, 0, "soYouCollectSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f.Level()), f.Sun().SetSunEnergy(0.4f); }},
+        {9, 0, "youTakeSun", kPlain, [](GameField& f, PlayerInfo&) { f.PlaceLevel(2, f.Level()), f.Sun().BeginLevel(1.0f); }},
         {1, 0, "msg_2", kWithPiece, [](GameField& f, PlayerInfo&) { f.CountMove(); }},
         {2, 0, "msg_4", kWithPiece, [](GameField& f, PlayerInfo& p) { p.level = 2, f.KeepArtefactPiece(1), f.KeepArtefactPiece(0); }},
         {3, 0, "msg_3", kPlain, [](GameField& f, PlayerInfo&) { MakeWrongMove(f); }},
@@ -124,7 +124,7 @@ TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
     _field->TakeChallenge(ChallengeLevel(1));
     _field->Tutor().CheckTutorial(10, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("FirstChallenge"));
-    _field->PlaceLevel(2, _field->_level);
+    _field->PlaceLevel(2, _field->Level());
     _field->Sun().SetSunEnergy(0.5f);
     _field->Tutor().CheckTutorial(8, 0);
     EXPECT_TRUE(g_GameInfo.IsHintShow("soYouCollectSun"));
