@@ -59,7 +59,7 @@ std::unique_ptr<GameField> MakeField()
 bool PlayFrame(GameField& field)
 {
     bool moved = false;
-    if (!field._isBlocked) {
+    if (!field.Blocked()) {
         const std::vector<Move> moves = field.Board().FindMoves(false);
         if (!moves.empty())
             moved = field.TrySwap(moves.front().x1, moves.front().y1, moves.front().x2, moves.front().y2);

@@ -210,8 +210,7 @@ FieldAppearance::~FieldAppearance()
             field->SetAllFades(255, 255.0f);
     }
     // A board whose squares have all landed is given back, so it never stays blocked.
-    if (field->_fallCount == 0)
-        field->_isBlocked = false;
+    field->UnblockIfLanded();
 }
 
 void FieldAppearance::Update(float seconds)

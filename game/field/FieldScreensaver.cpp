@@ -24,7 +24,7 @@ void FieldScreensaver::Update(float dt)
         return;
     }
     _screensaverCoverAlpha = std::max(0.0f, _screensaverCoverAlpha - COVER_FADE * dt);
-    if (_field._isBlocked)
+    if (_field.Blocked())
         return;
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     player.levelTime = 0.0f;

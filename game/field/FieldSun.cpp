@@ -99,7 +99,7 @@ std::vector<GamePoint> FieldSun::SunTargets()
 
 void FieldSun::DoSunBonus()
 {
-    _field._bonusUsed = true;
+    _field.MarkBonusUsed();
     _sunChargeTime = float(int(_sunPulsePhase)) + 1.0f;
     _field.KillController("SquareLight");
     _field.KillController("SimpleFrame");

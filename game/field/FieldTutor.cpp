@@ -245,7 +245,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
     }
     case 6: {
         const float share = _tipWindowUsed ? 0.66f : 0.5f;
-        if (_field._isBlocked || _field.ChallengeMode() == 2 || !(_field.Clock().TimeUsed() > _field.Clock().LevelTime() * share) ||
+        if (_field.Blocked() || _field.ChallengeMode() == 2 || !(_field.Clock().TimeUsed() > _field.Clock().LevelTime() * share) ||
             Shown("thisIsTimer"))
             return;
         const GamePoint tip{537, 30};

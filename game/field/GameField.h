@@ -93,11 +93,25 @@ public:
     // Frames two neighbouring cells and lights their squares for `duration` seconds.
     void ShowMoveHint(int x1, int y1, int x2, int y2, float duration);
     static bool CanSwapSquare(const Square& square);
+    // The board takes no move while blocked (a swap, fall, bonus or effect holds it); the player's mouse
+    // works while the field accepts it (SetBlocked and SetAcceptMouse change both).
+    bool Blocked() const { return _isBlocked; }
+    bool AcceptsMouse() const { return _canAcceptMouse; }
+    // A press on a cell waits for its release or a drag; a selected square waits for its partner.
+    bool PressPending() const { return _pressPending; }
+    bool HasSelection() const { return _hasSelection; }
+    GamePoint SelectedCell() const { return GamePoint(_selX, _selY); }
+    // The pause holds the board once the field has faded out.
+    bool Paused() const { return _paused; }
     // The cells of the last swap tried: x1, y1, x2, y2 (a swap without a line travels back between them).
     const std::array<int, 4>& LastSwap() const { return _lastSwap; }
-    // A swap's squares are on their way (the movers report their start and end).
+    // A swap's squares are on their way (the movers report their start and end); they hold the board.
     bool SwapMoving() const { return _swapMoving; }
-    void SwapMoveStarted() { _swapMoving = true; }
+    void SwapMoveStarted()
+    {
+        _swapMoving = true;
+        _isBlocked = true;
+    }
     void SwapMoveEnded() { _swapMoving = false; }
     // The swap bonus's squares in flight: each flight counts itself, and the last to land checks the board.
     int SwapBonusMovers() const { return _swapBonusMovers; }
@@ -111,6 +125,16 @@ public:
     void RemoveSquare(int x, int y);
     void PlanRefill(bool lucky);
     void RunFalling(float a0, float delayStep, float newDelayStep);
+    // The squares falling: each fall counts itself, and the last to land (FallLanded is true) settles the
+    // board, by the refill, the match check (MatchCheckPending) or giving the board back.
+    int FallsRunning() const { return _fallCount; }
+    void FallStarted() { ++_fallCount; }
+    bool FallLanded();
+    // A fall that ends after the level was lost settles nothing.
+    void FallDropped() { --_fallCount; }
+    bool MatchCheckPending() const { return _needMatchCheck; }
+    // An effect that held the board gives it back, untraced, once no square falls.
+    void UnblockIfLanded();
     // A collected square left a hole while the squares fall: the last fall refills the board instead of
     // checking it (CancelPendingRefill drops that refill).
     bool NeedFalling() const { return _needFalling; }
@@ -196,34 +220,6 @@ public:
     // alpha 0 .. 255.
     void DrawSquare(const Square& square, int x, int y, float alpha) const;
 
-    // State the controllers and the rest of the game read and change.
-    bool _canAcceptMouse = true;
-    bool _isBlocked = false;
-    bool _pressPending = false;
-    bool _hasSelection = false;
-    int _selX = 0;
-    int _selY = 0;
-    bool _bonusesEnabled = true;
-    bool _bonusUsed = false;
-    bool _playerMove = false;
-    bool _paused = false;
-
-    bool _boardReady = true;
-    bool _refillReady = true;
-    bool _noGrowth = false;
-    int _artInFly = 0;
-    StuckVerdict _verdict = StuckVerdict::MovesLeft;
-
-    // The completion state the observer keeps.
-    bool _forcedLoss = false;
-    bool _recheckMoves = false;
-
-    int _plannedKinds[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
-    int _lastColour = -1;
-    int _fallCount = 0;
-    bool _needMatchCheck = false;
-
-
     // A message window over the field opened (with its "show hints" check box, if any), or went.
     void MessageShown(Widget* checkBox);
     void MessageGone();
@@ -294,6 +290,7 @@ public:
     // A collected square took off for its button or slot, or got there: the level waits for every flight.
     void FlightStarted() { ++_artInFly; }
     void FlightLanded() { _artInFly = std::max(0, _artInFly - 1); }
+    int FlightsRunning() const { return _artInFly; }
     // A reshuffle holds the board from its start to its end; its wave turns the cells and flashes the
     // artefact pieces with their squares.
     void ReshuffleStarted() { _reshuffling = true; }
@@ -302,6 +299,9 @@ public:
     void RunReshuffleWave(ReshuffleWave& wave, float dt);
     // The board changed outside a move: the observer looks for moves on its next frame.
     void RecheckMoves() { _recheckMoves = true; }
+    bool RecheckPending() const { return _recheckMoves; }
+    // The asked-for look runs once the board is free.
+    void RunPendingRecheck();
     void CreateArtefactFlash();
     // The observer's frame: the ornaments swing back to rest, and the artefact flashes again when its
     // timer runs out.
@@ -317,10 +317,6 @@ public:
     // Where the drawing shows each stage's picture, stages 1..8.
     static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
                                                {183, 431}, {203, 413}, {226, 397}, {205, 420}};
-    float _iceSpreadTimer = 0.0f;
-    bool _timeBonusRunning = false;
-    std::array<float, 20> _periodicTimers{};
-    bool _bombSoundOn = false;
 
     // Where the statistics of every player go; empty writes nothing. The application installs the answer.
     using FolderQuery = std::string (*)();
@@ -341,6 +337,18 @@ public:
     BonusPanel& Bonuses() { return _bonuses; }
     const BonusPanel& Bonuses() const { return _bonuses; }
     void UseTimeBonus();
+    // A bonus used in this move (an exact challenge condition then counts for nothing).
+    bool BonusUsed() const { return _bonusUsed; }
+    void MarkBonusUsed() { _bonusUsed = true; }
+    // The checks run for the player's own move until a bonus's falls take over.
+    bool PlayerMove() const { return _playerMove; }
+    void EndPlayerMove() { _playerMove = false; }
+    // The time bonus turns the clock back: no time warning meanwhile.
+    bool TimeBonusRunning() const { return _timeBonusRunning; }
+    void TimeBonusStarted() { _timeBonusRunning = true; }
+    void TimeBonusEnded() { _timeBonusRunning = false; }
+    // The next settled board grows no sand (a wrong move or a bonus held it).
+    bool NoGrowth() const { return _noGrowth; }
     // A bonus taken off the board counts in the level's stored record; a used one in its own record as well.
     void RecordBonusTaken(int kind);
     void RecordBonusUsed(int i);
@@ -415,6 +423,31 @@ public:
     bool SquareTipShown() const { return _squareTipShown; }
 
 private:
+    // Input and board flow: the press, selection, blocks, falls, flights and the checks they wait for.
+    bool _canAcceptMouse = true;
+    bool _isBlocked = false;
+    bool _pressPending = false;
+    bool _hasSelection = false;
+    int _selX = 0;
+    int _selY = 0;
+    bool _bonusesEnabled = true;
+    bool _bonusUsed = false;
+    bool _playerMove = false;
+    bool _paused = false;
+    bool _boardReady = true;
+    bool _refillReady = true;
+    bool _noGrowth = false;
+    int _artInFly = 0;
+    StuckVerdict _verdict = StuckVerdict::MovesLeft;
+    bool _forcedLoss = false;
+    bool _recheckMoves = false;
+    int _plannedKinds[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
+    int _lastColour = -1;
+    int _fallCount = 0;
+    bool _needMatchCheck = false;
+    bool _timeBonusRunning = false;
+    bool _bombSoundOn = false;
+
     std::deque<std::string> _trace;
     std::array<int, 4> _lastSwap{};
     bool _swapMoving = false;

@@ -140,7 +140,7 @@ WonderBonus::~WonderBonus()
         return;
     field->KillController("Flash");
     if (g_GameInfo.getActivePlayer().levelNotComp) {
-        field->_playerMove = false;
+        field->EndPlayerMove();
         g_ControllerManager.addController(new Falling_Runner(*field, 5.0f, -80.0f));
     }
 }
@@ -195,7 +195,7 @@ bool WonderBonus::IsFinished()
 TimeBonus::TimeBonus(float amount, float usedAtStart, GameField& field)
     : FieldController(field, "TimeBonus"), _amount(amount), _usedAtStart(usedAtStart)
 {
-    field._timeBonusRunning = true;
+    field.TimeBonusStarted();
 }
 
 TimeBonus::~TimeBonus()
@@ -205,7 +205,7 @@ TimeBonus::~TimeBonus()
         return;
     field->RecordBonusUsed(1);
     g_GameInfo.setBonusCount(1, field->Bonuses().UseBonus(1));
-    field->_timeBonusRunning = false;
+    field->TimeBonusEnded();
 }
 
 void TimeBonus::Update(float dt)

@@ -314,6 +314,20 @@ bool GameField::FallPlan::Start()
     return !_drops.empty();
 }
 
+bool GameField::FallLanded()
+{
+    if (--_fallCount > 0)
+        return false;
+    _fallCount = 0;
+    return true;
+}
+
+void GameField::UnblockIfLanded()
+{
+    if (_fallCount == 0)
+        _isBlocked = false;
+}
+
 void GameField::RunFalling(float a0, float delayStep, float newDelayStep)
 {
     if (!_refillReady || !_board.HasValidSize())

@@ -316,6 +316,14 @@ void GameField::SettleBoard()
         _tutor->CheckTutorial(trigger, 0);
 }
 
+void GameField::RunPendingRecheck()
+{
+    if (_recheckMoves && !_isBlocked) {
+        _recheckMoves = false;
+        AfterMove();
+    }
+}
+
 void GameField::AfterMove()
 {
     // A board that still moves (the refill after a collection) is tested when it settles.

@@ -123,15 +123,12 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     PlayerInfo& player = g_GameInfo.getActivePlayer();
 
     field.Sun().Pulse(dt);
-    field.Sun().Hover(Core::GetGuiHost().GetMousePoint(), field.Bonuses().ArmedBonus() == -1 && field._canAcceptMouse, dt);
+    field.Sun().Hover(Core::GetGuiHost().GetMousePoint(), field.Bonuses().ArmedBonus() == -1 && field.AcceptsMouse(), dt);
 
-    if (field._recheckMoves && !field._isBlocked) {
-        field._recheckMoves = false;
-        field.AfterMove();
-    }
+    field.RunPendingRecheck();
     field.RelightHovered(dt);
 
-    if (field.Clock().WarningDue(WARNING_SHARE) && field.ChallengeMode() != 2 && !field._timeBonusRunning &&
+    if (field.Clock().WarningDue(WARNING_SHARE) && field.ChallengeMode() != 2 && !field.TimeBonusRunning() &&
         field.TimeRuns())
         GiveTimeWarning(field);
 
@@ -152,9 +149,9 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     const bool waiting = _icePending && !field.SpreadIce();
     if (!waiting) {
         _icePending = false;
-        field._iceSpreadTimer += dt;
-        if (field._iceSpreadTimer >= ICE_INTERVAL) {
-            field._iceSpreadTimer = 0.0f;
+        _iceSpreadTimer += dt;
+        if (_iceSpreadTimer >= ICE_INTERVAL) {
+            _iceSpreadTimer = 0.0f;
             _icePending = true;
         }
     }
@@ -167,9 +164,9 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
 
     if (!field.Clock().TimeStopped() && !field.ShowsMessage())
         field.Clock().Idle(dt);
-    if (field.Clock().IdleTime() > TUTORIAL_IDLE && !field._isBlocked)
+    if (field.Clock().IdleTime() > TUTORIAL_IDLE && !field.Blocked())
         field.Tutor().CheckTutorial(7, 0);
-    if (field.Clock().IdleHintDue() && !field._isBlocked && !field.ShowsMessage())
+    if (field.Clock().IdleHintDue() && !field.Blocked() && !field.ShowsMessage())
         field.Tutor().ShowHint();
 
     PeriodicTimers(field);
@@ -178,8 +175,8 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
 void GameFieldObserver::PeriodicTimers(GameField& field)
 {
     const PlayerInfo& player = g_GameInfo.getActivePlayer();
-    for (std::size_t i = 0; i < field._periodicTimers.size(); ++i) {
-        float& due = field._periodicTimers[i];
+    for (std::size_t i = 0; i < _periodicTimers.size(); ++i) {
+        float& due = _periodicTimers[i];
         if (due >= _progress)
             continue;
         float step = 1.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/field/FieldController.h"
 
 class GameField;
@@ -27,4 +29,7 @@ private:
     float _scoreTimer = 0.0f;
     float _tipDropTimer = 0.0f;
     bool _icePending = false;
+    float _iceSpreadTimer = 0.0f;
+    // When each ambient timer (the time bar's glint, the contour light, ...) is next due on the clock.
+    std::array<float, 20> _periodicTimers{};
 };

@@ -28,7 +28,7 @@ SquareFall::SquareFall(Square* square, int targetX, int targetY, const FloatPoin
     : FieldController(field, "SquareFall"), _square(square), _start(start), _target(target), _targetX(targetX),
       _targetY(targetY), _alpha(startAlpha), _targetAlpha(targetAlpha), _vs(-a0), _delay(delay), _knock(knock)
 {
-    ++field._fallCount;
+    field.FallStarted();
     field.SetBlocked(true, "SquareFall::SquareFall");
     _progress = -delay;
     if (_square) {
@@ -49,7 +49,7 @@ SquareFall::~SquareFall()
     if (!field)
         return;
     if (field->BombExploded()) {
-        --field->_fallCount;
+        field->FallDropped();
         return;
     }
     if (HoldsSquare()) {
@@ -59,12 +59,11 @@ SquareFall::~SquareFall()
         _square->_alpha = _targetAlpha;
     }
     field->Tutor().AllowTips(true);
-    if (--field->_fallCount > 0)
+    if (!field->FallLanded())
         return;
-    field->_fallCount = 0;
     if (field->NeedFalling()) {
         field->RunFalling(-80.0f, 0.02f, 0.02f);
-    } else if (field->_needMatchCheck) {
+    } else if (field->MatchCheckPending()) {
         field->CheckMatch3(false, false, true);
     } else {
         field->SetBlocked(false, "SquareFall::~SquareFall");

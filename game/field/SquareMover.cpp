@@ -9,7 +9,6 @@ SquareMover::SquareMover(Square* square, int targetX, int targetY, const FloatPo
       _targetX(targetX), _targetY(targetY), _startAlpha(startAlpha), _targetAlpha(targetAlpha)
 {
     field.SwapMoveStarted();
-    field._isBlocked = true;
 }
 
 SquareMover::~SquareMover()

@@ -86,8 +86,8 @@ inline bool Ready(DemoTest::Driver& d)
     if (CloseTutorial(d))
         return false;
     GameField* field = Field(d);
-    return d.TopLayer() == "Field" && field && field->IsPlaying() && !field->_isBlocked && field->_canAcceptMouse &&
-           !field->Clock().TimerFilling() && field->_artInFly == 0;
+    return d.TopLayer() == "Field" && field && field->IsPlaying() && !field->Blocked() && field->AcceptsMouse() &&
+           !field->Clock().TimerFilling() && field->FlightsRunning() == 0;
 }
 
 // The player switches the tutorials off (as the check box of a tutorial window does) and closes the one
@@ -365,15 +365,15 @@ inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::
         const Move& move = state->move;
         if (state->firstClicked) {
             state->firstClicked = false;
-            if (field->_hasSelection && field->_selX == move.x1 && field->_selY == move.y1 &&
+            if (field->HasSelection() && field->SelectedCell().x == move.x1 && field->SelectedCell().y == move.y1 &&
                 StillOffered(field->Board(), move)) {
                 ClickCell(d, *field, move.x2, move.y2);
                 return false;
             }
         }
-        if (field->_hasSelection) {
+        if (field->HasSelection()) {
             // A click on the selected square takes the selection back.
-            ClickCell(d, *field, field->_selX, field->_selY);
+            ClickCell(d, *field, field->SelectedCell().x, field->SelectedCell().y);
             return false;
         }
         if (PickMove(*field, state->move, aim)) {

@@ -298,7 +298,7 @@ TEST_F(BoardLightTest, AppearanceFromTheMiddleReachesEveryCellByItsEnd)
     {
         FieldAppearance appearance(0.5f, 0.0f, 0.0f, 4, _field.get(), 0, 0.25f);
         EXPECT_TRUE(look.fadeInRunning);
-        EXPECT_TRUE(_field->_isBlocked);
+        EXPECT_TRUE(_field->Blocked());
         EXPECT_EQ(_field->CellFadeAt(3, 4), 0) << "hidden until the delay is over";
         appearance.Update(0.25f);
         EXPECT_EQ(_field->CellFadeAt(3, 4), 0) << "the delay";
@@ -315,7 +315,7 @@ TEST_F(BoardLightTest, AppearanceFromTheMiddleReachesEveryCellByItsEnd)
             EXPECT_EQ(piece.alpha, 255.0f);
     }
     EXPECT_FALSE(look.fadeInRunning);
-    EXPECT_FALSE(_field->_isBlocked) << "given back once no square falls";
+    EXPECT_FALSE(_field->Blocked()) << "given back once no square falls";
 }
 
 // The look is rebuilt when the outline changes, not when a cell's code does (sand growing into it).

@@ -67,7 +67,7 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
                 EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
                 EXPECT_EQ(g_GameInfo.getActivePlayer().tiles, *squares + 13) << "the whole diamond around the cell";
                 EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
-                EXPECT_TRUE(field->_isBlocked);
+                EXPECT_TRUE(field->Blocked());
             })
         .WaitFor("the board refills", Ready, 20)
         .Do("arm the swap and pick two chips of different colours",
@@ -118,7 +118,7 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
         .WaitFor("the time runs back and the bonus is used",
                  [](DemoTest::Driver& d) {
                      GameField* field = Field(d);
-                     return !field->_timeBonusRunning && g_GameInfo.getLevelProgress(0, 0).used[1] == 1;
+                     return !field->TimeBonusRunning() && g_GameInfo.getLevelProgress(0, 0).used[1] == 1;
                  },
                  8)
         .WaitFor("the board takes moves", Ready, 10)

@@ -139,7 +139,7 @@ TEST_F(BonusTest, FlashStrikesEveryChipOfTheClickedColour)
         _record = FieldRecord();
         Build(c.rows);
         g_ControllerManager.addController(new WonderBonus(0, 2, *_field));
-        EXPECT_TRUE(_field->_isBlocked);
+        EXPECT_TRUE(_field->Blocked());
         RunWhile("WonderBonus", 10.0f);
         EXPECT_EQ(_record.cracked, c.struck);
         EXPECT_EQ(Count("FlashStart"), 1);
@@ -192,8 +192,8 @@ TEST_F(BonusTest, BombDestroysTheDiamondAroundTheCellOnTheBoard)
         _field->DoBombBonus(c.x, c.y);
         EXPECT_EQ(_record.cracked, c.destroyed);
         EXPECT_EQ(Count("Bomb"), 1);
-        EXPECT_TRUE(_field->_bonusUsed);
-        EXPECT_FALSE(_field->_playerMove);
+        EXPECT_TRUE(_field->BonusUsed());
+        EXPECT_FALSE(_field->PlayerMove());
         Run(600);
     }
 }
@@ -223,7 +223,7 @@ TEST_F(BonusTest, TimeBonusGivesBackAShareOfTheLimitOnce)
         EXPECT_EQ(_field->Clock().TimeUsed(), c.used) << "it waits before it rewinds";
         RunWhile("TimeBonus", 10.0f);
         EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), c.after);
-        EXPECT_FALSE(_field->_timeBonusRunning);
+        EXPECT_FALSE(_field->TimeBonusRunning());
         EXPECT_EQ(_field->Bonuses().BonusCount(1), 1);
         EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[1], 1);
         EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[1], usedBefore + 1);
@@ -262,7 +262,7 @@ TEST_F(BonusTest, KillerSunDrainsTheSunAndRefills)
     EXPECT_EQ(Count("SunRay"), 3);
     EXPECT_EQ(Count("SunChipDestroy"), 3);
     EXPECT_FALSE(_field->Sun().SunFiring());
-    EXPECT_TRUE(_field->_isBlocked) << "the falling holds the board";
+    EXPECT_TRUE(_field->Blocked()) << "the falling holds the board";
     Run(600);
 
     _record = FieldRecord();
@@ -350,14 +350,14 @@ TEST_F(BonusTest, BonusMoversCreditTheirButtonInOrder)
     _field->Bonuses().SetBonusCount(2, 1);
     g_ControllerManager.addController(new BonusMover(100, 100, 20, 300, KIND_BONUS_R, *_field));
     g_ControllerManager.addController(new BonusMover(140, 100, 20, 300, KIND_BONUS_R, *_field));
-    EXPECT_EQ(_field->_artInFly, 2);
+    EXPECT_EQ(_field->FlightsRunning(), 2);
     EXPECT_EQ(Count("FallenVisBonus"), 2);
     EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).taken[2], 2);
     RunWhile("BonusMover", 5.0f);
     EXPECT_EQ(_field->Bonuses().BonusCount(2), 3);
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[2], 3);
-    EXPECT_EQ(_field->_artInFly, 0);
-    EXPECT_TRUE(_field->_recheckMoves);
+    EXPECT_EQ(_field->FlightsRunning(), 0);
+    EXPECT_TRUE(_field->RecheckPending());
     EXPECT_EQ(std::count(_record.calls.begin(), _record.calls.end(), "tutorial 5"), 2);
 }
 
@@ -373,7 +373,7 @@ TEST_F(BonusTest, ArtefactPiecesSettleInOrderAndFlashAfterTheLast)
     EXPECT_EQ(Count("FallenArtefact"), 1);
     RunWhile("ArtefactMover", 10.0f);
     EXPECT_EQ(_field->ArtefactIds(), (std::vector<int>{3, 5, 7}));
-    EXPECT_EQ(_field->_artInFly, 1);
+    EXPECT_EQ(_field->FlightsRunning(), 1);
     EXPECT_FALSE(Running("ArtefactFlash"))
         << "no flash while something still flies";
 }
@@ -399,16 +399,16 @@ TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves
         const bool reshuffling = _field->Reshuffling();
         if (reshuffling && !wasReshuffling) {
             ++started;
-            EXPECT_EQ(_field->_fallCount, 0) << "no reshuffle while the refill falls";
-            EXPECT_EQ(_field->_artInFly, 0) << "nor while the bonus flies";
+            EXPECT_EQ(_field->FallsRunning(), 0) << "no reshuffle while the refill falls";
+            EXPECT_EQ(_field->FlightsRunning(), 0) << "nor while the bonus flies";
             EXPECT_EQ(_field->Bonuses().BonusCount(0), 1) << "the bonus landed first";
         }
         if (reshuffling)
-            heldWhileTurning = heldWhileTurning && _field->_isBlocked;
+            heldWhileTurning = heldWhileTurning && _field->Blocked();
         if (!reshuffling && wasReshuffling) {
             ++ended;
-            EXPECT_FALSE(_field->_isBlocked);
-            EXPECT_FALSE(_field->_recheckMoves) << "the reshuffle's own end tests the new board";
+            EXPECT_FALSE(_field->Blocked());
+            EXPECT_FALSE(_field->RecheckPending()) << "the reshuffle's own end tests the new board";
         }
         wasReshuffling = reshuffling;
     }
@@ -422,7 +422,7 @@ TEST_F(BonusTest, ABonusAtTheBottomIsCollectedOnceBeforeTheBoardIsTestedForMoves
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[0], 1);
     for (const auto& square : _field->Board().Squares())
         EXPECT_FALSE(IsBonusKind(square->_kind)) << "at " << square->_x << ", " << square->_y;
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_FALSE(_field->Board().FindMoves(false).empty());
 }
 
@@ -445,7 +445,7 @@ TEST_F(BonusTest, SwapBonusChipsFlyForOneSecond)
         for (; t < step.until; t += kFrame)
             Run(1);
         EXPECT_EQ(_field->SwapBonusMovers(), step.flying) << step.until << " s";
-        EXPECT_EQ(_field->_isBlocked, step.blocked) << step.until << " s";
+        EXPECT_EQ(_field->Blocked(), step.blocked) << step.until << " s";
     }
     ASSERT_NE(board.GetSquare(0, 1), nullptr);
     EXPECT_EQ(board.GetSquare(0, 1)->_kind, 3);
@@ -461,16 +461,16 @@ TEST_F(BonusTest, OnlyTheSecondSwapMoverChecksTheBoard)
     g_ControllerManager.addController(new SwapBonusSquareMover(a, 1, 0, *_field, 4.0f));
     g_ControllerManager.addController(new SwapBonusSquareMover(b, 0, 1, *_field, 1.0f));
     EXPECT_EQ(_field->SwapBonusMovers(), 2) << "each flight counts itself";
-    EXPECT_TRUE(_field->_isBlocked);
+    EXPECT_TRUE(_field->Blocked());
     EXPECT_EQ(board.GetSquare(0, 1), nullptr) << "a flying square is off the board";
     Run(20);
     EXPECT_EQ(_field->SwapBonusMovers(), 1);
-    EXPECT_TRUE(_field->_isBlocked) << "the first mover to end leaves the board blocked";
+    EXPECT_TRUE(_field->Blocked()) << "the first mover to end leaves the board blocked";
     ASSERT_NE(board.GetSquare(1, 0), nullptr);
     EXPECT_EQ(board.GetSquare(1, 0)->_kind, 1);
     Run(60);
     EXPECT_EQ(_field->SwapBonusMovers(), 0);
-    EXPECT_FALSE(_field->_isBlocked) << "the second one frees the board";
+    EXPECT_FALSE(_field->Blocked()) << "the second one frees the board";
     ASSERT_NE(board.GetSquare(0, 1), nullptr);
     EXPECT_EQ(board.GetSquare(0, 1)->_kind, 3);
 }

@@ -151,7 +151,7 @@ TEST(DemoFieldLook, TheGoalShowsOnTheBoardFromTheStartAndInTheSlotOnceCollected)
         if (c.playToTheFirstPiece)
             session.WaitFor("a piece is collected", DemoTest::PlayUntil([name](DemoTest::Driver& d) {
                                 GameField* field = Field(d);
-                                if (!field || field->ArtefactIds().empty() || field->_artInFly > 0)
+                                if (!field || field->ArtefactIds().empty() || field->FlightsRunning() > 0)
                                     return false;
                                 DemoTest::SaveScreenshot("look-slot-" + name + ".png");
                                 ExpectPiecesInTheSlot(d);

@@ -155,7 +155,7 @@ TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsThe
     _field->SetFurthestLevel(2, 5);
     auto* manager = new EndLevelManager(*_field, false);
     g_ControllerManager.addController(manager);
-    EXPECT_FALSE(_field->_canAcceptMouse);
+    EXPECT_FALSE(_field->AcceptsMouse());
     EXPECT_EQ(_record.tracks, std::vector<std::string>{"+ScoreTick"});
     // 70 % left on the newest level of stage 2 counts as easy.
     EXPECT_EQ(g_GameInfo.getActivePlayer().completeLevelFactor, 1);
@@ -170,7 +170,7 @@ TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsThe
     EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), 100.0f);
     Run(3);
     EXPECT_TRUE(g_ControllerManager.IsExist(_field->ControllerName("EndLevelManager"))) << "finished";
-    EXPECT_TRUE(_field->_canAcceptMouse);
+    EXPECT_TRUE(_field->AcceptsMouse());
     EXPECT_EQ(g_GameInfo.getScore(), 850);
     EXPECT_EQ(_record.tracks.back(), "-ScoreTick");
 }

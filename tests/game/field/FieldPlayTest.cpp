@@ -149,7 +149,7 @@ TEST(FieldPlay, ARightClickTakesTheSelectionBack)
         })
         .WaitFor("the square is selected", [&](DemoTest::Driver& d) {
             GameField* field = Field(d);
-            return field && field->_hasSelection && field->_selX == move.x1 && field->_selY == move.y1;
+            return field && field->HasSelection() && field->SelectedCell().x == move.x1 && field->SelectedCell().y == move.y1;
         }, 5)
         .Do("right click a plain chip that is no neighbour", [&](DemoTest::Driver& d) {
             GameField* field = Field(d);
@@ -167,7 +167,7 @@ TEST(FieldPlay, ARightClickTakesTheSelectionBack)
         })
         .WaitFor("nothing is selected", [](DemoTest::Driver& d) {
             GameField* field = Field(d);
-            return field && !field->_hasSelection;
+            return field && !field->HasSelection();
         }, 5);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();

@@ -46,8 +46,9 @@ protected:
         _field->Board()._originX = 100;
         _field->Board()._originY = 100;
         _field->AcceptMessage(Message("SetActive", 1));
-        // The observer's ambient effects (the contour light every 10 to 19 s) stay out of these tests.
-        _field->_periodicTimers.fill(1.0e9f);
+        // The observer's ambient effects (the contour light every 10 to 19 s) stay out of these tests: the
+        // field's clock is held as a pause holds it.
+        _field->PauseController("GameFieldObserver");
     }
 
     void TearDown() override
@@ -161,16 +162,16 @@ TEST_F(GameEffectTest, BoardLightsJoinTheFieldAndEndByTheirNames)
         _field->KillController(name);
     Run(2);
     EXPECT_TRUE(effects.RunningEffects().empty());
-    EXPECT_FALSE(_field->_isBlocked) << "a killed appearance gives the board back";
+    EXPECT_FALSE(_field->Blocked()) << "a killed appearance gives the board back";
 }
 
 TEST_F(GameEffectTest, WithoutAMakerAFieldKeepsTheQuietEffects)
 {
     FieldEffects::SetMaker(nullptr);
-    GameField field("Plain");
-    EXPECT_EQ(dynamic_cast<BoardEffects*>(&field.Effects()), nullptr);
-    field.Effects().FlyAway(MakeSquare(), 1.0f, 1.0f, 1.0f);
-    EXPECT_TRUE(field.Effects().RunningEffects().empty());
+    const std::unique_ptr<GameField> field = MakeField("Plain");
+    EXPECT_EQ(dynamic_cast<BoardEffects*>(&field->Effects()), nullptr);
+    field->Effects().FlyAway(MakeSquare(), 1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(field->Effects().RunningEffects().empty());
 }
 
 TEST_F(GameEffectTest, DestroyingTheFieldMidEffectEndsItsEffectsHarmlessly)

@@ -66,12 +66,12 @@ TEST_F(GameFieldObserverTest, ABoardWithoutMovesIsReshuffledUntilItHasOne)
     _field->RecheckMoves();
     Run(1);
     EXPECT_TRUE(_field->Reshuffling());
-    EXPECT_TRUE(_field->_isBlocked);
+    EXPECT_TRUE(_field->Blocked());
 
     for (int i = 0; i < 600 && _field->Reshuffling(); ++i)
         Run(1);
     EXPECT_FALSE(_field->Reshuffling());
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_EQ(_field->Board().CheckStuck(false, 0), StuckVerdict::MovesLeft);
     EXPECT_TRUE(g_ends.empty());
 }
@@ -131,7 +131,7 @@ TEST_F(GameFieldObserverTest, CompletionConditions)
             EXPECT_TRUE(_field->LevelEnded());
         }
         EXPECT_EQ(_field->Clock().TimeStopped(), c.stopped);
-        EXPECT_EQ(_field->_canAcceptMouse, !c.stopped);
+        EXPECT_EQ(_field->AcceptsMouse(), !c.stopped);
     }
 }
 

@@ -202,7 +202,7 @@ TEST_F(GameFieldRulesTest, PiecesAndBonusSquaresAtTheBottomAreCollectedAndTheLas
     ASSERT_EQ(g_ends.size(), 1u);
     EXPECT_FALSE(g_ends.front()) << "won";
     EXPECT_TRUE(_field->Clock().TimeStopped());
-    EXPECT_FALSE(_field->_canAcceptMouse);
+    EXPECT_FALSE(_field->AcceptsMouse());
     _field->CheckCompleteLevel();
     EXPECT_EQ(g_ends.size(), 1u) << "a level ends once";
 }
@@ -215,8 +215,8 @@ TEST_F(GameFieldRulesTest, NoMovesShowsTheTextPlaysOnceAndReshufflesFromTheFirst
     _field->CheckNoMoves("No moves", 0, 0);
     Run(1);
     EXPECT_TRUE(_field->Reshuffling());
-    EXPECT_TRUE(_field->_isBlocked);
-    EXPECT_TRUE(_field->_bonusUsed);
+    EXPECT_TRUE(_field->Blocked());
+    EXPECT_TRUE(_field->BonusUsed());
     // The wave starts at (0, 0): the cell there turns before the far corner.
     EXPECT_GT(_field->Board().GetSquare(0, 0)->_spin, _field->Board().GetSquare(4, 4)->_spin);
     for (int i = 0; i < 60 * 6 && _field->Reshuffling(); ++i)
@@ -224,7 +224,7 @@ TEST_F(GameFieldRulesTest, NoMovesShowsTheTextPlaysOnceAndReshufflesFromTheFirst
     Run(1);
     EXPECT_EQ(Count("NoMoves"), 1);
     EXPECT_FALSE(_field->Reshuffling());
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_FALSE(_field->Board().FindMoves(false).empty());
 }
 
@@ -241,9 +241,9 @@ TEST_F(GameFieldRulesTest, ASwapOfTwoEmptyCellsIsAcceptedAndSettles)
 {
     Build({"12", ".."});
     EXPECT_TRUE(_field->TrySwap(0, 0, 1, 0));
-    for (int i = 0; i < 120 && _field->_isBlocked; ++i)
+    for (int i = 0; i < 120 && _field->Blocked(); ++i)
         Run(1);
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_FALSE(_field->TrySwap(0, 0, 1, 1)) << "diagonal cells never swap";
 }
 
@@ -251,7 +251,7 @@ TEST_F(GameFieldRulesTest, ADoubleClickIsAPress)
 {
     Build({"12", "34"});
     _field->DoubleClick(GamePoint(100 + 20, 100 + 20));
-    EXPECT_TRUE(_field->_pressPending);
+    EXPECT_TRUE(_field->PressPending());
     EXPECT_EQ(Count("ChipSelect"), 1);
 }
 
@@ -310,12 +310,12 @@ TEST_F(GameFieldRulesTest, PauseHoldsTheBoardAndContinueWaitsForAShownMessage)
     Build({"12", "34"});
     _field->FadeField(-0.5f);
     _field->AcceptMessage(Message("PausePress"));
-    EXPECT_FALSE(_field->_paused) << "nothing while the field still fades";
+    EXPECT_FALSE(_field->Paused()) << "nothing while the field still fades";
 
     _field->FadeField(0.5f);
     _field->AcceptMessage(Message("PausePress"));
-    EXPECT_TRUE(_field->_paused);
-    EXPECT_TRUE(_field->_isBlocked);
+    EXPECT_TRUE(_field->Paused());
+    EXPECT_TRUE(_field->Blocked());
     auto* fall = new IController(_field->ControllerName("SquareFall"));
     g_ControllerManager.addController(fall);
     g_ControllerManager.AcceptNew();
@@ -323,7 +323,7 @@ TEST_F(GameFieldRulesTest, PauseHoldsTheBoardAndContinueWaitsForAShownMessage)
     EXPECT_TRUE(fall->IsPaused());
     _field->MessageShown(nullptr);
     _field->AcceptMessage(Message("Continue"));
-    EXPECT_FALSE(_field->_paused);
+    EXPECT_FALSE(_field->Paused());
     EXPECT_TRUE(fall->IsPaused()) << "a shown message holds the falls";
     _field->MessageGone();
     _field->AcceptMessage(Message("Continue"));
@@ -369,7 +369,7 @@ TEST_F(GameFieldRulesTest, BonusButtonsArmAndTheBoardClickUsesThem)
     EXPECT_EQ(g_GameInfo.getActivePlayer().bonusCounts[3], 0);
     EXPECT_EQ(g_GameInfo.getLevelProgress(0, 0).used[3], 1);
     EXPECT_EQ(_field->Bonuses().ArmedBonus(), -1);
-    EXPECT_TRUE(_field->_noGrowth);
+    EXPECT_TRUE(_field->NoGrowth());
 }
 
 TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
@@ -385,7 +385,7 @@ TEST_F(GameFieldRulesTest, SwapBonusSelectsThenExchangesTwoDifferentChips)
         _field->MouseUp(GamePoint(100 + x * 40 + 20, 100 + y * 40 + 20));
     };
     click(0, 0);
-    EXPECT_TRUE(_field->_hasSelection) << "the first click selects";
+    EXPECT_TRUE(_field->HasSelection()) << "the first click selects";
     click(2, 2);
     Run(90);  // the two chips fly to each other's cells in a second
     EXPECT_EQ(KindAt(0, 0), 3);
@@ -457,7 +457,7 @@ TEST_F(GameFieldRulesTest, ScreensaverPlansBoundedMovesAndPlaysThem)
     for (int i = 0; i < 60 * 20 && _field->MovesMade() == 0; ++i)
         Run(1);
     EXPECT_GT(_field->MovesMade(), 0) << "the pointer made a move";
-    EXPECT_FALSE(_field->_canAcceptMouse) << "the player's own mouse stays off";
+    EXPECT_FALSE(_field->AcceptsMouse()) << "the player's own mouse stays off";
     EXPECT_TRUE(g_ends.empty()) << "the screensaver never ends a level";
 }
 
@@ -509,7 +509,7 @@ TEST_F(GameFieldRulesTest, LoadLevelTakesTheProfilesLevel)
         EXPECT_FALSE(_field->Clock().TimeWarningGiven());
         EXPECT_FALSE(_field->Board().FindMoves(false).empty());
         Run(2);
-        EXPECT_TRUE(_field->_isBlocked) << "the squares drop in";
+        EXPECT_TRUE(_field->Blocked()) << "the squares drop in";
         _field->Reset();
     }
     std::filesystem::current_path(previous);

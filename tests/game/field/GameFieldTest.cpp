@@ -67,7 +67,7 @@ protected:
             g_ControllerManager.AcceptIfDirty();
             g_ControllerManager.Update(kFrame);
             _field->Update(kFrame);
-            if (!_field->_isBlocked && g_ControllerManager.ActiveCount() == kObserverOnly &&
+            if (!_field->Blocked() && g_ControllerManager.ActiveCount() == kObserverOnly &&
                 g_ControllerManager.PendingCount() == 0)
                 return true;
         }
@@ -109,11 +109,11 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     Square* above0 = _field->Board().GetSquare(0, 1);
     Square* above1 = _field->Board().GetSquare(1, 1);
     Click(2, 0);
-    EXPECT_TRUE(_field->_hasSelection);
+    EXPECT_TRUE(_field->HasSelection());
     EXPECT_EQ(_record.samples, std::vector<std::string>{"ChipSelect"});
     Click(2, 1);
-    EXPECT_TRUE(_field->_isBlocked);
-    EXPECT_FALSE(_field->_hasSelection);
+    EXPECT_TRUE(_field->Blocked());
+    EXPECT_FALSE(_field->HasSelection());
 
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Played("Match1"));
@@ -129,7 +129,7 @@ TEST_F(GameFieldTest, SwapThatMakesALineDestroysScoresAndRefills)
     EXPECT_EQ(_field->Board().GetSquare(1, 0), above1);
     EXPECT_FLOAT_EQ(above0->_posY, 0.0f);
     ExpectFullAndStable();
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
 }
 
 // A player's move counts only the artefact pieces it brings down itself: pieces counted before it (two that
@@ -183,7 +183,7 @@ TEST_F(GameFieldTest, SwapWithoutALineTravelsBack)
     EXPECT_FALSE(Played("Match1"));
     EXPECT_EQ(_field->MovesMade(), 0);
     EXPECT_EQ(_field->LevelScore(), 0);
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
 }
 
 TEST_F(GameFieldTest, ClicksSelectDeselectAndReselect)
@@ -191,31 +191,31 @@ TEST_F(GameFieldTest, ClicksSelectDeselectAndReselect)
     Build(kQuietBoard);
     GameBoard& board = _field->Board();
     Click(0, 0);
-    ASSERT_TRUE(_field->_hasSelection);
+    ASSERT_TRUE(_field->HasSelection());
     EXPECT_TRUE(board.GetSquare(0, 0)->_selected);
 
     // A square two cells away, then a diagonal one: each takes the selection in the same press.
     Click(2, 0);
     EXPECT_FALSE(board.GetSquare(0, 0)->_selected);
     EXPECT_TRUE(board.GetSquare(2, 0)->_selected);
-    EXPECT_TRUE(_field->_hasSelection);
+    EXPECT_TRUE(_field->HasSelection());
     Click(3, 1);
     EXPECT_FALSE(board.GetSquare(2, 0)->_selected);
     EXPECT_TRUE(board.GetSquare(3, 1)->_selected);
 
     // A right click deselects; its release lets the next click select again.
     _field->MouseDown(CellPoint(0, 0), MouseButton::Right);
-    EXPECT_FALSE(_field->_hasSelection);
+    EXPECT_FALSE(_field->HasSelection());
     EXPECT_FALSE(board.GetSquare(3, 1)->_selected);
     _field->MouseUp(CellPoint(0, 0));
     Click(3, 1);
-    ASSERT_TRUE(_field->_hasSelection);
+    ASSERT_TRUE(_field->HasSelection());
 
     // The selected square again: deselected, not reselected.
     Click(3, 1);
     EXPECT_FALSE(board.GetSquare(3, 1)->_selected);
-    EXPECT_FALSE(_field->_hasSelection);
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->HasSelection());
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
 }
 
@@ -251,7 +251,7 @@ TEST_F(GameFieldTest, BadClicksChangeNothing)
     EXPECT_FALSE(_field->MouseDown(GamePoint(701, 561))) << "the corner under the menu buttons";
     EXPECT_TRUE(_field->MouseDown(GamePoint(10, 10))) << "off the board";
     _field->MouseUp(GamePoint(10, 10));
-    EXPECT_FALSE(_field->_hasSelection);
+    EXPECT_FALSE(_field->HasSelection());
 
     // Locked chips, stones and boxes play their sound and stay unselected.
     const struct {
@@ -262,21 +262,21 @@ TEST_F(GameFieldTest, BadClicksChangeNothing)
         _record.samples.clear();
         Click(cell.x, cell.y);
         EXPECT_EQ(_record.samples, std::vector<std::string>{cell.sound});
-        EXPECT_FALSE(_field->_hasSelection) << cell.sound;
+        EXPECT_FALSE(_field->HasSelection()) << cell.sound;
         EXPECT_FALSE(board.GetSquare(cell.x, cell.y)->_selected);
     }
 
     // A swap onto a locked chip is refused and starts nothing.
     Click(1, 0);
-    ASSERT_TRUE(_field->_hasSelection);
+    ASSERT_TRUE(_field->HasSelection());
     Click(0, 0);
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_EQ(g_ControllerManager.PendingCount(), 0u);
 
     // While the board moves no press selects anything.
     _field->SetBlocked(true, "GameFieldTest");
     Click(2, 2);
-    EXPECT_FALSE(_field->_hasSelection);
+    EXPECT_FALSE(_field->HasSelection());
     _field->SetBlocked(false, "GameFieldTest");
     _field->SetAcceptMouse(false, "GameFieldTest");
     EXPECT_FALSE(_field->MouseDown(CellPoint(2, 2)));
@@ -287,13 +287,13 @@ TEST_F(GameFieldTest, DragOntoANeighbourSwapsOffTheBoardCancels)
     Build(kLineBoard);
     _field->MouseDown(CellPoint(2, 0));
     _field->MouseMove(GamePoint(5, 5));
-    EXPECT_FALSE(_field->_pressPending) << "a drag off the board, even left of it, cancels the press";
+    EXPECT_FALSE(_field->PressPending()) << "a drag off the board, even left of it, cancels the press";
     EXPECT_FALSE(_field->Board().GetSquare(2, 0)->_selected);
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
 
     _field->MouseDown(CellPoint(2, 0));
     _field->MouseMove(CellPoint(2, 1));
-    EXPECT_TRUE(_field->_isBlocked);
+    EXPECT_TRUE(_field->Blocked());
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Played("Match1"));
 }
@@ -329,14 +329,14 @@ TEST_F(GameFieldTest, RestartWhileSquaresFallLeavesAnEmptyBoard)
         SCOPED_TRACE(needFalling ? "a refill pending" : "a match check pending");
         ASSERT_TRUE(SwapIntoALineAndStartTheFalls(needFalling ? std::vector<std::string>{"21342", "34213", "A2031", "00122"}
                                                               : kLineBoard));
-        for (int i = 0; i < 600 && needFalling && !_field->NeedFalling() && _field->_fallCount > 0; ++i)
+        for (int i = 0; i < 600 && needFalling && !_field->NeedFalling() && _field->FallsRunning() > 0; ++i)
             RunFrames(1);
-        ASSERT_GT(_field->_fallCount, 0);
+        ASSERT_GT(_field->FallsRunning(), 0);
         ASSERT_EQ(_field->NeedFalling(), needFalling);
         _field->Restart();
         EXPECT_TRUE(Settle());
         EXPECT_TRUE(_field->Board().Squares().empty());
-        EXPECT_EQ(_field->_fallCount, 0);
+        EXPECT_EQ(_field->FallsRunning(), 0);
         _record.samples.clear();
     }
 }

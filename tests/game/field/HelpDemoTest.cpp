@@ -45,7 +45,7 @@ TEST_F(HelpDemoTest, TheSwapDemonstrationPlaysToItsEnd)
     ASSERT_EQ(board._rows, 5);
     EXPECT_EQ(board._kinds[2][2], 1);
     EXPECT_EQ(_field->DemoPointer(), GamePoint(250, -30));
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
 
     Run(int(1.0f / kFrame));
     EXPECT_FLOAT_EQ(_field->HelpFade(), 1.0f) << "faded in";
@@ -55,7 +55,7 @@ TEST_F(HelpDemoTest, TheSwapDemonstrationPlaysToItsEnd)
     EXPECT_FLOAT_EQ(_field->HelpFade(), 0.0f) << "faded out";
     // The swap made a line; the refill took its kinds from the entry's list, in turn.
     EXPECT_GE(_field->HelpRefillsTaken(), 3u);
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_EQ(board.Squares().size(), 30u);
     for (const auto& square : board.Squares())
         EXPECT_TRUE(square->_kind >= 0 && square->_kind <= 3) << square->_kind;
@@ -78,7 +78,7 @@ TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
     _field->SetBlocked(true, "HelpDemoTest");
     _field->RunHelp("window9");
     EXPECT_TRUE(_field->IsPlaying());
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_FLOAT_EQ(_field->Sun().SunEnergy(), 0.3f);
     Run(10);
     EXPECT_TRUE(_field->DemoIdle());

@@ -164,7 +164,7 @@ TEST_F(TutorialTest, AWrongMoveGoesBackUnderItsTutorial)
     Run(30);
     EXPECT_TRUE(_field->ShowsMessage()) << "the window waits for its button";
     EXPECT_EQ(_field->Board().GetSquare(0, 0), left) << "the chip is home again";
-    EXPECT_FALSE(_field->_isBlocked);
+    EXPECT_FALSE(_field->Blocked());
     EXPECT_EQ(Count("ChipWrongMove"), 1);
 }
 
