@@ -4,7 +4,7 @@
 // full-screen layers: what one translucent picture over the whole game area costs in the same run, less
 // the empty frame (clear and present only). The target is a quarter of the budget on every screen.
 // Each screen is measured as the game draws it (frames composed over the last one) and beside it with
-// every draw drawn, the baseline in the same run.
+// every draw drawn and with fixed-function texture stages only, the baselines in the same run.
 //
 //     frame_bench [--texels]
 //
@@ -79,22 +79,27 @@ DemoTest::DemoSession::Step Measure(const std::string& screen)
     };
 }
 
-// The same frames drawn whole, every draw as it comes.
-DemoTest::DemoSession::Step MeasureEveryDraw(const std::string& screen)
+// The same frames with one of the back end's savings switched off, a baseline in the same run: drawn
+// whole, every draw as it comes ("every draw"), or with fixed-function texture stages only.
+DemoTest::DemoSession::Step MeasureWithout(const std::string& screen, const char* baseline,
+                                           void (*set)(IDirect3DDevice8*, bool))
 {
-    auto measure = std::make_shared<DemoTest::DemoSession::Step>(Measure(screen + ", every draw"));
+    auto measure = std::make_shared<DemoTest::DemoSession::Step>(Measure(screen + ", " + baseline));
     auto started = std::make_shared<bool>(false);
     return [=](DemoTest::Driver& d) {
         if (!*started) {
-            D3D8::SetFrameComposition(Device(), false);
+            set(Device(), false);
             *started = true;
         }
         if (!(*measure)(d))
             return false;
-        D3D8::SetFrameComposition(Device(), true);
+        set(Device(), true);
         return true;
     };
 }
+
+constexpr const char* kEveryDraw = "every draw";
+constexpr const char* kFixedFunction = "fixed-function";
 
 // The pixels kCountedFrames frames draw, by layer and widget.
 DemoTest::DemoSession::Step CountTexels(const std::string& screen)
@@ -126,7 +131,8 @@ void MeasureScreen(DemoTest::DemoSession& session, const std::string& screen)
         DemoTest::SaveScreenshot(name);
     });
     session.WaitFor(screen, Measure(screen), 120)
-        .WaitFor(screen + ", every draw", MeasureEveryDraw(screen), 120)
+        .WaitFor(screen + ", every draw", MeasureWithout(screen, kEveryDraw, D3D8::SetFrameComposition), 120)
+        .WaitFor(screen + ", fixed-function", MeasureWithout(screen, kFixedFunction, D3D8::SetStagePrograms), 120)
         .WaitFor(screen + ", pixels", CountTexels(screen), 60);
 }
 
@@ -144,15 +150,19 @@ void MeasureEmptyFrames(DemoTest::Driver&)
 }
 
 // Frames that clear, lay one translucent picture over the whole game area and present: what each
-// full-screen layer of a screen costs, most of it the software renderer's. Drawn as it comes; and beside it
-// composed, where the picture never changes and a frame costs only the copy of the kept picture.
+// full-screen layer of a screen costs, most of it the software renderer's. Drawn as it comes; beside it
+// composed, where the picture never changes and a frame costs only the copy of the kept picture; and
+// drawn as it comes with the fixed-function texture stage.
 void MeasureOneLayerFrames(DemoTest::Driver&)
 {
     Render::RenderDevice& device = Render::g_RenderDevice;
     const std::vector<D3DCOLOR> texels(std::size_t(1024) * 1024, 0x80336699);
     IDirect3DTexture8* texture = device.CreateTexture(1024, 1024, true, texels.data(), 4);
-    for (const bool composed : {false, true}) {
+    const char* const names[] = {"one layer", "one layer, kept (the copy)", "one layer, fixed-function"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool composed = kind == 1;
         D3D8::SetFrameComposition(Device(), composed);
+        D3D8::SetStagePrograms(Device(), kind != 2);
         const Sample start;
         for (int i = 0; i < kFrames; ++i) {
             device.BeginFrame();
@@ -164,11 +174,11 @@ void MeasureOneLayerFrames(DemoTest::Driver&)
             device.PopVirtualScreen();
             device.EndFrame();
         }
-        g_Figures.insert(g_Figures.begin() + (composed ? 2 : 1),
-                         Figure(composed ? "one layer, kept (the copy)" : "one layer", start, Sample()));
+        g_Figures.insert(g_Figures.begin() + 1 + kind, Figure(names[kind], start, Sample()));
     }
     device.ReleaseTexture(texture);
     D3D8::SetFrameComposition(Device(), true);
+    D3D8::SetStagePrograms(Device(), true);
 }
 
 const char* Verdict(double ms)
@@ -206,8 +216,9 @@ void Report(DemoTest::Driver&)
                 "whole process", "budget", "", "layers", "wall");
     bool gameWithin = true, allWithin = true;
     for (const Figure& figure : g_Figures) {
-        const bool composed = figure.screen.find("every draw") == std::string::npos && figure.screen != "empty frame" &&
-                              figure.screen.rfind("one layer", 0) != 0;
+        const bool composed = figure.screen.find(kEveryDraw) == std::string::npos &&
+                              figure.screen.find(kFixedFunction) == std::string::npos &&
+                              figure.screen != "empty frame" && figure.screen.rfind("one layer", 0) != 0;
         if (composed) {
             gameWithin = gameWithin && !*Verdict(figure.threadMs);
             allWithin = allWithin && !*Verdict(figure.processMs);

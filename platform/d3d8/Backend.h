@@ -68,6 +68,8 @@ public:
     virtual void SetComposition(bool on) { (void)on; }
     virtual bool Composition() const { return false; }
     virtual void SetShortcuts(bool on) { (void)on; }
+    virtual void SetStagePrograms(bool on) { (void)on; }
+    virtual bool StagePrograms() const { return false; }
     virtual void SetDrawLabel(const char* label) { (void)label; }
     virtual void CollectStatistics(bool on) { (void)on; }
     virtual DrawStatistics TakeStatistics() { return DrawStatistics(); }

@@ -23,6 +23,7 @@ struct DrawStatistics {
     double copied = 0.0;  // pixels of kept pictures copied to the window
     double changed = 0.0;  // pixels of draws that differ from the last frame's
     double steady = 0.0;   // pixels of the draws before the first that differs
+    long programmed = 0;   // batches drawn by a stage program
     std::vector<Label> labels;  // the most drawn first; draws made without a label count under ""
 };
 
@@ -37,6 +38,13 @@ bool FrameComposition(IDirect3DDevice8* device);
 // on pixels, no blending for an opaque source, tests that pass every fragment dropped, and draws that
 // leave every pixel as it was left out. On by default; off draws every draw through the full pipeline.
 void SetDrawShortcuts(IDirect3DDevice8* device, bool on);
+
+// GLSL programs draw the stage states they give exactly the pixels of (a texture stage of the texture,
+// the vertex colour or their product; the vertex colour alone), faster on the software rasteriser; the
+// rest draws with fixed-function stages. On by default where the driver builds them; StagePrograms says
+// whether they draw.
+void SetStagePrograms(IDirect3DDevice8* device, bool on);
+bool StagePrograms(IDirect3DDevice8* device);
 
 // Names the draws that follow in the statistics (null: none); only read while they are collected.
 void SetDrawLabel(IDirect3DDevice8* device, const char* label);

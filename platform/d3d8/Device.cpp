@@ -710,6 +710,18 @@ void SetDrawShortcuts(IDirect3DDevice8* device, bool on)
         backend->SetShortcuts(on);
 }
 
+void SetStagePrograms(IDirect3DDevice8* device, bool on)
+{
+    if (Backend* backend = device ? device->GetBackend() : nullptr)
+        backend->SetStagePrograms(on);
+}
+
+bool StagePrograms(IDirect3DDevice8* device)
+{
+    const Backend* backend = device ? device->GetBackend() : nullptr;
+    return backend && backend->StagePrograms();
+}
+
 void SetDrawLabel(IDirect3DDevice8* device, const char* label)
 {
     if (Backend* backend = device ? device->GetBackend() : nullptr)

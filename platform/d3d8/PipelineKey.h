@@ -27,7 +27,10 @@ struct PipelineKey {
     D3DMATRIX view;
     D3DVIEWPORT8 viewport;
     D3DMATRIX projection;
-    DWORD unused;  // keeps the size free of tail padding, so that byte comparisons hold
+    // Some vertex of the draw has a clip-space w other than 1, where the texture fetch divides by an
+    // interpolated q of about 1 (set by the OpenGL back end). Also keeps the size free of tail padding,
+    // so that byte comparisons hold.
+    DWORD projective;
 };
 static_assert(sizeof(PipelineKey) % alignof(PipelineKey) == 0 && sizeof(PipelineKey) == 416,
               "a pipeline key has no padding");

@@ -1,4 +1,5 @@
-// The OpenGL 2.1 fixed-function back end. Draws with the same picture as Direct3D 8 would make:
+// The OpenGL 2.1 fixed-function back end; GLSL programs stand in for the common texture stage states
+// where they give the same pixels (GLStagePrograms). Draws with the same picture as Direct3D 8 would make:
 // pixel centres shifted by half a pixel, clip-space depth 0..w, stage-0 sampler states applied to
 // the bound texture object, and clears that ignore the depth-write state. Consecutive draws made
 // with the same state are collected and drawn together. Where framebuffer objects exist, frames are
@@ -24,6 +25,7 @@
 #include "platform/d3d8/FrameComposer.h"
 #include "platform/d3d8/GLRenderTarget.h"
 #include "platform/d3d8/PipelineKey.h"
+#include "platform/d3d8/gl/GLStagePrograms.h"
 #include "platform/system/GlProbe.h"
 
 namespace D3D8 {
@@ -242,6 +244,18 @@ bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count)
     return mx >= 0 && my >= 0 && halfway(offsetX[mx]) && halfway(offsetY[my]);
 }
 
+// Whether some vertex lands with a clip-space w other than exactly 1.
+bool Projective(const PipelineKey& k, const EyeVertex* vertices, UINT count)
+{
+    const D3DMATRIX& p = k.projection;
+    if (p._14 != 0.0f || p._24 != 0.0f || p._34 != 0.0f || p._44 != 1.0f)
+        return true;
+    for (UINT i = 0; i < count; ++i)
+        if (vertices[i].w != 1.0f)
+            return true;
+    return false;
+}
+
 // Draws of a strip or a fan as a triangle list; every other triangle of a strip is stored reversed
 // to keep one winding.
 void AppendTriangles(std::vector<EyeVertex>& out, D3DPRIMITIVETYPE type, const EyeVertex* vertices, UINT count)
@@ -346,6 +360,7 @@ public:
     ~GLBackend() override
     {
         _canvas.Release();
+        _stagePrograms.Release();
         SDL_GL_DeleteContext(_context);
     }
 
@@ -425,7 +440,8 @@ public:
             _stateKeyValid = true;
             _appliedVersion = state.version;
         }
-        const PipelineKey key = WithShortcuts(_stateKey, vertices, count);
+        PipelineKey key = WithShortcuts(_stateKey, vertices, count);
+        key.projective = Projective(key, vertices, count);
         if (_shortcuts && LeavesPixels(key, vertices, count))
             return;
         if (key.zEnable != D3DZB_FALSE && key.zWrite)
@@ -578,6 +594,15 @@ public:
 
     void SetShortcuts(bool on) override { _shortcuts = on; }
 
+    void SetStagePrograms(bool on) override
+    {
+        Flush();
+        _stagePrograms.SetEnabled(on);
+        _keyValid = false;
+    }
+
+    bool StagePrograms() const override { return _stagePrograms.Usable(); }
+
     void SetDrawLabel(const char* label) override
     {
         if (_statistics)
@@ -600,6 +625,7 @@ public:
         taken.copied = _counts.copied;
         taken.changed = _counts.changed;
         taken.steady = _counts.steady;
+        taken.programmed = _counts.programmed;
         for (const auto& [name, label] : _counts.labels) {
             DrawStatistics::Label entry;
             entry.name = name ? name : "";
@@ -697,6 +723,7 @@ private:
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        _stagePrograms.Forget();
     }
 
     void RestoreBinding() { glBindTexture(GL_TEXTURE_2D, _keyValid ? _key.textureName : 0); }
@@ -1076,6 +1103,7 @@ private:
                 Toggle(GL_CLIP_PLANE0 + i, (k.clipMask >> i) & 1);
         if (all || !Same(k.viewport, o.viewport) || !Same(k.projection, o.projection))
             ApplyViewport(k);
+        _stagePrograms.Use(_stagePrograms.For(k));
         _key = k;
         _keyValid = true;
     }
@@ -1127,6 +1155,8 @@ private:
         glColorPointer(_bgraColors ? GL_BGRA : 4, GL_UNSIGNED_BYTE, stride, base + offsetof(EyeVertex, color));
         glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(EyeVertex, u));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_batch.size()));
+        if (_statistics && _stagePrograms.Bound())
+            ++_counts.programmed;
         _batch.clear();
     }
 
@@ -1154,6 +1184,7 @@ private:
 
     // Composition: the frames' items and the kept picture of the shown one.
     GLRenderTarget _canvas;
+    GLStagePrograms _stagePrograms;
     FrameComposer _composer;
     bool _compose = false;
     bool _canvasValid = false;  // the canvas holds the picture of the composer's shown frame
@@ -1172,6 +1203,7 @@ private:
         double asked = 0.0, drawn = 0.0, copied = 0.0;
         std::map<const char*, std::pair<double, double>> labels;  // asked, drawn by interned label
         double changed = 0.0, steady = 0.0;
+        long programmed = 0;
         std::map<const char*, double> changedByLabel;
     };
     bool _statistics = false;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct Vertex {
 };
 
 constexpr DWORD kFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// A case's name as a test name: its letters and digits.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
+}
 
 class GLDevice : public ::testing::Test {
 protected:
@@ -271,13 +283,7 @@ TEST_P(GLShortcuts, DrawTheFullPipelinesPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GLShortcuts, ::testing::ValuesIn(kShortcutCases),
-                         [](const ::testing::TestParamInfo<ShortcutCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+                         CaseName<ShortcutCase>);
 
 // The opaque flag follows the texture's latest contents, also within one unchanged device state.
 TEST_F(GLShortcuts, ATextureMadeTranslucentAgainBlendsAgain)
@@ -404,5 +410,208 @@ TEST_F(GLComposition, DrawsOnlyWhatChanged)
     EXPECT_GT(moved.drawn, 0.0);
     EXPECT_LT(moved.drawn, moved.asked * 0.75);
 }
+
+// The stage programs give the fixed-function stage's pixels byte for byte in every state they cover,
+// and leave the others to fixed-function: each case draws a scene with filtered and unfiltered,
+// stretched, rotated, wrapped and perspective draws of a translucent texture with colours varying
+// across the vertices, with the programs and without.
+struct StageCase {
+    const char* name;
+    bool textured;
+    DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+    bool blend, alphaTest, fog;
+    bool programmed;  // whether the programs draw it
+};
+
+const StageCase kStageCases[] = {
+    {"modulate blended", true, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+     D3DTA_DIFFUSE, true, false, false, true},
+    {"modulate opaque", true, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+     D3DTA_DIFFUSE, false, false, false, true},
+    {"modulate with the arguments swapped", true, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE,
+     D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTA_TEXTURE, true, false, false, true},
+    {"modulate alpha tested", true, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, true, true, false, true},
+    {"texture colour modulated alpha", true, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, true, false, false, true},
+    {"vertex colour texture alpha", true, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, true, false, false, true},
+    {"texture replaces", true, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, false, false, false, true},
+    {"modulated colour vertex alpha", true, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, true, false, false, true},
+    {"stage disabled", true, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+     D3DTA_DIFFUSE, true, false, false, true},
+    {"untextured blended", false, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, true, false, false, true},
+    {"untextured opaque", false, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, false, false, false, true},
+    {"added stays fixed-function", true, D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, true, false, false, false},
+    {"complemented texture stays fixed-function", true, D3DTOP_MODULATE, D3DTA_TEXTURE | D3DTA_COMPLEMENT,
+     D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, false, false, false},
+    {"fog stays fixed-function", true, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, true, false, true, false},
+};
+
+void PrintTo(const StageCase& c, std::ostream* out) { *out << c.name; }
+
+class GLStagePrograms : public GLDevice, public ::testing::WithParamInterface<StageCase> {
+protected:
+    void SetUp() override
+    {
+        GLDevice::SetUp();
+        if (IsSkipped())
+            return;
+        if (!D3D8::StagePrograms(device))
+            GTEST_SKIP() << "Pixel test skipped: the driver builds no GLSL 1.20 programs";
+        ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        std::mt19937 random(7);
+        auto* texels = static_cast<D3DCOLOR*>(locked.pBits);
+        for (int i = 0; i < 16 * 16; ++i)
+            texels[i] = static_cast<D3DCOLOR>(random());
+        texture->UnlockRect(0);
+    }
+
+    void TearDown() override
+    {
+        if (texture)
+            texture->Release();
+        GLDevice::TearDown();
+    }
+
+    static D3DMATRIX PixelProjection()
+    {
+        // Pixel coordinates, y down.
+        D3DMATRIX m{};
+        m._11 = 2.0f / 64;
+        m._22 = -2.0f / 64;
+        m._33 = 1.0f;
+        m._41 = -1.0f;
+        m._42 = 1.0f;
+        m._44 = 1.0f;
+        return m;
+    }
+
+    void Draw(D3DPRIMITIVETYPE type, const std::vector<Vertex>& vertices)
+    {
+        const UINT triangles = static_cast<UINT>(type == D3DPT_TRIANGLELIST ? vertices.size() / 3 : vertices.size() - 2);
+        device->DrawPrimitiveUP(type, triangles, vertices.data(), sizeof(Vertex));
+    }
+
+    // The scene, read back whole, drawn into the window or into the kept picture (a framebuffer object
+    // rounds some interpolated values otherwise than the window); the statistics count the batches the
+    // programs drew.
+    std::vector<D3DCOLOR> DrawScene(const StageCase& c, bool canvas, long& programmed)
+    {
+        // Composition switched on draws the next frame into the kept picture.
+        D3D8::SetFrameComposition(device, false);
+        D3D8::SetFrameComposition(device, canvas);
+        D3D8::CollectDrawStatistics(device, true);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80336699, 1.0f, 0);
+        device->SetTexture(0, c.textured ? texture : nullptr);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, c.colorArg1);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, c.colorArg2);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.alphaArg1);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, c.alphaArg2);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest);
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+        device->SetRenderState(D3DRS_ALPHAREF, 0x70);
+        device->SetRenderState(D3DRS_FOGENABLE, c.fog);
+        device->SetRenderState(D3DRS_FOGCOLOR, 0xFF20C040);
+        device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+        const float fogStart = 0.2f, fogEnd = 0.9f;
+        DWORD bits;
+        std::memcpy(&bits, &fogStart, sizeof bits);
+        device->SetRenderState(D3DRS_FOGSTART, bits);
+        std::memcpy(&bits, &fogEnd, sizeof bits);
+        device->SetRenderState(D3DRS_FOGEND, bits);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        const D3DMATRIX pixels = PixelProjection();
+        device->SetTransform(D3DTS_PROJECTION, &pixels);
+        for (const DWORD filter : {D3DTEXF_LINEAR, D3DTEXF_POINT}) {
+            device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+            device->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
+            const float shift = filter == D3DTEXF_POINT ? 31.0f : 0.0f;
+            // Stretched and shrunk over fractional edges, the colour varying across the corners.
+            Draw(D3DPT_TRIANGLESTRIP, {{2.3f + shift, 1.7f, 0.5f, 0xFFFF8040, 0, 0},
+                                       {30.6f + shift, 3.1f, 0.5f, 0xC020FF90, 1, 0},
+                                       {1.2f + shift, 40.9f, 0.5f, 0x80FFFFFF, 0, 1},
+                                       {29.4f + shift, 38.2f, 0.5f, 0x3F0000FF, 1, 1}});
+            // Texels one to one on pixels, and wrapped around twice on a rotated triangle.
+            Draw(D3DPT_TRIANGLESTRIP, {{3.5f + shift, 43.5f, 0.5f, 0xFFFFFFFF, 0, 0},
+                                       {19.5f + shift, 43.5f, 0.5f, 0xFFFFFFFF, 1, 0},
+                                       {3.5f + shift, 59.5f, 0.5f, 0xFFFFFFFF, 0, 1},
+                                       {19.5f + shift, 59.5f, 0.5f, 0xFFFFFFFF, 1, 1}});
+            Draw(D3DPT_TRIANGLELIST, {{20.1f + shift, 42.0f, 0.5f, 0xFF10A0F0, -0.3f, 0.2f},
+                                      {31.7f + shift, 50.3f, 0.5f, 0x9000FF00, 1.7f, -0.4f},
+                                      {22.8f + shift, 63.2f, 0.5f, 0xE0F0F010, 0.6f, 1.9f}});
+        }
+        // In perspective: w grows with depth.
+        D3DMATRIX perspective{};
+        perspective._11 = 1.0f;
+        perspective._22 = 1.0f;
+        perspective._33 = 0.5f;
+        perspective._34 = 1.0f;
+        device->SetTransform(D3DTS_PROJECTION, &perspective);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        Draw(D3DPT_TRIANGLESTRIP, {{-0.9f, -0.9f, 1.0f, 0xFFFF0000, 0, 0},
+                                   {0.9f, -0.9f, 1.0f, 0xFF00FF00, 2, 0},
+                                   {-2.7f, 2.7f, 3.0f, 0x400000FF, 0, 2},
+                                   {2.7f, 2.7f, 3.0f, 0xFFFFFFFF, 2, 2}});
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        programmed = D3D8::TakeDrawStatistics(device).programmed;
+        D3D8::CollectDrawStatistics(device, false);
+        return picture;
+    }
+
+    IDirect3DTexture8* texture = nullptr;
+};
+
+TEST_P(GLStagePrograms, GiveTheFixedFunctionPixels)
+{
+    const StageCase& c = GetParam();
+    for (const bool shortcuts : {true, false})
+      for (const bool canvas : {false, true}) {
+        const std::string where = std::string("shortcuts ") + (shortcuts ? "on" : "off") + ", into the " +
+                                  (canvas ? "kept picture" : "window");
+        D3D8::SetDrawShortcuts(device, shortcuts);
+        D3D8::SetStagePrograms(device, false);
+        long programmed = -1;
+        const std::vector<D3DCOLOR> fixed = DrawScene(c, canvas, programmed);
+        EXPECT_EQ(programmed, 0);
+        D3D8::SetStagePrograms(device, true);
+        const std::vector<D3DCOLOR> programs = DrawScene(c, canvas, programmed);
+        EXPECT_EQ(programmed > 0, c.programmed) << where;
+        ASSERT_EQ(fixed.size(), programs.size());
+        int differing = 0, first = -1;
+        for (std::size_t i = 0; i < fixed.size(); ++i)
+            if (fixed[i] != programs[i]) {
+                differing += 1;
+                first = first < 0 ? static_cast<int>(i) : first;
+            }
+        EXPECT_EQ(differing, 0) << where << ", first at (" << first % 64 << ", " << first / 64
+                                << "): " << std::hex << (first >= 0 ? fixed[first] : 0) << " against "
+                                << (first >= 0 ? programs[first] : 0);
+        // The scene shows the draws.
+        int cleared = 0;
+        for (const D3DCOLOR pixel : fixed)
+            cleared += (pixel & 0xFFFFFF) == 0x336699;
+        EXPECT_LT(cleared, 64 * 64 * 3 / 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GLStagePrograms, ::testing::ValuesIn(kStageCases),
+                         CaseName<StageCase>);
 
 }  // namespace

@@ -1,0 +1,236 @@
+#include "platform/d3d8/gl/GLStagePrograms.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "log/HtmlLog.h"
+
+namespace D3D8 {
+namespace {
+
+template <class Function>
+void Load(Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+}
+
+// GLSL 1.20 or later: "1.20", "1.20 Mesa ...", "4.60 NVIDIA".
+bool ShadingLanguage120()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+    if (!version)
+        return false;
+    char* end = nullptr;
+    const long major = std::strtol(version, &end, 10);
+    const long minor = end && *end == '.' ? std::strtol(end + 1, nullptr, 10) : 0;
+    return major > 1 || (major == 1 && minor >= 20);
+}
+
+// The vertex stage of fixed-function without lighting, fog or texture coordinate generation:
+// ftransform() gives its positions bit for bit.
+const char* const kVertexShader = R"(#version 120
+void main()
+{
+    gl_Position = ftransform();
+    gl_FrontColor = gl_Color;
+#ifdef TEXTURED
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+#endif
+}
+)";
+
+// The texture environment's combine as the fixed-function stage computes it: a projective fetch
+// and one product in float, rounded once on the way out. Where w is 1 at every vertex the
+// interpolated q is exactly 1, and the plain fetch gives the same texels for less.
+const char* const kFragmentShader = R"(#version 120
+#ifdef TEXTURED
+uniform sampler2D stageTexture;
+#endif
+void main()
+{
+#if defined(PROJECTIVE)
+    vec4 texel = texture2DProj(stageTexture, gl_TexCoord[0]);
+#elif defined(TEXTURED)
+    vec4 texel = texture2D(stageTexture, gl_TexCoord[0].st);
+#endif
+#ifdef TEXTURED
+    vec4 product = texel * gl_Color;
+    gl_FragColor = vec4(COLOR.rgb, ALPHA.a);
+#else
+    gl_FragColor = gl_Color;
+#endif
+}
+)";
+
+}  // namespace
+
+GLStagePrograms::GLStagePrograms()
+{
+    Load(_createShader, "glCreateShader");
+    Load(_shaderSource, "glShaderSource");
+    Load(_compileShader, "glCompileShader");
+    Load(_getShaderiv, "glGetShaderiv");
+    Load(_getShaderInfoLog, "glGetShaderInfoLog");
+    Load(_deleteShader, "glDeleteShader");
+    Load(_createProgram, "glCreateProgram");
+    Load(_attachShader, "glAttachShader");
+    Load(_linkProgram, "glLinkProgram");
+    Load(_getProgramiv, "glGetProgramiv");
+    Load(_getProgramInfoLog, "glGetProgramInfoLog");
+    Load(_deleteProgram, "glDeleteProgram");
+    Load(_useProgram, "glUseProgram");
+    Load(_getUniformLocation, "glGetUniformLocation");
+    Load(_uniform1i, "glUniform1i");
+    _available = _createShader && _shaderSource && _compileShader && _getShaderiv && _getShaderInfoLog &&
+                 _deleteShader && _createProgram && _attachShader && _linkProgram && _getProgramiv &&
+                 _getProgramInfoLog && _deleteProgram && _useProgram && _getUniformLocation && _uniform1i &&
+                 ShadingLanguage120();
+}
+
+void GLStagePrograms::Release()
+{
+    if (!_available)
+        return;
+    Use(0);
+    for (int kind = 0; kind <= kUntextured; ++kind) {
+        if (_programs[kind])
+            _deleteProgram(_programs[kind]);
+        _programs[kind] = 0;
+        _tried[kind] = false;
+    }
+    _bound = kUnknown;
+}
+
+// Which program draws the key's stage: kUntextured for the vertex colour alone, for a textured stage
+// colour source times kSources plus alpha source, doubled, plus one for a projective draw; -1 for
+// fixed-function. Fog and clip planes belong
+// to fixed-function's vertex and fragment stages, which a program replaces.
+int GLStagePrograms::Kind(const PipelineKey& k)
+{
+    if (k.fogEnable || k.clipMask)
+        return -1;
+    // Without a texture GL skips the stage, and a disabled stage passes the vertex colour.
+    if (!k.textureName || k.colorOp == D3DTOP_DISABLE)
+        return kUntextured;
+    const auto argument = [](DWORD a) {
+        switch (a) {
+        case D3DTA_TEXTURE: return int(kTexture);
+        case D3DTA_DIFFUSE:
+        case D3DTA_CURRENT: return int(kDiffuse);
+        default: return -1;
+        }
+    };
+    const auto source = [&](DWORD op, DWORD arg1, DWORD arg2) {
+        switch (op) {
+        case D3DTOP_DISABLE: return int(kDiffuse);
+        case D3DTOP_SELECTARG1: return argument(arg1);
+        case D3DTOP_SELECTARG2: return argument(arg2);
+        case D3DTOP_MODULATE: {
+            const int a = argument(arg1), b = argument(arg2);
+            return a >= 0 && b >= 0 && a != b ? int(kProduct) : -1;
+        }
+        default: return -1;
+        }
+    };
+    const int color = source(k.colorOp, k.colorArg1, k.colorArg2);
+    const int alpha = source(k.alphaOp, k.alphaArg1, k.alphaArg2);
+    return color < 0 || alpha < 0 ? -1 : (color * kSources + alpha) * 2 + (k.projective ? 1 : 0);
+}
+
+GLuint GLStagePrograms::For(const PipelineKey& k)
+{
+    if (!_available || !_enabled || _failed)
+        return 0;
+    const int kind = Kind(k);
+    if (kind < 0)
+        return 0;
+    if (!_tried[kind]) {
+        _tried[kind] = true;
+        _programs[kind] = Build(kind);
+    }
+    return _programs[kind];
+}
+
+void GLStagePrograms::Use(GLuint program)
+{
+    if (!_available || program == _bound)
+        return;
+    _useProgram(program);
+    _bound = program;
+}
+
+GLuint GLStagePrograms::Build(int kind)
+{
+    static const char* const kNames[kSources] = {"texel", "gl_Color", "product"};
+    std::string defines;
+    if (kind != kUntextured) {
+        const int sources = kind / 2;
+        defines = std::string("#define TEXTURED\n#define COLOR ") + kNames[sources / kSources] + "\n#define ALPHA " +
+                  kNames[sources % kSources] + "\n";
+        if (kind % 2)
+            defines += "#define PROJECTIVE\n";
+    }
+    std::string log;
+    // Whether a shader compiled or a program linked; the driver's words in the log when not.
+    const auto succeeded = [&log](GLuint object, GLenum status, PFNGLGETSHADERIVPROC get,
+                                  PFNGLGETSHADERINFOLOGPROC getLog) {
+        GLint ok = GL_FALSE;
+        get(object, status, &ok);
+        if (ok)
+            return true;
+        GLchar info[512] = {};
+        getLog(object, sizeof info, nullptr, info);
+        log = info;
+        return false;
+    };
+    const auto compile = [&](GLenum type, const char* body) -> GLuint {
+        // The version line must come first.
+        std::string text = body;
+        const std::size_t afterVersion = text.find('\n') + 1;
+        text.insert(afterVersion, defines);
+        const GLuint shader = _createShader(type);
+        const GLchar* source = text.c_str();
+        _shaderSource(shader, 1, &source, nullptr);
+        _compileShader(shader);
+        if (!succeeded(shader, GL_COMPILE_STATUS, _getShaderiv, _getShaderInfoLog)) {
+            _deleteShader(shader);
+            return 0;
+        }
+        return shader;
+    };
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+    GLuint program = 0;
+    if (vertex && fragment) {
+        program = _createProgram();
+        _attachShader(program, vertex);
+        _attachShader(program, fragment);
+        _linkProgram(program);
+        if (!succeeded(program, GL_LINK_STATUS, _getProgramiv, _getProgramInfoLog)) {
+            _deleteProgram(program);
+            program = 0;
+        }
+    }
+    // Shaders stay alive while attached to a program.
+    if (vertex)
+        _deleteShader(vertex);
+    if (fragment)
+        _deleteShader(fragment);
+    if (!program) {
+        // A driver that offers GLSL 1.20 and still refuses these is at fault; fixed-function draws on.
+        _failed = true;
+        LogError("OpenGL: the stage program does not build, drawing with fixed-function stages: " + log);
+        return 0;
+    }
+    if (kind != kUntextured) {
+        const GLuint previous = _bound == kUnknown ? 0 : _bound;
+        _useProgram(program);
+        _uniform1i(_getUniformLocation(program, "stageTexture"), 0);
+        _useProgram(previous);
+    }
+    return program;
+}
+
+}  // namespace D3D8
