@@ -78,7 +78,7 @@ void Help::Load()
         const TiXmlElement* back = window->FirstChildElement("FieldBackground");
         field->SetBackTexture(XmlText(back, "name"), XmlInt(back, "x"), XmlInt(back, "y"));
         field->SetHelpView(true);
-        field->_drawEnabled = false;
+        field->EnableDrawing(false);
         GameField* shown = field.get();
         _fields.push_back(shown);
         _ownedFields.push_back(std::move(field));
@@ -276,9 +276,9 @@ void Help::Draw()
         const float offset[3] = {float(sub.fieldX), float(sub.fieldY), 0.0f};
         device.Translate(offset);
         device.Scale(sub.scale, sub.scale, sub.scale);
-        sub.field->_drawEnabled = true;
+        sub.field->EnableDrawing(true);
         sub.field->DrawTree();
-        sub.field->_drawEnabled = false;
+        sub.field->EnableDrawing(false);
         device.PopMatrix();
         device.RestoreWholeViewport();
 

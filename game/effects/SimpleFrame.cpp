@@ -46,7 +46,7 @@ void SimpleFrame::Update(float seconds)
         return;
     _phase += seconds;
     _progress += _speed * seconds;
-    if (_progress >= 1.0f && !field->_isShowMessage)
+    if (_progress >= 1.0f && !field->ShowsMessage())
         _fade -= 3.0f * seconds;
 }
 
@@ -54,7 +54,7 @@ bool SimpleFrame::IsFinished()
 {
     if (IsGone())
         return true;
-    return (_stopped || _progress >= 1.0f) && _fade <= 0.0f && !Field()->_isShowMessage;
+    return (_stopped || _progress >= 1.0f) && _fade <= 0.0f && !Field()->ShowsMessage();
 }
 
 int SimpleFrame::Alpha() const

@@ -124,7 +124,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
 {
     PlayerInfo& player = g_GameInfo.getActivePlayer();
     GameBoard& board = _field.Board();
-    if (g_GameInfo.editor || _field.LevelEnded() || !_field.LevelLoaded() || _field._isShowMessage || _field._helpView ||
+    if (g_GameInfo.editor || _field.LevelEnded() || !_field.LevelLoaded() || _field.ShowsMessage() || _field.HelpView() ||
         _field.Screensaver().ScreensaverMode() || player.timeToLevel <= player.levelTime)
         return;
 
@@ -279,7 +279,7 @@ void FieldTutor::CheckTutorial(int trigger, int value)
 void FieldTutor::ShowHint()
 {
     GameBoard& board = _field.Board();
-    if (_field._helpView || _field._isShowMessage || _field.Screensaver().ScreensaverMode() || !board.HasValidSize())
+    if (_field.HelpView() || _field.ShowsMessage() || _field.Screensaver().ScreensaverMode() || !board.HasValidSize())
         return;
     const bool firstHint = !Shown("msg_1");
     const std::vector<Move> moves = board.FindMoves(firstHint);
@@ -317,7 +317,7 @@ void FieldTutor::ShowHint()
 void FieldTutor::ShowTutorialMessage(int trigger, int index, int kind)
 {
     const GameBoard& board = _field.Board();
-    if (g_GameInfo.editor || _field.LevelEnded() || !_field.LevelLoaded() || _field._isShowMessage || _field._helpView ||
+    if (g_GameInfo.editor || _field.LevelEnded() || !_field.LevelLoaded() || _field.ShowsMessage() || _field.HelpView() ||
         _field.Screensaver().ScreensaverMode())
         return;
     const auto open = [this](const std::string& key, const GamePoint& tip, const GamePoint& window, bool beside) {

@@ -220,26 +220,21 @@ public:
     // alpha 0 .. 255.
     void DrawSquare(const Square& square, int x, int y, float alpha) const;
 
-    // State the controllers and the rest of the game read and change.
-    bool _isShowMessage = false;
-    bool _messageClosed = false;
-    Square* _hoverSquare = nullptr;
-    bool _helpView = false;
-
-
-    // The completion state the observer keeps.
-    std::string _timeWarningText;
-    std::string _noMovesText;
-
-    std::vector<int> _helpRefillKinds;
-    std::size_t _helpRefillIndex = 0;
-
-
     // A message window over the field opened (with its "show hints" check box, if any), or went.
     void MessageShown(Widget* checkBox);
     void MessageGone();
     // The player closed the shown message: its highlights go, the rest of the field plays on.
     void CloseMessage();
+    // A message window is over the field (a closed one while it fades out), and whether it was closed.
+    bool ShowsMessage() const { return _isShowMessage; }
+    bool MessageClosed() const { return _messageClosed; }
+    // Seconds the window has been open, or fading since its close: the window counts them.
+    float MessageTime() const { return _messageTime; }
+    void MessageAged(float seconds) { _messageTime = seconds; }
+    // The shown message's check box; none once the message went.
+    const Widget* MessageCheckBox() const { return _messageCheckBox; }
+    // "HarryUpTimeIsOut" spelled over the field.
+    void SpellTimeWarning();
 
     // ---- End of level, obstacles, messages and the field's own clock --------------------------------
     // Controllers by base name (see ControllerName).
@@ -257,6 +252,8 @@ public:
     void HoverSquare(const GamePoint& point);
     // The hovered square while the board still holds it, else none.
     Square* HoveredSquare();
+    // A square hovered for a while lights up again.
+    void RelightHovered(float dt);
     bool MoveLimitReached() const;
     // The swap bonus: the clicked square a and the selected square b change places; false when refused.
     bool SwapBonus(Square* a, Square* b);
@@ -320,22 +317,6 @@ public:
     // Where the drawing shows each stage's picture, stages 1..8.
     static constexpr int STAGE_POINTS[8][2] = {{224, 462}, {225, 455}, {148, 449}, {226, 454},
                                                {183, 431}, {203, 413}, {226, 397}, {205, 420}};
-    float _messageTime = 0.0f;
-    bool _challengeTooltip = false;
-    bool _drawEnabled = true;
-    float _tooltipTimer = 0.0f;
-    bool _infoPanelHover = false;
-    bool _tooltipSquare = false;
-    Square* _mouseSquare = nullptr;
-    int _lastMouseX = 0;
-    int _lastMouseY = 0;
-    GamePoint _tipMouse;
-    float _squareTipPop = 0.0f;
-    float _squareTipProgress = 0.0f;
-    float _hoverTimer = 0.0f;
-    float _hoverTime = 0.0f;
-    // The shown field message's check box (the "show hints" answer reads it).
-    Widget* _messageCheckBox = nullptr;
 
     // Where the statistics of every player go; empty writes nothing. The application installs the answer.
     using FolderQuery = std::string (*)();
@@ -408,13 +389,19 @@ public:
     bool SaveState(const std::string& path);
     // A field of the help window plays demonstrations instead of levels.
     void SetHelpView(bool on) { _helpView = on; }
+    bool HelpView() const { return _helpView; }
+    // A help window's field is drawn only inside the window's frames, which switch its drawing on around it.
+    void EnableDrawing(bool on) { _drawEnabled = on; }
     // Starts the demonstration of that name from "help.xml"; the help window sets the help view first.
     void RunHelp(const std::string& name);
-    // One frame of the demonstration: the observer calls it while _helpView is set.
+    // One frame of the demonstration: the observer calls it in the help view.
     void PlayDemoStep(float dt);
-    int _demoPointerX = 0;
-    int _demoPointerY = 0;
-    DemoPlayer _demoActions;
+    // Where the demonstration's pointer stands, and whether its script has ended.
+    GamePoint DemoPointer() const { return GamePoint(_demoPointerX, _demoPointerY); }
+    bool DemoIdle() const { return _demoActions.IsIdle(); }
+    // The demonstration's refill kinds, and how many new squares have taken theirs from the list (in turn).
+    const std::vector<int>& HelpRefillKinds() const { return _helpRefillKinds; }
+    std::size_t HelpRefillsTaken() const { return _helpRefillIndex; }
 
     // ---- Trace and debug dumps (GameFieldTrace.cpp) ----
     // Appends a time-stamped line; the oldest goes beyond MAX_TRACE_LINES.
@@ -574,6 +561,42 @@ private:
     FieldScreensaver _screensaver{*this};
     std::unique_ptr<FieldEffects> _effects;
     std::shared_ptr<GameField*> _self;
+
+    // ---- Messages, tool tips, hovering and the help view ----
+private:
+    // A message window is over the field from MessageShown to MessageGone; closed, it still fades out.
+    bool _isShowMessage = false;
+    bool _messageClosed = false;
+    float _messageTime = 0.0f;
+    // The shown field message's check box (the "show hints" answer reads it).
+    Widget* _messageCheckBox = nullptr;
+    // The texts spelled over the field: the time warning and the reshuffle of a board without moves.
+    std::string _timeWarningText;
+    std::string _noMovesText;
+    // The challenge panel's tip, and the square and info panel tips: the pointer rests still for them.
+    bool _challengeTooltip = false;
+    float _tooltipTimer = 0.0f;
+    bool _infoPanelHover = false;
+    bool _tooltipSquare = false;
+    Square* _mouseSquare = nullptr;
+    GamePoint _tipMouse;
+    // Where the pointer last moved: its sideways move swings the ornaments.
+    int _lastMouseX = 0;
+    int _lastMouseY = 0;
+    float _squareTipPop = 0.0f;
+    float _squareTipProgress = 0.0f;
+    // The hovered square pulses from the time it was hovered and lights again while it stays so.
+    Square* _hoverSquare = nullptr;
+    float _hoverTimer = 0.0f;
+    float _hoverTime = 0.0f;
+    // The help window's field: its demonstration's script, pointer and refill kinds, and its drawing switch.
+    bool _helpView = false;
+    bool _drawEnabled = true;
+    int _demoPointerX = 0;
+    int _demoPointerY = 0;
+    DemoPlayer _demoActions;
+    std::vector<int> _helpRefillKinds;
+    std::size_t _helpRefillIndex = 0;
 
     // ---- What the field shows each frame (GameFieldDraw.cpp, GameFieldHud.cpp) ----
 public:

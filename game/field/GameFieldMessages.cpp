@@ -260,7 +260,7 @@ void GameField::AcceptLateKeys(const Message& message, bool& stop)
     } else if (key == Key('W')) {
         SpellLevelComplete();
     } else if (key == Key('L')) {
-        SpellCentred(_timeWarningText, "Kabel22", 533, 300, 0.2f);
+        SpellTimeWarning();
     } else if (key == Key('C')) {
         RecolourPointedChip();
     } else if (key == Key('X')) {

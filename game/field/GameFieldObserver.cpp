@@ -18,7 +18,6 @@ constexpr float WARNING_SHARE = 0.1f;     // the warning comes with a tenth of t
 constexpr float CHECK_INTERVAL = 1.0f;    // the completion check runs at least this often
 constexpr float SCORE_STEP = 0.05f;       // the shown score counts up in these steps
 constexpr float TUTORIAL_IDLE = 3.0f;
-constexpr float HOVER_RELIGHT = 2.5f;
 constexpr float ICE_INTERVAL = 1.0f;
 constexpr float SAND_GROWTH = 1.5f;       // sand covers its cell in 2/3 of a second
 // Seconds per frame of a chip animation whose resource gives no rate.
@@ -64,7 +63,7 @@ void GameFieldObserver::Update(float dt)
     _progress += dt;
     field->Sun().FollowEnergy(dt);
 
-    if (field->_helpView) {
+    if (field->HelpView()) {
         field->Clock().Advance(dt);
         field->SetAcceptMouse(true, "GameFieldObserver::Update");
         field->PlayDemoStep(dt);
@@ -127,7 +126,7 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
     field.Sun().Hover(Core::GetGuiHost().GetMousePoint(), field.Bonuses().ArmedBonus() == -1 && field.AcceptsMouse(), dt);
 
     field.RunPendingRecheck();
-    RelightHovered(field, dt);
+    field.RelightHovered(dt);
 
     if (field.Clock().WarningDue(WARNING_SHARE) && field.ChallengeMode() != 2 && !field.TimeBonusRunning() &&
         field.TimeRuns())
@@ -135,7 +134,7 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
 
     field.CountDownArtefactFlash(dt);
 
-    if (!field._isShowMessage) {
+    if (!field.ShowsMessage()) {
         field.Clock().UseTime(dt, player.timeToLevel);
         player.levelTime = field.Clock().TimeUsed();
         if (player.timeToLevel < player.levelTime)
@@ -163,11 +162,11 @@ void GameFieldObserver::NormalPlay(GameField& field, float dt)
         field.Hud().CountScore(field.LevelScore());
     }
 
-    if (!field.Clock().TimeStopped() && !field._isShowMessage)
+    if (!field.Clock().TimeStopped() && !field.ShowsMessage())
         field.Clock().Idle(dt);
     if (field.Clock().IdleTime() > TUTORIAL_IDLE && !field.Blocked())
         field.Tutor().CheckTutorial(7, 0);
-    if (field.Clock().IdleHintDue() && !field.Blocked() && !field._isShowMessage)
+    if (field.Clock().IdleHintDue() && !field.Blocked() && !field.ShowsMessage())
         field.Tutor().ShowHint();
 
     PeriodicTimers(field);
@@ -198,7 +197,7 @@ void GameFieldObserver::PeriodicTimers(GameField& field)
 void GameFieldObserver::GiveTimeWarning(GameField& field)
 {
     field.Clock().SetTimeWarningGiven(true);
-    field.SpellCentred(field._timeWarningText, "Kabel22", 533, 300, 0.2f);
+    field.SpellTimeWarning();
     field.Effects().PlaySample("TimeUp");
     field.Effects().FadeInTrack("TimeOut", 2.0f);
 }
@@ -207,18 +206,7 @@ void GameFieldObserver::GiveTimeWarning(GameField& field)
 void GameFieldObserver::Screensaver(GameField& field, float dt)
 {
     field.Screensaver().Update(dt);
-    RelightHovered(field, dt);
+    field.RelightHovered(dt);
     field.CountDownArtefactFlash(dt);
     field.Clock().Advance(dt);
-}
-
-void GameFieldObserver::RelightHovered(GameField& field, float dt)
-{
-    if (Square* hovered = field.HoveredSquare()) {
-        field._hoverTimer += dt;
-        if (field._hoverTimer > HOVER_RELIGHT) {
-            field._hoverTimer = 0.0f;
-            hovered->StartLight();
-        }
-    }
 }

@@ -25,7 +25,6 @@ private:
     void GiveTimeWarning(GameField& field);
     // The screensaver's frame: the field's own play, then the hovered square and the artefact as in play.
     void Screensaver(GameField& field, float dt);
-    void RelightHovered(GameField& field, float dt);
 
     float _scoreTimer = 0.0f;
     float _tipDropTimer = 0.0f;

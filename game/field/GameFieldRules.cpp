@@ -104,6 +104,18 @@ Square* GameField::HoveredSquare()
     return _hoverSquare;
 }
 
+void GameField::RelightHovered(float dt)
+{
+    constexpr float RELIGHT_TIME = 2.5f;
+    if (Square* hovered = HoveredSquare()) {
+        _hoverTimer += dt;
+        if (_hoverTimer > RELIGHT_TIME) {
+            _hoverTimer = 0.0f;
+            hovered->StartLight();
+        }
+    }
+}
+
 bool GameField::MoveLimitReached() const
 {
     return _challengeMode == 2 && _artInFly > 0 && _movesLimit - float(_movesMade) <= 0.0f;
@@ -144,6 +156,11 @@ void GameField::SpellCentred(const std::string& text, const std::string& font, i
         g_ControllerManager.addController(effect);
         x += device.GetTextWidth(letter, font);
     }
+}
+
+void GameField::SpellTimeWarning()
+{
+    SpellCentred(_timeWarningText, "Kabel22", 533, 300, 0.2f);
 }
 
 // The level's title: the number in big letters that fly in from the middle, the stage's name below.

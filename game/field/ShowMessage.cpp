@@ -114,7 +114,7 @@ void ShowMessage::Update(float dt)
     MessageWindow* window = Window();
     if (window)
         window->Update(dt);
-    if (field->_messageClosed) {
+    if (field->MessageClosed()) {
         if (_opening) {
             _opening = false;
             _progress = 0.0f;
@@ -134,11 +134,11 @@ void ShowMessage::Update(float dt)
         window->SetColorBytes(255, 255, 255, std::uint8_t(std::min(alpha, 255)));
     }
     _progress += dt;
-    field->_messageTime = _progress;
+    field->MessageAged(_progress);
 }
 
 bool ShowMessage::IsFinished()
 {
     GameField* field = Field();
-    return !field || (_progress > FADE_OUT && field->_messageClosed && !_opening);
+    return !field || (_progress > FADE_OUT && field->MessageClosed() && !_opening);
 }

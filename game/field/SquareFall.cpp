@@ -144,7 +144,7 @@ void SquareFall::Update(float seconds)
             _square->_posY = _target.y;
             _square->_alpha = _targetAlpha;
             field->SetBlocked(true, "SquareFall::Update");
-            if (g_GameInfo.getActivePlayer().levelNotComp || field->_helpView)
+            if (g_GameInfo.getActivePlayer().levelNotComp || field->HelpView())
                 field->RefillAfterFalls();
             const int kind = _square->_kind;
             _square = nullptr;

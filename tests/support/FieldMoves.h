@@ -63,17 +63,17 @@ inline void PressOk(DemoTest::Driver& d, const MessageWindow& window)
 inline bool CloseTutorial(DemoTest::Driver& d)
 {
     GameField* field = Field(d);
-    if (!field || !field->_isShowMessage)
+    if (!field || !field->ShowsMessage())
         return false;
     MessageWindow* window = OpenTutorialWindow(d);
     // Pressed only while the window is still open (a press after the close would reach the board), and
     // again only when a press has not closed it within a few frames.
     static long lastPress = -100;
-    const bool open = !field->_messageClosed && field->_messageTime > 0.5f;
+    const bool open = !field->MessageClosed() && field->MessageTime() > 0.5f;
     if (window && open && (d.Frame() < lastPress || d.Frame() - lastPress > 10)) {
         PressOk(d, *window);
         lastPress = d.Frame();
-    } else if (open && field->_messageTime > 3.0f && d.Frame() % 30 == 0) {
+    } else if (open && field->MessageTime() > 3.0f && d.Frame() % 30 == 0) {
         d.ClickGamePoint(GamePoint(60, 300));  // the field closes a window that has been up for a while
     }
     return true;

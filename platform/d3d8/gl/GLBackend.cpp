@@ -1,4 +1,5 @@
-// The OpenGL 2.1 fixed-function back end. Draws with the same picture as Direct3D 8 would make:
+// The OpenGL 2.1 fixed-function back end; GLSL programs stand in for the common texture stage states
+// where they give the same pixels (GLStagePrograms). Draws with the same picture as Direct3D 8 would make:
 // pixel centres shifted by half a pixel, clip-space depth 0..w, stage-0 sampler states applied to
 // the bound texture object, and clears that ignore the depth-write state. Consecutive draws made
 // with the same state are collected and drawn together. Where framebuffer objects exist, frames are

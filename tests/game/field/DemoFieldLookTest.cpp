@@ -455,7 +455,7 @@ TEST(DemoFieldLook, TutorialWindowsLieOnTheScreenWithNothingDrawnOverThem)
             })
             .WaitFor(key + " has popped in",
                      [key](DemoTest::Driver& d) {
-                         return d.FindWidget("Field", key) && Field(d)->_messageTime > 0.6f;
+                         return d.FindWidget("Field", key) && Field(d)->MessageTime() > 0.6f;
                      },
                      5)
             .Do(key + " lies on the screen under nothing", [key](DemoTest::Driver& d) {
@@ -474,7 +474,7 @@ TEST(DemoFieldLook, TutorialWindowsLieOnTheScreenWithNothingDrawnOverThem)
     }
     session.Do("open the last one again", [](DemoTest::Driver& d) { Field(d)->Tutor().ShowTutorialMessage(10, 0, 0); })
         .WaitFor("it has popped in", [](DemoTest::Driver& d) {
-            return d.FindWidget("Field", "FirstChallenge") && Field(d)->_messageTime > 0.6f;
+            return d.FindWidget("Field", "FirstChallenge") && Field(d)->MessageTime() > 0.6f;
         }, 5)
         .Do("untick its \"Show hints\"", [](DemoTest::Driver& d) {
             auto* window = dynamic_cast<MessageWindow*>(d.FindWidget("Field", "FirstChallenge"));

@@ -31,7 +31,7 @@ bool DemonstrationsPlayed(DemoTest::Driver& d)
     if (!help || help->Fields().size() != 2)
         return false;
     for (GameField* field : help->Fields())
-        if (!field->_demoActions.IsIdle() || field->_helpRefillIndex == 0)
+        if (!field->DemoIdle() || field->HelpRefillsTaken() == 0)
             return false;
     return true;
 }
@@ -45,7 +45,7 @@ TEST(DemoHelp, TutorialsAndTheHelpScreenWithItsDemonstrations)
         .WaitFor("the map is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Map"; })
         .Do("play the first level", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("a tutorial window opens on the first level",
-                 [](DemoTest::Driver& d) { return DemoTest::OpenTutorialWindow(d) && Field(d)->_messageTime > 1.0f; }, 30)
+                 [](DemoTest::Driver& d) { return DemoTest::OpenTutorialWindow(d) && Field(d)->MessageTime() > 1.0f; }, 30)
         .Do("picture of the tutorial", [](DemoTest::Driver&) { DemoTest::SaveScreenshot("help-tutorial.png"); })
         .Do("its OK button closes it", [shown](DemoTest::Driver& d) {
             MessageWindow* window = DemoTest::OpenTutorialWindow(d);

@@ -44,19 +44,17 @@ TEST_F(HelpDemoTest, TheSwapDemonstrationPlaysToItsEnd)
     ASSERT_EQ(board._cols, 6);
     ASSERT_EQ(board._rows, 5);
     EXPECT_EQ(board._kinds[2][2], 1);
-    EXPECT_EQ(_field->_demoPointerX, 250);
-    EXPECT_EQ(_field->_demoPointerY, -30);
+    EXPECT_EQ(_field->DemoPointer(), GamePoint(250, -30));
     EXPECT_FALSE(_field->Blocked());
 
     Run(int(1.0f / kFrame));
     EXPECT_FLOAT_EQ(_field->HelpFade(), 1.0f) << "faded in";
     Run(int(9.0f / kFrame));
-    EXPECT_TRUE(_field->_demoActions.IsIdle());
-    EXPECT_EQ(_field->_demoPointerX, 100);
-    EXPECT_EQ(_field->_demoPointerY, 140);
+    EXPECT_TRUE(_field->DemoIdle());
+    EXPECT_EQ(_field->DemoPointer(), GamePoint(100, 140));
     EXPECT_FLOAT_EQ(_field->HelpFade(), 0.0f) << "faded out";
     // The swap made a line; the refill took its kinds from the entry's list, in turn.
-    EXPECT_GE(_field->_helpRefillIndex, 3u);
+    EXPECT_GE(_field->HelpRefillsTaken(), 3u);
     EXPECT_FALSE(_field->Blocked());
     EXPECT_EQ(board.Squares().size(), 30u);
     for (const auto& square : board.Squares())
@@ -69,7 +67,7 @@ TEST_F(HelpDemoTest, TheArtefactDemonstrationBringsThePieceDown)
     const GameBoard& board = _field->Board();
     EXPECT_EQ(board._kinds[3][1], KIND_ARTEFACT);
     Run(int(10.0f / kFrame));
-    EXPECT_TRUE(_field->_demoActions.IsIdle());
+    EXPECT_TRUE(_field->DemoIdle());
     for (const auto& square : board.Squares())
         EXPECT_FALSE(IsArtefactKind(square->_kind)) << "the piece left the board at the bottom";
     EXPECT_EQ(board.Squares().size(), 30u);
@@ -83,7 +81,7 @@ TEST_F(HelpDemoTest, AnUnknownDemonstrationSetsTheFlagsAndStaysIdle)
     EXPECT_FALSE(_field->Blocked());
     EXPECT_FLOAT_EQ(_field->Sun().SunEnergy(), 0.3f);
     Run(10);
-    EXPECT_TRUE(_field->_demoActions.IsIdle());
+    EXPECT_TRUE(_field->DemoIdle());
     EXPECT_TRUE(_field->Board().Squares().empty());
 }
 
@@ -91,10 +89,10 @@ TEST_F(HelpDemoTest, ANewDemonstrationTakesItsRefillKindsFromTheStart)
 {
     _field->RunHelp("window1");
     Run(int(5.0f / kFrame));
-    ASSERT_GT(_field->_helpRefillIndex, 0u);
+    ASSERT_GT(_field->HelpRefillsTaken(), 0u);
     _field->RunHelp("window1");
-    EXPECT_EQ(_field->_helpRefillIndex, 0u);
-    EXPECT_EQ(_field->_helpRefillKinds, (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(_field->HelpRefillsTaken(), 0u);
+    EXPECT_EQ(_field->HelpRefillKinds(), (std::vector<int>{2, 3, 1}));
 }
 
 TEST_F(HelpDemoTest, ASavedStateLoadsBackAsTheSameBoard)

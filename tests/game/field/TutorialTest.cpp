@@ -48,7 +48,7 @@ protected:
     static void MakeWrongMove(GameField& field)
     {
         ASSERT_TRUE(field.TrySwap(0, 0, 1, 0));
-        for (int i = 0; i < 60 && !field._isShowMessage; ++i)
+        for (int i = 0; i < 60 && !field.ShowsMessage(); ++i)
             Run(1);
     }
 };
@@ -87,7 +87,7 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
         PlayerInfo& player = g_GameInfo.getActivePlayer();
         c.setup(*_field, player);
         _field->Tutor().CheckTutorial(c.trigger, c.value);
-        EXPECT_TRUE(_field->_isShowMessage);
+        EXPECT_TRUE(_field->ShowsMessage());
         EXPECT_TRUE(g_GameInfo.IsHintShow(c.key));
         EXPECT_EQ(Count("TipWindow"), 1);
         EXPECT_TRUE(_field->Tutor().TipWindowUsed());
@@ -95,9 +95,9 @@ TEST_F(TutorialTest, EachTriggerOpensItsTutorialOnceAndRecordsIt)
         // Closed, the window fades out and the same trigger stays quiet (only "msg_3" comes back).
         _field->CloseMessage();
         Run(30);
-        EXPECT_FALSE(_field->_isShowMessage);
+        EXPECT_FALSE(_field->ShowsMessage());
         _field->Tutor().CheckTutorial(c.trigger, c.value);
-        EXPECT_EQ(_field->_isShowMessage, c.key == "msg_3");
+        EXPECT_EQ(_field->ShowsMessage(), c.key == "msg_3");
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(TutorialTest, ArtefactTutorialPointsDownThePiecesFallPath)
     Build({"0A23", "1230", "2301", "3012"});
     _field->CountMove();
     _field->Tutor().CheckTutorial(1, 0);
-    ASSERT_TRUE(_field->_isShowMessage);
+    ASSERT_TRUE(_field->ShowsMessage());
     EXPECT_TRUE(_field->Tutor().TipArtefactHighlight());
     EXPECT_TRUE(_field->Tutor().TipPointerShown());
     EXPECT_TRUE(_field->Tutor().TipPointerStyle());
@@ -131,7 +131,7 @@ TEST_F(TutorialTest, WithoutHintsNothingOpensButTheEarlyRecordedKeysAreRecorded)
     _field->Clock().SetTimeUsed(60.0f);
     _field->Tutor().CheckTutorial(6, 0);
     EXPECT_FALSE(g_GameInfo.IsHintShow("thisIsTimer"));
-    EXPECT_FALSE(_field->_isShowMessage);
+    EXPECT_FALSE(_field->ShowsMessage());
     EXPECT_EQ(Count("TipWindow"), 0);
 }
 
@@ -141,9 +141,9 @@ TEST_F(TutorialTest, WhileASwapMovesOnlyTheWrongMoveTutorialOpens)
     ASSERT_TRUE(_field->TrySwap(0, 0, 1, 0));
     ASSERT_TRUE(_field->SwapMoving());
     _field->Tutor().CheckTutorial(4, 0);
-    EXPECT_FALSE(_field->_isShowMessage);
+    EXPECT_FALSE(_field->ShowsMessage());
     _field->Tutor().CheckTutorial(3, 0);
-    EXPECT_TRUE(_field->_isShowMessage);
+    EXPECT_TRUE(_field->ShowsMessage());
     // The swap the window speaks of.
     EXPECT_EQ(_field->LastSwap(), (std::array<int, 4>{0, 0, 1, 0}));
 }
@@ -157,12 +157,12 @@ TEST_F(TutorialTest, AWrongMoveGoesBackUnderItsTutorial)
     g_GameInfo.getActivePlayer().cycle = 1;
     Square* left = _field->Board().GetSquare(0, 0);
     ASSERT_TRUE(_field->TrySwap(0, 0, 1, 0));
-    for (int i = 0; i < 60 && !_field->_isShowMessage; ++i)
+    for (int i = 0; i < 60 && !_field->ShowsMessage(); ++i)
         Run(1);
-    ASSERT_TRUE(_field->_isShowMessage);
+    ASSERT_TRUE(_field->ShowsMessage());
     EXPECT_TRUE(g_GameInfo.IsHintShow("msg_3"));
     Run(30);
-    EXPECT_TRUE(_field->_isShowMessage) << "the window waits for its button";
+    EXPECT_TRUE(_field->ShowsMessage()) << "the window waits for its button";
     EXPECT_EQ(_field->Board().GetSquare(0, 0), left) << "the chip is home again";
     EXPECT_FALSE(_field->Blocked());
     EXPECT_EQ(Count("ChipWrongMove"), 1);
@@ -175,13 +175,13 @@ TEST_F(TutorialTest, TheTimerTutorialWaitsLongerOnceATipWindowWasShown)
     ASSERT_TRUE(_field->Tutor().ShowTipWindow("msg_3", GamePoint{300, 300}, true, false));
     _field->CloseMessage();
     Run(30);
-    ASSERT_FALSE(_field->_isShowMessage);
+    ASSERT_FALSE(_field->ShowsMessage());
     _field->Clock().SetTimeUsed(60.0f);
     _field->Tutor().CheckTutorial(6, 0);
-    EXPECT_FALSE(_field->_isShowMessage);
+    EXPECT_FALSE(_field->ShowsMessage());
     _field->Clock().SetTimeUsed(67.0f);
     _field->Tutor().CheckTutorial(6, 0);
-    EXPECT_TRUE(_field->_isShowMessage);
+    EXPECT_TRUE(_field->ShowsMessage());
 }
 
 TEST_F(TutorialTest, AClosedWindowGivesTheMovesBackAtOnceAndTheRestAfterItsFade)
@@ -189,15 +189,15 @@ TEST_F(TutorialTest, AClosedWindowGivesTheMovesBackAtOnceAndTheRestAfterItsFade)
     Build(kPlain);
     MakeWrongMove(*_field);
     _field->Tutor().CheckTutorial(3, 0);
-    ASSERT_TRUE(_field->_isShowMessage);
+    ASSERT_TRUE(_field->ShowsMessage());
     Run(2);
-    EXPECT_GT(_field->_messageTime, 0.0f);
+    EXPECT_GT(_field->MessageTime(), 0.0f);
     _field->CloseMessage();
     Run(1);
-    EXPECT_TRUE(_field->_isShowMessage) << "a quarter second of fading first";
+    EXPECT_TRUE(_field->ShowsMessage()) << "a quarter second of fading first";
     Run(20);
-    EXPECT_FALSE(_field->_isShowMessage);
-    EXPECT_EQ(_field->_messageCheckBox, nullptr);
+    EXPECT_FALSE(_field->ShowsMessage());
+    EXPECT_EQ(_field->MessageCheckBox(), nullptr);
 }
 
 TEST(ShowMessagePlace, WindowsStayOnTheScreenBesideTheirPoint)
@@ -233,7 +233,7 @@ TEST_F(TutorialTest, TheIdleHintComesAfterTheTipTime)
     Run(int(0.4f / kFrame));
     EXPECT_EQ(Count("Hint"), 1);
     EXPECT_LT(_field->Clock().IdleTime(), 0.5f) << "a shown hint starts the idle time again";
-    EXPECT_FALSE(_field->_isShowMessage) << "no tutorial window once msg_1 has been shown";
+    EXPECT_FALSE(_field->ShowsMessage()) << "no tutorial window once msg_1 has been shown";
 }
 
 TEST_F(TutorialTest, TheFirstIdleHintOfTheFirstLevelOpensItsTutorial)
@@ -242,7 +242,7 @@ TEST_F(TutorialTest, TheFirstIdleHintOfTheFirstLevelOpensItsTutorial)
     _field->Tutor().ShowHint();
     EXPECT_EQ(Count("Hint"), 1);
     EXPECT_TRUE(g_GameInfo.IsHintShow("msg_1"));
-    EXPECT_TRUE(_field->_isShowMessage);
+    EXPECT_TRUE(_field->ShowsMessage());
     EXPECT_TRUE(_field->Tutor().TipPointerShown());
 }
 
