@@ -126,7 +126,8 @@ void FrameComposer::AddClear(const PixelBox& box, bool wholeTarget, DWORD flags,
 }
 
 void FrameComposer::AddDraw(const PipelineKey& key, const EyeVertex* triangles, const WindowPoint* points,
-                            UINT count, bool flat, const PixelBox& box, const PixelBox& cover, const char* label)
+                            UINT count, bool flat, const PixelBox& box, const PixelBox& cover, const char* label,
+                            float cost)
 {
     Frame& f = _current;
     if (f.keys.empty() || !Same(f.keys.back(), key)) {
@@ -145,6 +146,7 @@ void FrameComposer::AddDraw(const PipelineKey& key, const EyeVertex* triangles, 
     item.box = box;
     item.cover = cover;
     item.label = label;
+    item.cost = cost;
     item.hash = HashBytes(triangles, sizeof(EyeVertex) * count, f.keyHashes.back());
     f.vertices.insert(f.vertices.end(), triangles, triangles + count);
     f.points.insert(f.points.end(), points, points + count);
@@ -411,17 +413,31 @@ std::vector<FrameComposer::Pass> FrameComposer::Plan(const PixelBox& target, boo
     return passes;
 }
 
-double FrameComposer::Fill(const std::vector<Pass>& passes) const
+double FrameComposer::Fill(const std::vector<Pass>& passes, double drawCost) const
 {
+    // The items in order, each in the passes it shows in, as they are replayed: consecutive ones with
+    // the same pipeline in the same pass go in one draw.
     double fill = 0.0;
     const std::vector<Item>& items = _current.items;
-    for (const Pass& pass : passes)
-        for (std::size_t i = pass.start; i < items.size(); ++i)
-            if (!items[i].clear) {
-                long long area = 0;
-                Uncovered(i, items[i].box.Intersect(pass.box), &area);
-                fill += double(area);
-            }
+    std::size_t lastPass = passes.size();
+    std::uint32_t lastKey = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].clear)
+            continue;
+        for (std::size_t p = 0; p < passes.size(); ++p) {
+            if (i < passes[p].start)
+                continue;
+            long long area = 0;
+            Uncovered(i, items[i].box.Intersect(passes[p].box), &area);
+            if (area == 0)
+                continue;
+            fill += double(area) * items[i].cost;
+            if (p != lastPass || items[i].key != lastKey)
+                fill += drawCost;
+            lastPass = p;
+            lastKey = items[i].key;
+        }
+    }
     return fill;
 }
 

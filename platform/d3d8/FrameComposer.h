@@ -41,6 +41,7 @@ public:
         PixelBox box;                         // every pixel the item may change
         PixelBox cover;                       // pixels it paints whatever lay under them; mostly empty
         std::uint64_t hash = 0;
+        float cost = 1.0f;                    // what each of its pixels costs to draw, in the back end's measure
         DWORD clearFlags = 0;
         D3DCOLOR clearColor = 0;
         float clearZ = 0.0f;
@@ -69,7 +70,7 @@ public:
     // A clear of the whole target with colour and depth ends whatever the frame drew before it.
     void AddClear(const PixelBox& box, bool wholeTarget, DWORD flags, D3DCOLOR color, float z);
     void AddDraw(const PipelineKey& key, const EyeVertex* triangles, const WindowPoint* points, UINT count,
-                 bool flat, const PixelBox& box, const PixelBox& cover, const char* label);
+                 bool flat, const PixelBox& box, const PixelBox& cover, const char* label, float cost = 1.0f);
 
     // Whether the frame starts by clearing the whole target, so that its picture is its items' alone.
     bool SelfContained() const;
@@ -79,8 +80,9 @@ public:
     // The box around what shows of the item inside the box: the parts no later item paints over
     // opaquely (empty when nothing shows); and the pixels that show, where asked.
     PixelBox Uncovered(std::size_t index, const PixelBox& box, long long* area = nullptr) const;
-    // The pixels the passes fill, counted by the items' boxes: a measure to weigh plans by.
-    double Fill(const std::vector<Pass>& passes) const;
+    // The pixels the passes fill, counted by the items' boxes and weighed by their cost, and drawCost
+    // for each draw they take: a measure to weigh plans by.
+    double Fill(const std::vector<Pass>& passes, double drawCost = 0.0) const;
     // Pixels where the shown frame and this one may differ (empty when they are the same): where draws
     // differ, less what later draws paint over opaquely.
     std::vector<PixelBox> Changes() const;

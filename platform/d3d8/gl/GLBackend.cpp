@@ -327,12 +327,28 @@ PixelBox RectangleInterior(const WindowPoint* p, UINT count)
 
 enum class FrameTarget { Undecided, Canvas, Window };
 
-// The copy of the canvas to the window, against the changed parts' pixels counted by their draws'
-// boxes: on the software rasteriser it costs most of what a translucent layer of the same size does.
+// What drawing a frame costs is weighed in pixels of a translucent textured draw, as the software
+// rasteriser spends them (frame_bench, --texels): the copy of the canvas to the window costs about a
+// third of such a layer of the same size, a textured draw without blending about two thirds of a pixel,
+// an untextured one a quarter blended and far less opaque (its fast path for plain rectangles), and
+// each draw (a change of pipeline or of the part drawn) about 0.4 % of a layer of the game's 800x600.
 // A canvas out of date is drawn whole again only when composing would cost well under drawing frames
 // whole.
-constexpr double kCopyCost = 0.8;
-constexpr double kCanvasAgain = 0.7;
+constexpr double kCopyCost = 0.4;
+constexpr double kDrawCost = 0.004;
+constexpr double kCanvasAgain = 0.8;
+constexpr float kTexturedOpaqueCost = 0.7f;
+constexpr float kUntexturedBlendedCost = 0.25f;
+constexpr float kUntexturedOpaqueCost = 0.1f;
+
+// What a pixel of the draw costs, against one of a translucent textured draw.
+float PixelCost(const PipelineKey& k)
+{
+    if (!k.textureName || k.colorOp == D3DTOP_DISABLE)
+        return k.blendEnable ? kUntexturedBlendedCost : kUntexturedOpaqueCost;
+    return k.blendEnable ? 1.0f : kTexturedOpaqueCost;
+}
+
 // Pixels a draw must lose to a later opaque draw before it is cut to what shows.
 constexpr long long kWorthCutting = 64 * 64;
 
@@ -454,7 +470,7 @@ public:
         if (_compose) {
             _composer.AddDraw(key, _triangles.data(), _points.data(), static_cast<UINT>(_triangles.size()), _flat,
                               _box, _flat && PaintsOpaquely(key) ? RectangleInterior(_points.data(), static_cast<UINT>(_points.size())).Intersect(_box) : PixelBox{},
-                              _label);
+                              _label, PixelCost(key));
             if (_statistics)
                 Count(_label, CoveredAreaOf(_points.data(), static_cast<UINT>(_points.size()), _flat, _box), 0.0);
             return;
@@ -914,8 +930,9 @@ private:
             return _pictureInCanvas ? FrameTarget::Canvas : FrameTarget::Window;
         _plan = _composer.Plan(Target(), true);
         _planReady = true;
-        const double whole = _composer.Fill(_composer.Plan(Target(), false));
-        const double composed = _composer.Fill(_plan) + kCopyCost * double(Target().Area());
+        const double layer = double(Target().Area());
+        const double whole = _composer.Fill(_composer.Plan(Target(), false), kDrawCost * layer);
+        const double composed = _composer.Fill(_plan, kDrawCost * layer) + kCopyCost * layer;
         return composed <= (_canvasValid ? 1.0 : kCanvasAgain) * whole ? FrameTarget::Canvas : FrameTarget::Window;
     }
 

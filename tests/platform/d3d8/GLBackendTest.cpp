@@ -39,13 +39,13 @@ class GLDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string problem = window.Open(64, 64);
+        const std::string problem = window.Open(width, height);
         if (!problem.empty())
             GTEST_SKIP() << "Pixel test skipped: " << problem;
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferWidth = 64;
-        parameters.BackBufferHeight = 64;
+        parameters.BackBufferWidth = width;
+        parameters.BackBufferHeight = height;
         parameters.Windowed = TRUE;
         parameters.EnableAutoDepthStencil = TRUE;
         parameters.AutoDepthStencilFormat = D3DFMT_D16;
@@ -79,6 +79,7 @@ protected:
         return pixels.empty() ? 0 : pixels[0] & 0xFFFFFF;
     }
 
+    int width = 64, height = 64;
     OffscreenWindow window;
     IDirect3D8* d3d = nullptr;
     IDirect3DDevice8* device = nullptr;
@@ -409,6 +410,142 @@ TEST_F(GLComposition, DrawsOnlyWhatChanged)
     const D3D8::DrawStatistics moved = drawn(5);
     EXPECT_GT(moved.drawn, 0.0);
     EXPECT_LT(moved.drawn, moved.asked * 0.75);
+}
+
+// Frames like the map's: an opaque picture and a translucent one over the whole window, many small
+// translucent draws scattered over them, and every frame a dozen of those changing (fading, moving a
+// pixel, gone every other frame) far apart, more than the composer draws apart one by one. Composed
+// over the kept picture, drawing only the parts around the changes, they give every draw's pixels
+// byte for byte.
+class GLScatteredChanges : public GLDevice {
+protected:
+    static constexpr int kWidth = 320, kHeight = 240, kSprites = 60;
+
+    GLScatteredChanges()
+    {
+        width = kWidth;
+        height = kHeight;
+    }
+
+    void SetUp() override
+    {
+        GLDevice::SetUp();
+        if (IsSkipped())
+            return;
+        D3DMATRIX projection{};
+        projection._11 = 2.0f / kWidth;
+        projection._22 = -2.0f / kHeight;
+        projection._33 = 1.0f;
+        projection._41 = -1.0f;
+        projection._42 = 1.0f;
+        projection._44 = 1.0f;
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        std::mt19937 random(7);
+        ground = MakeTexture(64, 64, 0xFF000000, random);
+        haze = MakeTexture(32, 32, 0x60000000, random);
+        sprite = MakeTexture(8, 8, 0xA0000000, random);
+        for (int i = 0; i < kSprites; ++i)
+            places.push_back({float(random() % (kWidth - 20)), float(random() % (kHeight - 20))});
+    }
+
+    void TearDown() override
+    {
+        for (IDirect3DTexture8* texture : {ground, haze, sprite})
+            if (texture)
+                texture->Release();
+        GLDevice::TearDown();
+    }
+
+    // Texels of random colours with the given alpha (or a random one where alpha is 0).
+    IDirect3DTexture8* MakeTexture(UINT side, UINT sideY, D3DCOLOR alpha, std::mt19937& random)
+    {
+        IDirect3DTexture8* texture = nullptr;
+        EXPECT_EQ(device->CreateTexture(side, sideY, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        auto* texels = static_cast<D3DCOLOR*>(locked.pBits);
+        for (UINT i = 0; i < side * sideY; ++i)
+            texels[i] = (alpha ? alpha : D3DCOLOR(random()) & 0xFF000000) | (random() & 0xFFFFFF);
+        texture->UnlockRect(0);
+        return texture;
+    }
+
+    void Quad(IDirect3DTexture8* texture, float x0, float y0, float x1, float y1, D3DCOLOR color, float uv = 1.0f)
+    {
+        device->SetTexture(0, texture);
+        const Vertex strip[4] = {{x0 - 0.5f, y0 - 0.5f, 0.5f, color, 0, 0}, {x1 - 0.5f, y0 - 0.5f, 0.5f, color, uv, 0},
+                                 {x0 - 0.5f, y1 - 0.5f, 0.5f, color, 0, uv}, {x1 - 0.5f, y1 - 0.5f, 0.5f, color, uv, uv}};
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Vertex));
+    }
+
+    void DrawFrame(int frame)
+    {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        Quad(ground, 0, 0, kWidth, kHeight, 0xFFFFFFFF, 3.0f);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        Quad(haze, 0, 0, kWidth, kHeight, 0xFFFFFFFF, 2.0f);
+        for (int i = 0; i < kSprites; ++i) {
+            const bool changing = i % 5 == 0;
+            if (changing && i % 10 == 0 && frame % 2)
+                continue;
+            const float shift = changing ? float(frame % 3) : 0.0f;
+            const D3DCOLOR color = changing ? D3DCOLOR(0x40 + 0x20 * (frame % 4)) << 24 | 0xFFFFFF : 0xC0FFFFFF;
+            Quad(i % 3 ? sprite : nullptr, places[i].x + shift, places[i].y, places[i].x + shift + 12 + i % 7,
+                 places[i].y + 10 + i % 5, i % 3 ? color : (color & 0xFF000000) | 0x30C060);
+        }
+    }
+
+    std::vector<std::vector<D3DCOLOR>> DrawFrames(int count, std::vector<D3D8::DrawStatistics>* statistics)
+    {
+        std::vector<std::vector<D3DCOLOR>> pictures;
+        for (int frame = 0; frame < count; ++frame) {
+            D3D8::CollectDrawStatistics(device, statistics != nullptr);
+            DrawFrame(frame);
+            std::vector<D3DCOLOR> picture;
+            EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, kWidth, kHeight, picture));
+            pictures.push_back(picture);
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+            if (statistics)
+                statistics->push_back(D3D8::TakeDrawStatistics(device));
+        }
+        D3D8::CollectDrawStatistics(device, false);
+        return pictures;
+    }
+
+    IDirect3DTexture8 *ground = nullptr, *haze = nullptr, *sprite = nullptr;
+    struct Place {
+        float x, y;
+    };
+    std::vector<Place> places;
+};
+
+TEST_F(GLScatteredChanges, ComposedGiveThePixelsOfEveryDraw)
+{
+    ASSERT_TRUE(D3D8::FrameComposition(device)) << "framebuffer objects are missing";
+    constexpr int kFrames = 8;
+    std::vector<D3D8::DrawStatistics> statistics;
+    const auto composed = DrawFrames(kFrames, &statistics);
+    D3D8::SetFrameComposition(device, false);
+    const auto whole = DrawFrames(kFrames, nullptr);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        int differing = 0;
+        for (std::size_t i = 0; i < whole[frame].size(); ++i)
+            differing += (composed[frame][i] & 0xFFFFFF) != (whole[frame][i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+    // From the third frame on only the parts around the changes are drawn, over the kept picture.
+    for (int frame = 2; frame < kFrames; ++frame) {
+        EXPECT_EQ(statistics[frame].copied, double(kWidth) * kHeight) << "frame " << frame;
+        EXPECT_GT(statistics[frame].drawn, 0.0) << "frame " << frame;
+        EXPECT_LT(statistics[frame].drawn, statistics[frame].asked * 0.75) << "frame " << frame;
+    }
 }
 
 // The stage programs give the fixed-function stage's pixels byte for byte in every state they cover,
