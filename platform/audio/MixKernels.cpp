@@ -107,6 +107,22 @@ void StartLanes(std::int64_t position, int step, int* frame, int* tick, int lane
     }
 }
 
+// Steps of `width` output frames (two vectors' worth) that move on by whole source frames: each step's
+// source frames lie `advance` further on, its later half's from `high`; `count` steps stay inside the
+// source's `inside` frames and the run's `frames`.
+struct WholeSteps {
+    WholeSteps(int step, int width, const int* frame, std::size_t inside, int frames)
+        : advance(width * step / kTicksPerFrame), high(frame[width])
+    {
+        const std::size_t reach = std::size_t(high) + std::size_t(width);
+        const std::size_t fit = inside < reach ? 0 : (inside - reach) / advance + 1;
+        count = static_cast<int>(std::min<std::size_t>(fit, std::size_t(frames / width)));
+    }
+    std::size_t advance;
+    std::size_t high;
+    int count;
+};
+
 struct Lanes {
     __m256i frame; // source frame of the lane's output frame, from the run's first frame
     __m256i tick;  // ticks past that frame, 0 .. kTicksPerFrame - 1
@@ -199,11 +215,12 @@ ORV_AVX2 int MixPermuted(const T* data, std::size_t count, std::int64_t position
     if (loops == Loops::Fastest && 8 * step % kTicksPerFrame == 0) {
         // Eight output frames move on by whole source frames: every lane keeps its fraction and its offset
         // from the first lane, and only the frame they count from moves.
-        const int advance = 8 * step / kTicksPerFrame, highFirst = frame[8];
+        const WholeSteps steps(step, 8, frame, inside, frames);
         const __m256i lowOffset = FromFirstLane(low.frame), highOffset = FromFirstLane(high.frame);
         const __m256 lowF = Fractions(low.tick), highF = Fractions(high.tick);
-        for (std::size_t at = 0; k + 8 <= frames && at + highFirst + 8 <= inside; k += 8, at += advance) {
-            MixFourAt<Channels>(from + Channels * (at + highFirst), highOffset, highF, gains, out + 2 * k + 8);
+        for (int n = 0; n < steps.count; ++n, k += 8) {
+            const std::size_t at = std::size_t(n) * steps.advance;
+            MixFourAt<Channels>(from + Channels * (at + steps.high), highOffset, highF, gains, out + 2 * k + 8);
             MixFourAt<Channels>(from + Channels * at, lowOffset, lowF, gains, out + 2 * k);
         }
         return k;
@@ -310,11 +327,12 @@ ORV_AVX512 int MixPermutedWide(const T* data, std::size_t count, std::int64_t po
     int k = 0;
     if (loops == Loops::Fastest && 16 * step % kTicksPerFrame == 0) {
         // As in MixPermuted: whole source frames per step keep every lane's fraction and offset.
-        const int advance = 16 * step / kTicksPerFrame, highFirst = frame[16];
+        const WholeSteps steps(step, 16, frame, inside, frames);
         const __m512i lowOffset = FromFirstLane(low.frame), highOffset = FromFirstLane(high.frame);
         const __m512 lowF = Fractions(low.tick), highF = Fractions(high.tick);
-        for (std::size_t at = 0; k + 16 <= frames && at + highFirst + 16 <= inside; k += 16, at += advance) {
-            MixEightAt<Channels>(from + Channels * (at + highFirst), highOffset, highF, pairs, out + 2 * k + 16);
+        for (int n = 0; n < steps.count; ++n, k += 16) {
+            const std::size_t at = std::size_t(n) * steps.advance;
+            MixEightAt<Channels>(from + Channels * (at + steps.high), highOffset, highF, pairs, out + 2 * k + 16);
             MixEightAt<Channels>(from + Channels * at, lowOffset, lowF, pairs, out + 2 * k);
         }
         return k;
