@@ -25,11 +25,9 @@ constexpr int kMaxRun = 1 << 15;
 // between the frame below and the one above, both of which the caller keeps inside the `count` frames of
 // `data` (and below 2^31). Positions and steps are whole ticks, so every frame's position is exact.
 void MixInterpolated(const float* data, std::size_t count, int channels, std::int64_t position, int step,
-                     float gainLeft, float gainRight, float* out, int frames,
-                     Loops loops = Loops::Fastest);
+                     float gainLeft, float gainRight, float* out, int frames, Loops loops = Loops::Fastest);
 void MixInterpolated(const std::int16_t* data, std::size_t count, int channels, std::int64_t position, int step,
-                     float gainLeft, float gainRight, float* out, int frames,
-                     Loops loops = Loops::Fastest);
+                     float gainLeft, float gainRight, float* out, int frames, Loops loops = Loops::Fastest);
 
 // The source's rate matches the output's and its position is a whole frame: output frame k takes source
 // frame first + k as it is.
