@@ -295,19 +295,35 @@ bool PaintsOpaquely(const PipelineKey& k)
            k.cullMode == D3DCULL_NONE && (k.colorWrite & 0xF) == 0xF;
 }
 
-// The pixels an axis-aligned rectangle of two triangles covers for certain: those whose centres lie
-// inside it by a margin. Empty for any other shape.
-PixelBox RectangleInterior(const WindowPoint* p, UINT count)
+void Bounds(const WindowPoint* p, UINT count, float& x0, float& y0, float& x1, float& y1)
 {
-    if (count != 6)
-        return PixelBox{};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    x0 = x1 = p[0].x;
+    y0 = y1 = p[0].y;
     for (UINT i = 1; i < count; ++i) {
         x0 = std::min(x0, p[i].x);
         x1 = std::max(x1, p[i].x);
         y0 = std::min(y0, p[i].y);
         y1 = std::max(y1, p[i].y);
     }
+}
+
+// A pixel is drawn when its centre is inside: a pixel beyond the extremes on each side is plenty.
+PixelBox PointsBox(const WindowPoint* points, UINT count)
+{
+    float x0, y0, x1, y1;
+    Bounds(points, count, x0, y0, x1, y1);
+    return PixelBox{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                    static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+}
+
+// The pixels an axis-aligned rectangle of two triangles covers for certain: those whose centres lie
+// inside it by a margin. Empty for any other shape.
+PixelBox RectangleInterior(const WindowPoint* p, UINT count)
+{
+    if (count != 6)
+        return PixelBox{};
+    float x0, y0, x1, y1;
+    Bounds(p, count, x0, y0, x1, y1);
     constexpr float kTolerance = 1e-3f;
     const auto near = [](float a, float b) { return std::abs(a - b) < kTolerance; };
     for (UINT i = 0; i < count; ++i)
@@ -812,20 +828,6 @@ private:
         GLsizei w, h;
         WindowRect(vp, x, y, w, h);
         return PixelBox{x, y, x + w, y + h}.Intersect(Target());
-    }
-
-    // A pixel is drawn when its centre is inside: a pixel beyond the extremes on each side is plenty.
-    static PixelBox PointsBox(const WindowPoint* points, UINT count)
-    {
-        float x0 = points[0].x, x1 = points[0].x, y0 = points[0].y, y1 = points[0].y;
-        for (UINT i = 1; i < count; ++i) {
-            x0 = std::min(x0, points[i].x);
-            x1 = std::max(x1, points[i].x);
-            y0 = std::min(y0, points[i].y);
-            y1 = std::max(y1, points[i].y);
-        }
-        return PixelBox{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
-                        static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
     }
 
     // Where the draw lands: window points of its triangles, whether they all lie in front of the

@@ -91,6 +91,26 @@ protected:
         device->DrawPrimitiveUP(type, triangles, vertices.data(), sizeof(Vertex));
     }
 
+    // A square in perspective (w grows with depth) textured up to the coordinate, then the frame read
+    // back whole and presented.
+    std::vector<D3DCOLOR> DrawInPerspectiveAndShow(float uv)
+    {
+        D3DMATRIX perspective{};
+        perspective._11 = 1.0f;
+        perspective._22 = 1.0f;
+        perspective._33 = 0.5f;
+        perspective._34 = 1.0f;
+        device->SetTransform(D3DTS_PROJECTION, &perspective);
+        Draw(D3DPT_TRIANGLESTRIP, {{-0.9f, -0.9f, 1.0f, 0xFFFF0000, 0, 0},
+                                   {0.9f, -0.9f, 1.0f, 0xFF00FF00, uv, 0},
+                                   {-2.7f, 2.7f, 3.0f, 0x400000FF, 0, uv},
+                                   {2.7f, 2.7f, 3.0f, 0xFFFFFFFF, uv, uv}});
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        return picture;
+    }
+
     D3DCOLOR Pixel(int x, int y)
     {
         std::vector<D3DCOLOR> pixels;
@@ -547,22 +567,9 @@ protected:
                                       {31.7f + shift, 50.3f, 0.5f, 0x9000FF00, 1.7f, -0.4f},
                                       {22.8f + shift, 63.2f, 0.5f, 0xE0F0F010, 0.6f, 1.9f}});
         }
-        // In perspective: w grows with depth.
-        D3DMATRIX perspective{};
-        perspective._11 = 1.0f;
-        perspective._22 = 1.0f;
-        perspective._33 = 0.5f;
-        perspective._34 = 1.0f;
-        device->SetTransform(D3DTS_PROJECTION, &perspective);
         device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
         device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-        Draw(D3DPT_TRIANGLESTRIP, {{-0.9f, -0.9f, 1.0f, 0xFFFF0000, 0, 0},
-                                   {0.9f, -0.9f, 1.0f, 0xFF00FF00, 2, 0},
-                                   {-2.7f, 2.7f, 3.0f, 0x400000FF, 0, 2},
-                                   {2.7f, 2.7f, 3.0f, 0xFFFFFFFF, 2, 2}});
-        std::vector<D3DCOLOR> picture;
-        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
-        device->Present(nullptr, nullptr, nullptr, nullptr);
+        const std::vector<D3DCOLOR> picture = DrawInPerspectiveAndShow(2.0f);
         programmed = D3D8::TakeDrawStatistics(device).programmed;
         D3D8::CollectDrawStatistics(device, false);
         return picture;
@@ -692,22 +699,10 @@ protected:
             Quad(draw.corners, 0xE0FFC080);
         }
         // In perspective: w grows with depth.
-        D3DMATRIX perspective{};
-        perspective._11 = 1.0f;
-        perspective._22 = 1.0f;
-        perspective._33 = 0.5f;
-        perspective._34 = 1.0f;
-        device->SetTransform(D3DTS_PROJECTION, &perspective);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
         device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-        Draw(D3DPT_TRIANGLESTRIP, {{-0.9f, -0.9f, 1.0f, 0xFFFF0000, 0, 0},
-                                   {0.9f, -0.9f, 1.0f, 0xFF00FF00, 1, 0},
-                                   {-2.7f, 2.7f, 3.0f, 0x400000FF, 0, 1},
-                                   {2.7f, 2.7f, 3.0f, 0xFFFFFFFF, 1, 1}});
-        std::vector<D3DCOLOR> picture;
-        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
-        device->Present(nullptr, nullptr, nullptr, nullptr);
+        const std::vector<D3DCOLOR> picture = DrawInPerspectiveAndShow(1.0f);
         statistics = D3D8::TakeDrawStatistics(device);
         D3D8::CollectDrawStatistics(device, false);
         return picture;
