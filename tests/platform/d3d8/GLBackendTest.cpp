@@ -511,8 +511,9 @@ protected:
     void Quad(IDirect3DTexture8* texture, float x0, float y0, float x1, float y1, D3DCOLOR color, float uv = 1.0f)
     {
         device->SetTexture(0, texture);
-        const Vertex strip[4] = {{x0 - 0.5f, y0 - 0.5f, 0.5f, color, 0, 0}, {x1 - 0.5f, y0 - 0.5f, 0.5f, color, uv, 0},
-                                 {x0 - 0.5f, y1 - 0.5f, 0.5f, color, 0, uv}, {x1 - 0.5f, y1 - 0.5f, 0.5f, color, uv, uv}};
+        const float l = x0 - 0.5f, r = x1 - 0.5f, t = y0 - 0.5f, b = y1 - 0.5f;
+        const Vertex strip[4] = {{l, t, 0.5f, color, 0, 0}, {r, t, 0.5f, color, uv, 0}, {l, b, 0.5f, color, 0, uv},
+                                 {r, b, 0.5f, color, uv, uv}};
         device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Vertex));
     }
 
