@@ -4,13 +4,66 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <thread>
+
+namespace {
+
+// Threads that run the managers' workers and wait, parked, for the next manager: a thread start and end
+// per video cost about as much as decoding a dozen small pictures on a busy machine. Never destroyed:
+// a thread may still be parked while the process exits.
+class ParkedThreads {
+public:
+    static ParkedThreads& Shared()
+    {
+        static ParkedThreads* threads = new ParkedThreads;
+        return *threads;
+    }
+
+    // Runs the job on a parked thread, or on a new one when none is parked.
+    void Run(std::function<void()> job)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _jobs.push_back(std::move(job));
+        if (_parked > 0) {
+            --_parked;
+            _wake.notify_one();
+        } else {
+            std::thread(&ParkedThreads::Park, this).detach();
+        }
+    }
+
+private:
+    void Park()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return !_jobs.empty(); });
+            std::function<void()> job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            ++_parked;
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    int _parked = 0;  // waiting and not yet promised a job
+};
+
+} // namespace
 
 TheoraVideoManager::TheoraVideoManager(int workerThreads, LogFunction log) : _log(std::move(log))
 {
-    const int count = std::clamp(workerThreads, 1, 8);
-    for (int i = 0; i < count; ++i)
-        _workers.emplace_back(&TheoraVideoManager::WorkerLoop, this);
+    _workers = std::clamp(workerThreads, 1, 8);
+    _running = _workers;
+    for (int i = 0; i < _workers; ++i)
+        ParkedThreads::Shared().Run([this] { WorkerLoop(); });
 }
 
 TheoraVideoManager::~TheoraVideoManager()
@@ -22,15 +75,18 @@ TheoraVideoManager::~TheoraVideoManager()
 
 void TheoraVideoManager::StopWorkers()
 {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _stopping = true;
-    }
+    std::unique_lock<std::mutex> lock(_mutex);
+    _stopping = true;
     _work.notify_all();
     _frames.notify_all();
-    for (std::thread& worker : _workers)
-        worker.join();
-    _workers.clear();
+    _idle.wait(lock, [this] { return _running == 0; });
+    _workers = 0;
+}
+
+int TheoraVideoManager::GetNumWorkerThreads() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _workers;
 }
 
 void TheoraVideoManager::Log(const std::string& text) const
@@ -137,4 +193,7 @@ void TheoraVideoManager::WorkerLoop()
         clip->_busy = false;
         _idle.notify_all();
     }
+    // The manager may be gone as soon as the lock is released.
+    --_running;
+    _idle.notify_all();
 }

@@ -271,6 +271,30 @@ TEST_F(TheoraVideoTest, TwoClipsShareTheOneWorker)
     EXPECT_EQ(manager->GetNumClips(), 1);
 }
 
+// Worker threads outlive their manager and serve the next ones: managers side by side each get their own,
+// and one stopped before its worker began leaves none behind that decodes.
+TEST_F(TheoraVideoTest, ManagersSideBySideAndOneAfterAnotherEachGetTheirWorkers)
+{
+    const std::vector<unsigned char> clip = BarsClip(32, 32, 12);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<TheoraVideoManager>> managers;
+        std::vector<TheoraVideoClip*> clips;
+        for (int i = 0; i < 3; ++i) {
+            managers.push_back(MakeManager());
+            clips.push_back(Create(*managers.back(), clip, 4));
+            ASSERT_NE(clips.back(), nullptr);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(PlayAll(*managers[size_t(i)], *clips[size_t(i)]).size(), 12u) << round << " " << i;
+        auto stopped = MakeManager();
+        stopped->StopWorkers();
+        EXPECT_EQ(stopped->GetNumWorkerThreads(), 0);
+        TheoraVideoClip* idle = Create(*stopped, clip, 4);
+        ASSERT_NE(idle, nullptr);
+        EXPECT_FALSE(idle->WaitForFrame(0.05)) << "no worker decodes for a stopped manager";
+    }
+}
+
 TEST_F(TheoraVideoTest, StoppingWhileDecodingNeitherHangsNorCrashes)
 {
     const std::vector<unsigned char> big = BarsClip(800, 600, 20);
