@@ -33,7 +33,7 @@ void TheoraVideoClip::SetAutoRestart(bool restart)
         _rewindPending = true;
         _earlierFrames += _passFrames;
         _passFrames = 0;
-        _manager._work.notify_one();
+        _manager.WakeWorkers(1);
     }
 }
 
@@ -77,7 +77,7 @@ TheoraVideoFrame* TheoraVideoClip::GetNextFrame()
         dropped = true;
     }
     if (dropped)
-        _manager._work.notify_one();
+        _manager.WakeWorkers(1);
     TheoraVideoFrame* front = _queue.Front();
     return front && front->_time <= _time ? front : nullptr;
 }
@@ -86,7 +86,7 @@ void TheoraVideoClip::PopFrame()
 {
     std::lock_guard<std::mutex> lock(_manager._mutex);
     _queue.PopFront();
-    _manager._work.notify_one();
+    _manager.WakeWorkers(1);
 }
 
 void TheoraVideoClip::Restart()
@@ -99,7 +99,7 @@ void TheoraVideoClip::Restart()
     _rewindPending = true;
     _passFrames = 0;
     _earlierFrames = 0;
-    _manager._work.notify_one();
+    _manager.WakeWorkers(1);
 }
 
 bool TheoraVideoClip::IsDone() const

@@ -58,12 +58,9 @@ private:
 
 } // namespace
 
-TheoraVideoManager::TheoraVideoManager(int workerThreads, LogFunction log) : _log(std::move(log))
+TheoraVideoManager::TheoraVideoManager(int workerThreads, LogFunction log)
+    : _log(std::move(log)), _workers(std::clamp(workerThreads, 1, 8))
 {
-    _workers = std::clamp(workerThreads, 1, 8);
-    _running = _workers;
-    for (int i = 0; i < _workers; ++i)
-        ParkedThreads::Shared().Run([this] { WorkerLoop(); });
 }
 
 TheoraVideoManager::~TheoraVideoManager()
@@ -77,7 +74,6 @@ void TheoraVideoManager::StopWorkers()
 {
     std::unique_lock<std::mutex> lock(_mutex);
     _stopping = true;
-    _work.notify_all();
     _frames.notify_all();
     _idle.wait(lock, [this] { return _running == 0; });
     _workers = 0;
@@ -113,11 +109,9 @@ TheoraVideoClip* TheoraVideoManager::CreateVideoClip(TheoraDataSource* source, T
         return nullptr;
     }
     auto* clip = new TheoraVideoClip(*this, std::move(decoder), std::clamp(numPrecachedFrames, 1, 256));
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _clips.push_back(clip);
-    }
-    _work.notify_all();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _clips.push_back(clip);
+    WakeWorkers(_workers);
     return clip;
 }
 
@@ -179,15 +173,21 @@ TheoraVideoClip* TheoraVideoManager::PickClip()
     return nullptr;
 }
 
+void TheoraVideoManager::WakeWorkers(int count)
+{
+    for (; count > 0 && _running < _workers && !_stopping; --count) {
+        ++_running;
+        ParkedThreads::Shared().Run([this] { WorkerLoop(); });
+    }
+}
+
 void TheoraVideoManager::WorkerLoop()
 {
     std::unique_lock<std::mutex> lock(_mutex);
     while (!_stopping) {
         TheoraVideoClip* clip = PickClip();
-        if (!clip) {
-            _work.wait(lock);
-            continue;
-        }
+        if (!clip)
+            break;  // parked until a clip needs decoding again: nothing to wake when the manager stops
         clip->_busy = true;
         clip->DoWork(lock);
         clip->_busy = false;
