@@ -9,9 +9,10 @@ namespace {
 constexpr int kUnknownRefreshHz = 60;
 // How much of each new frame time the average takes: about fifteen frames decide.
 constexpr double kAverageWeight = 0.1;
-// Presents held to the vertical blank fill nearly the whole period; ones that return at once fill
-// far less.
-constexpr double kHeldShare = 0.75;
+// Presents held to the vertical blank fill the whole period, give or take the clock's jitter and a
+// display a little faster than its whole-hertz rate says; frames that fall short of that are frames whose
+// presents return at once, however heavy their work.
+constexpr double kHeldShare = 0.97;
 // A long stall (a pause, an inactive window) counts as two periods, so the frames after it are not
 // let through unpaced while the average settles again.
 constexpr double kLongestCountedPeriods = 2.0;

@@ -46,9 +46,12 @@ TEST(FramePacing, PresentsThatReturnAtOnceAreHeldToTheDisplaysRefresh)
         int fewest, most;  // frames presented in the second after the pacer settled
     } cases[] = {
         {60, 0.004, 59, 61},   // no vertical blank: 250 frames would come, the display shows 60
+        {60, 0.013, 59, 61},   // heavy frames without a vertical blank: 77 would come
+        {60, 0.0155, 59, 61},
         {0, 0.001, 59, 61},    // an unknown rate counts as 60 Hz
         {75, 0.004, 74, 76},
         {60, 1.0 / 60, 59, 61},  // presents held to the vertical blank: nothing is waited
+        {60, 1.0 / 61, 61, 62},  // a display a little faster than the rate it reports is not slowed
         {60, 0.030, 33, 34},   // slow frames are never held back
     };
     for (const auto& c : cases) {

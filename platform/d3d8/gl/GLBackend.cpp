@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3d8/Backend.h"
@@ -25,6 +26,7 @@
 #include "platform/d3d8/FrameComposer.h"
 #include "platform/d3d8/GLRenderTarget.h"
 #include "platform/d3d8/PipelineKey.h"
+#include "platform/d3d8/TexelReach.h"
 #include "platform/d3d8/gl/GLStagePrograms.h"
 #include "platform/system/GlProbe.h"
 
@@ -293,19 +295,35 @@ bool PaintsOpaquely(const PipelineKey& k)
            k.cullMode == D3DCULL_NONE && (k.colorWrite & 0xF) == 0xF;
 }
 
-// The pixels an axis-aligned rectangle of two triangles covers for certain: those whose centres lie
-// inside it by a margin. Empty for any other shape.
-PixelBox RectangleInterior(const WindowPoint* p, UINT count)
+void Bounds(const WindowPoint* p, UINT count, float& x0, float& y0, float& x1, float& y1)
 {
-    if (count != 6)
-        return PixelBox{};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    x0 = x1 = p[0].x;
+    y0 = y1 = p[0].y;
     for (UINT i = 1; i < count; ++i) {
         x0 = std::min(x0, p[i].x);
         x1 = std::max(x1, p[i].x);
         y0 = std::min(y0, p[i].y);
         y1 = std::max(y1, p[i].y);
     }
+}
+
+// A pixel is drawn when its centre is inside: a pixel beyond the extremes on each side is plenty.
+PixelBox PointsBox(const WindowPoint* points, UINT count)
+{
+    float x0, y0, x1, y1;
+    Bounds(points, count, x0, y0, x1, y1);
+    return PixelBox{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                    static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+}
+
+// The pixels an axis-aligned rectangle of two triangles covers for certain: those whose centres lie
+// inside it by a margin. Empty for any other shape.
+PixelBox RectangleInterior(const WindowPoint* p, UINT count)
+{
+    if (count != 6)
+        return PixelBox{};
+    float x0, y0, x1, y1;
+    Bounds(p, count, x0, y0, x1, y1);
     constexpr float kTolerance = 1e-3f;
     const auto near = [](float a, float b) { return std::abs(a - b) < kTolerance; };
     for (UINT i = 0; i < count; ++i)
@@ -335,6 +353,9 @@ constexpr double kCopyCost = 0.8;
 constexpr double kCanvasAgain = 0.7;
 // Pixels a draw must lose to a later opaque draw before it is cut to what shows.
 constexpr long long kWorthCutting = 64 * 64;
+// Pixels a draw must lose to its texture's transparent texels before it is cut to the visible ones: on the
+// menu, cutting at this size drew fewer pixels for the extra batches than at the size above.
+constexpr long long kWorthTrimming = 512;
 
 class GLBackend final : public Backend {
 public:
@@ -453,7 +474,7 @@ public:
         }
         if (_compose) {
             _composer.AddDraw(key, _triangles.data(), _points.data(), static_cast<UINT>(_triangles.size()), _flat,
-                              _box, _flat && PaintsOpaquely(key) ? RectangleInterior(_points.data(), static_cast<UINT>(_points.size())).Intersect(_box) : PixelBox{},
+                              VisibleReach(key), _flat && PaintsOpaquely(key) ? RectangleInterior(_points.data(), static_cast<UINT>(_points.size())).Intersect(_box) : PixelBox{},
                               _label);
             if (_statistics)
                 Count(_label, CoveredAreaOf(_points.data(), static_cast<UINT>(_points.size()), _flat, _box), 0.0);
@@ -516,6 +537,7 @@ public:
                      static_cast<GLsizei>(texture.Height()), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         texture.backendOpaque = internal == GL_RGB8;
+        _visible[name].Fill(int(texture.Width()), int(texture.Height()), texture.backendOpaque);
         texture.backendContent = ++_contents;
         SetSampler(texture, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, D3DTEXF_POINT, D3DTEXF_POINT, true);
         RestoreBinding();
@@ -532,6 +554,11 @@ public:
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(texture.Width()),
                         static_cast<GLsizei>(texture.Height()), GL_BGRA, GL_UNSIGNED_BYTE, bgra);
         texture.backendOpaque = texture.Format() == D3DFMT_X8R8G8B8 || AllOpaque(bgra, texture);
+        VisibleCells& visible = _visible[texture.BackendName()];
+        if (texture.backendOpaque)
+            visible.Fill(int(texture.Width()), int(texture.Height()), true);
+        else
+            visible.Scan(bgra, int(texture.Width()), int(texture.Height()));
         texture.backendContent = ++_contents;
         RestoreBinding();
     }
@@ -542,6 +569,7 @@ public:
         Flush();
         GLuint glName = name;
         glDeleteTextures(1, &glName);
+        _visible.erase(name);
         if (_keyValid && _key.textureName == glName)
             _keyValid = false;
         if (_stateKeyValid && _stateKey.textureName == glName)
@@ -785,6 +813,23 @@ private:
         return true;
     }
 
+    // The box around the item's triangles inside its viewport, as Place makes it.
+    PixelBox Extent(const FrameComposer::Item& item) const
+    {
+        if (!item.flat || item.count == 0)
+            return item.box;
+        const FrameComposer::Frame& frame = _composer.Current();
+        return PointsBox(&frame.points[item.first], item.count).Intersect(ViewportBox(frame.keys[item.key].viewport));
+    }
+
+    PixelBox ViewportBox(const D3DVIEWPORT8& vp) const
+    {
+        GLint x, y;
+        GLsizei w, h;
+        WindowRect(vp, x, y, w, h);
+        return PixelBox{x, y, x + w, y + h}.Intersect(Target());
+    }
+
     // Where the draw lands: window points of its triangles, whether they all lie in front of the
     // eye, and the box of pixels it may change.
     void Place(const PipelineKey& k, const EyeVertex* vertices, UINT count)
@@ -792,11 +837,10 @@ private:
         GLint vx, vy;
         GLsizei vw, vh;
         WindowRect(k.viewport, vx, vy, vw, vh);
-        const PixelBox viewport = PixelBox{vx, vy, vx + vw, vy + vh}.Intersect(Target());
+        const PixelBox viewport = ViewportBox(k.viewport);
         const D3DMATRIX m = GLProjection(k);
         _points.resize(count);
         _flat = true;
-        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         for (UINT i = 0; i < count; ++i) {
             const EyeVertex& e = vertices[i];
             const float cx = e.x * m._11 + e.y * m._21 + e.z * m._31 + e.w * m._41;
@@ -809,19 +853,28 @@ private:
             WindowPoint& p = _points[i];
             p.x = vx + (cx / cw + 1.0f) * 0.5f * vw;
             p.y = vy + (cy / cw + 1.0f) * 0.5f * vh;
-            x0 = i ? std::min(x0, p.x) : p.x;
-            x1 = i ? std::max(x1, p.x) : p.x;
-            y0 = i ? std::min(y0, p.y) : p.y;
-            y1 = i ? std::max(y1, p.y) : p.y;
         }
         if (!_flat || count == 0) {
             _box = count ? viewport : PixelBox{};
             return;
         }
-        // A pixel is drawn when its centre is inside: a pixel beyond the extremes on each side is plenty.
-        _box = PixelBox{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
-                        static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1}
-                   .Intersect(viewport);
+        _box = PointsBox(_points.data(), count).Intersect(viewport);
+    }
+
+    // The placed draw's box, held to the pixels near its texture's visible texels where transparent ones
+    // draw nothing.
+    PixelBox VisibleReach(const PipelineKey& k) const
+    {
+        if (!_shortcuts || !_flat || !TransparentSamplesLeavePixels(k))
+            return _box;
+        const auto visible = _visible.find(k.textureName);
+        if (visible == _visible.end())
+            return _box;
+        GLint vx, vy;
+        GLsizei vw, vh;
+        WindowRect(k.viewport, vx, vy, vw, vh);
+        return ReachOfTexels(k, visible->second, GLProjection(k), vx, vy, vw, vh, _triangles.data(),
+                             static_cast<UINT>(_triangles.size()), _box);
     }
 
     static double CoveredAreaOf(const WindowPoint* points, UINT count, bool flat, const PixelBox& box)
@@ -967,11 +1020,13 @@ private:
                 const PixelBox shows = _composer.Uncovered(i, inside);
                 if (shows.Empty())
                     continue;
-                // Cutting costs a batch of its own: only worth it for a good part of the draw.
-                const bool cut = inside.Area() - shows.Area() >= kWorthCutting;
+                // Cutting costs a batch of its own: only worth it for a good part of the draw (whose triangles
+                // may reach beyond its box, held to its visible texels).
+                const PixelBox reach = Extent(item).Intersect(pass.box);
+                const bool cut = reach.Area() - shows.Area() >= (item.box.Contains(reach) ? kWorthCutting : kWorthTrimming);
                 if (_statistics)
                     Count(item.label, 0.0,
-                          CoveredAreaOf(&frame.points[item.first], item.count, item.flat, cut ? shows : inside));
+                          CoveredAreaOf(&frame.points[item.first], item.count, item.flat, cut ? shows : reach));
                 const PipelineKey& key = frame.keys[item.key];
                 if (!_keyValid || !Same(key, _key)) {
                     Flush();
@@ -1177,6 +1232,8 @@ private:
     bool _stateKeyValid = false;
     std::uint64_t _appliedVersion = ~std::uint64_t(0);
     std::vector<EyeVertex> _batch;
+    // Per texture object, where its last upload has visible texels.
+    std::unordered_map<std::uint32_t, VisibleCells> _visible;
     bool _shortcuts = true;
     // A depth buffer holding its far-end clear everywhere.
     bool _depthUniform = false;

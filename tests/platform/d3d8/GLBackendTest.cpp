@@ -72,6 +72,45 @@ protected:
         device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Vertex));
     }
 
+    static D3DMATRIX PixelProjection()
+    {
+        // Pixel coordinates, y down.
+        D3DMATRIX m{};
+        m._11 = 2.0f / 64;
+        m._22 = -2.0f / 64;
+        m._33 = 1.0f;
+        m._41 = -1.0f;
+        m._42 = 1.0f;
+        m._44 = 1.0f;
+        return m;
+    }
+
+    void Draw(D3DPRIMITIVETYPE type, const std::vector<Vertex>& vertices)
+    {
+        const UINT triangles = static_cast<UINT>(type == D3DPT_TRIANGLELIST ? vertices.size() / 3 : vertices.size() - 2);
+        device->DrawPrimitiveUP(type, triangles, vertices.data(), sizeof(Vertex));
+    }
+
+    // A square in perspective (w grows with depth) textured up to the coordinate, then the frame read
+    // back whole and presented.
+    std::vector<D3DCOLOR> DrawInPerspectiveAndShow(float uv)
+    {
+        D3DMATRIX perspective{};
+        perspective._11 = 1.0f;
+        perspective._22 = 1.0f;
+        perspective._33 = 0.5f;
+        perspective._34 = 1.0f;
+        device->SetTransform(D3DTS_PROJECTION, &perspective);
+        Draw(D3DPT_TRIANGLESTRIP, {{-0.9f, -0.9f, 1.0f, 0xFFFF0000, 0, 0},
+                                   {0.9f, -0.9f, 1.0f, 0xFF00FF00, uv, 0},
+                                   {-2.7f, 2.7f, 3.0f, 0x400000FF, 0, uv},
+                                   {2.7f, 2.7f, 3.0f, 0xFFFFFFFF, uv, uv}});
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        return picture;
+    }
+
     D3DCOLOR Pixel(int x, int y)
     {
         std::vector<D3DCOLOR> pixels;
@@ -214,14 +253,7 @@ protected:
         GLDevice::SetUp();
         if (IsSkipped())
             return;
-        // Pixel coordinates, y down.
-        D3DMATRIX projection{};
-        projection._11 = 2.0f / 64;
-        projection._22 = -2.0f / 64;
-        projection._33 = 1.0f;
-        projection._41 = -1.0f;
-        projection._42 = 1.0f;
-        projection._44 = 1.0f;
+        const D3DMATRIX projection = PixelProjection();
         device->SetTransform(D3DTS_PROJECTION, &projection);
         device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
         device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
@@ -482,25 +514,6 @@ protected:
         GLDevice::TearDown();
     }
 
-    static D3DMATRIX PixelProjection()
-    {
-        // Pixel coordinates, y down.
-        D3DMATRIX m{};
-        m._11 = 2.0f / 64;
-        m._22 = -2.0f / 64;
-        m._33 = 1.0f;
-        m._41 = -1.0f;
-        m._42 = 1.0f;
-        m._44 = 1.0f;
-        return m;
-    }
-
-    void Draw(D3DPRIMITIVETYPE type, const std::vector<Vertex>& vertices)
-    {
-        const UINT triangles = static_cast<UINT>(type == D3DPT_TRIANGLELIST ? vertices.size() / 3 : vertices.size() - 2);
-        device->DrawPrimitiveUP(type, triangles, vertices.data(), sizeof(Vertex));
-    }
-
     // The scene, read back whole, drawn into the window or into the kept picture (a framebuffer object
     // rounds some interpolated values otherwise than the window); the statistics count the batches the
     // programs drew.
@@ -554,22 +567,9 @@ protected:
                                       {31.7f + shift, 50.3f, 0.5f, 0x9000FF00, 1.7f, -0.4f},
                                       {22.8f + shift, 63.2f, 0.5f, 0xE0F0F010, 0.6f, 1.9f}});
         }
-        // In perspective: w grows with depth.
-        D3DMATRIX perspective{};
-        perspective._11 = 1.0f;
-        perspective._22 = 1.0f;
-        perspective._33 = 0.5f;
-        perspective._34 = 1.0f;
-        device->SetTransform(D3DTS_PROJECTION, &perspective);
         device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
         device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-        Draw(D3DPT_TRIANGLESTRIP, {{-0.9f, -0.9f, 1.0f, 0xFFFF0000, 0, 0},
-                                   {0.9f, -0.9f, 1.0f, 0xFF00FF00, 2, 0},
-                                   {-2.7f, 2.7f, 3.0f, 0x400000FF, 0, 2},
-                                   {2.7f, 2.7f, 3.0f, 0xFFFFFFFF, 2, 2}});
-        std::vector<D3DCOLOR> picture;
-        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
-        device->Present(nullptr, nullptr, nullptr, nullptr);
+        const std::vector<D3DCOLOR> picture = DrawInPerspectiveAndShow(2.0f);
         programmed = D3D8::TakeDrawStatistics(device).programmed;
         D3D8::CollectDrawStatistics(device, false);
         return picture;
@@ -613,5 +613,133 @@ TEST_P(GLStagePrograms, GiveTheFixedFunctionPixels)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GLStagePrograms, ::testing::ValuesIn(kStageCases),
                          CaseName<StageCase>);
+
+// Draws held to the pixels near their texture's visible texels give the pixels of drawing them whole: a
+// picture transparent but for a spot and a column on its left edge, drawn in parts as from an atlas,
+// turned, stretched, filtered and not, laid over and added, with coordinates far beyond its edges
+// (clamped, wrapped, mirrored) and in perspective.
+class GLVisibleTexels : public GLDevice {
+protected:
+    void SetUp() override
+    {
+        GLDevice::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        auto* texels = static_cast<D3DCOLOR*>(locked.pBits);
+        std::mt19937 random(11);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool spot = x >= 41 && x < 47 && y >= 9 && y < 14, edge = x == 0 && y >= 50 && y < 60;
+                texels[y * 64 + x] = spot || edge ? static_cast<D3DCOLOR>(random()) | 0x10000000u : 0x00FFFFFFu;
+            }
+        texture->UnlockRect(0);
+    }
+
+    void TearDown() override
+    {
+        if (texture)
+            texture->Release();
+        GLDevice::TearDown();
+    }
+
+    // A quad from its four corners (x, y, u, v) in pixels, through the strip's order.
+    void Quad(const float (&corners)[4][4], D3DCOLOR color)
+    {
+        std::vector<Vertex> strip;
+        for (const auto& c : corners)
+            strip.push_back({c[0], c[1], 0.5f, color, c[2], c[3]});
+        Draw(D3DPT_TRIANGLESTRIP, strip);
+    }
+
+    std::vector<D3DCOLOR> DrawScene(D3D8::DrawStatistics& statistics)
+    {
+        D3D8::CollectDrawStatistics(device, true);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80336699, 1.0f, 0);
+        device->SetTexture(0, texture);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        const D3DMATRIX pixels = PixelProjection();
+        device->SetTransform(D3DTS_PROJECTION, &pixels);
+        const struct {
+            DWORD destBlend, filter, address;
+            float corners[4][4];
+        } draws[] = {
+            // Turned and stretched over the whole target: only around the spot and the edge column.
+            {D3DBLEND_INVSRCALPHA, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP,
+             {{10.3f, -8.2f, 0, 0}, {72.1f, 14.6f, 1, 0}, {-12.4f, 53.7f, 0, 1}, {49.4f, 76.5f, 1, 1}}},
+            {D3DBLEND_ONE, D3DTEXF_POINT, D3DTADDRESS_CLAMP,
+             {{-3.5f, -3.5f, 0, 0}, {60.5f, -3.5f, 1, 0}, {-3.5f, 60.5f, 0, 1}, {60.5f, 60.5f, 1, 1}}},
+            // Parts as from an atlas: the spot's quarter, and the quarter with the edge column.
+            {D3DBLEND_INVSRCALPHA, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP,
+             {{2.2f, 30.1f, 0.5f, 0}, {31.7f, 30.1f, 1, 0}, {2.2f, 61.3f, 0.5f, 0.5f}, {31.7f, 61.3f, 1, 0.5f}}},
+            {D3DBLEND_ONE, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP,
+             {{33.4f, 2.6f, 0, 0.5f}, {62.9f, 2.6f, 0.5f, 0.5f}, {33.4f, 29.8f, 0, 1}, {62.9f, 29.8f, 0.5f, 1}}},
+            // Far left of the picture, clamped: the edge column stretched.
+            {D3DBLEND_ONE, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP,
+             {{5.1f, 40.2f, -56.4f, 0}, {60.8f, 40.2f, -52.4f, 0}, {5.1f, 63.9f, -56.4f, 1}, {60.8f, 63.9f, -52.4f, 1}}},
+            // Wrapped over two periods and inside one; mirrored.
+            {D3DBLEND_INVSRCALPHA, D3DTEXF_LINEAR, D3DTADDRESS_WRAP,
+             {{1.5f, 1.5f, 1.2f, -0.4f}, {40.5f, 6.5f, 2.8f, -0.4f}, {1.5f, 40.5f, 1.2f, 0.6f}, {40.5f, 45.5f, 2.8f, 0.6f}}},
+            {D3DBLEND_INVSRCALPHA, D3DTEXF_LINEAR, D3DTADDRESS_WRAP,
+             {{20.5f, 20.5f, 2.55f, 3.05f}, {63.5f, 20.5f, 2.95f, 3.05f}, {20.5f, 63.5f, 2.55f, 3.45f}, {63.5f, 63.5f, 2.95f, 3.45f}}},
+            {D3DBLEND_ONE, D3DTEXF_LINEAR, D3DTADDRESS_MIRROR,
+             {{0.5f, 30.5f, -1.0f, 0}, {63.5f, 30.5f, 1.0f, 0}, {0.5f, 63.5f, -1.0f, 1}, {63.5f, 63.5f, 1.0f, 1}}},
+        };
+        for (const auto& draw : draws) {
+            device->SetRenderState(D3DRS_DESTBLEND, draw.destBlend);
+            device->SetTextureStageState(0, D3DTSS_MAGFILTER, draw.filter);
+            device->SetTextureStageState(0, D3DTSS_MINFILTER, draw.filter);
+            device->SetTextureStageState(0, D3DTSS_ADDRESSU, draw.address);
+            device->SetTextureStageState(0, D3DTSS_ADDRESSV, draw.address);
+            Quad(draw.corners, 0xE0FFC080);
+        }
+        // In perspective: w grows with depth.
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+        const std::vector<D3DCOLOR> picture = DrawInPerspectiveAndShow(1.0f);
+        statistics = D3D8::TakeDrawStatistics(device);
+        D3D8::CollectDrawStatistics(device, false);
+        return picture;
+    }
+
+    IDirect3DTexture8* texture = nullptr;
+};
+
+TEST_F(GLVisibleTexels, DrawsHeldToThemGiveThePixelsOfWholeDraws)
+{
+    ASSERT_TRUE(D3D8::FrameComposition(device)) << "framebuffer objects are missing";
+    // Composition switched on afresh draws the whole frame into the kept picture (which rounds some
+    // interpolated values otherwise than the window), held or, with the shortcuts off, whole.
+    const auto drawn = [this](bool held, D3D8::DrawStatistics& statistics) {
+        D3D8::SetDrawShortcuts(device, held);
+        D3D8::SetFrameComposition(device, false);
+        D3D8::SetFrameComposition(device, true);
+        return DrawScene(statistics);
+    };
+    D3D8::DrawStatistics held, whole;
+    const std::vector<D3DCOLOR> near = drawn(true, held);
+    const std::vector<D3DCOLOR> all = drawn(false, whole);
+    D3D8::SetDrawShortcuts(device, true);
+    EXPECT_LT(held.drawn, held.asked * 0.75) << "the draws are held to their visible texels";
+    EXPECT_GE(whole.drawn, whole.asked);
+    ASSERT_EQ(near.size(), all.size());
+    int differing = 0, first = -1, shown = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        shown += (all[i] & 0xFFFFFF) != 0x336699;
+        if (near[i] != all[i]) {
+            differing += 1;
+            first = first < 0 ? static_cast<int>(i) : first;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "first at (" << first % 64 << ", " << first / 64 << "): " << std::hex
+                            << (first >= 0 ? near[first] : 0) << " against " << (first >= 0 ? all[first] : 0);
+    EXPECT_GT(shown, 64 * 64 / 10) << "the scene shows the draws";
+}
 
 }  // namespace
