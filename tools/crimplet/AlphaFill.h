@@ -4,9 +4,10 @@
 
 namespace Crimplet {
 
+// Red, green, blue, alpha, as libpng gives them.
 struct Pixel
 {
-    std::uint8_t b, g, r, a;
+    std::uint8_t r, g, b, a;
 };
 
 // The up to 8 pixels around one position.
