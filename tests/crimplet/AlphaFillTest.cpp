@@ -87,16 +87,16 @@ std::vector<std::uint8_t> ReferenceFill(const std::vector<std::uint8_t>& image,
                     kept.push_back(gathered.pixels[i]);
             if (kept.empty())
                 continue;
-            unsigned sa = 0, sr = 0, sg = 0, sb = 0;
+            unsigned sa = 0, sb = 0, sg = 0, sr = 0;
             for (const Pixel& p : kept) {
                 sa += p.a;
-                sr += p.a * p.r;
-                sg += p.a * p.g;
                 sb += p.a * p.b;
+                sg += p.a * p.g;
+                sr += p.a * p.r;
             }
-            pixel[0] = std::uint8_t(sr / sa);
+            pixel[0] = std::uint8_t(sb / sa);
             pixel[1] = std::uint8_t(sg / sa);
-            pixel[2] = std::uint8_t(sb / sa);
+            pixel[2] = std::uint8_t(sr / sa);
         }
     }
     return work;
@@ -137,7 +137,7 @@ TEST(GatherNeighbours, TakesThePixelsAroundInsideTheImage)
         {1, 1, 0, 0, {}},
     };
     for (const NeighbourCase& c : cases) {
-        // Each pixel carries its own index in its red byte.
+        // Each pixel carries its own index in its blue byte.
         std::vector<std::uint8_t> image(std::size_t(c.width) * c.height * 4, 0);
         for (std::size_t i = 0; i < image.size() / 4; ++i)
             image[i * 4] = std::uint8_t(i);
@@ -145,7 +145,7 @@ TEST(GatherNeighbours, TakesThePixelsAroundInsideTheImage)
         GatherNeighbours(image.data(), c.width, c.height, c.x, c.y, list);
         std::vector<int> gathered;
         for (int i = 0; i < list.count; ++i)
-            gathered.push_back(list.pixels[i].r);
+            gathered.push_back(list.pixels[i].b);
         std::sort(gathered.begin(), gathered.end());
         EXPECT_EQ(gathered, c.expected) << c.width << "x" << c.height << " at " << c.x << "," << c.y;
     }

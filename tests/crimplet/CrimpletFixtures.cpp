@@ -25,9 +25,9 @@ std::vector<std::uint8_t> ToBuffer(const std::vector<Rgba>& pixels, std::uint32_
         for (std::size_t x = 0; x < width; ++x) {
             const Rgba& p = pixels[y * width + x];
             std::uint8_t* out = &buffer[((height - 1 - y) * width + x) * 4];
-            out[0] = p.r;
+            out[0] = p.b;
             out[1] = p.g;
-            out[2] = p.b;
+            out[2] = p.r;
             out[3] = p.a;
         }
     }
@@ -41,7 +41,7 @@ std::vector<Rgba> FromBuffer(const std::uint8_t* buffer, std::uint32_t width,
     for (std::size_t y = 0; y < height; ++y) {
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint8_t* in = buffer + ((height - 1 - y) * width + x) * 4;
-            pixels.push_back({in[0], in[1], in[2], in[3]});
+            pixels.push_back({in[2], in[1], in[0], in[3]});
         }
     }
     return pixels;

@@ -40,7 +40,7 @@ inline const std::vector<Rgba> kThreeByThreeFilled = {
     {200, 0, 0, 0}, {198, 0, 0, 0}, {0, 100, 0, 1},
     {50, 60, 70, 0}, {0, 50, 127, 0}, {0, 0, 255, 1}};
 
-// Rows top-down <-> the tool's buffer layout (rows bottom-up).
+// Rows top-down, pixels r, g, b, a <-> the tool's buffer layout (b, g, r, a, rows bottom-up).
 std::vector<std::uint8_t> ToBuffer(const std::vector<Rgba>& pixels, std::uint32_t height);
 std::vector<Rgba> FromBuffer(const std::uint8_t* buffer, std::uint32_t width,
                              std::uint32_t height);

@@ -100,7 +100,7 @@ protected:
 
 class DecodeTest : public LoaderTest, public testing::WithParamInterface<DecodeCase> {};
 
-TEST_P(DecodeTest, EndsAsEightBitRgbaRowsBottomUp)
+TEST_P(DecodeTest, EndsAsEightBitBgraRowsBottomUp)
 {
     const DecodeCase& c = GetParam();
     const std::string path = _folder / "image.png";

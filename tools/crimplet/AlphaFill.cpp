@@ -24,14 +24,14 @@ Pixel PixelAt(const std::uint8_t* bytes)
 // they fit 32 bits.
 struct Sums
 {
-    std::uint32_t a = 0, r = 0, g = 0, b = 0;
+    std::uint32_t a = 0, b = 0, g = 0, r = 0;
 
     void Add(const Pixel& pixel)
     {
         a += pixel.a;
-        r += std::uint32_t(pixel.a) * pixel.r;
-        g += std::uint32_t(pixel.a) * pixel.g;
         b += std::uint32_t(pixel.a) * pixel.b;
+        g += std::uint32_t(pixel.a) * pixel.g;
+        r += std::uint32_t(pixel.a) * pixel.r;
     }
 
     // A pixel without visible neighbours keeps its colour; alpha is never written.
@@ -39,9 +39,9 @@ struct Sums
     {
         if (a == 0)
             return;
-        pixel[0] = std::uint8_t(r / a);
+        pixel[0] = std::uint8_t(b / a);
         pixel[1] = std::uint8_t(g / a);
-        pixel[2] = std::uint8_t(b / a);
+        pixel[2] = std::uint8_t(r / a);
     }
 };
 

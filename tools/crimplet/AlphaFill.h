@@ -4,10 +4,9 @@
 
 namespace Crimplet {
 
-// Red, green, blue, alpha, as libpng gives them.
 struct Pixel
 {
-    std::uint8_t r, g, b, a;
+    std::uint8_t b, g, r, a;
 };
 
 // The up to 8 pixels around one position.

@@ -5,7 +5,7 @@
 
 namespace Crimplet {
 
-// Pixels are 4 bytes, red, green, blue, alpha, rows bottom-up without padding.
+// Pixels are 4 bytes, blue, green, red, alpha, rows bottom-up without padding.
 struct PixelBuffer
 {
     std::uint8_t* data = nullptr;

@@ -19,9 +19,8 @@ char s_readBuffer[64 * 1024];
 constexpr double kScreenGamma = 2.2;
 constexpr double kDefaultFileGamma = 0.45455;
 
-// Every colour type ends as 8-bit red, green, blue, alpha: libpng's own order, so no row needs
-// its channels swapped (the fill treats the three colours alike).
-void RequestRgbaOutput(png_structp png, png_infop info)
+// Every colour type ends as 8-bit blue, green, red, alpha.
+void RequestBgraOutput(png_structp png, png_infop info)
 {
     const png_byte colorType = png_get_color_type(png, info);
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -37,6 +36,7 @@ void RequestRgbaOutput(png_structp png, png_infop info)
         png_set_gray_to_rgb(png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTransparency)
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_bgr(png);
 
     // libpng itself leaves the values alone when the file's gamma is within its threshold
     // of 1/2.2.
@@ -71,7 +71,7 @@ bool DecodePng(std::FILE* file, std::uint32_t* width, std::uint32_t* height)
     png_init_io(png, file);
     png_set_sig_bytes(png, kSignatureBytes);
     png_read_info(png, info);
-    RequestRgbaOutput(png, info);
+    RequestBgraOutput(png, info);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 

@@ -12,7 +12,7 @@ struct ImageInfo
     std::uint32_t height = 0;
 };
 
-// One load: decodes the file straight into g_ImageBuffer as 8-bit red, green, blue, alpha,
+// One load: decodes the file straight into g_ImageBuffer as 8-bit blue, green, red, alpha,
 // rows bottom-up.
 class ImageLoader
 {

@@ -68,6 +68,9 @@ bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer)
     png_set_write_fn(png, &target, WriteCallback, FlushCallback);
     SetHeader(png, info, image);
     png_write_info(png, info);
+    // libpng swaps blue and red in a row copy of its own; the caller's pixels stay as they are.
+    if (image.bgr)
+        png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass)
         for (std::uint32_t y = 0; y < image.height; ++y)

@@ -20,6 +20,8 @@ struct PngLayout
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     int bitDepth = 8;
     bool interlaced = false;
+    // Samples in blue, green, red order (swapped by libpng while writing).
+    bool bgr = false;
     // The image's first row and the distance to the next one, negative for rows stored
     // bottom-up. 16-bit samples are big-endian, as in the file.
     const std::uint8_t* firstRow = nullptr;
