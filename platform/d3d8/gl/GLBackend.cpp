@@ -939,8 +939,10 @@ private:
             if (_composer.Pending())
                 Replay({FrameComposer::Pass{Target(), _composer.FirstPending()}});
             _canvasValid = false;
-        } else if (_composer.FirstPending() > 0 && !kept) {
-            // Drawn whole already up to here: the rest follows in order.
+        } else if (_composer.FirstPending() > 0) {
+            // Drawn already up to here (whole, or over the kept picture, which then holds just these
+            // items): the rest follows in order. Drawing parts again from further back would draw earlier
+            // items with textures changed since.
             if (_composer.Pending())
                 Replay({FrameComposer::Pass{Target(), _composer.FirstPending()}});
         } else if (_composer.Pending() || !kept) {

@@ -443,6 +443,37 @@ TEST_F(GLComposition, DrawsOnlyWhatChanged)
     EXPECT_LT(moved.drawn, moved.asked * 0.75);
 }
 
+// A texture filled again in the middle of a frame drawn over the kept picture: the draws before it keep
+// the contents they were drawn with, where later changes are drawn too.
+TEST_F(GLComposition, ATextureFilledMidFrameKeepsWhatWasDrawnWithIt)
+{
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    const auto frames = [this](int count) {
+        std::vector<std::vector<D3DCOLOR>> pictures;
+        for (int frame = 0; frame < count; ++frame) {
+            Fill(0x80FF0000, 0xFF0000FF);
+            DrawFrame(4, 6);
+            Fill(0xFF00FF00, 0x8000FFFF);
+            device->SetTexture(0, texture);
+            Quad(frame * 3.0f, 20, frame * 3.0f + 10, 30, 0xFFFFFFFF);
+            std::vector<D3DCOLOR> picture;
+            EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+            pictures.push_back(picture);
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        return pictures;
+    };
+    const auto composed = frames(5);
+    D3D8::SetFrameComposition(device, false);
+    const auto whole = frames(5);
+    for (std::size_t frame = 0; frame < whole.size(); ++frame) {
+        int differing = 0;
+        for (std::size_t i = 0; i < whole[frame].size(); ++i)
+            differing += (composed[frame][i] & 0xFFFFFF) != (whole[frame][i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+}
+
 // The stage programs give the fixed-function stage's pixels byte for byte in every state they cover,
 // and leave the others to fixed-function: each case draws a scene with filtered and unfiltered,
 // stretched, rotated, wrapped and perspective draws of a translucent texture with colours varying
