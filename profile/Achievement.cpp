@@ -16,8 +16,11 @@ void Achievement::Load(const TiXmlElement* definition, int position)
     state = 0;
     progress = 0;
     // A definition without its numbers would complete at once or land at a wrong position: report it.
-    if (!ReadXmlInt(definition, "id", &id) | !ReadXmlInt(definition, "condition", &condition) |
-        !ReadXmlInt(definition, "type", &type))
+    // Every number is read, whichever is missing.
+    bool complete = ReadXmlInt(definition, "id", &id);
+    complete = ReadXmlInt(definition, "condition", &condition) && complete;
+    complete = ReadXmlInt(definition, "type", &type) && complete;
+    if (!complete)
         LogError("Achievements.xml: achievement " + IntToString(position + 1) + " lacks id, condition or type");
     // Set directly: re-substituting every text for each record of each player would cost far more.
     g_TextVariables["condition" + IntToString(id)] = IntToString(condition);

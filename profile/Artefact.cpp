@@ -103,8 +103,12 @@ void Artefact::Load(const TiXmlElement* element)
     for (const TiXmlElement* piece = element->FirstChildElement("element"); piece;
          piece = piece->NextSiblingElement("element")) {
         ArtefactElement entry;
-        if (!ReadXmlInt(piece, "x", &entry.x) | !ReadXmlInt(piece, "y", &entry.y) |
-            !ReadXmlInt(piece, "width", &entry.width) | !ReadXmlInt(piece, "height", &entry.height))
+        // Every number is read, whichever is missing.
+        bool complete = ReadXmlInt(piece, "x", &entry.x);
+        complete = ReadXmlInt(piece, "y", &entry.y) && complete;
+        complete = ReadXmlInt(piece, "width", &entry.width) && complete;
+        complete = ReadXmlInt(piece, "height", &entry.height) && complete;
+        if (!complete)
             LogError("Artefact.xml: a piece of \"" + _path + "\" lacks x, y, width or height");
         entry.width = SaturatingAdd(entry.width, 4);
         entry.height = SaturatingAdd(entry.height, 4);

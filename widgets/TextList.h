@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class PlayerInfo;
+struct PlayerInfo;
 class TiXmlElement;
 
 namespace GUI {

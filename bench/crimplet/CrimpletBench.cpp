@@ -1,7 +1,8 @@
 // Times Crimplet on trees of pictures against a plain libpng decode and re-encode of the same
-// files with the same compression settings, in one run: one tree per picture size (many small
-// files, fewer large ones, about the same pixels each) and one of mixed sizes. Crimplet's output
-// holds more colour than its input (the filled edges), so it has more to compress than the
+// files with the same compression settings, written in place and (the "safe" columns) through a
+// temporary file and a rename as the tool writes, in one run: one tree per picture size (many
+// small files, fewer large ones, about the same pixels each) and one of mixed sizes. Crimplet's
+// output holds more colour than its input (the filled edges), so it has more to compress than the
 // baseline has; a last tree of small pictures filled beforehand, which Crimplet writes back as
 // they are, gives both sides the same pixels to encode.
 //   crimplet_bench [ROUNDS [CRIMPLET]]     CRIMPLET: another build of the tool to time
@@ -70,22 +71,54 @@ Timing TimeCrimplet(const fs::path& tree)
     return {std::chrono::duration<double>(Clock::now() - start).count(), CpuSeconds(usage)};
 }
 
-// The baseline: decode each file to 8-bit RGBA and write it back in place, libpng defaults.
-Timing TimePlain(const fs::path& tree, const std::vector<Crimplet::DemoFile>& files)
+// Stdio buffers as large as the tool's, so both sides make the same few reads and writes a file.
+char s_readBuffer[64 * 1024];
+char s_writeBuffer[64 * 1024];
+
+// Writes the image through a temporary file in the same folder and a rename, as the tool does;
+// false when any step fails, the temporary file then removed.
+bool WriteSafely(const std::string& path, const Crimplet::PngLayout& image)
+{
+    const std::string temporary = path + ".plain-tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::FILE* out = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!out) {
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    std::setvbuf(out, s_writeBuffer, _IOFBF, sizeof s_writeBuffer);
+    bool written = Crimplet::WritePng(out, image);
+    written = std::fclose(out) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The baseline: decode each file to 8-bit RGBA and write it back, libpng defaults, in place or
+// (`safe`) through a temporary file and a rename. The pixel buffer is kept from one file to
+// the next, as the tool keeps its own.
+Timing TimePlain(const fs::path& tree, const std::vector<Crimplet::DemoFile>& files, bool safe)
 {
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     const Clock::time_point start = Clock::now();
+    Crimplet::DecodedPng png;
     for (const Crimplet::DemoFile& file : files) {
         const std::string path = (tree / file.path).string();
-        Crimplet::DecodedPng png;
-        std::FILE* out = nullptr;
+        if (!Crimplet::ReadPng(path, png, s_readBuffer, sizeof s_readBuffer))
+            continue;
         Crimplet::PngLayout image;
-        if (Crimplet::ReadPng(path, png) && (out = std::fopen(path.c_str(), "wb"))) {
-            image.width = png.width;
-            image.height = png.height;
-            image.firstRow = png.rgba.data();
-            image.stride = std::ptrdiff_t(png.width) * 4;
+        image.width = png.width;
+        image.height = png.height;
+        image.firstRow = png.rgba.data();
+        image.stride = std::ptrdiff_t(png.width) * 4;
+        if (safe) {
+            WriteSafely(path, image);
+        } else if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+            std::setvbuf(out, s_writeBuffer, _IOFBF, sizeof s_writeBuffer);
             Crimplet::WritePng(out, image);
             std::fclose(out);
         }
@@ -138,7 +171,8 @@ bool FillTree(const fs::path& tree, const std::vector<Crimplet::DemoFile>& files
     return true;
 }
 
-// Alternating rounds, each on a fresh copy, so that neither side gets a warmer machine.
+// Rounds of the three sides, each on a fresh copy of the tree, the side that goes first turning
+// from round to round, so that none gets a warmer machine.
 void Compare(const fs::path& root, const Tree& tree, int rounds, const std::string& binary)
 {
     const fs::path source = root / "source";
@@ -149,17 +183,24 @@ void Compare(const fs::path& root, const Tree& tree, int rounds, const std::stri
         std::fprintf(stderr, "crimplet_bench: cannot write the pictures\n");
         std::exit(1);
     }
-    std::vector<Timing> crimplet, plain;
-    for (int round = 0; round < rounds; ++round) {
-        CopyTree(source, root / "crimplet");
-        fs::copy_file(binary, root / "crimplet" / "Crimplet");
-        crimplet.push_back(TimeCrimplet(root / "crimplet"));
-        CopyTree(source, root / "plain");
-        plain.push_back(TimePlain(root / "plain", files));
-    }
-    const Timing c = Fastest(crimplet), p = Fastest(plain);
-    std::printf("%-10s %5d files  %7.3f s %7.3f s  %6.3f   %7.3f s %7.3f s  %6.3f\n", tree.name,
-                tree.files, c.wall, p.wall, c.wall / p.wall, c.cpu, p.cpu, c.cpu / p.cpu);
+    std::vector<Timing> times[3];
+    const auto runSide = [&](int side) {
+        const fs::path copy = root / (side == 0 ? "crimplet" : "plain");
+        CopyTree(source, copy);
+        if (side == 0) {
+            fs::copy_file(binary, copy / "Crimplet");
+            times[0].push_back(TimeCrimplet(copy));
+        } else {
+            times[side].push_back(TimePlain(copy, files, side == 2));
+        }
+    };
+    for (int round = 0; round < rounds; ++round)
+        for (int i = 0; i < 3; ++i)
+            runSide((round + i) % 3);
+    const Timing c = Fastest(times[0]), p = Fastest(times[1]), safe = Fastest(times[2]);
+    std::printf("%-10s %5d files  %7.3f s %7.3f s  %6.3f   %7.3f s %7.3f s  %6.3f   %7.3f s  %6.3f\n",
+                tree.name, tree.files, c.wall, p.wall, c.wall / p.wall, c.cpu, p.cpu, c.cpu / p.cpu,
+                safe.cpu, c.cpu / safe.cpu);
     std::fflush(stdout);
 }
 
@@ -191,8 +232,8 @@ int main(int argc, char** argv)
     };
     std::printf("Crimplet against plain decode + encode, fastest of %d rounds (target: ratio at most "
                 "1.05)\n", rounds);
-    std::printf("%-10s %11s  %9s %9s  %6s   %9s %9s  %6s\n", "size", "", "wall", "plain", "ratio",
-                "cpu", "plain", "ratio");
+    std::printf("%-10s %11s  %9s %9s  %6s   %9s %9s  %6s   %9s  %6s\n", "size", "", "wall", "plain",
+                "ratio", "cpu", "plain", "ratio", "safe", "ratio");
     for (const Tree& tree : trees)
         Compare(root, tree, rounds, binary);
     return 0;

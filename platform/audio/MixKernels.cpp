@@ -243,7 +243,9 @@ ORV_AVX2 int MixPermuted(const T* data, std::size_t count, std::int64_t position
 // GCC 12 takes the header's deliberately undefined vectors for uninitialised ones.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define ORV_AVX512 __attribute__((target("avx512f")))
 
 struct WideLanes {

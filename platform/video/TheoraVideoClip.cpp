@@ -3,6 +3,7 @@
 #include "platform/video/TheoraDecoder.h"
 #include "platform/video/TheoraVideoManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -15,7 +16,8 @@ TheoraVideoClip::TheoraVideoClip(TheoraVideoManager& manager, std::unique_ptr<Th
       _stride(_width),
       _fps(_decoder->GetFPS()),
       _duration(_decoder->GetDuration()),
-      _queue(precached, std::size_t(_stride) * std::size_t(_height) * 4)
+      _queue(precached, std::size_t(_stride) * std::size_t(_height) * 4),
+      _handOver(std::max(1, _queue.Capacity() / 4))
 {
 }
 
@@ -31,7 +33,7 @@ void TheoraVideoClip::SetAutoRestart(bool restart)
         _rewindPending = true;
         _earlierFrames += _passFrames;
         _passFrames = 0;
-        _manager._work.notify_one();
+        _manager.WakeWorkers(1);
     }
 }
 
@@ -75,7 +77,7 @@ TheoraVideoFrame* TheoraVideoClip::GetNextFrame()
         dropped = true;
     }
     if (dropped)
-        _manager._work.notify_one();
+        _manager.WakeWorkers(1);
     TheoraVideoFrame* front = _queue.Front();
     return front && front->_time <= _time ? front : nullptr;
 }
@@ -84,7 +86,7 @@ void TheoraVideoClip::PopFrame()
 {
     std::lock_guard<std::mutex> lock(_manager._mutex);
     _queue.PopFront();
-    _manager._work.notify_one();
+    _manager.WakeWorkers(1);
 }
 
 void TheoraVideoClip::Restart()
@@ -97,7 +99,7 @@ void TheoraVideoClip::Restart()
     _rewindPending = true;
     _passFrames = 0;
     _earlierFrames = 0;
-    _manager._work.notify_one();
+    _manager.WakeWorkers(1);
 }
 
 bool TheoraVideoClip::IsDone() const
@@ -168,5 +170,9 @@ void TheoraVideoClip::DoWork(std::unique_lock<std::mutex>& lock)
     frame->_time = double(frame->_number) / _fps;
     ++_passFrames;
     _queue.Publish(frame);
-    _manager._frames.notify_all();
+    // A taker waits only on an empty queue, and is woken once a quarter of the queue is ready (or at the
+    // end) rather than for every frame: waking a thread costs the worker about a twentieth of a small
+    // picture's decoding, and the taker's wake-ups run beside it.
+    if (_queue.ReadyCount() == _handOver)
+        _manager._frames.notify_all();
 }

@@ -47,9 +47,10 @@ public:
     bool IsDone() const;
 
     int GetNumReadyFrames() const;
-    // Blocks until a frame is queued, the clip is done or the workers stop, at most `seconds`; true when a
-    // frame is queued. For callers outside the game's frame loop (tools, tests, benchmarks), which would
-    // otherwise poll: the game never waits for a frame.
+    // Blocks until frames are queued, the clip is done or the workers stop, at most `seconds`; true when a
+    // frame is queued. The worker hands frames over a quarter of the queue at a time, so a waiting caller
+    // may get its first frame a few pictures later. For callers outside the game's frame loop (tools, tests,
+    // benchmarks), which would otherwise poll: the game never waits for a frame.
     bool WaitForFrame(double seconds);
     int GetNumPrecachedFrames() const { return _queue.Capacity(); }
 
@@ -73,6 +74,7 @@ private:
 
     // Guarded by the manager's mutex.
     FrameQueue _queue;
+    int _handOver = 1;  // ready frames that wake a waiting taker; set once
     double _time = 0.0;
     bool _paused = false;
     bool _autoRestart = false;

@@ -4,13 +4,63 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <thread>
 
-TheoraVideoManager::TheoraVideoManager(int workerThreads, LogFunction log) : _log(std::move(log))
+namespace {
+
+// Threads that run the managers' workers and wait, parked, for the next manager: a thread start and end
+// per video cost about as much as decoding a dozen small pictures on a busy machine. Never destroyed:
+// a thread may still be parked while the process exits.
+class ParkedThreads {
+public:
+    static ParkedThreads& Shared()
+    {
+        static ParkedThreads* threads = new ParkedThreads;
+        return *threads;
+    }
+
+    // Runs the job on a parked thread, or on a new one when none is parked.
+    void Run(std::function<void()> job)
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _jobs.push_back(std::move(job));
+        if (_parked > 0) {
+            --_parked;
+            _wake.notify_one();
+        } else {
+            std::thread(&ParkedThreads::Park, this).detach();
+        }
+    }
+
+private:
+    void Park()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return !_jobs.empty(); });
+            std::function<void()> job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            ++_parked;
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    int _parked = 0;  // waiting and not yet promised a job
+};
+
+} // namespace
+
+TheoraVideoManager::TheoraVideoManager(int workerThreads, LogFunction log)
+    : _log(std::move(log)), _workers(std::clamp(workerThreads, 1, 8))
 {
-    const int count = std::clamp(workerThreads, 1, 8);
-    for (int i = 0; i < count; ++i)
-        _workers.emplace_back(&TheoraVideoManager::WorkerLoop, this);
 }
 
 TheoraVideoManager::~TheoraVideoManager()
@@ -22,15 +72,17 @@ TheoraVideoManager::~TheoraVideoManager()
 
 void TheoraVideoManager::StopWorkers()
 {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _stopping = true;
-    }
-    _work.notify_all();
+    std::unique_lock<std::mutex> lock(_mutex);
+    _stopping = true;
     _frames.notify_all();
-    for (std::thread& worker : _workers)
-        worker.join();
-    _workers.clear();
+    _idle.wait(lock, [this] { return _running == 0; });
+    _workers = 0;
+}
+
+int TheoraVideoManager::GetNumWorkerThreads() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _workers;
 }
 
 void TheoraVideoManager::Log(const std::string& text) const
@@ -57,11 +109,9 @@ TheoraVideoClip* TheoraVideoManager::CreateVideoClip(TheoraDataSource* source, T
         return nullptr;
     }
     auto* clip = new TheoraVideoClip(*this, std::move(decoder), std::clamp(numPrecachedFrames, 1, 256));
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _clips.push_back(clip);
-    }
-    _work.notify_all();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _clips.push_back(clip);
+    WakeWorkers(_workers);
     return clip;
 }
 
@@ -123,18 +173,27 @@ TheoraVideoClip* TheoraVideoManager::PickClip()
     return nullptr;
 }
 
+void TheoraVideoManager::WakeWorkers(int count)
+{
+    for (; count > 0 && _running < _workers && !_stopping; --count) {
+        ++_running;
+        ParkedThreads::Shared().Run([this] { WorkerLoop(); });
+    }
+}
+
 void TheoraVideoManager::WorkerLoop()
 {
     std::unique_lock<std::mutex> lock(_mutex);
     while (!_stopping) {
         TheoraVideoClip* clip = PickClip();
-        if (!clip) {
-            _work.wait(lock);
-            continue;
-        }
+        if (!clip)
+            break;  // parked until a clip needs decoding again: nothing to wake when the manager stops
         clip->_busy = true;
         clip->DoWork(lock);
         clip->_busy = false;
         _idle.notify_all();
     }
+    // The manager may be gone as soon as the lock is released.
+    --_running;
+    _idle.notify_all();
 }

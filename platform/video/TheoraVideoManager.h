@@ -7,11 +7,12 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-// Owns the clips and the worker threads that decode them ahead. Stopping joins the workers after their
-// current picture; nothing waits on anything but a picture being finished.
+// Owns the clips and the workers that decode them ahead. A worker runs on a thread of the process that
+// outlives the manager and is parked whenever no clip needs decoding, so that opening a video starts no
+// thread and closing one wakes none. Stopping waits for running workers to leave after their current
+// picture; nothing waits on anything but a picture being finished.
 class TheoraVideoManager {
 public:
     using LogFunction = std::function<void(const std::string&)>;
@@ -31,26 +32,29 @@ public:
     // Advances the clock of every running clip, and reports damaged data found since.
     void Update(float seconds);
 
-    // Joins the workers after their current picture; the clips stay, with the frames already decoded.
-    // For shutdown, before the files the clips read from go away.
+    // Waits for the workers to leave after their current picture; the clips stay, with the frames already
+    // decoded. For shutdown, before the files the clips read from go away.
     void StopWorkers();
 
-    int GetNumWorkerThreads() const { return int(_workers.size()); }
+    int GetNumWorkerThreads() const;
     int GetNumClips() const;
 
 private:
     friend class TheoraVideoClip;
+    // With the lock held, when a clip may need decoding: up to count more workers run, within the number.
+    void WakeWorkers(int count);
+    // Decodes while a clip needs it, then gives its thread back.
     void WorkerLoop();
     TheoraVideoClip* PickClip();
     void Log(const std::string& text) const;
 
     LogFunction _log;
     mutable std::mutex _mutex;
-    std::condition_variable _work;  // a clip may need decoding, or stop
-    std::condition_variable _idle;  // a worker put a clip down
+    std::condition_variable _idle;  // a worker put a clip down, or left
     std::condition_variable _frames;  // a clip queued a frame or reached its end, or the workers stop
     std::vector<TheoraVideoClip*> _clips;
     std::size_t _nextClip = 0;
     bool _stopping = false;
-    std::vector<std::thread> _workers;
+    int _workers = 0;  // not stopped
+    int _running = 0;  // inside WorkerLoop, or handed to a thread for it
 };

@@ -1,5 +1,7 @@
 #include "crimplet/CrimpletFixtures.h"
 
+#include "tools/crimplet/AlphaFill.h"
+#include "tools/crimplet/DemoImages.h"
 #include "tools/crimplet/FixTransparentPixels.h"
 #include "tools/crimplet/ImageBuffers.h"
 #include "tools/crimplet/PngReader.h"
@@ -130,6 +132,28 @@ TEST_F(FixTransparentPixelsTest, RewritesInPlaceAsPlainRgba)
     ASSERT_TRUE(ReadPng(path, png));
     EXPECT_FALSE(png.hasGamma);
     EXPECT_EQ(FromRgbaBytes(png.rgba), kThreeByThreeFilled);
+}
+
+TEST_F(FixTransparentPixelsTest, WritesTheBytesOfLibpngsDefaultEncodingOfTheFilledPixels)
+{
+    // Pins the output byte for byte: the channel order, the filters and the compression.
+    for (const auto& [width, height] :
+         std::vector<std::pair<std::uint32_t, std::uint32_t>>{{67, 45}, {130, 9}, {3, 70}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const std::vector<std::uint8_t> rgba = MakeDemoImage(width, height, width + height);
+        std::vector<std::uint8_t> filled = rgba;
+        // Top-down RGBA serves the fill as well as the tool's rows: it treats the colours
+        // alike and looks at whole neighbourhoods.
+        FillTransparentPixels(rgba.data(), filled.data(), width, height);
+        const std::string path = _folder / "picture.png";
+        const std::string expected = _folder / "expected.png";
+        ASSERT_TRUE(WriteRgbaPng(path, width, height, rgba));
+        ASSERT_TRUE(WriteRgbaPng(expected, width, height, filled));
+        ASSERT_NE(ReadBytes(path), ReadBytes(expected));
+
+        FixTransparentPixels(path, path);
+        EXPECT_EQ(ReadBytes(path), ReadBytes(expected));
+    }
 }
 
 TEST_F(FixTransparentPixelsTest, ImageLargerThanTheBuffersIsProcessed)

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Crimplet {
 
@@ -42,6 +45,28 @@ struct Sums
     }
 };
 
+// Sets bit x % 64 of bits[x / 64] for every pixel x of the row with alpha above 0.
+void MarkVisible(const std::uint8_t* row, std::uint32_t width, std::uint64_t* bits)
+{
+    std::uint32_t x = 0;
+#ifdef __SSE2__
+    // Sixteen pixels at a time: their alphas narrowed to a byte each, one mask bit per byte.
+    for (; x + 16 <= width; x += 16) {
+        const auto* pixels = reinterpret_cast<const __m128i*>(row + std::size_t(x) * kPixelBytes);
+        const __m128i a0 = _mm_srli_epi32(_mm_loadu_si128(pixels), 24);
+        const __m128i a1 = _mm_srli_epi32(_mm_loadu_si128(pixels + 1), 24);
+        const __m128i a2 = _mm_srli_epi32(_mm_loadu_si128(pixels + 2), 24);
+        const __m128i a3 = _mm_srli_epi32(_mm_loadu_si128(pixels + 3), 24);
+        const __m128i alphas = _mm_packus_epi16(_mm_packs_epi32(a0, a1), _mm_packs_epi32(a2, a3));
+        const unsigned transparent =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128())));
+        bits[x / 64] |= std::uint64_t(~transparent & 0xffffu) << (x % 64);
+    }
+#endif
+    for (; x < width; ++x)
+        bits[x / 64] |= std::uint64_t(row[std::size_t(x) * kPixelBytes + 3] != 0) << (x % 64);
+}
+
 } // namespace
 
 void GatherNeighbours(const std::uint8_t* image, std::uint32_t width, std::uint32_t height,
@@ -75,12 +100,8 @@ void FillTransparentPixels(const std::uint8_t* image, std::uint8_t* work, std::u
     const std::size_t words = (std::size_t(width) + 63) / 64;
     static std::vector<std::uint64_t> visible;
     visible.assign(words * height, 0);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t* alpha = image + std::size_t(y) * width * kPixelBytes + 3;
-        std::uint64_t* row = &visible[std::size_t(y) * words];
-        for (std::uint32_t x = 0; x < width; ++x)
-            row[x / 64] |= std::uint64_t(alpha[std::size_t(x) * kPixelBytes] != 0) << (x % 64);
-    }
+    for (std::uint32_t y = 0; y < height; ++y)
+        MarkVisible(image + std::ptrdiff_t(y) * stride, width, &visible[std::size_t(y) * words]);
     // The word's bits with a visible pixel left or right of them, or at them.
     const auto spread = [words](const std::uint64_t* row, std::size_t w) {
         const std::uint64_t before = w > 0 ? row[w - 1] >> 63 : 0;

@@ -12,8 +12,8 @@ struct ImageInfo
     std::uint32_t height = 0;
 };
 
-// One load: decodes the file into g_WorkBuffer, then copies the image into g_ImageBuffer,
-// both as 8-bit blue, green, red, alpha, rows bottom-up.
+// One load: decodes the file straight into g_ImageBuffer as 8-bit blue, green, red, alpha,
+// rows bottom-up.
 class ImageLoader
 {
 public:

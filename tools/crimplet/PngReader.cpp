@@ -46,7 +46,8 @@ bool Decode(std::FILE* file, DecodedPng& decoded)
     png_read_update_info(png, info);
 
     const std::size_t rowBytes = std::size_t(decoded.width) * 4;
-    decoded.rgba.assign(rowBytes * decoded.height, 0);
+    // Every row is decoded over, so a reused buffer needs no clearing.
+    decoded.rgba.resize(rowBytes * decoded.height);
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < decoded.height; ++y)
             png_read_row(png, decoded.rgba.data() + y * rowBytes, nullptr);
@@ -57,11 +58,13 @@ bool Decode(std::FILE* file, DecodedPng& decoded)
 
 } // namespace
 
-bool ReadPng(const std::string& path, DecodedPng& png)
+bool ReadPng(const std::string& path, DecodedPng& png, char* buffer, std::size_t bufferSize)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
+    if (buffer)
+        std::setvbuf(file, buffer, _IOFBF, bufferSize);
     const bool decoded = Decode(file, png);
     std::fclose(file);
     return decoded;

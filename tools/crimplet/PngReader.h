@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct DecodedPng
     std::vector<std::uint8_t> rgba;
 };
 
-bool ReadPng(const std::string& path, DecodedPng& png);
+// `buffer`, when given, is the file's stdio buffer. `png` may hold an earlier picture: its pixel
+// storage is reused.
+bool ReadPng(const std::string& path, DecodedPng& png, char* buffer = nullptr,
+             std::size_t bufferSize = 0);
 
 } // namespace Crimplet

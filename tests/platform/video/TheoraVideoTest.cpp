@@ -223,6 +223,34 @@ TEST_F(TheoraVideoTest, AutomaticRestartKeepsTheFramesComingAndNeverEnds)
     EXPECT_FALSE(clip->IsDone());
 }
 
+// A waiting taker is handed frames a few at a time; whatever the queue's and the clip's lengths, it gets
+// every frame in order and never waits out its timeout (a lost wake-up would).
+TEST_F(TheoraVideoTest, AWaitingTakerGetsEveryFrameWhateverTheQueueAndClipLengths)
+{
+    struct Case {
+        int precached, frames, played;
+        bool autoRestart;
+    };
+    for (const Case c : {Case{16, 3, 3, false}, Case{16, 4, 4, false}, Case{16, 5, 5, false}, Case{16, 40, 40, false},
+                         Case{7, 23, 23, false}, Case{2, 9, 9, false}, Case{1, 6, 6, false}, Case{16, 3, 14, true},
+                         Case{5, 2, 9, true}}) {
+        auto manager = MakeManager();
+        TheoraVideoClip* clip = Create(*manager, BarsClip(32, 32, c.frames), c.precached);
+        ASSERT_NE(clip, nullptr);
+        clip->SetAutoRestart(c.autoRestart);
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<long> numbers = PlayAll(*manager, *clip, c.played);
+        ASSERT_EQ(numbers.size(), size_t(c.played)) << c.precached << " " << c.frames;
+        for (int i = 0; i < c.played; ++i)
+            EXPECT_EQ(numbers[size_t(i)], i) << c.precached << " " << c.frames;
+        if (!c.autoRestart) {
+            EXPECT_FALSE(clip->WaitForFrame(1.0)) << c.precached << " " << c.frames;
+        }
+        // PlayAll waits at most 10 s for a frame; tiny pictures come in milliseconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9)) << c.precached << " " << c.frames;
+    }
+}
+
 TEST_F(TheoraVideoTest, TwoClipsShareTheOneWorker)
 {
     auto manager = MakeManager();
@@ -241,6 +269,30 @@ TEST_F(TheoraVideoTest, TwoClipsShareTheOneWorker)
     manager->DestroyVideoClip(a);  // not a clip of the manager any more: nothing happens
     manager->DestroyVideoClip(nullptr);
     EXPECT_EQ(manager->GetNumClips(), 1);
+}
+
+// Worker threads outlive their manager and serve the next ones: managers side by side each get their own,
+// and one stopped before its worker began leaves none behind that decodes.
+TEST_F(TheoraVideoTest, ManagersSideBySideAndOneAfterAnotherEachGetTheirWorkers)
+{
+    const std::vector<unsigned char> clip = BarsClip(32, 32, 12);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<TheoraVideoManager>> managers;
+        std::vector<TheoraVideoClip*> clips;
+        for (int i = 0; i < 3; ++i) {
+            managers.push_back(MakeManager());
+            clips.push_back(Create(*managers.back(), clip, 4));
+            ASSERT_NE(clips.back(), nullptr);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(PlayAll(*managers[size_t(i)], *clips[size_t(i)]).size(), 12u) << round << " " << i;
+        auto stopped = MakeManager();
+        stopped->StopWorkers();
+        EXPECT_EQ(stopped->GetNumWorkerThreads(), 0);
+        TheoraVideoClip* idle = Create(*stopped, clip, 4);
+        ASSERT_NE(idle, nullptr);
+        EXPECT_FALSE(idle->WaitForFrame(0.05)) << "no worker decodes for a stopped manager";
+    }
 }
 
 TEST_F(TheoraVideoTest, StoppingWhileDecodingNeitherHangsNorCrashes)
