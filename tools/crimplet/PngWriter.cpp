@@ -1,5 +1,7 @@
 #include "tools/crimplet/PngWriter.h"
 
+#include "tools/crimplet/RowFilter.h"
+
 #include <csetjmp>
 
 namespace Crimplet {
@@ -72,9 +74,22 @@ bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer)
     if (image.bgr)
         png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass)
-        for (std::uint32_t y = 0; y < image.height; ++y)
-            png_write_row(png, image.firstRow + std::ptrdiff_t(y) * image.stride);
+    // The first row goes with libpng's whole set of filters, so that it sets up the rows and the
+    // compression for all of them; a picked filter alone from then on. Images one pixel wide or
+    // high get fewer filters from libpng.
+    const bool pick = image.pickFilters && image.colorType == PNG_COLOR_TYPE_RGB_ALPHA &&
+                      image.bitDepth == 8 && !image.interlaced && image.width > 1 &&
+                      image.height > 1;
+    const std::size_t rowBytes = std::size_t(image.width) * 4;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::uint32_t y = 0; y < image.height; ++y) {
+            const std::uint8_t* row = image.firstRow + std::ptrdiff_t(y) * image.stride;
+            if (pick && y > 0)
+                png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                               PickRowFilter(row, row - image.stride, rowBytes));
+            png_write_row(png, row);
+        }
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
