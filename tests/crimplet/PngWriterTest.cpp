@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 
 using namespace Crimplet;
 
@@ -17,10 +18,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The whole file as written, or empty when WritePng failed.
-Bytes Encode(std::uint32_t width, std::uint32_t height, const Bytes& pixels, bool pickFilters,
+// The whole file as written, or empty when WritePng failed. The tool's way takes blue, green,
+// red, alpha pixels and picks the filters; the plain way hands libpng red, green, blue, alpha and
+// leaves everything to it.
+Bytes Encode(std::uint32_t width, std::uint32_t height, Bytes pixels, bool toolsWay,
              bool bottomUp)
 {
+    if (!toolsWay)
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            std::swap(pixels[i], pixels[i + 2]);
     char* data = nullptr;
     std::size_t size = 0;
     std::FILE* file = open_memstream(&data, &size);
@@ -29,8 +35,8 @@ Bytes Encode(std::uint32_t width, std::uint32_t height, const Bytes& pixels, boo
     PngLayout image;
     image.width = width;
     image.height = height;
-    image.bgr = true;
-    image.pickFilters = pickFilters;
+    image.bgr = toolsWay;
+    image.pickFilters = toolsWay;
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
     image.firstRow = pixels.data() + (bottomUp ? std::ptrdiff_t(height - 1) * stride : 0);
     image.stride = bottomUp ? -stride : stride;
@@ -89,7 +95,7 @@ Bytes Paint(const Painter& paint, std::uint32_t width, std::uint32_t height)
     return pixels;
 }
 
-TEST(PngWriter, PickedFiltersGiveTheBytesOfLibpngsOwnPick)
+TEST(PngWriter, SwappedChannelsAndPickedFiltersGiveTheBytesOfLibpngsOwnEncoding)
 {
     std::set<int> picked;
     const auto check = [&](const std::string& name, std::uint32_t width, std::uint32_t height,

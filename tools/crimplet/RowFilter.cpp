@@ -33,20 +33,23 @@ int PaethPredictor(int left, int up, int upLeft)
 }
 
 #ifdef __SSE2__
-__m128i Magnitudes(__m128i filtered)
+// Called per block of the hot loop: a call there would spill its vectors.
+#define CRIMPLET_INLINE inline __attribute__((always_inline))
+
+CRIMPLET_INLINE __m128i Magnitudes(__m128i filtered)
 {
     // min(v, 256 - v) bytewise, 0 staying 0; summed eight bytes to a 64-bit lane.
     const __m128i zero = _mm_setzero_si128();
     return _mm_sad_epu8(_mm_min_epu8(filtered, _mm_sub_epi8(zero, filtered)), zero);
 }
 
-__m128i Absolute16(__m128i value)
+CRIMPLET_INLINE __m128i Absolute16(__m128i value)
 {
     return _mm_max_epi16(value, _mm_sub_epi16(_mm_setzero_si128(), value));
 }
 
 // The Paeth predictor of eight bytes widened to 16 bits.
-__m128i PaethPredictor16(__m128i left, __m128i up, __m128i upLeft)
+CRIMPLET_INLINE __m128i PaethPredictor16(__m128i left, __m128i up, __m128i upLeft)
 {
     const __m128i towardsUp = _mm_sub_epi16(up, upLeft);
     const __m128i towardsLeft = _mm_sub_epi16(left, upLeft);
@@ -61,7 +64,7 @@ __m128i PaethPredictor16(__m128i left, __m128i up, __m128i upLeft)
     return _mm_or_si128(_mm_andnot_si128(notLeft, left), _mm_and_si128(notLeft, upOrUpLeft));
 }
 
-__m128i PaethPredictor8(__m128i left, __m128i up, __m128i upLeft)
+CRIMPLET_INLINE __m128i PaethPredictor8(__m128i left, __m128i up, __m128i upLeft)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i low =
