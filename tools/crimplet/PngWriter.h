@@ -20,7 +20,7 @@ struct PngLayout
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     int bitDepth = 8;
     bool interlaced = false;
-    // Samples in blue, green, red order (swapped by libpng while writing).
+    // Samples in blue, green, red order (swapped into red, green, blue while writing).
     bool bgr = false;
     // Each row's filter picked here rather than by libpng (the same pick, the same bytes), for
     // 8-bit RGBA without interlacing; other images are left to libpng.
