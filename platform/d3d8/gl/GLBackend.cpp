@@ -27,6 +27,7 @@
 #include "platform/d3d8/GLRenderTarget.h"
 #include "platform/d3d8/PipelineKey.h"
 #include "platform/d3d8/TexelReach.h"
+#include "platform/d3d8/gl/GLFrameFence.h"
 #include "platform/d3d8/gl/GLStagePrograms.h"
 #include "platform/system/GlProbe.h"
 
@@ -382,6 +383,7 @@ public:
     {
         _canvas.Release();
         _stagePrograms.Release();
+        _frameFence.Release();
         SDL_GL_DeleteContext(_context);
     }
 
@@ -521,6 +523,7 @@ public:
         SDL_GL_SwapWindow(_window);
         // Offscreen drivers swap nothing, and without a flush llvmpipe queues every frame in memory.
         glFlush();
+        _frameFence.FrameHandedOver();
         UpdateDrawable(state);
     }
 
@@ -1244,6 +1247,7 @@ private:
     // Composition: the frames' items and the kept picture of the shown one.
     GLRenderTarget _canvas;
     GLStagePrograms _stagePrograms;
+    GLFrameFence _frameFence;
     FrameComposer _composer;
     bool _compose = false;
     bool _canvasValid = false;  // the canvas holds the picture of the composer's shown frame
