@@ -46,6 +46,12 @@ void SetDrawShortcuts(IDirect3DDevice8* device, bool on);
 void SetStagePrograms(IDirect3DDevice8* device, bool on);
 bool StagePrograms(IDirect3DDevice8* device);
 
+// Draws plain textured stages in a program form, and composes frames in a texel order, that llvmpipe
+// fills rectangles of on its 8-bit span path, where it rounds some pixels otherwise. Off by default;
+// switch between frames.
+void SetRectangleSpans(IDirect3DDevice8* device, bool on);
+bool RectangleSpans(IDirect3DDevice8* device);
+
 // Names the draws that follow in the statistics (null: none); only read while they are collected.
 void SetDrawLabel(IDirect3DDevice8* device, const char* label);
 // Starts counting afresh, or stops.
