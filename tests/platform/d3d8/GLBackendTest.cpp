@@ -519,7 +519,8 @@ const StageCase kStageCases[] = {
 
 void PrintTo(const StageCase& c, std::ostream* out) { *out << c.name; }
 
-class GLStagePrograms : public GLDevice, public ::testing::WithParamInterface<StageCase> {
+// A device whose stage programs draw, with a 16x16 texture of random texels.
+class GLProgrammedDevice : public GLDevice {
 protected:
     void SetUp() override
     {
@@ -544,6 +545,12 @@ protected:
             texture->Release();
         GLDevice::TearDown();
     }
+
+    IDirect3DTexture8* texture = nullptr;
+};
+
+class GLStagePrograms : public GLProgrammedDevice, public ::testing::WithParamInterface<StageCase> {
+protected:
 
     // The scene, read back whole, drawn into the window or into the kept picture (a framebuffer object
     // rounds some interpolated values otherwise than the window); the statistics count the batches the
@@ -605,8 +612,6 @@ protected:
         D3D8::CollectDrawStatistics(device, false);
         return picture;
     }
-
-    IDirect3DTexture8* texture = nullptr;
 };
 
 TEST_P(GLStagePrograms, GiveTheFixedFunctionPixels)
@@ -798,32 +803,8 @@ const SpanCase kSpanCases[] = {
 
 void PrintTo(const SpanCase& c, std::ostream* out) { *out << c.name; }
 
-class GLRectangleSpans : public GLDevice, public ::testing::WithParamInterface<SpanCase> {
+class GLRectangleSpans : public GLProgrammedDevice, public ::testing::WithParamInterface<SpanCase> {
 protected:
-    void SetUp() override
-    {
-        GLDevice::SetUp();
-        if (IsSkipped())
-            return;
-        if (!D3D8::StagePrograms(device))
-            GTEST_SKIP() << "Pixel test skipped: the driver builds no GLSL 1.20 programs";
-        ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
-        D3DLOCKED_RECT locked;
-        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-        std::mt19937 random(11);
-        auto* texels = static_cast<D3DCOLOR*>(locked.pBits);
-        for (int i = 0; i < 16 * 16; ++i)
-            texels[i] = static_cast<D3DCOLOR>(random());
-        texture->UnlockRect(0);
-    }
-
-    void TearDown() override
-    {
-        if (texture)
-            texture->Release();
-        GLDevice::TearDown();
-    }
-
     // A rectangle from (x0, y0) to (x1, y1) in pixels, texture coordinates from (u0, v0) to (u1, v1).
     void Rectangle(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                    D3DCOLOR color, D3DCOLOR shade)
@@ -871,8 +852,6 @@ protected:
         device->Present(nullptr, nullptr, nullptr, nullptr);
         return picture;
     }
-
-    IDirect3DTexture8* texture = nullptr;
 };
 
 TEST_P(GLRectangleSpans, GiveThePixelsDrawnWithoutThem)
