@@ -19,8 +19,8 @@ public:
     GLStagePrograms& operator=(const GLStagePrograms&) = delete;
 
     // The form of a program for llvmpipe's 8-bit span path, which fills rectangles of some forms into
-    // framebuffers in blue-green-red-alpha order and rounds its own way: kPlain as ever (the path takes
-    // the untextured stage and the texture alone), kSpans for a plain fetch (taken with the colour too).
+    // framebuffers in blue-green-red-alpha order and rounds its own way: kPlain as ever (of these the
+    // path takes only the untextured stage), kSpans for a plain fetch (taken, times the colour too).
     // Elsewhere both give the same pixels.
     enum Form { kPlain, kSpans, kForms };
 
