@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Crimplet {
 
@@ -57,6 +60,29 @@ void ReleaseImageBuffers()
     std::free(g_WorkBuffer.data);
     g_ImageBuffer = {};
     g_WorkBuffer = {};
+}
+
+void SwapRedAndBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t count)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time: green and alpha stay, the other two bytes trade places.
+    const __m128i greenAlpha = _mm_set1_epi32(int(0xff00ff00u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * 4));
+        const __m128i blueRed = _mm_andnot_si128(greenAlpha, pixels);
+        const __m128i swapped = _mm_or_si128(_mm_slli_epi32(blueRed, 16), _mm_srli_epi32(blueRed, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4),
+                         _mm_or_si128(_mm_and_si128(greenAlpha, pixels), swapped));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint8_t first = from[i * 4];
+        to[i * 4] = from[i * 4 + 2];
+        to[i * 4 + 1] = from[i * 4 + 1];
+        to[i * 4 + 2] = first;
+        to[i * 4 + 3] = from[i * 4 + 3];
+    }
 }
 
 } // namespace Crimplet

@@ -28,4 +28,8 @@ bool ReserveImageBuffers(std::uint64_t bytes);
 
 void ReleaseImageBuffers();
 
+// Copies `count` 4-byte pixels, swapping their first and third bytes: blue, green, red, alpha to
+// red, green, blue, alpha and back, as libpng reads and writes them. `from` may be `to`.
+void SwapRedAndBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t count);
+
 } // namespace Crimplet

@@ -19,8 +19,8 @@ char s_readBuffer[64 * 1024];
 constexpr double kScreenGamma = 2.2;
 constexpr double kDefaultFileGamma = 0.45455;
 
-// Every colour type ends as 8-bit blue, green, red, alpha.
-void RequestBgraOutput(png_structp png, png_infop info)
+// Every colour type ends as 8-bit red, green, blue, alpha; red and blue trade places afterwards.
+void RequestRgbaOutput(png_structp png, png_infop info)
 {
     const png_byte colorType = png_get_color_type(png, info);
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -36,7 +36,6 @@ void RequestBgraOutput(png_structp png, png_infop info)
         png_set_gray_to_rgb(png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTransparency)
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_set_bgr(png);
 
     // libpng itself leaves the values alone when the file's gamma is within its threshold
     // of 1/2.2.
@@ -71,7 +70,7 @@ bool DecodePng(std::FILE* file, std::uint32_t* width, std::uint32_t* height)
     png_init_io(png, file);
     png_set_sig_bytes(png, kSignatureBytes);
     png_read_info(png, info);
-    RequestBgraOutput(png, info);
+    RequestRgbaOutput(png, info);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
@@ -88,6 +87,8 @@ bool DecodePng(std::FILE* file, std::uint32_t* width, std::uint32_t* height)
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < h; ++y)
             png_read_row(png, g_ImageBuffer.data + std::size_t(h - 1 - y) * rowBytes, nullptr);
+    // Once over the whole image rather than by libpng for every row of every pass.
+    SwapRedAndBlue(g_ImageBuffer.data, g_ImageBuffer.data, std::size_t(w) * h);
 
     png_destroy_read_struct(&png, &info, nullptr);
     *width = w;

@@ -1,10 +1,17 @@
 #include "tools/crimplet/PngWriter.h"
 
+#include "tools/crimplet/ImageBuffers.h"
+#include "tools/crimplet/RowFilter.h"
+
 #include <csetjmp>
+#include <vector>
 
 namespace Crimplet {
 
 namespace {
+
+// The row handed to libpng when the caller's channels are swapped; kept from image to image.
+std::vector<std::uint8_t> s_swappedRow;
 
 struct WriteTarget
 {
@@ -68,13 +75,35 @@ bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer)
     png_set_write_fn(png, &target, WriteCallback, FlushCallback);
     SetHeader(png, info, image);
     png_write_info(png, info);
-    // libpng swaps blue and red in a row copy of its own; the caller's pixels stay as they are.
-    if (image.bgr)
+    // libpng has checked the width by now.
+    const std::size_t rowBytes = std::size_t(image.width) * 4;
+    const bool rgba8 = image.colorType == PNG_COLOR_TYPE_RGB_ALPHA && image.bitDepth == 8;
+    // The caller's pixels stay as they are: 8-bit blue, green, red, alpha rows are swapped into a
+    // copy here, sixteen bytes at a time; libpng would swap other layouts in a row copy of its own.
+    const bool swapRows = image.bgr && rgba8;
+    if (swapRows && s_swappedRow.size() < rowBytes)
+        s_swappedRow.resize(rowBytes);
+    if (image.bgr && !swapRows)
         png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass)
-        for (std::uint32_t y = 0; y < image.height; ++y)
-            png_write_row(png, image.firstRow + std::ptrdiff_t(y) * image.stride);
+    // The first row goes with libpng's whole set of filters, so that it sets up the rows and the
+    // compression for all of them; a picked filter alone from then on. Images one pixel wide or
+    // high get fewer filters from libpng. Swapping channels changes no filter's sum.
+    const bool pick = image.pickFilters && rgba8 && !image.interlaced && image.width > 1 &&
+                      image.height > 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::uint32_t y = 0; y < image.height; ++y) {
+            const std::uint8_t* row = image.firstRow + std::ptrdiff_t(y) * image.stride;
+            if (pick && y > 0)
+                png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                               PickRowFilter(row, row - image.stride, rowBytes));
+            if (swapRows) {
+                SwapRedAndBlue(row, s_swappedRow.data(), image.width);
+                row = s_swappedRow.data();
+            }
+            png_write_row(png, row);
+        }
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;

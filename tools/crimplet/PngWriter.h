@@ -20,8 +20,11 @@ struct PngLayout
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     int bitDepth = 8;
     bool interlaced = false;
-    // Samples in blue, green, red order (swapped by libpng while writing).
+    // Samples in blue, green, red order (swapped into red, green, blue while writing).
     bool bgr = false;
+    // Each row's filter picked here rather than by libpng (the same pick, the same bytes), for
+    // 8-bit RGBA without interlacing; other images are left to libpng.
+    bool pickFilters = false;
     // The image's first row and the distance to the next one, negative for rows stored
     // bottom-up. 16-bit samples are big-endian, as in the file.
     const std::uint8_t* firstRow = nullptr;

@@ -86,6 +86,7 @@ bool SavePng(const std::string& path, std::uint32_t width, std::uint32_t height,
     image.width = width;
     image.height = height;
     image.bgr = true;
+    image.pickFilters = true;
     image.firstRow = g_WorkBuffer.data + (std::size_t(height) - 1) * width * 4;
     image.stride = -std::ptrdiff_t(width) * 4;
     // Flushed and closed without error before the rename, so a full disk shows here. No fsync:
