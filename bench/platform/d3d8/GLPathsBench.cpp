@@ -6,7 +6,8 @@
 //   (the canvas's) and in the unsized RGBA one (whose texels keep the blue-green-red-alpha order);
 //   both against a frame that only clears and presents, and checked to give the same pixels;
 // - a batch of its own per quad (400 quads of 40x30 a frame) with nothing changed between them, with the
-//   scissor, the blend function or the texture changed: the cost of one more batch;
+//   scissor, the blend function, the texture or the program (the texel times the colour, the texel
+//   alone) changed: the cost of one more batch;
 // - one full-screen layer sampled one to one and stretched with filtering, the texel multiplied by the
 //   vertex colour and taken alone.
 // CPU time per frame of the whole process (and of the calling thread), the quietest of the rounds (the
@@ -153,8 +154,8 @@ void DrawnCopy()
     Present();
 }
 
-// 400 quads of 40x30 in rows, laid over; kind 0: one batch; 1: a batch each; 2-4: a batch each with the
-// scissor, the blend function or the texture changed between them.
+// 400 quads of 40x30 in rows, laid over; kind 0: one batch; 1: a batch each; 2-5: a batch each with the
+// scissor, the blend function, the texture or the program changed between them.
 template <int kind>
 void Batches()
 {
@@ -177,6 +178,8 @@ void Batches()
                 glBlendFunc(GL_SRC_ALPHA, i % 2 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             if (kind == 4)
                 glBindTexture(GL_TEXTURE_2D, g_textures[i % 2]);
+            if (kind == 5)
+                useProgram(i % 2 ? g_texelProgram : g_productProgram);
             glBegin(GL_TRIANGLES);
         }
         Quad(x, y, x + 40, y + 30, 0, 0, 40.0f / 256, 30.0f / 256);
@@ -276,6 +279,7 @@ int main()
                                {"400 batches, scissor changed", Batches<2>},
                                {"400 batches, blending changed", Batches<3>},
                                {"400 batches, texture changed", Batches<4>},
+                               {"400 batches, program changed", Batches<5>},
                                {"layer 1:1, texel x colour", Layer<false, true>},
                                {"layer 1:1, texel", Layer<false, false>},
                                {"layer filtered, texel x colour", Layer<true, true>},
@@ -316,11 +320,12 @@ int main()
         std::printf("  %s: %s pixels as the blit from RGBA8\n", cases[i].name.c_str(),
                     cases[i].pixels == cases[1].pixels ? "the same" : "OTHER");
     const double one = ms("400 quads, one batch");
-    std::printf("one more batch (us): nothing changed %.1f, scissor %.1f, blending %.1f, texture %.1f\n",
+    std::printf("one more batch (us): nothing changed %.1f, scissor %.1f, blending %.1f, texture %.1f, program %.1f\n",
                 (ms("400 batches, nothing changed") - one) / 399 * 1e3,
                 (ms("400 batches, scissor changed") - one) / 399 * 1e3,
                 (ms("400 batches, blending changed") - one) / 399 * 1e3,
-                (ms("400 batches, texture changed") - one) / 399 * 1e3);
+                (ms("400 batches, texture changed") - one) / 399 * 1e3,
+                (ms("400 batches, program changed") - one) / 399 * 1e3);
     std::printf("layer, texel alone against texel x colour: 1:1 %.2f, filtered %.2f; filtered against 1:1 %.2f\n",
                 (ms("layer 1:1, texel") - present) / (ms("layer 1:1, texel x colour") - present),
                 (ms("layer filtered, texel") - present) / (ms("layer filtered, texel x colour") - present),
