@@ -70,6 +70,8 @@ public:
     virtual void SetShortcuts(bool on) { (void)on; }
     virtual void SetStagePrograms(bool on) { (void)on; }
     virtual bool StagePrograms() const { return false; }
+    virtual void SetRectangleSpans(bool on) { (void)on; }
+    virtual bool RectangleSpans() const { return false; }
     virtual void SetDrawLabel(const char* label) { (void)label; }
     virtual void CollectStatistics(bool on) { (void)on; }
     virtual DrawStatistics TakeStatistics() { return DrawStatistics(); }

@@ -722,6 +722,18 @@ bool StagePrograms(IDirect3DDevice8* device)
     return backend && backend->StagePrograms();
 }
 
+void SetRectangleSpans(IDirect3DDevice8* device, bool on)
+{
+    if (Backend* backend = device ? device->GetBackend() : nullptr)
+        backend->SetRectangleSpans(on);
+}
+
+bool RectangleSpans(IDirect3DDevice8* device)
+{
+    const Backend* backend = device ? device->GetBackend() : nullptr;
+    return backend && backend->RectangleSpans();
+}
+
 void SetDrawLabel(IDirect3DDevice8* device, const char* label)
 {
     if (Backend* backend = device ? device->GetBackend() : nullptr)

@@ -28,9 +28,11 @@ struct PipelineKey {
     D3DVIEWPORT8 viewport;
     D3DMATRIX projection;
     // Some vertex of the draw has a clip-space w other than 1, where the texture fetch divides by an
-    // interpolated q of about 1 (set by the OpenGL back end). Also keeps the size free of tail padding,
-    // so that byte comparisons hold.
-    DWORD projective;
+    // interpolated q of about 1 (set by the OpenGL back end). With spans, the draw's texels land one to
+    // one on pixels in one colour, which the OpenGL back end may fill on llvmpipe's span path. Together
+    // they keep the size free of tail padding, so that byte comparisons hold.
+    std::uint16_t projective;
+    std::uint16_t spans;
 };
 static_assert(sizeof(PipelineKey) % alignof(PipelineKey) == 0 && sizeof(PipelineKey) == 416,
               "a pipeline key has no padding");

@@ -27,6 +27,7 @@
 #include "platform/d3d8/GLRenderTarget.h"
 #include "platform/d3d8/PipelineKey.h"
 #include "platform/d3d8/TexelReach.h"
+#include "platform/d3d8/gl/GLFrameFence.h"
 #include "platform/d3d8/gl/GLStagePrograms.h"
 #include "platform/system/GlProbe.h"
 
@@ -394,6 +395,7 @@ public:
     {
         _canvas.Release();
         _stagePrograms.Release();
+        _frameFence.Release();
         SDL_GL_DeleteContext(_context);
     }
 
@@ -475,6 +477,7 @@ public:
         }
         PipelineKey key = WithShortcuts(_stateKey, vertices, count);
         key.projective = Projective(key, vertices, count);
+        key.spans = _spans && OnSpanPath(key, vertices, count);
         if (_shortcuts && LeavesPixels(key, vertices, count))
             return;
         if (key.zEnable != D3DZB_FALSE && key.zWrite)
@@ -533,6 +536,7 @@ public:
         SDL_GL_SwapWindow(_window);
         // Offscreen drivers swap nothing, and without a flush llvmpipe queues every frame in memory.
         glFlush();
+        _frameFence.FrameHandedOver();
         UpdateDrawable(state);
     }
 
@@ -544,7 +548,9 @@ public:
         glBindTexture(GL_TEXTURE_2D, name);
         // Zero bytes: a texture nobody fills shows transparent black.
         const std::vector<BYTE> zeros(std::size_t(texture.Width()) * texture.Height() * 4, 0);
-        const GLint internal = texture.Format() == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+        // Unsized with alpha: the texels keep the uploads' blue-green-red-alpha order, which llvmpipe's
+        // rectangle path samples; the values are the same.
+        const GLint internal = texture.Format() == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA;
         glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(texture.Width()),
                      static_cast<GLsizei>(texture.Height()), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -643,6 +649,15 @@ public:
 
     bool StagePrograms() const override { return _stagePrograms.Usable(); }
 
+    void SetRectangleSpans(bool on) override
+    {
+        Flush();
+        _spans = on;
+        _keyValid = false;
+    }
+
+    bool RectangleSpans() const override { return _spans; }
+
     void SetDrawLabel(const char* label) override
     {
         if (_statistics)
@@ -725,6 +740,20 @@ private:
         if (k.zEnable == D3DZB_FALSE)
             WithoutDepth(k);
         return k;
+    }
+
+    // Whether llvmpipe's span path fills the draw's rectangles with the general path's pixels: an
+    // unfiltered fetch of texels that land one to one on pixels (the span path filters and steps through
+    // scaled texels in fixed point), times one colour for every vertex (it interpolates colours in fixed
+    // point too), without an alpha test (it compares the rounded alpha).
+    bool OnSpanPath(const PipelineKey& k, const EyeVertex* vertices, UINT count) const
+    {
+        if (!k.texture || Filtered(k) || k.alphaTest || k.projective || count == 0)
+            return false;
+        for (UINT i = 1; i < count; ++i)
+            if (vertices[i].color != vertices[0].color)
+                return false;
+        return SameSizeDrawable() && TexelsOnPixels(k, vertices, count);
     }
 
     bool DepthPassesAll(const PipelineKey& k) const
@@ -1175,7 +1204,7 @@ private:
                 Toggle(GL_CLIP_PLANE0 + i, (k.clipMask >> i) & 1);
         if (all || !Same(k.viewport, o.viewport) || !Same(k.projection, o.projection))
             ApplyViewport(k);
-        _stagePrograms.Use(_stagePrograms.For(k));
+        _stagePrograms.Use(_stagePrograms.For(k, k.spans ? GLStagePrograms::kSpans : GLStagePrograms::kPlain));
         _key = k;
         _keyValid = true;
     }
@@ -1241,6 +1270,9 @@ private:
     // The window has no depth buffer where the canvas can lend its own: frames drawn straight into the
     // window are drawn into the canvas instead from the first draw that tests depth (the detour).
     bool _windowDepth = true;
+    // Draws whose texels land one to one on pixels go in the program form llvmpipe fills rectangles of
+    // on its 8-bit span path.
+    bool _spans = true;
     bool _detour = false;
     char _description[256];
     int _drawableWidth = 0, _drawableHeight = 0;
@@ -1261,6 +1293,7 @@ private:
     // Composition: the frames' items and the kept picture of the shown one.
     GLRenderTarget _canvas;
     GLStagePrograms _stagePrograms;
+    GLFrameFence _frameFence;
     FrameComposer _composer;
     bool _compose = false;
     bool _canvasValid = false;  // the canvas holds the picture of the composer's shown frame

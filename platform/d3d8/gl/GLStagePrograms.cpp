@@ -43,7 +43,9 @@ void main()
 
 // The texture environment's combine as the fixed-function stage computes it: a projective fetch
 // and one product in float, rounded once on the way out. Where w is 1 at every vertex the
-// interpolated q is exactly 1, and the plain fetch gives the same texels for less.
+// interpolated q is exactly 1, and the plain fetch gives the same texels for less. OUTPUT clamps
+// texels alone to where they already are: llvmpipe then leaves a bare fetch off its span path, where
+// it would round filtered and scaled texels its own way (see kSpanVertexShader).
 const char* const kFragmentShader = R"(#version 120
 #ifdef TEXTURED
 uniform sampler2D stageTexture;
@@ -57,10 +59,37 @@ void main()
 #endif
 #ifdef TEXTURED
     vec4 product = texel * gl_Color;
-    gl_FragColor = vec4(COLOR.rgb, ALPHA.a);
+    gl_FragColor = OUTPUT(vec4(COLOR.rgb, ALPHA.a));
 #else
     gl_FragColor = gl_Color;
 #endif
+}
+)";
+
+// The same stage for a plain fetch with the colour and the coordinate in varyings of their own, the
+// colour declared first: llvmpipe (Mesa 22.3) fills rectangles drawn with this form on its 8-bit span
+// path; with gl_Color or gl_TexCoord it never does, and with the coordinate first it multiplies by the
+// wrong varying there.
+const char* const kSpanVertexShader = R"(#version 120
+varying vec4 stageColor;
+varying vec2 stageCoord;
+void main()
+{
+    gl_Position = ftransform();
+    stageColor = gl_Color;
+    stageCoord = gl_MultiTexCoord0.st;
+}
+)";
+
+const char* const kSpanFragmentShader = R"(#version 120
+uniform sampler2D stageTexture;
+varying vec4 stageColor;
+varying vec2 stageCoord;
+void main()
+{
+    vec4 texel = texture2D(stageTexture, stageCoord);
+    vec4 product = texel * stageColor;
+    gl_FragColor = vec4(COLOR.rgb, ALPHA.a);
 }
 )";
 
@@ -94,7 +123,7 @@ void GLStagePrograms::Release()
     if (!_available)
         return;
     Use(0);
-    for (int kind = 0; kind <= kUntextured; ++kind) {
+    for (int kind = 0; kind < kSlots * kForms; ++kind) {
         if (_programs[kind])
             _deleteProgram(_programs[kind]);
         _programs[kind] = 0;
@@ -139,18 +168,22 @@ int GLStagePrograms::Kind(const PipelineKey& k)
     return color < 0 || alpha < 0 ? -1 : (color * kSources + alpha) * 2 + (k.projective ? 1 : 0);
 }
 
-GLuint GLStagePrograms::For(const PipelineKey& k)
+GLuint GLStagePrograms::For(const PipelineKey& k, Form form)
 {
     if (!_available || !_enabled || _failed)
         return 0;
     const int kind = Kind(k);
     if (kind < 0)
         return 0;
-    if (!_tried[kind]) {
-        _tried[kind] = true;
-        _programs[kind] = Build(kind);
+    // Projective fetches and the untextured stage have no span form.
+    if (form == kSpans && (kind == kUntextured || kind % 2))
+        form = kPlain;
+    const int slot = form * kSlots + kind;
+    if (!_tried[slot]) {
+        _tried[slot] = true;
+        _programs[slot] = Build(kind, form);
     }
-    return _programs[kind];
+    return _programs[slot];
 }
 
 void GLStagePrograms::Use(GLuint program)
@@ -161,14 +194,19 @@ void GLStagePrograms::Use(GLuint program)
     _bound = program;
 }
 
-GLuint GLStagePrograms::Build(int kind)
+GLuint GLStagePrograms::Build(int kind, Form form)
 {
+    const bool spans = form == kSpans;
     static const char* const kNames[kSources] = {"texel", "gl_Color", "product"};
+    static const char* const kSpanNames[kSources] = {"texel", "stageColor", "product"};
     std::string defines;
     if (kind != kUntextured) {
         const int sources = kind / 2;
-        defines = std::string("#define TEXTURED\n#define COLOR ") + kNames[sources / kSources] + "\n#define ALPHA " +
-                  kNames[sources % kSources] + "\n";
+        const char* const* names = spans ? kSpanNames : kNames;
+        defines += std::string("#define TEXTURED\n#define COLOR ") + names[sources / kSources] + "\n#define ALPHA " +
+                   names[sources % kSources] + "\n";
+        defines += sources == kTexture * kSources + kTexture ? "#define OUTPUT(value) clamp(value, 0.0, 1.0)\n"
+                                                             : "#define OUTPUT(value) value\n";
         if (kind % 2)
             defines += "#define PROJECTIVE\n";
     }
@@ -200,8 +238,8 @@ GLuint GLStagePrograms::Build(int kind)
         }
         return shader;
     };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+    const GLuint vertex = compile(GL_VERTEX_SHADER, spans ? kSpanVertexShader : kVertexShader);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, spans ? kSpanFragmentShader : kFragmentShader) : 0;
     GLuint program = 0;
     if (vertex && fragment) {
         program = _createProgram();

@@ -18,8 +18,14 @@ public:
     GLStagePrograms(const GLStagePrograms&) = delete;
     GLStagePrograms& operator=(const GLStagePrograms&) = delete;
 
+    // The form of a program for llvmpipe's 8-bit span path, which fills rectangles of some forms into
+    // framebuffers in blue-green-red-alpha order and rounds its own way: kPlain as ever (of these the
+    // path takes only the untextured stage), kSpans for a plain fetch (taken, times the colour too).
+    // Elsewhere both give the same pixels.
+    enum Form { kPlain, kSpans, kForms };
+
     // The program that draws the key's stage as fixed-function would, or 0 (fixed-function).
-    GLuint For(const PipelineKey& k);
+    GLuint For(const PipelineKey& k, Form form = kPlain);
     // Binds a program (0: fixed-function) when it is not the bound one.
     void Use(GLuint program);
     // After the context's state was set afresh: nothing is taken as bound.
@@ -39,15 +45,17 @@ private:
     enum Source { kTexture, kDiffuse, kProduct, kSources };
     static constexpr int kUntextured = kSources * kSources * 2;
     static constexpr GLuint kUnknown = ~GLuint(0);
+    // The kinds of one form.
+    static constexpr int kSlots = kUntextured + 1;
 
     static int Kind(const PipelineKey& k);
-    GLuint Build(int kind);
+    GLuint Build(int kind, Form form);
 
     bool _available = false;
     bool _enabled = true;
     bool _failed = false;
-    GLuint _programs[kUntextured + 1] = {};
-    bool _tried[kUntextured + 1] = {};
+    GLuint _programs[kSlots * kForms] = {};
+    bool _tried[kSlots * kForms] = {};
     GLuint _bound = kUnknown;
 
     PFNGLCREATESHADERPROC _createShader = nullptr;

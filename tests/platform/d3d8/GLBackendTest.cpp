@@ -519,7 +519,8 @@ const StageCase kStageCases[] = {
 
 void PrintTo(const StageCase& c, std::ostream* out) { *out << c.name; }
 
-class GLStagePrograms : public GLDevice, public ::testing::WithParamInterface<StageCase> {
+// A device whose stage programs draw, with a 16x16 texture of random texels.
+class GLProgrammedDevice : public GLDevice {
 protected:
     void SetUp() override
     {
@@ -544,6 +545,12 @@ protected:
             texture->Release();
         GLDevice::TearDown();
     }
+
+    IDirect3DTexture8* texture = nullptr;
+};
+
+class GLStagePrograms : public GLProgrammedDevice, public ::testing::WithParamInterface<StageCase> {
+protected:
 
     // The scene, read back whole, drawn into the window or into the kept picture (a framebuffer object
     // rounds some interpolated values otherwise than the window); the statistics count the batches the
@@ -605,8 +612,6 @@ protected:
         D3D8::CollectDrawStatistics(device, false);
         return picture;
     }
-
-    IDirect3DTexture8* texture = nullptr;
 };
 
 TEST_P(GLStagePrograms, GiveTheFixedFunctionPixels)
@@ -772,5 +777,112 @@ TEST_F(GLVisibleTexels, DrawsHeldToThemGiveThePixelsOfWholeDraws)
                             << (first >= 0 ? near[first] : 0) << " against " << (first >= 0 ? all[first] : 0);
     EXPECT_GT(shown, 64 * 64 / 10) << "the scene shows the draws";
 }
+
+
+// Draws whose texels land one to one on pixels in one colour go in the program form llvmpipe fills
+// rectangles of on its 8-bit span path; it must give the pixels drawn without it. Each case draws the
+// same scene over a shaded background: such draws (a whole picture, an atlas part, mirrored, reaching
+// beyond the edges, translucent) and their near misses (stretched, shaded across the corners, half a
+// pixel off), into the window and into the kept picture, with the shortcuts and without.
+struct SpanCase {
+    const char* name;
+    bool blend;
+    DWORD destBlend;
+    DWORD filter, address;
+    bool alphaTest;
+};
+
+const SpanCase kSpanCases[] = {
+    {"laid over", true, D3DBLEND_INVSRCALPHA, D3DTEXF_POINT, D3DTADDRESS_CLAMP, false},
+    {"laid over filtered and wrapped", true, D3DBLEND_INVSRCALPHA, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, false},
+    {"added", true, D3DBLEND_ONE, D3DTEXF_POINT, D3DTADDRESS_WRAP, false},
+    {"added filtered", true, D3DBLEND_ONE, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, false},
+    {"opaque", false, D3DBLEND_ZERO, D3DTEXF_LINEAR, D3DTADDRESS_MIRROR, false},
+    {"alpha tested", true, D3DBLEND_INVSRCALPHA, D3DTEXF_POINT, D3DTADDRESS_CLAMP, true},
+};
+
+void PrintTo(const SpanCase& c, std::ostream* out) { *out << c.name; }
+
+class GLRectangleSpans : public GLProgrammedDevice, public ::testing::WithParamInterface<SpanCase> {
+protected:
+    // A rectangle from (x0, y0) to (x1, y1) in pixels, texture coordinates from (u0, v0) to (u1, v1).
+    void Rectangle(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                   D3DCOLOR color, D3DCOLOR shade)
+    {
+        Draw(D3DPT_TRIANGLESTRIP, {{x0, y0, 0.5f, color, u0, v0}, {x1, y0, 0.5f, color, u1, v0},
+                                   {x0, y1, 0.5f, shade, u0, v1}, {x1, y1, 0.5f, shade, u1, v1}});
+    }
+
+    std::vector<D3DCOLOR> DrawScene(const SpanCase& c, bool canvas)
+    {
+        // Composition switched on draws the next frame into the kept picture.
+        D3D8::SetFrameComposition(device, false);
+        D3D8::SetFrameComposition(device, canvas);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80336699, 1.0f, 0);
+        const D3DMATRIX pixels = PixelProjection();
+        device->SetTransform(D3DTS_PROJECTION, &pixels);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetTexture(0, nullptr);
+        Rectangle(-0.5f, -0.5f, 63.5f, 63.5f, 0, 0, 1, 1, 0xC0FF8020, 0x6020A0FF);
+        device->SetTexture(0, texture);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, c.filter);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, c.filter);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, c.address);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSV, c.address);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend);
+        device->SetRenderState(D3DRS_DESTBLEND, c.destBlend);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest);
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+        device->SetRenderState(D3DRS_ALPHAREF, 0x70);
+        // One to one: the whole picture, an atlas part, mirrored, beyond the edges, translucent.
+        Rectangle(1.5f, 1.5f, 17.5f, 17.5f, 0, 0, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+        Rectangle(20.5f, 2.5f, 28.5f, 14.5f, 0.25f, 0.125f, 0.75f, 0.875f, 0xFFFFFFFF, 0xFFFFFFFF);
+        Rectangle(47.5f, 1.5f, 31.5f, 17.5f, 0, 0, 1, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+        Rectangle(9.5f, 19.5f, 57.5f, 43.5f, -1, -0.25f, 2, 1.25f, 0xFFFFFFFF, 0xFFFFFFFF);
+        Rectangle(40.5f, 10.5f, 56.5f, 26.5f, 0, 0, 1, 1, 0x9FC06030, 0x9FC06030);
+        // Near misses: stretched, shaded across the corners, half a pixel off.
+        Rectangle(0.5f, 27.5f, 43.5f, 63.5f, 0.05f, 0.1f, 0.93f, 0.97f, 0xFFFFFFFF, 0xFFFFFFFF);
+        Rectangle(30.5f, 44.5f, 46.5f, 60.5f, 0, 0, 1, 1, 0xF0E0D0C0, 0x30FF20F0);
+        Rectangle(47.0f, 46.0f, 63.0f, 62.0f, 0, 0, 1, 1, 0xE0FFFFFF, 0xE0FFFFFF);
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        return picture;
+    }
+};
+
+TEST_P(GLRectangleSpans, GiveThePixelsDrawnWithoutThem)
+{
+    const SpanCase& c = GetParam();
+    ASSERT_TRUE(D3D8::RectangleSpans(device)) << "drawn without the span form by default";
+    for (const bool shortcuts : {true, false}) {
+        for (const bool canvas : {false, true}) {
+            const std::string where = std::string("shortcuts ") + (shortcuts ? "on" : "off") + ", into the " +
+                                      (canvas ? "kept picture" : "window");
+            D3D8::SetDrawShortcuts(device, shortcuts);
+            D3D8::SetRectangleSpans(device, false);
+            // The first frame of a device rounds a pixel or two otherwise.
+            DrawScene(c, canvas);
+            const std::vector<D3DCOLOR> without = DrawScene(c, canvas);
+            D3D8::SetRectangleSpans(device, !std::getenv("SAMESAME"));
+            const std::vector<D3DCOLOR> with = DrawScene(c, canvas);
+            ASSERT_EQ(without.size(), with.size());
+            int differing = 0, first = -1;
+            for (std::size_t i = 0; i < with.size(); ++i)
+                if (with[i] != without[i]) {
+                    differing += 1;
+                    first = first < 0 ? static_cast<int>(i) : first;
+                }
+            EXPECT_EQ(differing, 0) << where << ", first at (" << first % 64 << ", " << first / 64
+                                    << "): " << std::hex << (first >= 0 ? with[first] : 0) << " against "
+                                    << (first >= 0 ? without[first] : 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GLRectangleSpans, ::testing::ValuesIn(kSpanCases), CaseName<SpanCase>);
 
 }  // namespace
