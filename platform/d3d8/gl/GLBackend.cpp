@@ -211,9 +211,8 @@ bool LeavesPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count)
 }
 
 // Whether every texel centre of the draw lands on a pixel centre (Direct3D puts those on whole
-// coordinates), unscaled and unrotated, possibly mirrored: filtering then cannot change a texel. Where
-// asked, the area of the box around the draw's pixels.
-bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count, double* area = nullptr)
+// coordinates), unscaled and unrotated, possibly mirrored: filtering then cannot change a texel.
+bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count)
 {
     if (count < 3)
         return false;
@@ -223,7 +222,6 @@ bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count,
     constexpr double kTolerance = 1e-3;
     double offsetX[2] = {0, 0}, offsetY[2] = {0, 0};
     bool alignedX[2] = {true, true}, alignedY[2] = {true, true};
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (UINT i = 0; i < count; ++i) {
         const EyeVertex& e = vertices[i];
         const double w = e.x * p._14 + e.y * p._24 + e.z * p._34 + e.w * p._44;
@@ -231,10 +229,6 @@ bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count,
             return false;
         const double x = (e.x * p._11 + e.y * p._21 + e.z * p._31 + e.w * p._41 + 1.0) * 0.5 * width;
         const double y = (1.0 - (e.x * p._12 + e.y * p._22 + e.z * p._32 + e.w * p._42)) * 0.5 * height;
-        x0 = i == 0 ? x : std::min(x0, x);
-        y0 = i == 0 ? y : std::min(y0, y);
-        x1 = i == 0 ? x : std::max(x1, x);
-        y1 = i == 0 ? y : std::max(y1, y);
         for (int mirrored = 0; mirrored < 2; ++mirrored) {
             const double sign = mirrored ? -1.0 : 1.0;
             const double dx = x - sign * e.u * textureWidth, dy = y - sign * e.v * textureHeight;
@@ -248,8 +242,6 @@ bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count,
     }
     // Pixel centre k samples at k - offset: a texel centre when the offset is a half.
     const auto halfway = [](double offset) { return std::abs(offset - std::floor(offset) - 0.5) < kTolerance; };
-    if (area)
-        *area = (x1 - x0) * (y1 - y0);
     const int mx = alignedX[0] ? 0 : alignedX[1] ? 1 : -1;
     const int my = alignedY[0] ? 0 : alignedY[1] ? 1 : -1;
     return mx >= 0 && my >= 0 && halfway(offsetX[mx]) && halfway(offsetY[my]);
@@ -365,10 +357,6 @@ constexpr long long kWorthCutting = 64 * 64;
 // Pixels a draw must lose to its texture's transparent texels before it is cut to the visible ones: on the
 // menu, cutting at this size drew fewer pixels for the extra batches than at the size above.
 constexpr long long kWorthTrimming = 512;
-// Pixels a draw must cover before it is drawn unfiltered where its texels land one to one: a key of its
-// own breaks the run of draws it was batched with, and a batch more costs the renderer about what
-// filtering this many pixels does (gl_paths_bench: 8-19 us against 2-3 ns a pixel).
-constexpr double kWorthUnfiltering = 64 * 64;
 
 class GLBackend final : public Backend {
 public:
@@ -723,9 +711,7 @@ private:
                 WithoutDepth(k);
             return k;
         }
-        double area = 0.0;
-        if (Filtered(k) && SameSizeDrawable() && TexelsOnPixels(k, vertices, count, &area) &&
-            area >= kWorthUnfiltering) {
+        if (Filtered(k) && SameSizeDrawable() && TexelsOnPixels(k, vertices, count)) {
             k.magFilter = D3DTEXF_POINT;
             k.minFilter = D3DTEXF_POINT;
         }
