@@ -9,7 +9,8 @@
 //     frame_bench [--texels]
 //
 // --texels adds, per screen, the pixels drawn per frame in full-screen layers and which layers and
-// widgets draw them (pixels asked: what the draws cover; drawn: what was filled after composition).
+// widgets draw them (pixels asked: what the draws cover; drawn: what was filled after composition), and
+// the batches (draw calls, each with its state) the renderer was given per frame.
 #include "support/DemoSession.h"
 
 #include "platform/d3d8/D3D8Composition.h"
@@ -191,10 +192,10 @@ void ReportTexels()
     for (const auto& [screen, counts] : g_Texels) {
         const double frames = counts.frames > 0 ? counts.frames : 1;
         std::printf("\n%s: pixels per frame in full-screen layers: asked %.2f, drawn %.2f, copied %.2f;\n"
-                    "  changed since the last frame %.2f, unchanged before the first change %.2f\n",
+                    "  changed since the last frame %.2f, unchanged before the first change %.2f; batches %.1f\n",
                     screen.c_str(), counts.asked / frames / kLayerPixels, counts.drawn / frames / kLayerPixels,
                     counts.copied / frames / kLayerPixels, counts.changed / frames / kLayerPixels,
-                    counts.steady / frames / kLayerPixels);
+                    counts.steady / frames / kLayerPixels, counts.batches / frames);
         std::printf("  %-48s %7s %7s %7s\n", "layer/widget", "asked", "drawn", "changed");
         for (std::size_t i = 0; i < counts.labels.size() && i < kLabelsShown; ++i) {
             const D3D8::DrawStatistics::Label& label = counts.labels[i];

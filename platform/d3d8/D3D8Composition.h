@@ -24,6 +24,7 @@ struct DrawStatistics {
     double changed = 0.0;  // pixels of draws that differ from the last frame's
     double steady = 0.0;   // pixels of the draws before the first that differs
     long programmed = 0;   // batches drawn by a stage program
+    long batches = 0;      // draw calls the rasteriser was given, each with its state
     std::vector<Label> labels;  // the most drawn first; draws made without a label count under ""
 };
 

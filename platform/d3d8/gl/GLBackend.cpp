@@ -685,6 +685,7 @@ public:
         taken.changed = _counts.changed;
         taken.steady = _counts.steady;
         taken.programmed = _counts.programmed;
+        taken.batches = _counts.batches;
         for (const auto& [name, label] : _counts.labels) {
             DrawStatistics::Label entry;
             entry.name = name ? name : "";
@@ -1258,8 +1259,10 @@ private:
         glColorPointer(_bgraColors ? GL_BGRA : 4, GL_UNSIGNED_BYTE, stride, base + offsetof(EyeVertex, color));
         glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(EyeVertex, u));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_batch.size()));
-        if (_statistics && _stagePrograms.Bound())
-            ++_counts.programmed;
+        if (_statistics) {
+            _counts.programmed += _stagePrograms.Bound() ? 1 : 0;
+            ++_counts.batches;
+        }
         _batch.clear();
     }
 
@@ -1313,6 +1316,7 @@ private:
         std::map<const char*, std::pair<double, double>> labels;  // asked, drawn by interned label
         double changed = 0.0, steady = 0.0;
         long programmed = 0;
+        long batches = 0;
         std::map<const char*, double> changedByLabel;
     };
     bool _statistics = false;
