@@ -45,6 +45,8 @@ GLRenderTarget::GLRenderTarget()
     _available = _genFramebuffers && _deleteFramebuffers && _bindFramebuffer && _framebufferTexture2D &&
                  _genRenderbuffers && _deleteRenderbuffers && _bindRenderbuffer && _renderbufferStorage &&
                  _framebufferRenderbuffer && _checkFramebufferStatus && _blitFramebuffer;
+    if (_available && SDL_GL_ExtensionSupported("GL_ARB_clip_control"))
+        _clipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
 }
 
 GLRenderTarget::~GLRenderTarget() = default;
@@ -91,6 +93,7 @@ bool GLRenderTarget::Make(int width, int height, bool alpha)
 void GLRenderTarget::Release()
 {
     if (_framebuffer) {
+        TurnOver(false);
         _bindFramebuffer(GL_FRAMEBUFFER, 0);
         _deleteFramebuffers(1, &_framebuffer);
     }
@@ -105,14 +108,42 @@ void GLRenderTarget::Release()
 
 void GLRenderTarget::Bind()
 {
-    if (_framebuffer)
-        _bindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    if (!_framebuffer)
+        return;
+    _bindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    TurnOver(_clipControl != nullptr);
 }
 
 void GLRenderTarget::BindWindow()
 {
-    if (_available)
-        _bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!_available)
+        return;
+    _bindFramebuffer(GL_FRAMEBUFFER, 0);
+    TurnOver(false);
+}
+
+void GLRenderTarget::Viewport(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    glViewport(x, Row(y, height), width, height);
+}
+
+void GLRenderTarget::Scissor(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    glScissor(x, Row(y, height), width, height);
+}
+
+// The viewport and scissor box set for one way up, kept on the same pixels for the other.
+void GLRenderTarget::TurnOver(bool topDown)
+{
+    if (topDown == _topDown)
+        return;
+    GLint viewport[4], scissor[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    _clipControl(topDown ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glViewport(viewport[0], _height - viewport[1] - viewport[3], viewport[2], viewport[3]);
+    glScissor(scissor[0], _height - scissor[1] - scissor[3], scissor[2], scissor[3]);
+    _topDown = topDown;
 }
 
 void GLRenderTarget::AttachDepth(bool attached)
@@ -141,7 +172,9 @@ void GLRenderTarget::Copy(GLuint from, GLuint to)
     glDisable(GL_SCISSOR_TEST);
     _bindFramebuffer(GL_READ_FRAMEBUFFER, from);
     _bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    _blitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The target holds its rows the other way up from the window's when drawn top down.
+    const GLint y0 = _clipControl ? _height : 0, y1 = _clipControl ? 0 : _height;
+    _blitFramebuffer(0, 0, _width, _height, 0, y0, _width, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     _bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
     if (scissor)
         glEnable(GL_SCISSOR_TEST);

@@ -27,6 +27,13 @@ public:
     // Draws and reads go to the target, or to the window again.
     void Bind();
     void BindWindow();
+    // Mesa keeps a window's rows top first and rasterises it turned over, but not a texture; drawn the
+    // window's way up (where the driver can turn clip space), the target rounds every edge and texel as
+    // the window does, so a picture composed in it shows the window's pixels. Rows then count from the top
+    // while it is bound: the viewport and scissor go through here, given as the window counts them.
+    bool TopDown() const { return _topDown; }
+    void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
+    void Scissor(GLint x, GLint y, GLsizei width, GLsizei height);
     // Attaches or detaches the depth buffer, which keeps its contents meanwhile; detached when made.
     void AttachDepth(bool attached);
     // The window's pixels to the target, or the target's to the window, one to one.
@@ -35,11 +42,14 @@ public:
 
 private:
     void Copy(GLuint from, GLuint to);
+    void TurnOver(bool topDown);
+    GLint Row(GLint y, GLsizei height) const { return _topDown ? _height - y - height : y; }
 
     bool _available = false;
     GLuint _framebuffer = 0, _color = 0, _depth = 0;
     int _width = 0, _height = 0;
     bool _depthAttached = false;
+    bool _topDown = false;
     PFNGLGENFRAMEBUFFERSPROC _genFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC _deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC _bindFramebuffer = nullptr;
@@ -51,6 +61,7 @@ private:
     PFNGLFRAMEBUFFERRENDERBUFFERPROC _framebufferRenderbuffer = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC _checkFramebufferStatus = nullptr;
     PFNGLBLITFRAMEBUFFERPROC _blitFramebuffer = nullptr;
+    PFNGLCLIPCONTROLPROC _clipControl = nullptr;
 };
 
 }  // namespace D3D8

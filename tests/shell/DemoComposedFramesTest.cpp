@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRounding = 1;
+constexpr int kRounding = 0;
 
 DemoTest::DemoSession::Action SameAsEveryDrawDrawn()
 {

@@ -438,7 +438,7 @@ public:
             return;
         }
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
+        _canvas.Scissor(x, y, w, h);
         if ((flags & D3DCLEAR_ZBUFFER) && !_windowDepth && !_detour && EnsureCanvas()) {
             // The depth buffer is the canvas's, for the draws that test it.
             _canvas.AttachDepth(true);
@@ -607,11 +607,13 @@ public:
             return false;
         std::vector<D3DCOLOR> rows(std::size_t(width) * height);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(x, _drawableHeight - y - height, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-        // GL counts rows from the bottom.
+        // GL counts rows from the bottom, but for the canvas drawn top down.
+        const bool topDown = _canvas.TopDown();
+        glReadPixels(x, topDown ? y : _drawableHeight - y - height, width, height, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
         for (int row = 0; row < height; ++row)
-            std::memcpy(out + std::size_t(row) * width, rows.data() + std::size_t(height - 1 - row) * width,
-                        sizeof(D3DCOLOR) * width);
+            std::memcpy(out + std::size_t(row) * width,
+                        rows.data() + std::size_t(topDown ? row : height - 1 - row) * width, sizeof(D3DCOLOR) * width);
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -1045,7 +1047,7 @@ private:
             if (scissorSet && scissor == box)
                 return;
             Flush();
-            glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            _canvas.Scissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
             scissor = box;
             scissorSet = true;
         };
@@ -1218,7 +1220,7 @@ private:
         GLint x, y;
         GLsizei w, h;
         WindowRect(vp, x, y, w, h);
-        glViewport(x, y, w, h);
+        _canvas.Viewport(x, y, w, h);
         glDepthRange(vp.MinZ, vp.MaxZ);
         const D3DMATRIX projection = GLProjection(k);
         glMatrixMode(GL_PROJECTION);

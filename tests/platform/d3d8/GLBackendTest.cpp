@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d8/D3D8.h"
@@ -578,6 +579,66 @@ TEST_F(GLScatteredChanges, ComposedGiveThePixelsOfEveryDraw)
         EXPECT_EQ(statistics[frame].copied, double(kWidth) * kHeight) << "frame " << frame;
         EXPECT_GT(statistics[frame].drawn, 0.0) << "frame " << frame;
         EXPECT_LT(statistics[frame].drawn, statistics[frame].asked * 0.75) << "frame " << frame;
+    }
+}
+
+// The kept picture is drawn as the window is: filtered translucent quads on fractional places, turned
+// ones, and culling by winding give the window's pixels byte for byte, read from the kept picture and
+// once copied into the window.
+TEST_F(GLScatteredChanges, TheKeptPictureDrawsAsTheWindowDoes)
+{
+    ASSERT_TRUE(D3D8::FrameComposition(device)) << "framebuffer objects are missing";
+    struct Case {
+        const char* name;
+        float x[4], y[4];  // a strip's corners in pixels
+        float uv;
+        D3DCOLOR color;
+        D3DCULL cull;
+    };
+    const Case cases[] = {
+        {"fractional", {15.06f, 245.23f, 15.06f, 245.23f}, {69.44f, 69.44f, 177.55f, 177.55f}, 2.35f, 0xA0FFFFFF,
+         D3DCULL_NONE},
+        {"turned", {60.2f, 250.9f, 20.4f, 210.1f}, {30.3f, 60.8f, 190.6f, 221.1f}, 2.3f, 0x80FFC0FF, D3DCULL_NONE},
+        {"clockwise under counter-clockwise culling", {40.5f, 120.25f, 40.5f, 120.25f}, {50.1f, 50.1f, 90.9f, 90.9f},
+         1.0f, 0xC0FFFFFF, D3DCULL_CCW},
+        {"clockwise culled", {40.5f, 120.25f, 40.5f, 120.25f}, {50.1f, 50.1f, 90.9f, 90.9f}, 1.0f, 0xC0FFFFFF,
+         D3DCULL_CW},
+        {"counter-clockwise culled", {40.5f, 40.5f, 120.25f, 120.25f}, {50.1f, 90.9f, 50.1f, 90.9f}, 1.0f,
+         0xC0FFFFFF, D3DCULL_CCW},
+    };
+    const auto draw = [this](const Case& c) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        Quad(ground, 0, 0, kWidth, kHeight, 0xFFFFFFFF, 3.0f);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_CULLMODE, c.cull);
+        device->SetTexture(0, haze);
+        Vertex strip[4];
+        for (int i = 0; i < 4; ++i)
+            strip[i] = {c.x[i], c.y[i], 0.5f, c.color, i % 2 ? c.uv : 0.0f, i / 2 ? c.uv : 0.0f};
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Vertex));
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, kWidth, kHeight, picture));
+        return picture;
+    };
+    for (const Case& c : cases) {
+        D3D8::SetFrameComposition(device, false);
+        const auto window = draw(c);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        // The first frame after composition is turned on goes into the kept picture.
+        D3D8::SetFrameComposition(device, true);
+        const std::vector<D3DCOLOR> kept = draw(c);
+        D3D8::SetFrameComposition(device, false);
+        std::vector<D3DCOLOR> copied;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, kWidth, kHeight, copied));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        for (const auto& [what, picture] : {std::pair{"kept", &kept}, std::pair{"copied", &std::as_const(copied)}}) {
+            int differing = 0;
+            for (std::size_t i = 0; i < window.size(); ++i)
+                differing += (window[i] & 0xFFFFFF) != ((*picture)[i] & 0xFFFFFF);
+            EXPECT_EQ(differing, 0) << c.name << ", " << what;
+        }
     }
 }
 
