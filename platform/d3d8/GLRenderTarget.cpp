@@ -1,8 +1,9 @@
 #include "platform/d3d8/GLRenderTarget.h"
 
+#include "platform/d3d8/gl/GLEntryPoints.h"
+
 #include <SDL.h>
 
-#include <cstring>
 #include <string>
 
 namespace D3D8 {
@@ -12,14 +13,12 @@ namespace {
 template <class Function>
 void Load(Function& function, const char* name, bool extension)
 {
-    const std::string full = std::string(name) + (extension ? "EXT" : "");
-    function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(full.c_str()));
+    LoadEntryPoint(function, (std::string(name) + (extension ? "EXT" : "")).c_str());
 }
 
 bool CoreFramebuffers()
 {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return (version && std::strtol(version, nullptr, 10) >= 3) || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
+    return VersionAtLeast(GLString(GL_VERSION), 3, 0) || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ GLRenderTarget::GLRenderTarget()
                  _genRenderbuffers && _deleteRenderbuffers && _bindRenderbuffer && _renderbufferStorage &&
                  _framebufferRenderbuffer && _checkFramebufferStatus && _blitFramebuffer;
     if (_available && SDL_GL_ExtensionSupported("GL_ARB_clip_control"))
-        _clipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
+        LoadEntryPoint(_clipControl, "glClipControl");
 }
 
 GLRenderTarget::~GLRenderTarget() = default;

@@ -1,26 +1,14 @@
 #include "platform/d3d8/gl/GLFrameFence.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
+#include "platform/d3d8/gl/GLEntryPoints.h"
 
 namespace D3D8 {
 namespace {
 
-template <class Function>
-void Load(Function& function, const char* name)
-{
-    function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
-}
-
-// Fences are core from OpenGL 3.2 on ("3.2 Mesa ...", "4.6.0 NVIDIA").
+// Fences are core from OpenGL 3.2 on.
 bool SyncObjects()
 {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    char* end = nullptr;
-    const long major = version ? std::strtol(version, &end, 10) : 0;
-    const long minor = end && *end == '.' ? std::strtol(end + 1, nullptr, 10) : 0;
-    return major > 3 || (major == 3 && minor >= 2) || SDL_GL_ExtensionSupported("GL_ARB_sync");
+    return VersionAtLeast(GLString(GL_VERSION), 3, 2) || SDL_GL_ExtensionSupported("GL_ARB_sync");
 }
 
 // A frame not drawn within this long is waited for no longer (a hung driver must not hang the game).
@@ -32,9 +20,9 @@ GLFrameFence::GLFrameFence()
 {
     if (!SyncObjects())
         return;
-    Load(_fenceSync, "glFenceSync");
-    Load(_clientWaitSync, "glClientWaitSync");
-    Load(_deleteSync, "glDeleteSync");
+    LoadEntryPoint(_fenceSync, "glFenceSync");
+    LoadEntryPoint(_clientWaitSync, "glClientWaitSync");
+    LoadEntryPoint(_deleteSync, "glDeleteSync");
     if (!_fenceSync || !_clientWaitSync || !_deleteSync)
         _fenceSync = nullptr;
 }

@@ -2,30 +2,18 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "log/HtmlLog.h"
+#include "platform/d3d8/gl/GLEntryPoints.h"
 
 namespace D3D8 {
 namespace {
 
-template <class Function>
-void Load(Function& function, const char* name)
-{
-    function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
-}
-
-// GLSL 1.20 or later: "1.20", "1.20 Mesa ...", "4.60 NVIDIA".
+// GLSL 1.20 or later.
 bool ShadingLanguage120()
 {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-    if (!version)
-        return false;
-    char* end = nullptr;
-    const long major = std::strtol(version, &end, 10);
-    const long minor = end && *end == '.' ? std::strtol(end + 1, nullptr, 10) : 0;
-    return major > 1 || (major == 1 && minor >= 20);
+    return VersionAtLeast(GLString(GL_SHADING_LANGUAGE_VERSION), 1, 20);
 }
 
 // The vertex stage of fixed-function without lighting, fog or texture coordinate generation:
@@ -97,21 +85,21 @@ void main()
 
 GLStagePrograms::GLStagePrograms()
 {
-    Load(_createShader, "glCreateShader");
-    Load(_shaderSource, "glShaderSource");
-    Load(_compileShader, "glCompileShader");
-    Load(_getShaderiv, "glGetShaderiv");
-    Load(_getShaderInfoLog, "glGetShaderInfoLog");
-    Load(_deleteShader, "glDeleteShader");
-    Load(_createProgram, "glCreateProgram");
-    Load(_attachShader, "glAttachShader");
-    Load(_linkProgram, "glLinkProgram");
-    Load(_getProgramiv, "glGetProgramiv");
-    Load(_getProgramInfoLog, "glGetProgramInfoLog");
-    Load(_deleteProgram, "glDeleteProgram");
-    Load(_useProgram, "glUseProgram");
-    Load(_getUniformLocation, "glGetUniformLocation");
-    Load(_uniform1i, "glUniform1i");
+    LoadEntryPoint(_createShader, "glCreateShader");
+    LoadEntryPoint(_shaderSource, "glShaderSource");
+    LoadEntryPoint(_compileShader, "glCompileShader");
+    LoadEntryPoint(_getShaderiv, "glGetShaderiv");
+    LoadEntryPoint(_getShaderInfoLog, "glGetShaderInfoLog");
+    LoadEntryPoint(_deleteShader, "glDeleteShader");
+    LoadEntryPoint(_createProgram, "glCreateProgram");
+    LoadEntryPoint(_attachShader, "glAttachShader");
+    LoadEntryPoint(_linkProgram, "glLinkProgram");
+    LoadEntryPoint(_getProgramiv, "glGetProgramiv");
+    LoadEntryPoint(_getProgramInfoLog, "glGetProgramInfoLog");
+    LoadEntryPoint(_deleteProgram, "glDeleteProgram");
+    LoadEntryPoint(_useProgram, "glUseProgram");
+    LoadEntryPoint(_getUniformLocation, "glGetUniformLocation");
+    LoadEntryPoint(_uniform1i, "glUniform1i");
     _available = _createShader && _shaderSource && _compileShader && _getShaderiv && _getShaderInfoLog &&
                  _deleteShader && _createProgram && _attachShader && _linkProgram && _getProgramiv &&
                  _getProgramInfoLog && _deleteProgram && _useProgram && _getUniformLocation && _uniform1i &&
