@@ -27,6 +27,7 @@
 #include "platform/d3d8/GLRenderTarget.h"
 #include "platform/d3d8/PipelineKey.h"
 #include "platform/d3d8/TexelReach.h"
+#include "platform/d3d8/TileScenes.h"
 #include "platform/d3d8/gl/GLFrameFence.h"
 #include "platform/d3d8/gl/GLStagePrograms.h"
 #include "platform/system/GlProbe.h"
@@ -1041,6 +1042,7 @@ private:
             if (!pass.box.Empty())
                 first = std::min(first, pass.start);
         glEnable(GL_SCISSOR_TEST);
+        _tileScenes.Start(_spans && _frameTarget == FrameTarget::Window && !_windowDepth ? Target() : PixelBox{});
         PixelBox scissor;
         bool scissorSet = false;
         const auto setScissor = [&](const PixelBox& box) {
@@ -1079,6 +1081,12 @@ private:
                     Count(item.label, 0.0,
                           CoveredAreaOf(&frame.points[item.first], item.count, item.flat, cut ? shows : reach));
                 const PipelineKey& key = frame.keys[item.key];
+                if (_tileScenes.BreakBefore(cut ? shows : reach,
+                                            item.flat && AxisAlignedQuads(&frame.points[item.first], item.count),
+                                            key.spans)) {
+                    Flush();
+                    glFlush();
+                }
                 if (!_keyValid || !Same(key, _key)) {
                     Flush();
                     Apply(key);
@@ -1290,6 +1298,7 @@ private:
     std::vector<EyeVertex> _batch;
     // Per texture object, where its last upload has visible texels.
     std::unordered_map<std::uint32_t, VisibleCells> _visible;
+    TileScenes _tileScenes;
     bool _shortcuts = true;
     // A depth buffer holding its far-end clear everywhere.
     bool _depthUniform = false;
