@@ -1085,7 +1085,7 @@ private:
                                             item.flat && AxisAlignedQuads(&frame.points[item.first], item.count),
                                             key.spans)) {
                     Flush();
-                    glFlush();
+                    _frameFence.HandOver();
                 }
                 if (!_keyValid || !Same(key, _key)) {
                     Flush();

@@ -41,6 +41,15 @@ void GLFrameFence::FrameHandedOver()
     _lastFrame = frame;
 }
 
+void GLFrameFence::HandOver()
+{
+    if (!_fenceSync) {
+        glFlush();
+        return;
+    }
+    _deleteSync(_fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+}
+
 void GLFrameFence::Release()
 {
     if (_lastFrame && _deleteSync)

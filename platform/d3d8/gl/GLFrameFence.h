@@ -20,6 +20,9 @@ public:
 
     // After a frame is handed over: marks its end, and waits until the frame before it is drawn.
     void FrameHandedOver();
+    // Hands the draws so far to the rasteriser, without waiting: a fence ends its scene as glFlush does,
+    // without the window system's flush of the drawable that glFlush adds. glFlush without fences.
+    void HandOver();
     // Before the context goes.
     void Release();
 
