@@ -642,6 +642,56 @@ TEST_F(GLScatteredChanges, TheKeptPictureDrawsAsTheWindowDoes)
     }
 }
 
+// Blending by the destination's alpha reads the window's, also in the kept picture, whose own alpha holds
+// what translucent draws left there: where the window has none, 1. Pixels read back from the kept picture
+// and once copied into the window have the window's alpha too.
+TEST_F(GLComposition, DestinationAlphaReadsAsTheWindows)
+{
+    ASSERT_TRUE(D3D8::FrameComposition(device)) << "framebuffer objects are missing";
+    // Drawn whole wherever composition is off, not into the kept picture for a depth buffer.
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    struct Case {
+        const char* name;
+        D3DBLEND source, destination;
+    };
+    const Case cases[] = {{"destination alpha", D3DBLEND_DESTALPHA, D3DBLEND_ZERO},
+                          {"its complement", D3DBLEND_SRCALPHA, D3DBLEND_INVDESTALPHA},
+                          {"saturated source alpha", D3DBLEND_SRCALPHASAT, D3DBLEND_ONE}};
+    Fill(0x80FF0000, 0x40FF8000);
+    const auto draw = [this](const Case& c) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x4000FF00, 1.0f, 0);
+        device->SetTexture(0, texture);
+        Quad(0, 0, 40, 64, 0xC0FFFFFF);
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(D3DRS_SRCBLEND, c.source);
+        device->SetRenderState(D3DRS_DESTBLEND, c.destination);
+        Quad(8, 8, 56, 56, 0x8040A0FF);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+        return picture;
+    };
+    for (const Case& c : cases) {
+        D3D8::SetFrameComposition(device, false);
+        const std::vector<D3DCOLOR> window = draw(c);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        // The first frame after composition is turned on goes into the kept picture.
+        D3D8::SetFrameComposition(device, true);
+        const std::vector<D3DCOLOR> kept = draw(c);
+        D3D8::SetFrameComposition(device, false);
+        std::vector<D3DCOLOR> copied;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, copied));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        for (const auto& [what, picture] : {std::pair{"kept", &kept}, std::pair{"copied", &std::as_const(copied)}}) {
+            int differing = 0;
+            for (std::size_t i = 0; i < window.size(); ++i)
+                differing += window[i] != (*picture)[i];
+            EXPECT_EQ(differing, 0) << c.name << ", " << what;
+        }
+    }
+}
+
 // A texture filled again in the middle of a frame drawn over the kept picture: the draws before it keep
 // the contents they were drawn with, where later changes are drawn too.
 TEST_F(GLComposition, ATextureFilledMidFrameKeepsWhatWasDrawnWithIt)
