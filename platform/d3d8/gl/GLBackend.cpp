@@ -357,13 +357,13 @@ PixelBox RectangleInterior(const WindowPoint* p, UINT count)
 enum class FrameTarget { Undecided, Canvas, Window };
 
 // What drawing a frame costs is weighed in pixels of a translucent textured draw, as the software
-// rasteriser spends them (frame_bench, --texels): the copy of the canvas to the window costs about a
-// third of such a layer of the same size, a textured draw without blending about two thirds of a pixel,
+// rasteriser spends them (frame_bench, --texels): the copy of the canvas to the window (span by span)
+// costs about a tenth of such a layer of the same size, a textured draw without blending about two thirds of a pixel,
 // an untextured one a quarter blended and far less opaque (its fast path for plain rectangles), and
 // each draw (a change of pipeline or of the part drawn) about 0.4 % of a layer of the game's 800x600.
 // A canvas out of date is drawn whole again only when composing would cost well under drawing frames
 // whole.
-constexpr double kCopyCost = 0.4;
+constexpr double kCopyCost = 0.1;
 constexpr double kDrawCost = 0.004;
 constexpr double kCanvasAgain = 0.8;
 constexpr float kTexturedOpaqueCost = 0.7f;
