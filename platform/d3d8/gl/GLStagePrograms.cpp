@@ -57,13 +57,17 @@ void main()
 // The same stage for a plain fetch with the colour and the coordinate in varyings of their own, the
 // colour declared first: llvmpipe (Mesa 22.3) fills rectangles drawn with this form on its 8-bit span
 // path; with gl_Color or gl_TexCoord it never does, and with the coordinate first it multiplies by the
-// wrong varying there.
+// wrong varying there. CLIP_SPACE takes positions as they are given (the copy of a picture).
 const char* const kSpanVertexShader = R"(#version 120
 varying vec4 stageColor;
 varying vec2 stageCoord;
 void main()
 {
+#ifdef CLIP_SPACE
+    gl_Position = gl_Vertex;
+#else
     gl_Position = ftransform();
+#endif
     stageColor = gl_Color;
     stageCoord = gl_MultiTexCoord0.st;
 }
@@ -78,26 +82,6 @@ void main()
     vec4 texel = texture2D(stageTexture, stageCoord);
     vec4 product = texel * stageColor;
     gl_FragColor = vec4(COLOR.rgb, ALPHA.a);
-}
-)";
-
-// The kept picture's copy into the window: positions given in clip space, the texel alone, which llvmpipe
-// copies span by span from a picture in blue-green-red-alpha order into a window in that order.
-const char* const kCopyVertexShader = R"(#version 120
-varying vec2 stageCoord;
-void main()
-{
-    gl_Position = gl_Vertex;
-    stageCoord = gl_MultiTexCoord0.st;
-}
-)";
-
-const char* const kCopyFragmentShader = R"(#version 120
-uniform sampler2D stageTexture;
-varying vec2 stageCoord;
-void main()
-{
-    gl_FragColor = texture2D(stageTexture, stageCoord);
 }
 )";
 
@@ -242,7 +226,10 @@ GLuint GLStagePrograms::Copy()
         return _copy;
     _copyTried = true;
     std::string log;
-    _copy = Link("", kCopyVertexShader, kCopyFragmentShader, log);
+    // The texel alone in span form, which llvmpipe copies span by span from a picture in blue-green-red-alpha
+    // order into a framebuffer in that order.
+    _copy = Link("#define CLIP_SPACE\n#define COLOR texel\n#define ALPHA texel\n", kSpanVertexShader,
+                 kSpanFragmentShader, log);
     if (_copy)
         SampleUnitZero(_copy);
     else
