@@ -358,9 +358,10 @@ enum class FrameTarget { Undecided, Canvas, Window };
 
 // What drawing a frame costs is weighed in pixels of a translucent textured draw, as the software
 // rasteriser spends them (frame_bench, --texels): the copy of the canvas to the window (span by span)
-// costs about a tenth of such a layer of the same size, a textured draw without blending about two thirds of a pixel,
-// an untextured one a quarter blended and far less opaque (its fast path for plain rectangles), and
-// each draw (a change of pipeline or of the part drawn) about 0.4 % of a layer of the game's 800x600.
+// costs about a tenth of such a layer of the same size, a textured draw without blending about two
+// thirds of a pixel, an untextured one a quarter blended and far less opaque (its fast path for plain
+// rectangles), and each draw (a change of pipeline or of the part drawn) about 0.4 % of a layer of the
+// game's 800x600.
 // A canvas out of date is drawn whole again only when composing would cost well under drawing frames
 // whole.
 constexpr double kCopyCost = 0.1;
