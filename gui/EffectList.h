@@ -38,7 +38,7 @@ public:
     // An effect that runs: one just started.
     EffectRef(IEffect* running) : _effect(running), _number(running ? running->StartNumber() : 0) {}
 
-    // The effect if `candidate` (a running one) is it.
+    // Whether `candidate`, a running effect, is the one kept.
     bool Is(const IEffect* candidate) const
     {
         return _effect && candidate == _effect && candidate->StartNumber() == _number;
