@@ -48,9 +48,9 @@ void SetStagePrograms(IDirect3DDevice8* device, bool on);
 bool StagePrograms(IDirect3DDevice8* device);
 
 // Draws whose texels land one to one on pixels, unfiltered, in one colour go in the program form llvmpipe
-// fills rectangles of on its 8-bit span path, with the same pixels at a fraction of the cost (where it
-// draws into the window; the kept picture is in an order it does not draw into). On by default; off draws
-// them as every other draw.
+// fills rectangles of on its 8-bit span path, with the same pixels at a fraction of the cost (into the
+// window and into the kept picture while no depth buffer is attached to it). On by default; off draws them
+// as every other draw.
 void SetRectangleSpans(IDirect3DDevice8* device, bool on);
 bool RectangleSpans(IDirect3DDevice8* device);
 

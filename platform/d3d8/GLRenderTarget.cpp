@@ -46,11 +46,13 @@ GLRenderTarget::GLRenderTarget()
                  _framebufferRenderbuffer && _checkFramebufferStatus && _blitFramebuffer;
     if (_available && SDL_GL_ExtensionSupported("GL_ARB_clip_control"))
         LoadEntryPoint(_clipControl, "glClipControl");
+    if (_available)
+        LoadEntryPoint(_useProgram, "glUseProgram");
 }
 
 GLRenderTarget::~GLRenderTarget() = default;
 
-bool GLRenderTarget::Make(int width, int height, bool alpha)
+bool GLRenderTarget::Make(int width, int height)
 {
     Release();
     if (!_available || width <= 0 || height <= 0)
@@ -59,8 +61,10 @@ bool GLRenderTarget::Make(int width, int height, bool alpha)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGenTextures(1, &_color);
     glBindTexture(GL_TEXTURE_2D, _color);
-    // The window's own format: blending with the destination's alpha reads what the window would.
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Unsized with alpha: Mesa keeps the texels in the order they are given, blue first, which llvmpipe's
+    // span path draws into and copies from (it keeps GL_RGBA8 red first; nothing gives that order without
+    // alpha).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -157,7 +161,13 @@ void GLRenderTarget::AttachDepth(bool attached)
     _depthAttached = attached;
 }
 
-void GLRenderTarget::CopyToWindow() { Copy(_framebuffer, 0); }
+void GLRenderTarget::CopyToWindow(GLuint program)
+{
+    if (program && _useProgram)
+        DrawToWindow(program);
+    else
+        Copy(_framebuffer, 0);
+}
 
 void GLRenderTarget::CopyFromWindow() { Copy(0, _framebuffer); }
 
@@ -177,6 +187,51 @@ void GLRenderTarget::Copy(GLuint from, GLuint to)
     _bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
+}
+
+// One rectangle over the window's pixels of the target, its texels one to one and unfiltered, with every
+// test, blending and mask off; the state it changes is put back.
+void GLRenderTarget::DrawToWindow(GLuint program)
+{
+    if (!_framebuffer)
+        return;
+    GLint drawn = 0, used = 0, texture = 0, viewport[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &used);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    for (const GLenum capability : {GL_SCISSOR_TEST, GL_BLEND, GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST,
+                                    GL_CULL_FACE, GL_COLOR_LOGIC_OP})
+        glDisable(capability);
+    GLint clipPlanes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &clipPlanes);
+    for (GLint i = 0; i < clipPlanes; ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    _bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_topDown)
+        _clipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    // Where the blit puts it: the window's bottom rows, the target's top row on top.
+    glViewport(0, 0, _width, _height);
+    _useProgram(program);
+    glBindTexture(GL_TEXTURE_2D, _color);
+    const GLfloat top = _clipControl ? 0.0f : 1.0f, bottom = 1.0f - top;
+    const auto corner = [](GLfloat x, GLfloat y, GLfloat s, GLfloat t) {
+        glTexCoord2f(s, t);
+        glVertex2f(x, y);
+    };
+    glBegin(GL_TRIANGLES);
+    corner(-1, -1, 0, bottom), corner(1, -1, 1, bottom), corner(-1, 1, 0, top);
+    corner(-1, 1, 0, top), corner(1, -1, 1, bottom), corner(1, 1, 1, top);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    _useProgram(static_cast<GLuint>(used));
+    _bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    if (_topDown)
+        _clipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glPopAttrib();
 }
 
 }  // namespace D3D8

@@ -1,7 +1,7 @@
 #pragma once
 
 // A picture the OpenGL back end draws into instead of the window: a framebuffer object with a colour
-// texture of the window's own format and a depth buffer, attached only while asked for (with none
+// texture in blue-green-red-alpha order and a depth buffer, attached only while asked for (with none
 // bound the software rasteriser fills untextured draws on a much faster path). Framebuffer objects are not
 // part of OpenGL 2.1; where the context lacks them, Available() is false and nothing is made.
 
@@ -17,8 +17,8 @@ public:
     GLRenderTarget& operator=(const GLRenderTarget&) = delete;
 
     bool Available() const { return _available; }
-    // Makes (or remakes, for another size) the target; false when the driver refuses it.
-    bool Make(int width, int height, bool alpha);
+    // Makes (or remakes, for another size) the target, with alpha; false when the driver refuses it.
+    bool Make(int width, int height);
     void Release();
     bool Made() const { return _framebuffer != 0; }
     int Width() const { return _width; }
@@ -36,12 +36,16 @@ public:
     void Scissor(GLint x, GLint y, GLsizei width, GLsizei height);
     // Attaches or detaches the depth buffer, which keeps its contents meanwhile; detached when made.
     void AttachDepth(bool attached);
-    // The window's pixels to the target, or the target's to the window, one to one.
-    void CopyToWindow();
+    // The window's pixels to the target, or the target's to the window, one to one. Given a program that
+    // draws texels alone (GLStagePrograms::Copy), the target is drawn into the window as one rectangle,
+    // which llvmpipe copies span by span at a tenth of a blit's cost with the same bytes; without one, and
+    // from the window, it is blitted.
+    void CopyToWindow(GLuint program = 0);
     void CopyFromWindow();
 
 private:
     void Copy(GLuint from, GLuint to);
+    void DrawToWindow(GLuint program);
     void TurnOver(bool topDown);
     GLint Row(GLint y, GLsizei height) const { return _topDown ? _height - y - height : y; }
 
@@ -62,6 +66,7 @@ private:
     PFNGLCHECKFRAMEBUFFERSTATUSPROC _checkFramebufferStatus = nullptr;
     PFNGLBLITFRAMEBUFFERPROC _blitFramebuffer = nullptr;
     PFNGLCLIPCONTROLPROC _clipControl = nullptr;
+    PFNGLUSEPROGRAMPROC _useProgram = nullptr;
 };
 
 }  // namespace D3D8

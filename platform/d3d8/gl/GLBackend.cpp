@@ -41,8 +41,18 @@ float AsFloat(DWORD bits)
     return value;
 }
 
-GLenum BlendFactor(DWORD blend)
+// Without alpha in the window its destination alpha is 1, as llvmpipe blends with it there: the kept
+// picture, which has alpha, then blends as the window would.
+GLenum BlendFactor(DWORD blend, bool destinationAlpha)
 {
+    if (!destinationAlpha) {
+        switch (blend) {
+        case D3DBLEND_DESTALPHA: return GL_ONE;
+        case D3DBLEND_INVDESTALPHA:
+        case D3DBLEND_SRCALPHASAT: return GL_ZERO;
+        default: break;
+        }
+    }
     switch (blend) {
     case D3DBLEND_ZERO: return GL_ZERO;
     case D3DBLEND_ONE: return GL_ONE;
@@ -347,13 +357,14 @@ PixelBox RectangleInterior(const WindowPoint* p, UINT count)
 enum class FrameTarget { Undecided, Canvas, Window };
 
 // What drawing a frame costs is weighed in pixels of a translucent textured draw, as the software
-// rasteriser spends them (frame_bench, --texels): the copy of the canvas to the window costs about a
-// third of such a layer of the same size, a textured draw without blending about two thirds of a pixel,
-// an untextured one a quarter blended and far less opaque (its fast path for plain rectangles), and
-// each draw (a change of pipeline or of the part drawn) about 0.4 % of a layer of the game's 800x600.
+// rasteriser spends them (frame_bench, --texels): the copy of the canvas to the window (span by span)
+// costs about a tenth of such a layer of the same size, a textured draw without blending about two
+// thirds of a pixel, an untextured one a quarter blended and far less opaque (its fast path for plain
+// rectangles), and each draw (a change of pipeline or of the part drawn) about 0.4 % of a layer of the
+// game's 800x600.
 // A canvas out of date is drawn whole again only when composing would cost well under drawing frames
 // whole.
-constexpr double kCopyCost = 0.4;
+constexpr double kCopyCost = 0.1;
 constexpr double kDrawCost = 0.004;
 constexpr double kCanvasAgain = 0.8;
 constexpr float kTexturedOpaqueCost = 0.7f;
@@ -393,6 +404,9 @@ public:
         GLint depthBits = 0;
         glGetIntegerv(GL_DEPTH_BITS, &depthBits);
         _windowDepth = depthBits > 0;
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        _windowAlpha = alphaBits > 0;
     }
 
     ~GLBackend() override
@@ -527,7 +541,7 @@ public:
                 CountChanges();
             Realize(true);
             if (_frameTarget == FrameTarget::Canvas) {
-                _canvas.CopyToWindow();
+                _canvas.CopyToWindow(_stagePrograms.Copy());
                 if (_statistics)
                     _counts.copied += double(_canvas.Width()) * _canvas.Height();
             }
@@ -614,6 +628,9 @@ public:
         for (int row = 0; row < height; ++row)
             std::memcpy(out + std::size_t(row) * width,
                         rows.data() + std::size_t(topDown ? row : height - 1 - row) * width, sizeof(D3DCOLOR) * width);
+        if (!_windowAlpha)
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                out[i] |= 0xFF000000u;
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -631,7 +648,7 @@ public:
             _canvas.Bind();
         } else {
             if (_frameTarget != FrameTarget::Window)
-                _canvas.CopyToWindow();
+                _canvas.CopyToWindow(_stagePrograms.Copy());
             _canvas.BindWindow();
         }
         // The picture carries over, but no frame's items describe it.
@@ -827,7 +844,7 @@ private:
     {
         if (!_detour)
             return;
-        _canvas.CopyToWindow();
+        _canvas.CopyToWindow(_stagePrograms.Copy());
         _canvas.BindWindow();
         _detour = false;
     }
@@ -838,11 +855,9 @@ private:
     {
         if (_canvas.Made() && _canvas.Width() == _drawableWidth && _canvas.Height() == _drawableHeight)
             return true;
-        GLint alphaBits = 0;
         _canvas.BindWindow();
-        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
         _canvasValid = false;
-        if (!_canvas.Make(_drawableWidth, _drawableHeight, alphaBits > 0)) {
+        if (!_canvas.Make(_drawableWidth, _drawableHeight)) {
             _compose = false;
             _composer.Forget();
             return false;
@@ -1162,7 +1177,7 @@ private:
         if (all || k.blendEnable != o.blendEnable)
             Toggle(GL_BLEND, k.blendEnable != 0);
         if (all || k.srcBlend != o.srcBlend || k.destBlend != o.destBlend)
-            glBlendFunc(BlendFactor(k.srcBlend), BlendFactor(k.destBlend));
+            glBlendFunc(BlendFactor(k.srcBlend, _windowAlpha), BlendFactor(k.destBlend, _windowAlpha));
         if (all || k.zEnable != o.zEnable)
             Toggle(GL_DEPTH_TEST, k.zEnable != D3DZB_FALSE);
         if (all || k.zWrite != o.zWrite)
@@ -1275,6 +1290,9 @@ private:
     // The window has no depth buffer where the canvas can lend its own: frames drawn straight into the
     // window are drawn into the canvas instead from the first draw that tests depth (the detour).
     bool _windowDepth = true;
+    // The kept picture has alpha whether or not the window has: where it has none, what the picture holds
+    // there is never read (blending takes the window's 1, reads take 255, the copy leaves it).
+    bool _windowAlpha = true;
     // Draws whose texels land one to one on pixels go in the program form llvmpipe fills rectangles of
     // on its 8-bit span path.
     bool _spans = true;

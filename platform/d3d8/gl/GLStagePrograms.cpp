@@ -57,13 +57,17 @@ void main()
 // The same stage for a plain fetch with the colour and the coordinate in varyings of their own, the
 // colour declared first: llvmpipe (Mesa 22.3) fills rectangles drawn with this form on its 8-bit span
 // path; with gl_Color or gl_TexCoord it never does, and with the coordinate first it multiplies by the
-// wrong varying there.
+// wrong varying there. CLIP_SPACE takes positions as they are given (the copy of a picture).
 const char* const kSpanVertexShader = R"(#version 120
 varying vec4 stageColor;
 varying vec2 stageCoord;
 void main()
 {
+#ifdef CLIP_SPACE
+    gl_Position = gl_Vertex;
+#else
     gl_Position = ftransform();
+#endif
     stageColor = gl_Color;
     stageCoord = gl_MultiTexCoord0.st;
 }
@@ -117,6 +121,10 @@ void GLStagePrograms::Release()
         _programs[kind] = 0;
         _tried[kind] = false;
     }
+    if (_copy)
+        _deleteProgram(_copy);
+    _copy = 0;
+    _copyTried = false;
     _bound = kUnknown;
 }
 
@@ -199,7 +207,50 @@ GLuint GLStagePrograms::Build(int kind, Form form)
             defines += "#define PROJECTIVE\n";
     }
     std::string log;
-    // Whether a shader compiled or a program linked; the driver's words in the log when not.
+    const GLuint program = Link(defines, spans ? kSpanVertexShader : kVertexShader,
+                                spans ? kSpanFragmentShader : kFragmentShader, log);
+    if (!program) {
+        // A driver that offers GLSL 1.20 and still refuses these is at fault; fixed-function draws on.
+        _failed = true;
+        LogError("OpenGL: the stage program does not build, drawing with fixed-function stages: " + log);
+        return 0;
+    }
+    if (kind != kUntextured)
+        SampleUnitZero(program);
+    return program;
+}
+
+GLuint GLStagePrograms::Copy()
+{
+    if (!_available || _copyTried)
+        return _copy;
+    _copyTried = true;
+    std::string log;
+    // The texel alone in span form, which llvmpipe copies span by span from a picture in blue-green-red-alpha
+    // order into a framebuffer in that order.
+    _copy = Link("#define CLIP_SPACE\n#define COLOR texel\n#define ALPHA texel\n", kSpanVertexShader,
+                 kSpanFragmentShader, log);
+    if (_copy)
+        SampleUnitZero(_copy);
+    else
+        LogError("OpenGL: the program that copies the kept picture does not build, blitting it instead: " + log);
+    return _copy;
+}
+
+void GLStagePrograms::SampleUnitZero(GLuint program)
+{
+    const GLuint previous = _bound == kUnknown ? 0 : _bound;
+    _useProgram(program);
+    _uniform1i(_getUniformLocation(program, "stageTexture"), 0);
+    _useProgram(previous);
+}
+
+// The program of two shaders with the defines after their version line, or 0 with the driver's words in
+// the log.
+GLuint GLStagePrograms::Link(const std::string& defines, const char* vertexText, const char* fragmentText,
+                             std::string& log)
+{
+    // Whether a shader compiled or a program linked.
     const auto succeeded = [&log](GLuint object, GLenum status, PFNGLGETSHADERIVPROC get,
                                   PFNGLGETSHADERINFOLOGPROC getLog) {
         GLint ok = GL_FALSE;
@@ -226,8 +277,8 @@ GLuint GLStagePrograms::Build(int kind, Form form)
         }
         return shader;
     };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, spans ? kSpanVertexShader : kVertexShader);
-    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, spans ? kSpanFragmentShader : kFragmentShader) : 0;
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexText);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, fragmentText) : 0;
     GLuint program = 0;
     if (vertex && fragment) {
         program = _createProgram();
@@ -244,18 +295,6 @@ GLuint GLStagePrograms::Build(int kind, Form form)
         _deleteShader(vertex);
     if (fragment)
         _deleteShader(fragment);
-    if (!program) {
-        // A driver that offers GLSL 1.20 and still refuses these is at fault; fixed-function draws on.
-        _failed = true;
-        LogError("OpenGL: the stage program does not build, drawing with fixed-function stages: " + log);
-        return 0;
-    }
-    if (kind != kUntextured) {
-        const GLuint previous = _bound == kUnknown ? 0 : _bound;
-        _useProgram(program);
-        _uniform1i(_getUniformLocation(program, "stageTexture"), 0);
-        _useProgram(previous);
-    }
     return program;
 }
 

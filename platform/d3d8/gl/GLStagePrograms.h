@@ -7,6 +7,8 @@
 
 #include <SDL_opengl.h>
 
+#include <string>
+
 #include "platform/d3d8/PipelineKey.h"
 
 namespace D3D8 {
@@ -26,6 +28,9 @@ public:
 
     // The program that draws the key's stage as fixed-function would, or 0 (fixed-function).
     GLuint For(const PipelineKey& k, Form form = kPlain);
+    // A program that draws texels alone, one to one, at positions given in clip space (the copy of a
+    // picture), whether or not stage programs draw; 0 where the driver builds none.
+    GLuint Copy();
     // Binds a program (0: fixed-function) when it is not the bound one.
     void Use(GLuint program);
     // After the context's state was set afresh: nothing is taken as bound.
@@ -50,6 +55,9 @@ private:
 
     static int Kind(const PipelineKey& k);
     GLuint Build(int kind, Form form);
+    GLuint Link(const std::string& defines, const char* vertexText, const char* fragmentText, std::string& log);
+    // Points the program's texture at unit 0.
+    void SampleUnitZero(GLuint program);
 
     bool _available = false;
     bool _enabled = true;
@@ -57,6 +65,8 @@ private:
     GLuint _programs[kSlots * kForms] = {};
     bool _tried[kSlots * kForms] = {};
     GLuint _bound = kUnknown;
+    GLuint _copy = 0;
+    bool _copyTried = false;
 
     PFNGLCREATESHADERPROC _createShader = nullptr;
     PFNGLSHADERSOURCEPROC _shaderSource = nullptr;

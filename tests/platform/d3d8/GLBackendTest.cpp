@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_opengl.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -13,6 +17,8 @@
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/D3D8Capture.h"
 #include "platform/d3d8/D3D8Composition.h"
+#include "platform/d3d8/GLRenderTarget.h"
+#include "platform/d3d8/gl/GLStagePrograms.h"
 #include "support/OffscreenWindow.h"
 
 namespace {
@@ -642,6 +648,56 @@ TEST_F(GLScatteredChanges, TheKeptPictureDrawsAsTheWindowDoes)
     }
 }
 
+// Blending by the destination's alpha reads the window's, also in the kept picture, whose own alpha holds
+// what translucent draws left there: where the window has none, 1. Pixels read back from the kept picture
+// and once copied into the window have the window's alpha too.
+TEST_F(GLComposition, DestinationAlphaReadsAsTheWindows)
+{
+    ASSERT_TRUE(D3D8::FrameComposition(device)) << "framebuffer objects are missing";
+    // Drawn whole wherever composition is off, not into the kept picture for a depth buffer.
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    struct Case {
+        const char* name;
+        D3DBLEND source, destination;
+    };
+    const Case cases[] = {{"destination alpha", D3DBLEND_DESTALPHA, D3DBLEND_ZERO},
+                          {"its complement", D3DBLEND_SRCALPHA, D3DBLEND_INVDESTALPHA},
+                          {"saturated source alpha", D3DBLEND_SRCALPHASAT, D3DBLEND_ONE}};
+    Fill(0x80FF0000, 0x40FF8000);
+    const auto draw = [this](const Case& c) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x4000FF00, 1.0f, 0);
+        device->SetTexture(0, texture);
+        Quad(0, 0, 40, 64, 0xC0FFFFFF);
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(D3DRS_SRCBLEND, c.source);
+        device->SetRenderState(D3DRS_DESTBLEND, c.destination);
+        Quad(8, 8, 56, 56, 0x8040A0FF);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+        return picture;
+    };
+    for (const Case& c : cases) {
+        D3D8::SetFrameComposition(device, false);
+        const std::vector<D3DCOLOR> window = draw(c);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        // The first frame after composition is turned on goes into the kept picture.
+        D3D8::SetFrameComposition(device, true);
+        const std::vector<D3DCOLOR> kept = draw(c);
+        D3D8::SetFrameComposition(device, false);
+        std::vector<D3DCOLOR> copied;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, copied));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        for (const auto& [what, picture] : {std::pair{"kept", &kept}, std::pair{"copied", &std::as_const(copied)}}) {
+            int differing = 0;
+            for (std::size_t i = 0; i < window.size(); ++i)
+                differing += window[i] != (*picture)[i];
+            EXPECT_EQ(differing, 0) << c.name << ", " << what;
+        }
+    }
+}
+
 // A texture filled again in the middle of a frame drawn over the kept picture: the draws before it keep
 // the contents they were drawn with, where later changes are drawn too.
 TEST_F(GLComposition, ATextureFilledMidFrameKeepsWhatWasDrawnWithIt)
@@ -1083,5 +1139,148 @@ TEST_P(GLRectangleSpans, GiveThePixelsDrawnWithoutThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GLRectangleSpans, ::testing::ValuesIn(kSpanCases), CaseName<SpanCase>);
+
+// The kept picture's copy into the window, drawn as one rectangle, gives the blit's bytes: at odd sizes,
+// into a window grown since the picture was made, with alpha in the window, from the picture bound (drawn
+// top down) or the window bound; and it puts back the state it changes.
+struct CopyCase {
+    const char* name;
+    int windowWidth, windowHeight;
+    int width, height;  // the picture's
+    bool alpha;  // asked of the window
+    bool pictureBound;
+};
+
+const CopyCase kCopyCases[] = {
+    {"same size", 64, 48, 64, 48, false, true},
+    {"odd size", 61, 37, 61, 37, false, true},
+    {"window grown since", 64, 48, 41, 29, false, true},
+    {"window with alpha", 64, 48, 64, 48, true, true},
+    {"from the window bound", 61, 37, 61, 37, false, false},
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
+
+class GLRenderTargetCopy : public ::testing::TestWithParam<CopyCase> {
+protected:
+    void SetUp() override
+    {
+        const CopyCase& c = GetParam();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "Pixel test skipped: SDL video is unavailable";
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, c.alpha ? 8 : 0);
+        const std::string problem = window.Open(c.windowWidth, c.windowHeight);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        if (!problem.empty())
+            GTEST_SKIP() << "Pixel test skipped: " << problem;
+        context = SDL_GL_CreateContext(Window());
+        if (!context)
+            GTEST_SKIP() << "Pixel test skipped: no OpenGL context on the offscreen window";
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        if (c.alpha && alphaBits == 0)
+            GTEST_SKIP() << "Pixel test skipped: the offscreen window has no alpha";
+    }
+
+    void TearDown() override
+    {
+        if (context)
+            SDL_GL_DeleteContext(context);
+    }
+
+    SDL_Window* Window() const { return reinterpret_cast<SDL_Window*>(window.Handle()); }
+
+    // Random bytes, alpha too.
+    std::vector<GLuint> Scattered(std::mt19937& random)
+    {
+        const CopyCase& c = GetParam();
+        std::vector<GLuint> pixels(std::size_t(c.windowWidth) * c.windowHeight);
+        for (GLuint& pixel : pixels)
+            pixel = static_cast<GLuint>(random());
+        return pixels;
+    }
+
+    // Over the whole window, bound, with its whole viewport and the other state of a fresh context.
+    void Put(const std::vector<GLuint>& pixels)
+    {
+        const CopyCase& c = GetParam();
+        glRasterPos2f(-1.0f, -1.0f);
+        glDrawPixels(c.windowWidth, c.windowHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+
+    std::vector<GLuint> ReadWindow()
+    {
+        const CopyCase& c = GetParam();
+        std::vector<GLuint> pixels(std::size_t(c.windowWidth) * c.windowHeight);
+        glReadPixels(0, 0, c.windowWidth, c.windowHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    OffscreenWindow window;
+    SDL_GLContext context = nullptr;
+};
+
+TEST_P(GLRenderTargetCopy, DrawnGivesTheBlitsBytes)
+{
+    const CopyCase& c = GetParam();
+    D3D8::GLRenderTarget target;
+    if (!target.Available())
+        GTEST_SKIP() << "Pixel test skipped: no framebuffer objects";
+    D3D8::GLStagePrograms programs;
+    const GLuint copy = programs.Copy();
+    if (!copy)
+        GTEST_SKIP() << "Pixel test skipped: the driver builds no GLSL 1.20 programs";
+    ASSERT_TRUE(target.Make(c.width, c.height));
+    std::mt19937 random(11);
+    const std::vector<GLuint> picture = Scattered(random), under = Scattered(random);
+    Put(picture);
+    target.CopyFromWindow();
+
+    std::vector<GLuint> copied[2];
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        Put(under);
+        if (c.pictureBound)
+            target.Bind();
+        // State the copy must leave as it found it.
+        glEnable(GL_BLEND);
+        glEnable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+        glViewport(3, 5, 17, 11);
+        GLint framebuffer = 0, viewport[4];
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        target.CopyToWindow(drawn ? copy : 0);
+        GLint framebufferAfter = 0, viewportAfter[4];
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferAfter);
+        glGetIntegerv(GL_VIEWPORT, viewportAfter);
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_EQ(framebufferAfter, framebuffer) << (drawn ? "drawn" : "blitted");
+        EXPECT_EQ(std::vector<GLint>(viewportAfter, viewportAfter + 4), std::vector<GLint>(viewport, viewport + 4));
+        EXPECT_TRUE(glIsEnabled(GL_BLEND) && glIsEnabled(GL_SCISSOR_TEST) && mask[0] && !mask[1] && mask[2] && !mask[3]);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        target.BindWindow();
+        glViewport(0, 0, c.windowWidth, c.windowHeight);
+        copied[drawn] = ReadWindow();
+    }
+    // The picture lands on the window's bottom rows as it was taken from there; the rest stays.
+    int differing = 0, misplaced = 0;
+    for (int y = 0; y < c.windowHeight; ++y)
+        for (int x = 0; x < c.windowWidth; ++x) {
+            const std::size_t i = std::size_t(y) * c.windowWidth + x;
+            const GLuint alphaMask = c.alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+            differing += (copied[1][i] & alphaMask) != (copied[0][i] & alphaMask);
+            const bool inside = x < c.width && y < c.height;
+            misplaced += (copied[0][i] & alphaMask) != ((inside ? picture[i] : under[i]) & alphaMask);
+        }
+    EXPECT_EQ(differing, 0) << "pixels of the drawn copy unlike the blit's";
+    EXPECT_EQ(misplaced, 0) << "pixels of the blit not where they were taken from";
+    target.Release();
+    programs.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GLRenderTargetCopy, ::testing::ValuesIn(kCopyCases), CaseName<CopyCase>);
 
 }  // namespace
