@@ -151,6 +151,13 @@ bool AllOpaque(const BYTE* bgra, const IDirect3DTexture8& texture)
     return true;
 }
 
+// Alpha 1 in every texel of blue-green-red-alpha bytes.
+void OpaqueTexels(BYTE* bgra, std::size_t bytes)
+{
+    for (std::size_t i = 3; i < bytes; i += 4)
+        bgra[i] = 0xFF;
+}
+
 void ColorToFloats(D3DCOLOR color, GLfloat out[4])
 {
     out[0] = ((color >> 16) & 0xFF) / 255.0f;
@@ -496,6 +503,8 @@ public:
         PipelineKey key = WithShortcuts(_stateKey, vertices, count);
         key.projective = Projective(key, vertices, count);
         key.spans = _spans && OnSpanPath(key, vertices, count);
+        if (key.spans)
+            TakeTexelAlone(key, vertices, count);
         if (_shortcuts && LeavesPixels(key, vertices, count))
             return;
         if (key.zEnable != D3DZB_FALSE && key.zWrite)
@@ -564,15 +573,22 @@ public:
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
-        // Zero bytes: a texture nobody fills shows transparent black.
-        const std::vector<BYTE> zeros(std::size_t(texture.Width()) * texture.Height() * 4, 0);
+        // Zero bytes: a texture nobody fills shows transparent black (opaque black without alpha).
+        const bool opaque = texture.Format() == D3DFMT_X8R8G8B8;
+        std::vector<BYTE> zeros(std::size_t(texture.Width()) * texture.Height() * 4, 0);
+        if (opaque)
+            OpaqueTexels(zeros.data(), zeros.size());
         // Unsized with alpha: the texels keep the uploads' blue-green-red-alpha order, which llvmpipe's
-        // rectangle path samples; the values are the same.
-        const GLint internal = texture.Format() == D3DFMT_X8R8G8B8 ? GL_RGB8 : GL_RGBA;
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(texture.Width()),
+        // rectangle path samples and copies; the values are the same. Textures without alpha get alpha 1
+        // (in their texels and their border), as they sample where kept without it.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture.Width()),
                      static_cast<GLsizei>(texture.Height()), 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        texture.backendOpaque = internal == GL_RGB8;
+        if (opaque) {
+            const GLfloat border[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+            glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        }
+        texture.backendOpaque = opaque;
         _visible[name].Fill(int(texture.Width()), int(texture.Height()), texture.backendOpaque);
         texture.backendContent = ++_contents;
         SetSampler(texture, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, D3DTEXF_POINT, D3DTEXF_POINT, true);
@@ -587,6 +603,12 @@ public:
         RealizeUsesOf(texture.BackendName());
         Flush();
         glBindTexture(GL_TEXTURE_2D, texture.BackendName());
+        const std::size_t bytes = std::size_t(texture.Width()) * texture.Height() * 4;
+        if (texture.Format() == D3DFMT_X8R8G8B8 && !AllOpaque(bgra, texture)) {
+            _opaqueTexels.assign(bgra, bgra + bytes);
+            OpaqueTexels(_opaqueTexels.data(), bytes);
+            bgra = _opaqueTexels.data();
+        }
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(texture.Width()),
                         static_cast<GLsizei>(texture.Height()), GL_BGRA, GL_UNSIGNED_BYTE, bgra);
         texture.backendOpaque = texture.Format() == D3DFMT_X8R8G8B8 || AllOpaque(bgra, texture);
@@ -775,6 +797,36 @@ private:
             if (vertices[i].color != vertices[0].color)
                 return false;
         return SameSizeDrawable() && TexelsOnPixels(k, vertices, count);
+    }
+
+    // An opaque span-form draw in white of texels inside its texture gives the texels themselves: drawn as
+    // the texel alone, clamped (the same texels), llvmpipe copies its rectangle row by row.
+    static void TakeTexelAlone(PipelineKey& k, const EyeVertex* vertices, UINT count)
+    {
+        const auto diffuse = [](DWORD arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; };
+        const auto texelOrProduct = [&](DWORD op, DWORD arg1, DWORD arg2) {
+            return (op == D3DTOP_SELECTARG1 && arg1 == D3DTA_TEXTURE) ||
+                   (op == D3DTOP_SELECTARG2 && arg2 == D3DTA_TEXTURE) ||
+                   (op == D3DTOP_MODULATE && ((arg1 == D3DTA_TEXTURE && diffuse(arg2)) ||
+                                              (arg2 == D3DTA_TEXTURE && diffuse(arg1))));
+        };
+        if (k.blendEnable || vertices[0].color != 0xFFFFFFFFu ||
+            !texelOrProduct(k.colorOp, k.colorArg1, k.colorArg2) ||
+            !texelOrProduct(k.alphaOp, k.alphaArg1, k.alphaArg2))
+            return;
+        for (UINT i = 0; i < count; ++i)
+            if (!(vertices[i].u >= 0.0f && vertices[i].u <= 1.0f && vertices[i].v >= 0.0f && vertices[i].v <= 1.0f))
+                return;
+        k.colorOp = k.alphaOp = D3DTOP_SELECTARG1;
+        k.colorArg1 = k.alphaArg1 = D3DTA_TEXTURE;
+        k.colorArg2 = k.alphaArg2 = 0;
+        k.addressU = k.addressV = D3DTADDRESS_CLAMP;
+    }
+
+    static bool TexelAlone(const PipelineKey& k)
+    {
+        return k.spans && !k.blendEnable && k.colorOp == D3DTOP_SELECTARG1 && k.colorArg1 == D3DTA_TEXTURE &&
+               k.alphaOp == D3DTOP_SELECTARG1 && k.alphaArg1 == D3DTA_TEXTURE;
     }
 
     bool DepthPassesAll(const PipelineKey& k) const
@@ -1066,6 +1118,8 @@ private:
             scissor = box;
             scissorSet = true;
         };
+        // Whether only clears came before in the pass.
+        bool onlyClears = true;
         for (std::size_t i = first; i < frame.items.size(); ++i) {
             const FrameComposer::Item& item = frame.items[i];
             for (const FrameComposer::Pass& pass : passes) {
@@ -1105,6 +1159,13 @@ private:
                               frame.vertices.begin() + item.first + item.count);
                 if (_batch.size() >= 6 * 16384)
                     Flush();
+                if (onlyClears && TexelAlone(key) && 2 * inside.Area() >= Target().Area()) {
+                    // llvmpipe copies a tile's rectangles only where nothing else in the tile is a
+                    // triangle: the picture under the rest goes to it on its own, copied whole.
+                    Flush();
+                    glFlush();
+                }
+                onlyClears = false;
             }
         }
         Flush();
@@ -1285,6 +1346,8 @@ private:
 
     SDL_Window* _window;
     SDL_GLContext _context;
+    // An upload of a texture without alpha, with alpha 1 put in.
+    std::vector<BYTE> _opaqueTexels;
     GLint _maxClipPlanes = 6;
     bool _bgraColors = true;
     // The window has no depth buffer where the canvas can lend its own: frames drawn straight into the

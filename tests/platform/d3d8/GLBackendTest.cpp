@@ -214,6 +214,77 @@ TEST_F(GLDevice, TexturesSampledWithTheStageStatesAndReleasedAfterTheDevice)
     EXPECT_EQ(texture->Release(), 0u);
 }
 
+// A texture without alpha samples as an opaque one of the same colours whatever its unused bytes hold:
+// laid over, stretched and filtered, one to one, and with alpha from the texture alone.
+TEST_F(GLDevice, TexturesWithoutAlphaSampleOpaque)
+{
+    constexpr UINT kSide = 8;
+    std::vector<D3DCOLOR> texels(kSide * kSide);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<D3DCOLOR>(i * 0x2F1D0B07u) & 0xFFFFFF;
+    const auto make = [&](D3DFORMAT format, D3DCOLOR unused) {
+        IDirect3DTexture8* texture = nullptr;
+        EXPECT_EQ(device->CreateTexture(kSide, kSide, 1, 0, format, D3DPOOL_MANAGED, &texture), D3D_OK);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        auto* bits = static_cast<D3DCOLOR*>(locked.pBits);
+        for (std::size_t i = 0; i < texels.size(); ++i)
+            bits[i] = texels[i] | (i % 3 ? unused : 0xFF000000u);
+        texture->UnlockRect(0);
+        return texture;
+    };
+    const auto draw = [&](IDirect3DTexture8* texture) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0);
+        const D3DMATRIX pixels = PixelProjection();
+        device->SetTransform(D3DTS_PROJECTION, &pixels);
+        device->SetTexture(0, texture);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+        for (const DWORD filter : {D3DTEXF_LINEAR, D3DTEXF_POINT}) {
+            device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+            device->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
+            const float y = filter == D3DTEXF_POINT ? 32.0f : 0.0f;
+            Draw(D3DPT_TRIANGLESTRIP, {{-0.5f, y - 0.5f, 0.5f, 0xC0FFFFFF, -0.5f, -0.5f},
+                                       {29.5f, y - 0.5f, 0.5f, 0xC0FFFFFF, 1.5f, -0.5f},
+                                       {-0.5f, y + 29.5f, 0.5f, 0xFFFFFFFF, -0.5f, 1.5f},
+                                       {29.5f, y + 29.5f, 0.5f, 0xFFFFFFFF, 1.5f, 1.5f}});
+        }
+        // One to one in white, opaque and laid over, and with alpha from the texture alone.
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
+        for (const bool blend : {false, true}) {
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
+            const float x = blend ? 48.0f : 36.0f;
+            Draw(D3DPT_TRIANGLESTRIP, {{x, 4.0f, 0.5f, 0xFFFFFFFF, 0, 0}, {x + 8, 4.0f, 0.5f, 0xFFFFFFFF, 1, 0},
+                                       {x, 12.0f, 0.5f, 0xFFFFFFFF, 0, 1}, {x + 8, 12.0f, 0.5f, 0xFFFFFFFF, 1, 1}});
+        }
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        Draw(D3DPT_TRIANGLESTRIP, {{36.0f, 20.0f, 0.5f, 0x40FFFFFF, 0, 0}, {52.0f, 20.0f, 0.5f, 0x40FFFFFF, 1, 0},
+                                   {36.0f, 36.0f, 0.5f, 0x40FFFFFF, 0, 1}, {52.0f, 36.0f, 0.5f, 0x40FFFFFF, 1, 1}});
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        device->SetTexture(0, nullptr);
+        texture->Release();
+        return picture;
+    };
+    draw(make(D3DFMT_A8R8G8B8, 0xFF000000u));
+    const std::vector<D3DCOLOR> opaque = draw(make(D3DFMT_A8R8G8B8, 0xFF000000u));
+    for (const D3DCOLOR unused : {0x00000000u, 0x5A000000u, 0xFF000000u}) {
+        const std::vector<D3DCOLOR> without = draw(make(D3DFMT_X8R8G8B8, unused));
+        ASSERT_EQ(without.size(), opaque.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < opaque.size(); ++i)
+            differing += without[i] != opaque[i];
+        EXPECT_EQ(differing, 0) << "unused bytes " << std::hex << unused;
+    }
+}
+
 // Draws of the game that the back end may make cheaper (no filtering where texels land one to one on
 // pixels, no blending for an opaque source) must give the pixels of the full pipeline; the cases that
 // only look alike must still filter and blend.
@@ -1053,6 +1124,7 @@ const SpanCase kSpanCases[] = {
     {"added", true, D3DBLEND_ONE, D3DTEXF_POINT, D3DTADDRESS_WRAP, false},
     {"added filtered", true, D3DBLEND_ONE, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, false},
     {"opaque", false, D3DBLEND_ZERO, D3DTEXF_LINEAR, D3DTADDRESS_MIRROR, false},
+    {"opaque unfiltered and wrapped", false, D3DBLEND_ZERO, D3DTEXF_POINT, D3DTADDRESS_WRAP, false},
     {"alpha tested", true, D3DBLEND_INVSRCALPHA, D3DTEXF_POINT, D3DTADDRESS_CLAMP, true},
 };
 
