@@ -41,6 +41,14 @@ IEffect* EffectList::AddEffect(const std::string& name)
     return raw;
 }
 
+IEffect* EffectList::Find(const EffectRef& effect) const
+{
+    for (IEffect* running : _effects)
+        if (effect.Is(running))
+            return running;
+    return nullptr;
+}
+
 EffectList::~EffectList()
 {
     // The observer is never destroyed, so this is safe at any time, also at exit.

@@ -17,6 +17,7 @@ namespace Core {
 
 void EffectObserver::Add(std::unique_ptr<IEffect> effect, EffectList& list)
 {
+    effect->_startNumber = ++_started;
     _running.push_back(Running{std::move(effect), &list});
 }
 
@@ -40,6 +41,16 @@ bool EffectObserver::IsRunning(const IEffect* effect) const
         if (running.effect.get() == effect)
             return true;
     return false;
+}
+
+IEffect* EffectObserver::Live(const EffectRef& effect) const
+{
+    if (!effect)
+        return nullptr;
+    for (const Running& running : _running)
+        if (effect.Is(running.effect.get()))
+            return running.effect.get();
+    return nullptr;
 }
 
 void EffectObserver::Update(float seconds)

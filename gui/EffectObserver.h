@@ -3,6 +3,7 @@
 #include "gui/EffectList.h"
 #include "gui/IController.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     void Clear();
     // Scripts may hold an effect past its end; they ask before they touch it.
     bool IsRunning(const IEffect* effect) const;
+    // The kept effect while it runs, else null (never a later effect at its address).
+    IEffect* Live(const EffectRef& effect) const;
 
 private:
     // A list lives at least as long as its entries: its destructor takes them out.
@@ -35,6 +38,7 @@ private:
     };
 
     std::list<Running> _running;
+    std::uint64_t _started = 0;
 };
 
 } // namespace Core

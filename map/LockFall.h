@@ -2,12 +2,11 @@
 
 #include "foundation/GamePoint.h"
 #include "foundation/KeyTrack.h"
+#include "gui/EffectList.h"
 
 #include <memory>
 #include <vector>
 
-class EffectList;
-class IEffect;
 class RectangleTexture;
 
 namespace Map {
@@ -84,7 +83,7 @@ private:
     KeyTrack _fadeOut;
     KeyTrack _fadeIn;
     std::shared_ptr<EffectList> _effects;
-    IEffect* _fallEffect = nullptr;
+    EffectRef _fallEffect;
     bool _effectsStarted = false;
     bool _soundPlayed = false;
     float _delay = kStartDelay;

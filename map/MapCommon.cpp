@@ -152,12 +152,9 @@ float Clamp01(float value)
     return std::clamp(value, 0.0f, 1.0f);
 }
 
-IEffect* LiveEffect(const std::shared_ptr<EffectList>& list, IEffect* effect)
+IEffect* LiveEffect(const std::shared_ptr<EffectList>& list, const EffectRef& effect)
 {
-    if (!effect || !list)
-        return nullptr;
-    const auto& running = list->Effects();
-    return std::find(running.begin(), running.end(), effect) != running.end() ? effect : nullptr;
+    return list ? list->Find(effect) : nullptr;
 }
 
 void StopEffect(IEffect* effect)

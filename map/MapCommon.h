@@ -7,6 +7,7 @@
 #include <string>
 
 class EffectList;
+class EffectRef;
 class IEffect;
 class RectangleTexture;
 class TiXmlElement;
@@ -58,7 +59,7 @@ void SetAdditive(bool additive);
 float Clamp01(float value);
 
 // The effect while it still runs in its list; null once the list has dropped it.
-IEffect* LiveEffect(const std::shared_ptr<EffectList>& list, IEffect* effect);
+IEffect* LiveEffect(const std::shared_ptr<EffectList>& list, const EffectRef& effect);
 // Particle controls that only a running particle effect has; nothing for other effects.
 void StopEffect(IEffect* effect);
 void SetEffectAlpha(IEffect* effect, float alpha);

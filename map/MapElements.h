@@ -2,13 +2,12 @@
 
 #include "foundation/GamePoint.h"
 #include "widgets/WidgetTexture.h"
+#include "gui/EffectList.h"
 
 #include <memory>
 #include <string>
 
-class EffectList;
 class FormattedText;
-class IEffect;
 class RectangleTexture;
 class TiXmlElement;
 
@@ -67,7 +66,7 @@ public:
 
 private:
     std::shared_ptr<EffectList> _effects;
-    IEffect* _effect = nullptr;
+    EffectRef _effect;
     std::string _effectName;
     float _effectX = 0.0f;
     float _effectY = 0.0f;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "widgets/WidgetTexture.h"
+#include "gui/EffectList.h"
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-class EffectList;
-class IEffect;
 class RectangleTexture;
 class TiXmlElement;
 
@@ -27,7 +26,7 @@ struct LevelStar {
     float shownTime = 0.0f;
     float appearTime = 0.0f;
     float appearDelay = 1.2f;
-    std::array<IEffect*, 5> slots{};
+    std::array<EffectRef, 5> slots{};
     std::array<std::shared_ptr<EffectList>, 5> slotEffects;
 };
 

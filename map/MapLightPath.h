@@ -1,14 +1,13 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "gui/EffectList.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class EffectList;
-class IEffect;
 
 namespace Map {
 
@@ -88,7 +87,7 @@ private:
     int _last = 0;
     int _current = 0;
     float _hopTime = 0.0f;
-    IEffect* _light = nullptr;
+    EffectRef _light;
     GamePoint _start{0, 0};
     GamePoint _target{0, 0};
     std::shared_ptr<EffectList> _effects;

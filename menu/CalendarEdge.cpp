@@ -216,8 +216,8 @@ void EdgeTraveller::Step(float dt)
         // Two points at one place are passed at once.
         const float along = l2 > 0.0f ? progress / l2 : 0.0f;
         position = GamePoint{a.x + static_cast<int>((b.x - a.x) * along), a.y + static_cast<int>((b.y - a.y) * along)};
-        if (effect && g_EffectObserver.IsRunning(effect))
-            effect->SetPosition(float(position.x), float(position.y));
+        if (IEffect* running = g_EffectObserver.Live(effect))
+            running->SetPosition(float(position.x), float(position.y));
         for (EdgeTraveller* other : g_EdgeTravellers) {
             if (other == this)
                 continue;

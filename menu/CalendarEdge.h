@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GamePoint.h"
+#include "gui/EffectList.h"
 
 #include <map>
 #include <memory>
@@ -8,8 +9,6 @@
 #include <string>
 #include <vector>
 
-class EffectList;
-class IEffect;
 class RectangleTexture;
 class TiXmlElement;
 
@@ -73,7 +72,7 @@ public:
     float progress = 0.0f;  // distance run on the segment, in half units
     GamePoint position;
     std::vector<GamePoint> path;
-    IEffect* effect = nullptr;  // lives in the effect list; the observer may delete it when it ends
+    EffectRef effect;  // lives in the effect list; the observer may delete it when it ends
     float acceleration = 0.0f;
     bool registeredOnce = false;
     bool registered = false;

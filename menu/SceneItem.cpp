@@ -120,11 +120,9 @@ IEffect* StartEffect(EffectList& list, const std::string& name, float x, float y
     return effect;
 }
 
-void StopEffect(IEffect* effect)
+void StopEffect(const EffectRef& effect)
 {
-    if (!effect || !g_EffectObserver.IsRunning(effect))
-        return;
-    if (auto* runner = dynamic_cast<ParticleEffectRunner*>(effect))
+    if (auto* runner = dynamic_cast<ParticleEffectRunner*>(g_EffectObserver.Live(effect)))
         runner->Effect().Stop();
 }
 

@@ -38,6 +38,7 @@ struct Sprite {
 } // namespace MainMenu
 
 class EffectList;
+class EffectRef;
 class IEffect;
 class Message;
 
@@ -46,7 +47,7 @@ namespace MainMenu {
 // Starts the named particle effect in the list, placed at (x, y) and restarted there; never null.
 IEffect* StartEffect(EffectList& list, const std::string& name, float x, float y);
 // Ends the effect's emission when it still runs (the effect observer may have deleted a finished one).
-void StopEffect(IEffect* effect);
+void StopEffect(const EffectRef& effect);
 
 // Hands the message to the widget of the GUI manager's layer; nothing when either is missing.
 bool SendIfPresent(const std::string& layer, const std::string& widget, const Message& message);

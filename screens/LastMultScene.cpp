@@ -125,10 +125,9 @@ void LastMultScene::ResetEffects()
     _sceneEffects = EffectList::Create();
 }
 
-bool LastMultScene::TrailRuns(const IEffect* trail) const
+IEffect* LastMultScene::RunningTrail(const EffectRef& trail) const
 {
-    const auto& running = _sceneEffects->Effects();
-    return trail && std::find(running.begin(), running.end(), trail) != running.end();
+    return _sceneEffects->Find(trail);
 }
 
 bool LastMultScene::IsExactScreen() const
@@ -219,8 +218,9 @@ void LastMultScene::Depart(float velocityX, float velocityY)
     flying.angle = 0.0f;
     flying.angularSpeed = RandomFloat(1.0f, 2.0f) * X;
     const float cx = flying.x + float(w / 2) * _scale, cy = flying.y + float(h / 2) * _scale;
-    flying.trail = _sceneEffects->AddEffect("ArtDisassemble");
-    flying.trail->SetPosition(cx, cy);
+    IEffect* trail = _sceneEffects->AddEffect("ArtDisassemble");
+    trail->SetPosition(cx, cy);
+    flying.trail = trail;
     _shake += 0.05f;
     _sceneEffects->AddEffect("ArtDrop")->SetPosition(cx, cy);
     _pieces.push_back(flying);
@@ -234,9 +234,9 @@ void LastMultScene::UpdatePieces(float dt)
         piece.y += piece.vy * dt;
         piece.vy -= 800.0f * dt;
         piece.angle += piece.angularSpeed * dt;
-        if (TrailRuns(piece.trail)) {
+        if (IEffect* trail = RunningTrail(piece.trail)) {
             const float v = 32.0f * piece.scale, a = piece.angle * kPi / 180.0f;
-            piece.trail->SetPosition(piece.x + v * (std::cos(a) - std::sin(a)), piece.y + v * (std::sin(a) + std::cos(a)));
+            trail->SetPosition(piece.x + v * (std::cos(a) - std::sin(a)), piece.y + v * (std::sin(a) + std::cos(a)));
         } else {
             piece.trail = nullptr;
         }

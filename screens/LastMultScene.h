@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Movie/Subtitles.h"
+#include "gui/EffectList.h"
 #include "gui/Widget.h"
 
 #include <memory>
 #include <vector>
 
-class EffectList;
-class IEffect;
 class RectangleTexture;
 class TiXmlElement;
 
@@ -24,7 +23,7 @@ public:
         float scale = 1.0f;
         float angle = 0.0f;
         float angularSpeed = 0.0f;
-        IEffect* trail = nullptr;  // in _sceneEffects while it runs
+        EffectRef trail;  // in _sceneEffects while it runs
     };
 
     LastMultScene(const std::string& name, const TiXmlElement& element);
@@ -56,7 +55,7 @@ private:
     void Finish();
     bool IsExactScreen() const;
     void CoverScreen(int alpha);
-    bool TrailRuns(const IEffect* trail) const;
+    IEffect* RunningTrail(const EffectRef& trail) const;
     void ResetEffects();
 
     std::vector<FlyingPiece> _pieces;

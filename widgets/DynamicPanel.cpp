@@ -137,14 +137,12 @@ void DynamicPanel::ReadTextures(const TiXmlElement& element)
     _squeeze = squeeze;
 }
 
-IEffect* DynamicPanel::LiveSand(IEffect*& effect) const
+IEffect* DynamicPanel::LiveSand(EffectRef& effect) const
 {
-    if (!effect)
-        return nullptr;
-    const std::vector<IEffect*>& running = g_Screen.GetEffects()->Effects();
-    if (std::find(running.begin(), running.end(), effect) == running.end())
+    IEffect* running = g_Screen.GetEffects()->Find(effect);
+    if (!running)
         effect = nullptr;
-    return effect;
+    return running;
 }
 
 void DynamicPanel::StartSand(bool opening)
@@ -153,15 +151,17 @@ void DynamicPanel::StartSand(bool opening)
     const float middle = float(_position.y + _rect.h / 2);
     const float lowY = opening ? middle - float(_squeeze / 2) : float(_position.y - 500);
     const float highY = opening ? middle + float(_squeeze / 2) : float(_position.y - 500);
-    _sandLow = g_Screen.GetEffects()->AddEffect("PanelSand");
-    _sandHigh = g_Screen.GetEffects()->AddEffect("PanelSand");
-    _sandLow->SetPosition(x, lowY);
-    _sandHigh->SetPosition(x, highY);
+    IEffect* low = g_Screen.GetEffects()->AddEffect("PanelSand");
+    IEffect* high = g_Screen.GetEffects()->AddEffect("PanelSand");
+    low->SetPosition(x, lowY);
+    high->SetPosition(x, highY);
+    _sandLow = low;
+    _sandHigh = high;
 }
 
 void DynamicPanel::StopSand(bool atOnce)
 {
-    for (IEffect** sand : {&_sandLow, &_sandHigh}) {
+    for (EffectRef* sand : {&_sandLow, &_sandHigh}) {
         if (auto* runner = dynamic_cast<ParticleEffectRunner*>(LiveSand(*sand))) {
             if (atOnce)
                 runner->Effect().Finish();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "gui/EffectList.h"
 #include "gui/Widget.h"
 #include "widgets/WidgetTexture.h"
 
 #include <memory>
 
-class IEffect;
 class RectangleTexture;
 class TiXmlElement;
 
@@ -57,7 +57,7 @@ private:
     // Stops the emission of both sand effects (their particles live out), or ends them at once.
     void StopSand(bool atOnce);
     // The sand effect if it still runs; a finished one is gone from the screen's list.
-    IEffect* LiveSand(IEffect*& effect) const;
+    IEffect* LiveSand(EffectRef& effect) const;
     void SetActivated(bool active);
     void FinishOpening();
     void OpeningCurve(float pi);
@@ -93,8 +93,8 @@ private:
     float _earOffset = 0.0f;
     int _state = kIdle;
     float _alpha = 0.0f;
-    IEffect* _sandLow = nullptr;  // owned by the screen's effect list
-    IEffect* _sandHigh = nullptr;
+    EffectRef _sandLow;  // owned by the screen's effect list
+    EffectRef _sandHigh;
     std::unique_ptr<GameButton> _button;  // not in the layer's widget map; the panel deletes it
     bool _buttonOnTop = false;
     bool _noFade = false;

@@ -134,12 +134,10 @@ EffectsWidget::~EffectsWidget()
 
 IEffect* EffectsWidget::LiveTail()
 {
-    if (_tail) {
-        const std::vector<IEffect*>& running = _effects->Effects();
-        if (std::find(running.begin(), running.end(), _tail) == running.end())
-            _tail = nullptr;
-    }
-    return _tail;
+    IEffect* tail = _effects->Find(_tail);
+    if (!tail)
+        _tail = nullptr;
+    return tail;
 }
 
 void EffectsWidget::StopTail()
@@ -270,8 +268,9 @@ void EffectsWidget::UpdateStar(float seconds)
     _starPos = FloatPoint{kStarGoal.x + r * std::cos(a) + half.x, kStarGoal.y + r * std::sin(a) + half.y};
 
     if (_tailPending) {
-        _tail = AddEffect("StarChallengeTail");
-        _tail->SetPosition(kStarStart.x + half.x - _position.x, kStarStart.y + half.y - _position.y);
+        IEffect* tail = AddEffect("StarChallengeTail");
+        tail->SetPosition(kStarStart.x + half.x - _position.x, kStarStart.y + half.y - _position.y);
+        _tail = tail;
         _tailPending = false;
     }
     if (IEffect* tail = LiveTail())

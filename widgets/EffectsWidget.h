@@ -1,10 +1,10 @@
 #pragma once
 
 #include "foundation/FloatPoint.h"
+#include "gui/EffectList.h"
 #include "gui/Widget.h"
 #include "widgets/WidgetTexture.h"
 
-class IEffect;
 class RectangleTexture;
 class TiXmlElement;
 
@@ -88,7 +88,7 @@ private:
     FloatPoint _starPos{0.0f, 0.0f};
     bool _tailPending = true;
     bool _drawStar = false;
-    IEffect* _tail = nullptr;  // owned by the widget's effect list
+    EffectRef _tail;  // owned by the widget's effect list
     bool _ribbonIn = true;
     float _ribbonTime = -1.0f;
     float _ribbonProgress = 0.0f;

@@ -97,13 +97,10 @@ void TextEffectString::SetTextJustified(const std::string& text, int width)
     _width = static_cast<float>(g_RenderDevice.GetTextWidthSpaced(text, _font, _extraSpace));
 }
 
-bool TextEffectString::IsRunning(const IEffect* effect) const
+IEffect* TextEffectString::Running(const EffectRef& effect) const
 {
     const std::shared_ptr<EffectList> list = _effects.lock();
-    if (!effect || !list)
-        return false;
-    const std::vector<IEffect*>& running = list->Effects();
-    return std::find(running.begin(), running.end(), effect) != running.end();
+    return list ? list->Find(effect) : nullptr;
 }
 
 IEffect* TextEffectString::StartEffect(const std::string& name, float x, float y)
@@ -122,10 +119,10 @@ IEffect* TextEffectString::StartEffect(const std::string& name, float x, float y
     return effect;
 }
 
-void TextEffectString::MoveFlame(IEffect* flame, float x, float y) const
+void TextEffectString::MoveFlame(const EffectRef& flame, float x, float y) const
 {
-    if (IsRunning(flame))
-        flame->SetPosition(x, y);
+    if (IEffect* running = Running(flame))
+        running->SetPosition(x, y);
 }
 
 void TextEffectString::StopFlames()
@@ -133,19 +130,17 @@ void TextEffectString::StopFlames()
     for (auto [has, flame] : {std::pair{_hasRightFlame, &_rightFlameEffect}, std::pair{_hasLeftFlame, &_leftFlameEffect}}) {
         if (!has || !*flame)
             continue;
-        if (IsRunning(*flame))
-            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(*flame))
-                runner->Effect().Stop();
+        if (auto* runner = dynamic_cast<ParticleEffectRunner*>(Running(*flame)))
+            runner->Effect().Stop();
         *flame = nullptr;
     }
 }
 
 void TextEffectString::DropFlames()
 {
-    for (IEffect** flame : {&_rightFlameEffect, &_leftFlameEffect}) {
-        if (IsRunning(*flame))
-            if (auto* runner = dynamic_cast<ParticleEffectRunner*>(*flame))
-                runner->Effect().Finish();
+    for (EffectRef* flame : {&_rightFlameEffect, &_leftFlameEffect}) {
+        if (auto* runner = dynamic_cast<ParticleEffectRunner*>(Running(*flame)))
+            runner->Effect().Finish();
         *flame = nullptr;
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "gui/EffectList.h"
+
 #include <map>
 #include <memory>
 #include <string>
 
-class EffectList;
-class IEffect;
 class TiXmlElement;
 
 // One string that waits, then appears (a burning reveal with flames, or a fade with a burst and a
@@ -36,8 +36,8 @@ public:
     std::string _leftFlame;
     std::string _startSound;
     // Owned by the effect list; used only while the list still holds them.
-    IEffect* _rightFlameEffect = nullptr;
-    IEffect* _leftFlameEffect = nullptr;
+    EffectRef _rightFlameEffect;
+    EffectRef _leftFlameEffect;
     std::string _text;
     std::string _font = "Europe18";
     float _delay = 0.0f;
@@ -58,10 +58,10 @@ public:
     int _state = kWaiting;
 
 private:
-    // Whether the effect is still one of the owner's running effects.
-    bool IsRunning(const IEffect* effect) const;
+    // The effect while it is still one of the owner's running effects, else null.
+    IEffect* Running(const EffectRef& effect) const;
     IEffect* StartEffect(const std::string& name, float x, float y);
-    void MoveFlame(IEffect* flame, float x, float y) const;
+    void MoveFlame(const EffectRef& flame, float x, float y) const;
     float LeftEdge() const;
     void DrawRightBurn(float progress);
     void DrawCenterBurn(float progress);

@@ -328,9 +328,10 @@ NewObjectDestroyer::NewObjectDestroyer(GameField* field, int x, int y, int type)
         piece.spin = RandomFloat(-burst.spin, burst.spin);
         piece.frame = i < burst.frames && burst.pieces >= burst.frames ? i : int(RandomFloat(0.0f, float(burst.frames)));
         if (field) {
-            piece.flame = field->AddEffect(burst.flame);
-            if (piece.flame)
-                piece.flame->SetPosition(piece.x, piece.y);
+            IEffect* flame = field->AddEffect(burst.flame);
+            if (flame)
+                flame->SetPosition(piece.x, piece.y);
+            piece.flame = flame;
         }
         _pieces.push_back(piece);
     }
@@ -347,8 +348,8 @@ void NewObjectDestroyer::Update(float seconds)
         piece.vy += piece.ay * seconds;
         piece.angle += piece.spin * seconds;
         piece.vx = (piece.vx + piece.ax * seconds) * (1.0f - seconds);
-        if (piece.flame && g_EffectObserver.IsRunning(piece.flame))
-            piece.flame->SetPosition(piece.x, piece.y);
+        if (IEffect* flame = g_EffectObserver.Live(piece.flame))
+            flame->SetPosition(piece.x, piece.y);
     }
 }
 

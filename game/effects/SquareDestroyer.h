@@ -20,7 +20,7 @@ struct FlyingPiece {
     float angle;
     float spin;
     int frame;
-    IEffect* flame = nullptr;  // the field widget's effect list owns it
+    EffectRef flame;  // the field widget's effect list owns it
 };
 
 // A whole square thrown off the board: it flies on (vx, vy) with gravity ay (pixels per second, y up),

@@ -72,9 +72,9 @@ void BonusMover::Draw()
     const float s = At(_scale, _progress);
     const float x = At(_x, _progress), y = At(_y, _progress);
     // The flame burns around the flying bonus.
-    if (_flame && g_EffectObserver.IsRunning(_flame)) {
+    if (IEffect* flame = g_EffectObserver.Live(_flame)) {
         const float half = float(field->Board()._cellSize) / 2.0f;
-        _flame->SetPosition(x + half, y + half);
+        flame->SetPosition(x + half, y + half);
     }
     device.PushMatrix();
     // Two pixels below the flame's centre: the bonus comes down level with its button's picture.

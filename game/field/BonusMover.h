@@ -15,8 +15,8 @@ public:
     ~BonusMover() override;
 
     void Draw() override;
-    // The bonus's flame on the field widget while the mover flies; null once it has landed.
-    IEffect* Flame() const { return _flame; }
+    // The bonus's flame on the field widget while the mover flies; empty once it has landed.
+    const EffectRef& Flame() const { return _flame; }
 
 private:
     int _kind;
@@ -24,7 +24,7 @@ private:
     SplinePath _y;
     SplinePath _scale;
     std::unique_ptr<Square> _look;
-    IEffect* _flame = nullptr;
+    EffectRef _flame;
 };
 
 // An artefact piece flies to its place in the artefact picture, then settles there.
@@ -38,13 +38,13 @@ public:
     void Draw() override;
 
     int Stage() const { return _stage; }
-    // The piece's flame while it flies; null once the piece settles.
-    IEffect* Flame() const { return _flame; }
+    // The piece's flame while it flies; empty once the piece settles.
+    const EffectRef& Flame() const { return _flame; }
 
 private:
     int _kind;
     int _stage = 1;
-    IEffect* _flame = nullptr;
+    EffectRef _flame;
     float _phase = 0.0f;
     float _rate = 0.5f;
     SplinePath _x;

@@ -8,9 +8,9 @@
 #include "game/field/CellFloatList.h"
 #include "game/field/Decole.h"
 #include "game/board/GameBoard.h"
+#include "gui/EffectList.h"
 
 class GameField;
-class IEffect;
 class RectangleTexture;
 
 // What only the field's drawing keeps between frames: the country decorations of the level on the board, the
@@ -30,8 +30,8 @@ public:
 
     // The amulet.
     int sunPercent = 0;
-    IEffect* mapLight = nullptr;  // the field's own effect list owns these
-    IEffect* amuletEyes = nullptr;
+    EffectRef mapLight;  // the field's own effect list owns these
+    EffectRef amuletEyes;
     float amuletAppear = 0.0f;
     float amuletGlow = 1.0f;
     bool boltSoundOne = false;

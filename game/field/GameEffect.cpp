@@ -77,12 +77,10 @@ IEffect* StartFieldParticles(GameField* field, const std::string& name, int x, i
     return effect;
 }
 
-void StopFieldParticles(IEffect*& effect)
+void StopFieldParticles(EffectRef& effect)
 {
-    if (effect && g_EffectObserver.IsRunning(effect)) {
-        if (auto* runner = dynamic_cast<ParticleEffectRunner*>(effect))
-            runner->Effect().Stop();
-    }
+    if (auto* runner = dynamic_cast<ParticleEffectRunner*>(g_EffectObserver.Live(effect)))
+        runner->Effect().Stop();
     effect = nullptr;
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "gui/IController.h"
+#include "gui/EffectList.h"
 
 class GameField;
-class IEffect;
 class SplinePath;
 class Mesh;
 class RectangleTexture;
@@ -64,7 +64,7 @@ RectangleTexture* FindEffectTexture(const std::string& name);
 IEffect* StartFieldParticles(GameField* field, const std::string& name, int x, int y);
 // A particle effect that is still running stops making particles (the last ones live out in their list);
 // the holder forgets it either way.
-void StopFieldParticles(IEffect*& effect);
+void StopFieldParticles(EffectRef& effect);
 
 // Refills a curve with evenly spaced keys; smooth computes the gradients, else each equals its key.
 void FillCurve(SplinePath& path, const std::vector<float>& keys, bool smooth);

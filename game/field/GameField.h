@@ -24,6 +24,7 @@
 #include "gui/Widget.h"
 #include "profile/Achievement.h"
 #include "profile/GameTables.h"
+#include "gui/EffectList.h"
 
 class FieldLook;
 class FrameAnimation;
@@ -698,7 +699,7 @@ private:
     // -1 when off; from 0 the lost challenge's star flies off the panel with its tail.
     float _starTailTimer = -1.0f;
     // The tail effect while the star flies; the field's effect list owns it.
-    IEffect* _starTail = nullptr;
+    EffectRef _starTail;
     float _challengePanelY = kVirtualScreenHeight;
     std::vector<FramePiece> _framePieces;
     std::vector<Ornament> _ornaments;

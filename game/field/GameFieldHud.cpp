@@ -543,9 +543,7 @@ void GameField::DrawAmuletLight()
         StopSunGlow();
         return;
     }
-    if (look.mapLight && !g_EffectObserver.IsRunning(look.mapLight))
-        look.mapLight = nullptr;
-    if (!look.mapLight)
+    if (!g_EffectObserver.Live(look.mapLight))
         look.mapLight = AddEffect("MapLight");
     RectangleTexture* face = Texture("amulet_face_active");
     RectangleTexture* base = Texture("amulet_base");
@@ -553,12 +551,11 @@ void GameField::DrawAmuletLight()
         DrawAmuletFace(*face, look.amuletAppear);
     const int within = DrawAmuletSparks(look, base);
     SoundAmuletBolts(look, within);
-    if (look.amuletEyes && !g_EffectObserver.IsRunning(look.amuletEyes))
-        look.amuletEyes = nullptr;
-    if (!look.amuletEyes) {
-        look.amuletEyes = AddEffect("match3_amulet_eyes");
-        if (look.amuletEyes)
-            look.amuletEyes->SetPosition(134.0f, 114.0f);
+    if (!g_EffectObserver.Live(look.amuletEyes)) {
+        IEffect* eyes = AddEffect("match3_amulet_eyes");
+        if (eyes)
+            eyes->SetPosition(134.0f, 114.0f);
+        look.amuletEyes = eyes;
     }
     SetAlpha(255);
 }
@@ -595,8 +592,8 @@ int GameField::DrawAmuletSparks(FieldLook& look, RectangleTexture* base)
         py[i] = float(SunCorner().y) + radius + (radius - 5.0f) * std::sin(theta);
     }
     const int r = int(float(GameRand()) / 32767.0f * 9.999f);
-    if (look.mapLight)
-        look.mapLight->SetPosition(px[r], py[r]);
+    if (IEffect* light = g_EffectObserver.Live(look.mapLight))
+        light->SetPosition(px[r], py[r]);
     Additive(true);
     if (Bind(Texture("light")))
         Device().DrawTexture(int(px[r]) - 16, int(py[r]) - 16, 32, 32, 0.0f, 1.0f, 0.0f, 1.0f);
@@ -724,12 +721,10 @@ GamePoint GameField::ScoreStarPoint() const
 
 IEffect* GameField::LiveStarTail()
 {
-    if (_starTail) {
-        const std::vector<IEffect*>& running = GetEffects()->Effects();
-        if (std::find(running.begin(), running.end(), _starTail) == running.end())
-            _starTail = nullptr;
-    }
-    return _starTail;
+    IEffect* tail = GetEffects()->Find(_starTail);
+    if (!tail)
+        _starTail = nullptr;
+    return tail;
 }
 
 // The star of a lost challenge falls off the panel, spinning.

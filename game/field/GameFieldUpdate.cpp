@@ -116,15 +116,16 @@ void GameField::FlyStarTail(float seconds)
     if (_starTailTimer <= -1.0f)
         return;
     if (!LiveStarTail()) {
-        _starTail = AddEffect("StarChallengeTail");
+        IEffect* tail = AddEffect("StarChallengeTail");
+        _starTail = tail;
         const GamePoint point = ScoreStarPoint();
         int w = 0, h = 0;
         if (RectangleTexture* star = g_ResourceManager._textures.Find("score_star") ? g_ResourceManager.GetTexture("#score_star") : nullptr) {
             w = star->GetWidth();
             h = star->GetHeight();
         }
-        _starTail->SetPosition(float(point.x + w / 2 - _position.x), float(point.y + h / 2 - _position.y));
-        if (auto* runner = dynamic_cast<ParticleEffectRunner*>(_starTail))
+        tail->SetPosition(float(point.x + w / 2 - _position.x), float(point.y + h / 2 - _position.y));
+        if (auto* runner = dynamic_cast<ParticleEffectRunner*>(tail))
             runner->Effect().Reset();
     }
     _starTailTimer += seconds;

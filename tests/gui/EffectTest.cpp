@@ -3,6 +3,8 @@
 #include "gui/EffectList.h"
 #include "gui/EffectObserver.h"
 
+#include <new>
+
 namespace guitest {
 namespace {
 
@@ -32,6 +34,26 @@ std::unique_ptr<IEffect> MakeCounted(const std::string& name)
     if (colon == std::string::npos)
         return nullptr;
     return std::make_unique<CountedEffect>(name.substr(0, colon), std::stoi(name.substr(colon + 1)));
+}
+
+// Every such effect takes one and the same storage, as a new effect may take the address of one deleted
+// before it.
+class ReusedAddressEffect : public CountedEffect {
+public:
+    using CountedEffect::CountedEffect;
+    static void* operator new(std::size_t size)
+    {
+        alignas(CountedEffect) static unsigned char storage[sizeof(CountedEffect)];
+        if (size > sizeof(storage))
+            throw std::bad_alloc();
+        return storage;
+    }
+    static void operator delete(void*) {}
+};
+
+std::unique_ptr<IEffect> MakeAtOneAddress(const std::string& name)
+{
+    return std::unique_ptr<IEffect>(new ReusedAddressEffect(name, 1));
 }
 
 class EffectTest : public GuiTest {
@@ -107,6 +129,30 @@ TEST_F(EffectTest, TheLastOwnerOfAListTakesItsEffectsAtOnceAndClearingEmptiesThe
     EXPECT_TRUE(widget.GetEffects()->Empty());
     EXPECT_EQ(g_EffectObserver.RunningCount(), 0u);
     widget.DrawTree();
+}
+
+// A kept effect that has finished stays finished for its keeper, also when a later effect has taken its
+// address: the keeper must not move or stop the later one.
+TEST_F(EffectTest, AKeptEffectIsNotTakenForALaterOneAtItsAddress)
+{
+    SetEffectMaker(&MakeAtOneAddress);
+    ProbeWidget widget("w");
+    IEffect* started = widget.AddEffect("first");
+    const EffectRef first = started;
+    ASSERT_EQ(g_EffectObserver.Live(first), started);
+    g_EffectObserver.Update(0.1f);
+    ASSERT_TRUE(widget.GetEffects()->Empty());
+    IEffect* second = widget.AddEffect("second");
+    ASSERT_EQ(second, started);
+    for (const EffectRef& kept : {first, EffectRef()}) {
+        EXPECT_EQ(g_EffectObserver.Live(kept), nullptr);
+        EXPECT_EQ(widget.GetEffects()->Find(kept), nullptr);
+    }
+    const EffectRef later = second;
+    EXPECT_EQ(g_EffectObserver.Live(later), second);
+    EXPECT_EQ(widget.GetEffects()->Find(later), second);
+    g_EffectObserver.Update(0.1f);
+    EXPECT_EQ(g_EffectObserver.Live(later), nullptr);
 }
 
 TEST_F(EffectTest, ObserverNeverFinishesInTheControllerManager)

@@ -95,7 +95,7 @@ protected:
         FieldDrawPixelTest::TearDown();
     }
 
-    static bool Running(const IEffect* effect) { return effect && g_EffectObserver.IsRunning(effect); }
+    static bool Running(const EffectRef& effect) { return g_EffectObserver.Live(effect) != nullptr; }
 
     // One frame of the controllers and the particle effects; the mover, if any, is drawn alone.
     void MoveOn(GameEffect* mover)
@@ -395,8 +395,8 @@ TEST_F(FieldDrawTest, TheSunsGlowGoesOutWhenTheSunIsUsed)
         _field->Sun().BeginLevel(1.0f);
         _field->Draw();
         const FieldLook& look = _field->Look();
-        IEffect* light = look.mapLight;
-        IEffect* eyes = look.amuletEyes;
+        const EffectRef light = look.mapLight;
+        const EffectRef eyes = look.amuletEyes;
         ASSERT_TRUE(Running(light));
         ASSERT_TRUE(Running(eyes));
         use(*_field);
@@ -432,13 +432,13 @@ TEST_F(FieldDrawTest, ABonusFlameFollowsItsMoverAndGoesOutWhenItLands)
 {
     SetEffectMaker(&MakeEndlessParticles);
     Build({"1 2", "2 1"});
-    const auto position = [](IEffect* effect) {
-        const ParticleEffect& particles = static_cast<ParticleEffectRunner*>(effect)->Effect();
+    const auto position = [](const EffectRef& effect) {
+        const ParticleEffect& particles = static_cast<ParticleEffectRunner*>(g_EffectObserver.Live(effect))->Effect();
         return std::make_pair(particles.posX, particles.posY);
     };
     auto* bonus = new BonusMover(100.0f, 100.0f, 20.0f, 300.0f, KIND_BONUS_R, *_field);
     g_ControllerManager.addController(bonus);
-    IEffect* flame = bonus->Flame();
+    const EffectRef flame = bonus->Flame();
     ASSERT_TRUE(Running(flame));
     for (int i = 0; i < 90; ++i)
         MoveOn(bonus);
@@ -463,7 +463,7 @@ TEST_F(FieldDrawTest, AnArtefactFlameGoesOutWhenThePieceSettles)
     Build({"1 2", "2 1"});
     auto* piece = new ArtefactMover(KIND_ARTEFACT, 100.0f, 100.0f, 30.0f, 350.0f, *_field);
     g_ControllerManager.addController(piece);
-    IEffect* flame = piece->Flame();
+    const EffectRef flame = piece->Flame();
     ASSERT_TRUE(Running(flame));
     while (piece->Stage() == 1)
         MoveOn(nullptr);
