@@ -80,21 +80,26 @@ void Rotate(float degrees)
 // ---------------------------------------------------------------------------------------------------
 // BonusLevelStar
 
-BonusLevelStar::BonusLevelStar(RectangleTexture* texture, IEffect* tail, float delay, float duration, int spin,
-                               KeyTrack x, KeyTrack y)
-    : _texture(texture), _tail(tail), _delay(delay), _duration(duration), _spin(spin), _x(std::move(x)),
-      _y(std::move(y))
+BonusLevelStar::BonusLevelStar(RectangleTexture* texture, const std::shared_ptr<EffectList>& effects, IEffect* tail,
+                               float delay, float duration, int spin, KeyTrack x, KeyTrack y)
+    : _texture(texture), _effects(effects), _tail(tail), _delay(delay), _duration(duration), _spin(spin),
+      _x(std::move(x)), _y(std::move(y))
 {
-    if (ParticleEffect* particles = Particles(_tail))
+    if (ParticleEffect* particles = Particles(Tail()))
         particles->Pause();
 }
 
 BonusLevelStar::~BonusLevelStar()
 {
-    if (ParticleEffect* particles = Particles(_tail)) {
-        Map::SetEffectAlpha(_tail, 0.0f);
-        particles->Stop();
+    if (IEffect* tail = Tail()) {
+        Map::SetEffectAlpha(tail, 0.0f);
+        Map::StopEffect(tail);
     }
+}
+
+IEffect* BonusLevelStar::Tail() const
+{
+    return Map::LiveEffect(_effects.lock(), _tail);
 }
 
 void BonusLevelStar::Place(float u, float& x, float& y) const
@@ -109,8 +114,9 @@ void BonusLevelStar::Update(float dt)
     _time += dt;
     if (old < _delay) {
         if (_time >= _delay) {
-            if (ParticleEffect* particles = Particles(_tail)) {
-                _tail->SetPosition(_x.GetValue(0.0f), _y.GetValue(0.0f));
+            IEffect* tail = Tail();
+            if (ParticleEffect* particles = Particles(tail)) {
+                tail->SetPosition(_x.GetValue(0.0f), _y.GetValue(0.0f));
                 particles->Reset();
                 particles->Resume();
             }
@@ -119,13 +125,12 @@ void BonusLevelStar::Update(float dt)
     }
     const float u = (_time - _delay) / _duration;
     if (u >= 1.0f) {
-        if (ParticleEffect* particles = Particles(_tail))
-            particles->Stop();
+        Map::StopEffect(Tail());
         _tail = nullptr;
-    } else if (_tail) {
+    } else if (IEffect* tail = Tail()) {
         float x = 0.0f, y = 0.0f;
         Place(u, x, y);
-        _tail->SetPosition(x, y);
+        tail->SetPosition(x, y);
     }
 }
 
@@ -393,8 +398,8 @@ void BonusLevels::AnimateStars(int count, int column)
             duration = 1.0f + Random01() * (1.299f - delay);
         }
         const int spin = 200 + int(Random01() * 399.999f);
-        _stars.push_back(std::make_unique<BonusLevelStar>(_star, AddEffect("BLStarTail"), delay, duration, spin,
-                                                           std::move(x), std::move(y)));
+        _stars.push_back(std::make_unique<BonusLevelStar>(_star, GetEffects(), AddEffect("BLStarTail"), delay,
+                                                          duration, spin, std::move(x), std::move(y)));
     }
     PlayWidgetSample("IdolOpen");
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/GamePoint.h"
 #include "foundation/KeyTrack.h"
+#include "gui/EffectList.h"
 #include "gui/Widget.h"
 
 #include <array>
@@ -21,8 +22,9 @@ namespace GUI {
 // squashes as it lands.
 class BonusLevelStar {
 public:
-    BonusLevelStar(RectangleTexture* texture, IEffect* tail, float delay, float duration, int spin, KeyTrack x,
-                   KeyTrack y);
+    // The tail runs in the list of effects given.
+    BonusLevelStar(RectangleTexture* texture, const std::shared_ptr<EffectList>& effects, IEffect* tail, float delay,
+                   float duration, int spin, KeyTrack x, KeyTrack y);
     ~BonusLevelStar();
     BonusLevelStar(const BonusLevelStar&) = delete;
     BonusLevelStar& operator=(const BonusLevelStar&) = delete;
@@ -39,8 +41,12 @@ private:
     // Where the star (and its tail) is at flight time u, 0..1.
     void Place(float u, float& x, float& y) const;
 
+    // The tail while it runs: it dies of age (and is deleted) before a long flight ends.
+    IEffect* Tail() const;
+
     RectangleTexture* _texture;
-    IEffect* _tail;
+    std::weak_ptr<EffectList> _effects;
+    EffectRef _tail;
     float _delay;
     float _duration;
     int _spin;

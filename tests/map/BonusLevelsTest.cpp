@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <new>
+#include <utility>
 
+#include "gui/EffectObserver.h"
 #include "gui/Layer.h"
 #include "gui/TextBlock.h"
 #include "map/BonusLevels.h"
@@ -166,6 +170,49 @@ TEST_F(BonusLevelsTest, EveryStarValueTakesItsOwnRandomDraw)
         EXPECT_FLOAT_EQ(star.Duration(), duration) << "star " << i;
         EXPECT_EQ(star.Spin(), spin) << "star " << i;
     }
+}
+
+// An effect that runs a few updates and takes one and the same storage, as a later effect may take the
+// address of one deleted before it; it records where it was put.
+class ShortLivedEffect : public IEffect {
+public:
+    static void* operator new(std::size_t size)
+    {
+        alignas(std::max_align_t) static unsigned char storage[256];
+        if (size > sizeof(storage))
+            throw std::bad_alloc();
+        return storage;
+    }
+    static void operator delete(void*) {}
+    void Update(float) override { --_life; }
+    void Draw() override {}
+    bool IsFinished() const override { return _life <= 0; }
+    void SetPosition(float x, float y) override { position = {x, y}; }
+
+    std::pair<float, float> position{-1.0f, -1.0f};
+
+private:
+    int _life = 3;
+};
+
+// A tail dies of age before a long flight ends and is deleted; the star must not move or stop the effect
+// that takes its address afterwards.
+TEST_F(BonusLevelsTest, AStarLeavesAloneTheEffectThatTakesItsDeadTailsPlace)
+{
+    SetEffectMaker(
+        [](const std::string&) -> std::unique_ptr<IEffect> { return std::make_unique<ShortLivedEffect>(); });
+    GUI::BonusLevels& screen = Make();
+    GameSrand(77);
+    screen.AnimateStars(1, 1);
+    ASSERT_EQ(screen.Stars().size(), 1u);
+    Run(screen, 0.2f);  // the first star leaves within 0.2 s and flies for the rest of a second
+    for (int i = 0; i < 3; ++i)
+        g_EffectObserver.Update(0.01f);
+    ASSERT_TRUE(screen.GetEffects()->Empty()) << "the tail has died";
+    Widget other("other");
+    auto* later = static_cast<ShortLivedEffect*>(other.AddEffect("later"));
+    Run(screen, 0.3f);
+    EXPECT_EQ(later->position, std::make_pair(-1.0f, -1.0f));
 }
 
 // A slide to the second screen ends at every frame rate, and the second screen's idol that the player's
