@@ -28,6 +28,8 @@ public:
     // Whether the scene should end before a draw inside the box: drawn as rectangles or not, and those
     // on the span path or not. The draw then counts as part of the scene that follows.
     bool BreakBefore(const PixelBox& box, bool rectangles, bool spans);
+    // The scene was ended for another reason: the next starts empty.
+    void Ended() { Reset(); }
 
 private:
     template <class Visit>

@@ -1152,10 +1152,8 @@ private:
                 const PipelineKey& key = frame.keys[item.key];
                 if (_tileScenes.BreakBefore(cut ? shows : reach,
                                             item.flat && AxisAlignedQuads(&frame.points[item.first], item.count),
-                                            key.spans)) {
-                    Flush();
-                    _frameFence.HandOver();
-                }
+                                            key.spans))
+                    EndScene();
                 if (!_keyValid || !Same(key, _key)) {
                     Flush();
                     Apply(key);
@@ -1170,8 +1168,8 @@ private:
                 if (onlyClears && TexelAlone(key) && 2 * inside.Area() >= Target().Area()) {
                     // llvmpipe copies a tile's rectangles only where nothing else in the tile is a
                     // triangle: the picture under the rest goes to it on its own, copied whole.
-                    Flush();
-                    glFlush();
+                    EndScene();
+                    _tileScenes.Ended();
                 }
                 onlyClears = false;
             }
@@ -1329,6 +1327,13 @@ private:
         correction._43 = -1.0f;
         correction._44 = 1.0f;
         return k.projection * correction;
+    }
+
+    // The rasteriser starts a new scene with the next draw; pixels stay as they are.
+    void EndScene()
+    {
+        Flush();
+        _frameFence.HandOver();
     }
 
     void Flush()
