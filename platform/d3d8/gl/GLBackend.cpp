@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <set>
 #include <string>
@@ -1429,6 +1430,11 @@ std::unique_ptr<Backend> CreateGLBackend(HWND handle)
     SDL_Window* window = WindowFromHandle(handle);
     if (!window)
         return nullptr;
+    // The software rasteriser takes each scene's memory (some megabytes a frame, mostly copies of its
+    // state) from malloc and frees it when the scene is done. Left to its defaults, malloc hands the top
+    // of the heap back to the system again and again and the next scene faults every page in anew,
+    // which cost the game's thread up to half its time on the menu; kept, the same pages serve every frame.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context)
         return nullptr;
