@@ -41,6 +41,9 @@ namespace {
 constexpr int kKeyScriptCount = 91;
 // An inactive window waits for messages this long before it looks for a second start again.
 constexpr int kInactiveWaitMilliseconds = 100;
+// An active window looks for a second start as often: each look is a system call, some tens of
+// microseconds a frame when it looked every frame.
+constexpr double kRaiseCheckSeconds = kInactiveWaitMilliseconds / 1000.0;
 
 ApplicationGuiHost g_GuiHost;
 constexpr D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
@@ -333,10 +336,15 @@ void Application::Run()
     _fps = FpsCounter();
     _pacer = FramePacer(_window != nullptr ? Platform::GetRefreshRate(_window->GetHandle()) : 0);
 
+    double nextRaiseCheck = 0.0;
     while (_running) {
         // A second start of the game asks this one to come to the front.
-        if (BringToFrontRequested())
-            Platform::RaiseGameWindow(_window->GetHandle());
+        const double now = ClockSeconds();
+        if (now >= nextRaiseCheck) {
+            nextRaiseCheck = now + kRaiseCheckSeconds;
+            if (BringToFrontRequested())
+                Platform::RaiseGameWindow(_window->GetHandle());
+        }
         Platform::WindowMessage message;
         const bool taken = _inactive ? Platform::WaitWindowMessage(message, kInactiveWaitMilliseconds)
                                      : Platform::PeekWindowMessage(message);
