@@ -177,19 +177,28 @@ void FrameComposer::Match(Unmatched&& unmatched) const
     // Items are matched in order; whatever is left unmatched on either side is a change.
     const std::vector<Item>& a = _shown.items;
     const std::vector<Item>& b = _current.items;
+    // Most looks ahead find no item of the same hash: the hashes side by side are read at a fraction
+    // of the items' memory.
+    std::vector<std::uint64_t>& ha = _shownHashes;
+    std::vector<std::uint64_t>& hb = _currentHashes;
+    ha.resize(a.size());
+    hb.resize(b.size());
+    std::transform(a.begin(), a.end(), ha.begin(), [](const Item& item) { return item.hash; });
+    std::transform(b.begin(), b.end(), hb.begin(), [](const Item& item) { return item.hash; });
+    const auto same = [&](std::size_t x, std::size_t y) { return ha[x] == hb[y] && SameItem(a[x], b[y]); };
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (SameItem(a[i], b[j])) {
+        if (same(i, j)) {
             ++i;
             ++j;
             continue;
         }
         std::size_t skipA = 0, skipB = 0;
         for (std::size_t k = 1; k <= kLookAhead && i + k < a.size() && !skipA; ++k)
-            if (SameItem(a[i + k], b[j]))
+            if (same(i + k, j))
                 skipA = k;
         for (std::size_t k = 1; k <= kLookAhead && j + k < b.size() && !skipB; ++k)
-            if (SameItem(a[i], b[j + k]))
+            if (same(i, j + k))
                 skipB = k;
         if (skipA && (!skipB || skipA <= skipB)) {
             for (; skipA > 0; --skipA)

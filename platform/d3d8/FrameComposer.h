@@ -138,6 +138,7 @@ private:
         int x0, x1, y0;
     };
     mutable std::vector<Run> _runs, _nextRuns;
+    mutable std::vector<std::uint64_t> _shownHashes, _currentHashes;
 };
 
 // The area of the triangles' parts inside the box, in pixels.
