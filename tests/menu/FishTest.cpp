@@ -1,20 +1,19 @@
 #include "screens/ScreensFixture.h"
+#include "support/AtOneAddress.h"
 
 #include "foundation/Random.h"
 #include "gui/EffectObserver.h"
 #include "menu/Fish.h"
 #include "render/TextureSequence.h"
 
-#include <new>
 #include <set>
 
 namespace {
 
 using Render::g_RenderDevice;
 
-// Remembers where its owner put it; every one takes the same storage, as a new effect may take the
-// address of one deleted before it. Lives for ever unless told to end.
-class FakeBubbles : public IEffect {
+// Remembers where its owner put it. Lives for ever unless told to end.
+class BubblesProbe : public IEffect {
 public:
     void Update(float) override {}
     void Draw() override {}
@@ -24,23 +23,11 @@ public:
         x = x_;
         y = y_;
     }
-    static void* operator new(std::size_t size)
-    {
-        if (size > sizeof(storage))
-            throw std::bad_alloc();
-        return storage;
-    }
-    static void operator delete(void*) {}
-
     float x = 0, y = 0;
     bool ends = false;
-
-    static FakeBubbles* Made() { return reinterpret_cast<FakeBubbles*>(storage); }
-
-private:
-    alignas(16) static unsigned char storage[64];
 };
-alignas(16) unsigned char FakeBubbles::storage[64];
+// Every one takes the same storage, as a new effect may take the address of one deleted before it.
+using FakeBubbles = AtOneAddress<BubblesProbe>;
 
 std::unique_ptr<IEffect> MakeBubbles(const std::string&)
 {

@@ -11,8 +11,7 @@
 #include "script/ScriptAppHost.h"
 #include "foundation/ShellGlobals.h"
 #include "sound/SoundSystemImpl.h"
-
-#include <new>
+#include "support/AtOneAddress.h"
 
 namespace scripttest {
 namespace {
@@ -30,22 +29,9 @@ const std::string kScreens = R"(<GUI>
 
 // Every such effect takes one and the same storage, as a new effect may take the address of one deleted
 // before it; with no prototype each ends at its first update.
-class RunnerAtOneAddress : public ParticleEffectRunner {
-public:
-    RunnerAtOneAddress() : ParticleEffectRunner(nullptr) {}
-    static void* operator new(std::size_t size)
-    {
-        alignas(ParticleEffectRunner) static unsigned char storage[sizeof(ParticleEffectRunner)];
-        if (size > sizeof(storage))
-            throw std::bad_alloc();
-        return storage;
-    }
-    static void operator delete(void*) {}
-};
-
 std::unique_ptr<IEffect> MakeRunnerAtOneAddress(const std::string&)
 {
-    return std::unique_ptr<IEffect>(new RunnerAtOneAddress);
+    return std::unique_ptr<IEffect>(new AtOneAddress<ParticleEffectRunner>(nullptr));
 }
 
 class BindingsTest : public ScriptTest {
