@@ -123,8 +123,9 @@ void Fish::NewPath()
 
 void Fish::PlaceBubbles(const Vec3& p, const Vec3& along)
 {
-    if (_bubbles)
-        _bubbles->SetPosition(along.x >= 0.0f ? p.x + 130.0f : p.x - 130.0f, p.y + 50.0f);
+    // Bubbles that ended (an effect missing from the library ends at once) are gone from the list.
+    if (IEffect* bubbles = _effectList ? _effectList->Find(_bubbles) : nullptr)
+        bubbles->SetPosition(along.x >= 0.0f ? p.x + 130.0f : p.x - 130.0f, p.y + 50.0f);
 }
 
 void Fish::Update(float seconds)

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "foundation/Color.h"
+#include "gui/EffectList.h"
 #include "menu/SplinePath3.h"
 
 #include <string>
 #include <vector>
 
-class EffectList;
-class IEffect;
 class TextureSequence;
 class TiXmlElement;
 
@@ -38,7 +37,7 @@ public:
     float _rate = 0.0f;
     Color _color{255, 255, 255, 255};
     SplinePath3 _path;
-    IEffect* _bubbles = nullptr;  // owned by the effect list
+    EffectRef _bubbles;  // runs in _effectList while it lives
     int _kind = -1;
     bool _pathMode = false;
     bool _wide = false;

@@ -17,34 +17,37 @@
 
 namespace {
 
+// An effect as a script keeps it: the one started, not whatever later takes its address.
+struct ScriptEffect {
+    EffectRef effect;
+};
+
 // The particle effect behind a script's reference, or null once the effect has finished and gone (or when
 // it never had one): the reference then does nothing.
-ParticleEffect* LiveEffect(IEffect& effect)
+ParticleEffect* LiveEffect(const ScriptEffect& kept)
 {
-    if (!g_EffectObserver.IsRunning(&effect))
-        return nullptr;
-    auto* runner = dynamic_cast<ParticleEffectRunner*>(&effect);
+    auto* runner = dynamic_cast<ParticleEffectRunner*>(g_EffectObserver.Live(kept.effect));
     return runner ? &runner->Effect() : nullptr;
 }
 
 // posX and posY.
 template <float ParticleEffect::*Coordinate>
-float GetCoordinate(IEffect& effect)
+float GetCoordinate(const ScriptEffect& kept)
 {
-    const ParticleEffect* live = LiveEffect(effect);
+    const ParticleEffect* live = LiveEffect(kept);
     return live ? live->*Coordinate : 0.0f;
 }
 
 template <float ParticleEffect::*Coordinate>
-void SetCoordinate(IEffect& effect, float value)
+void SetCoordinate(ScriptEffect& kept, float value)
 {
-    if (ParticleEffect* live = LiveEffect(effect))
+    if (ParticleEffect* live = LiveEffect(kept))
         live->*Coordinate = value;
 }
 
-void ResetEffect(IEffect& effect)
+void ResetEffect(const ScriptEffect& kept)
 {
-    if (ParticleEffect* live = LiveEffect(effect))
+    if (ParticleEffect* live = LiveEffect(kept))
         live->Reset();
 }
 
@@ -67,10 +70,10 @@ luabind::object WidgetQueryState(lua_State* state, const WidgetHandle& handle, c
     return widget ? luabind::object(state, widget->QueryState(message)) : luabind::object();
 }
 
-IEffect* WidgetAddEffect(const WidgetHandle& handle, const std::string& effect)
+luabind::object WidgetAddEffect(lua_State* state, const WidgetHandle& handle, const std::string& effect)
 {
     Widget* widget = handle.Get();
-    return widget ? widget->AddEffect(effect) : nullptr;
+    return widget ? luabind::object(state, ScriptEffect{widget->AddEffect(effect)}) : luabind::object();
 }
 
 void WidgetSetVisible(const WidgetHandle& handle, bool visible)
@@ -109,7 +112,7 @@ void Wrap::Gui(lua_State* state)
             .def("AddEffect", &WidgetAddEffect)
             .def("setVisible", &WidgetSetVisible)
             .def("setColor", &WidgetSetColor),
-        class_<IEffect>("Effect")
+        class_<ScriptEffect>("Effect")
             .property("posX", &GetCoordinate<&ParticleEffect::posX>, &SetCoordinate<&ParticleEffect::posX>)
             .property("posY", &GetCoordinate<&ParticleEffect::posY>, &SetCoordinate<&ParticleEffect::posY>)
             .def("Reset", &ResetEffect),

@@ -2,8 +2,7 @@
 
 #include "gui/EffectList.h"
 #include "gui/EffectObserver.h"
-
-#include <new>
+#include "support/AtOneAddress.h"
 
 namespace guitest {
 namespace {
@@ -36,24 +35,9 @@ std::unique_ptr<IEffect> MakeCounted(const std::string& name)
     return std::make_unique<CountedEffect>(name.substr(0, colon), std::stoi(name.substr(colon + 1)));
 }
 
-// Every such effect takes one and the same storage, as a new effect may take the address of one deleted
-// before it.
-class ReusedAddressEffect : public CountedEffect {
-public:
-    using CountedEffect::CountedEffect;
-    static void* operator new(std::size_t size)
-    {
-        alignas(CountedEffect) static unsigned char storage[sizeof(CountedEffect)];
-        if (size > sizeof(storage))
-            throw std::bad_alloc();
-        return storage;
-    }
-    static void operator delete(void*) {}
-};
-
 std::unique_ptr<IEffect> MakeAtOneAddress(const std::string& name)
 {
-    return std::unique_ptr<IEffect>(new ReusedAddressEffect(name, 1));
+    return std::unique_ptr<IEffect>(new AtOneAddress<CountedEffect>(name, 1));
 }
 
 class EffectTest : public GuiTest {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <new>
 #include <utility>
 
 #include "gui/EffectObserver.h"
 #include "gui/Layer.h"
 #include "gui/TextBlock.h"
 #include "map/BonusLevels.h"
+#include "support/AtOneAddress.h"
 #include "widgets/ListItem.h"
 #include "widgets/ShowMessageHint.h"
 
@@ -172,18 +172,9 @@ TEST_F(BonusLevelsTest, EveryStarValueTakesItsOwnRandomDraw)
     }
 }
 
-// An effect that runs a few updates and takes one and the same storage, as a later effect may take the
-// address of one deleted before it; it records where it was put.
-class ShortLivedEffect : public IEffect {
+// An effect that runs a few updates; it records where it was put.
+class ShortLivedProbe : public IEffect {
 public:
-    static void* operator new(std::size_t size)
-    {
-        alignas(std::max_align_t) static unsigned char storage[256];
-        if (size > sizeof(storage))
-            throw std::bad_alloc();
-        return storage;
-    }
-    static void operator delete(void*) {}
     void Update(float) override { --_life; }
     void Draw() override {}
     bool IsFinished() const override { return _life <= 0; }
@@ -194,6 +185,8 @@ public:
 private:
     int _life = 3;
 };
+// Every one takes the same storage, as a later effect may take the address of one deleted before it.
+using ShortLivedEffect = AtOneAddress<ShortLivedProbe>;
 
 // A tail dies of age before a long flight ends and is deleted; the star must not move or stop the effect
 // that takes its address afterwards.

@@ -1,6 +1,8 @@
 #include "screens/ScreensFixture.h"
+#include "support/AtOneAddress.h"
 
 #include "foundation/Random.h"
+#include "gui/EffectObserver.h"
 #include "menu/Fish.h"
 #include "render/TextureSequence.h"
 
@@ -10,19 +12,27 @@ namespace {
 
 using Render::g_RenderDevice;
 
-// Remembers where its owner put it.
-class FakeBubbles : public IEffect {
+// Remembers where its owner put it. Lives for ever unless told to end.
+class BubblesProbe : public IEffect {
 public:
     void Update(float) override {}
     void Draw() override {}
-    bool IsFinished() const override { return false; }
+    bool IsFinished() const override { return ends; }
     void SetPosition(float x_, float y_) override
     {
         x = x_;
         y = y_;
     }
     float x = 0, y = 0;
+    bool ends = false;
 };
+// Every one takes the same storage, as a new effect may take the address of one deleted before it.
+using FakeBubbles = AtOneAddress<BubblesProbe>;
+
+std::unique_ptr<IEffect> MakeBubbles(const std::string&)
+{
+    return std::unique_ptr<IEffect>(new FakeBubbles);
+}
 
 class FishTest : public screenstest::ScreensTest {
 protected:
@@ -43,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        SetEffectMaker(nullptr);
         g_ResourceManager._sequences = ResourcePool<TextureSequence>();
         ScreensTest::TearDown();
     }
@@ -167,14 +178,16 @@ TEST_F(FishTest, SwimsSegmentBySegmentThenTakesANewPath)
 
 TEST_F(FishTest, DrawPicksTheFrameKeepsThePictureUprightAndMovesTheBubbles)
 {
+    SetEffectMaker(&MakeBubbles);
     for (bool rightwards : {true, false}) {
+        auto effects = EffectList::Create();
         Fish fish;
+        fish._effectList = effects.get();
         fish.InitMenuFish();
         for (int i = 0; i < 2000 && (fish._kind != 4 || (fish._path._keys[0].point.x < 0) != rightwards); ++i)
             fish.NewMenuPath();
         ASSERT_EQ(fish._kind, 4);
-        FakeBubbles bubbles;
-        fish._bubbles = &bubbles;
+        FakeBubbles& bubbles = *FakeBubbles::Made();
         fish._segment = 2;
         fish._t = 0.5f;
         const Vec3 p = fish._path.Value(2, 0.5f);
@@ -204,6 +217,28 @@ TEST_F(FishTest, DrawPicksTheFrameKeepsThePictureUprightAndMovesTheBubbles)
             EXPECT_EQ(Render::g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
         }
     }
+}
+
+// Bubbles end when their effect does (one missing from the library ends at its first update); the fish
+// then leaves alone whatever effect takes their place.
+TEST_F(FishTest, EndedBubblesLeaveTheEffectAtTheirAddressAlone)
+{
+    SetEffectMaker(&MakeBubbles);
+    g_EffectObserver.Update(0.0f);  // drops what earlier tests left
+    auto effects = EffectList::Create();
+    Fish fish;
+    fish._effectList = effects.get();
+    fish.InitMenuFish();
+    fish.Update(0.1f);
+    ASSERT_NE(FakeBubbles::Made()->x, 0.0f) << "running bubbles follow the fish";
+    FakeBubbles::Made()->ends = true;
+    g_EffectObserver.Update(0.1f);
+    ASSERT_TRUE(effects->Empty());
+    IEffect* later = effects->AddEffect("later");
+    ASSERT_EQ(later, FakeBubbles::Made());
+    fish.Update(0.1f);
+    EXPECT_EQ(FakeBubbles::Made()->x, 0.0f);
+    EXPECT_EQ(FakeBubbles::Made()->y, 0.0f);
 }
 
 TEST_F(FishTest, AFishWithoutFramesDrawsNothing)

@@ -11,6 +11,7 @@
 #include "script/ScriptAppHost.h"
 #include "foundation/ShellGlobals.h"
 #include "sound/SoundSystemImpl.h"
+#include "support/AtOneAddress.h"
 
 namespace scripttest {
 namespace {
@@ -25,6 +26,13 @@ const std::string kScreens = R"(<GUI>
     <Controls><Probe name="close" x="350" y="300" w="100" h="40"/></Controls>
   </Layer>
 </GUI>)";
+
+// Every such effect takes one and the same storage, as a new effect may take the address of one deleted
+// before it; with no prototype each ends at its first update.
+std::unique_ptr<IEffect> MakeRunnerAtOneAddress(const std::string&)
+{
+    return std::unique_ptr<IEffect>(new AtOneAddress<ParticleEffectRunner>(nullptr));
+}
 
 class BindingsTest : public ScriptTest {
 protected:
@@ -190,6 +198,18 @@ TEST_F(BindingsTest, ScreensAreLoadedPushedAndCommanded)
     g_EffectObserver.Update(0.1f);
     EXPECT_EQ(panel->GetEffects()->Size(), 0u);
     ExpectClean("sparkle.posX = 40; sparkle:Reset(); assert(sparkle.posX == 0); sparkle = nil");
+
+    // Nor does it reach a later effect that took its address.
+    SetEffectMaker(&MakeRunnerAtOneAddress);
+    ExpectClean("sparkle = GUI:getLayer('Main'):getWidget('panel'):AddEffect('First')");
+    IEffect* first = panel->GetEffects()->Effects().back();
+    g_EffectObserver.Update(0.1f);
+    auto* later = dynamic_cast<ParticleEffectRunner*>(panel->AddEffect("Later"));
+    SetEffectMaker(nullptr);
+    ASSERT_EQ(later, first);
+    later->Effect().posX = 5;
+    ExpectClean("sparkle.posX = 40; assert(sparkle.posX == 0); sparkle = nil");
+    EXPECT_EQ(later->Effect().posX, 5.0f);
 
     ExpectClean("Screen:ShowDebug(); Screen:ShowDebug()");
     EXPECT_FALSE(g_Screen.IsDebugShown());
