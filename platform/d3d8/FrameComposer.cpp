@@ -23,6 +23,23 @@ std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed)
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::uint64_t h = seed ^ (size * 0x9E3779B97F4A7C15ull);
     std::size_t i = 0;
+    // Four words at a time in lanes of their own, so that each multiplication need not wait for the last.
+    std::uint64_t lanes[4] = {h, h + 1, h + 2, h + 3};
+    for (; i + 32 <= size; i += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i + 8 * lane, 8);
+            lanes[lane] = (lanes[lane] ^ word) * 0xFF51AFD7ED558CCDull;
+            lanes[lane] ^= lanes[lane] >> 32;
+        }
+    }
+    if (i > 0) {
+        h = lanes[0];
+        for (int lane = 1; lane < 4; ++lane) {
+            h = (h ^ lanes[lane]) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+    }
     for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + i, 8);
@@ -225,6 +242,7 @@ void FrameComposer::UpdateCoverGrid() const
     g.generation = _generation;
     g.shownGeneration = _shownGeneration;
     g.covers = _current.covers.size();
+    ++g.stamp;
     int width = 0, height = 0;
     for (const Frame* frame : {&_current, &_shown})
         for (const Item& item : frame->items) {
@@ -306,6 +324,19 @@ void FrameComposer::Uncover(std::size_t after, const PixelBox& box, Visible&& vi
 
 PixelBox FrameComposer::Uncovered(std::size_t index, const PixelBox& box, long long* area) const
 {
+    // Weighing the plans and drawing the chosen one ask the same of every item: the last two answers
+    // per item hold while the covers stay the same.
+    UpdateCoverGrid();
+    if (_uncovered.size() < _current.items.size())
+        _uncovered.resize(_current.items.size());
+    UncoveredAnswers& answers = _uncovered[index];
+    for (const UncoveredAnswer& answer : answers.last) {
+        if (answer.stamp == _grid.stamp && answer.box == box) {
+            if (area)
+                *area = answer.area;
+            return answer.around;
+        }
+    }
     PixelBox around;
     long long shown = 0;
     Uncover(index + 1, box, [&](const PixelBox& p) {
@@ -314,6 +345,8 @@ PixelBox FrameComposer::Uncovered(std::size_t index, const PixelBox& box, long l
                                 : PixelBox{std::min(around.x0, p.x0), std::min(around.y0, p.y0),
                                            std::max(around.x1, p.x1), std::max(around.y1, p.y1)};
     });
+    answers.last[answers.next] = UncoveredAnswer{_grid.stamp, box, around, shown};
+    answers.next ^= 1;
     if (area)
         *area = shown;
     return around;

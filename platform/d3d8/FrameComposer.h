@@ -122,6 +122,8 @@ private:
     // Per tile of the frames' extent, one more than the last item whose cover holds the whole tile.
     struct CoverGrid {
         std::uint64_t generation = ~std::uint64_t(0), shownGeneration = 0;
+        // Grows whenever the grid is made again.
+        std::uint64_t stamp = 0;
         std::size_t covers = 0;
         int width = 0, height = 0, columns = 0, rows = 0;
         std::vector<std::uint32_t> last;
@@ -139,6 +141,16 @@ private:
     };
     mutable std::vector<Run> _runs, _nextRuns;
     mutable std::vector<std::uint64_t> _shownHashes, _currentHashes;
+    struct UncoveredAnswer {
+        std::uint64_t stamp = 0;  // of the grid it was found on; 0 for none
+        PixelBox box, around;
+        long long area = 0;
+    };
+    struct UncoveredAnswers {
+        UncoveredAnswer last[2];
+        int next = 0;
+    };
+    mutable std::vector<UncoveredAnswers> _uncovered;
 };
 
 // The area of the triangles' parts inside the box, in pixels.

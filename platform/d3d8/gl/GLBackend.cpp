@@ -258,6 +258,9 @@ bool TexelsOnPixels(const PipelineKey& k, const EyeVertex* vertices, UINT count)
             alignedX[mirrored] = alignedX[mirrored] && std::abs(dx - offsetX[mirrored]) < kTolerance;
             alignedY[mirrored] = alignedY[mirrored] && std::abs(dy - offsetY[mirrored]) < kTolerance;
         }
+        // Scaled or turned draws are told apart within their first vertices.
+        if (!(alignedX[0] || alignedX[1]) || !(alignedY[0] || alignedY[1]))
+            return false;
     }
     // Pixel centre k samples at k - offset: a texel centre when the offset is a half.
     const auto halfway = [](double offset) { return std::abs(offset - std::floor(offset) - 0.5) < kTolerance; };

@@ -241,6 +241,30 @@ TEST(FrameItems, PendingDrawsKnowTheirTextures)
     EXPECT_TRUE(composer.PendingUses(7));
 }
 
+// What shows of a draw follows the opaque draws after it, however often it is asked in between.
+TEST(FrameItems, WhatShowsFollowsTheOpaqueDrawsAfterIt)
+{
+    FrameComposer composer;
+    AddFrame(composer, {{1, kWide}});
+    const PixelBox corner{0, 0, 32, 32}, upper{0, 160, 400, 304};
+    long long area = 0;
+    for (int asked = 0; asked < 2; ++asked) {
+        EXPECT_TRUE(composer.Uncovered(1, kWide, &area) == kWide);
+        EXPECT_EQ(area, kWide.Area());
+        EXPECT_TRUE(composer.Uncovered(1, corner) == corner);
+    }
+    Add(composer, {2, {0, 0, 400, 160}, 1, true});
+    for (int asked = 0; asked < 2; ++asked) {
+        EXPECT_TRUE(composer.Uncovered(1, kWide, &area) == upper);
+        EXPECT_EQ(area, upper.Area());
+        EXPECT_TRUE(composer.Uncovered(1, corner).Empty());
+    }
+    // A new frame puts another draw at the same place, with nothing over it.
+    AddFrame(composer, {{3, kA}});
+    EXPECT_TRUE(composer.Uncovered(1, kWide, &area) == kWide);
+    EXPECT_EQ(area, kWide.Area());
+}
+
 TEST(FrameItems, CoveredAreaCountsOnlyInsideTheBox)
 {
     // A 10x10 square as two triangles, half of it inside the box.
