@@ -66,12 +66,28 @@ bool TileScenes::BreakBefore(const PixelBox& box, bool rectangles, bool spans)
     return breaks;
 }
 
+namespace {
+
+// Which way a triangle turns: 1, -1, or 0 without area.
+int Winding(const WindowPoint* t)
+{
+    const double cross = (double(t[1].x) - t[0].x) * (double(t[2].y) - t[0].y) -
+                         (double(t[2].x) - t[0].x) * (double(t[1].y) - t[0].y);
+    return cross > 0.0 ? 1 : cross < 0.0 ? -1 : 0;
+}
+
+}  // namespace
+
 bool AxisAlignedQuads(const WindowPoint* points, UINT count)
 {
     if (count == 0 || count % 6 != 0)
         return false;
     for (UINT q = 0; q < count; q += 6) {
         const WindowPoint* p = points + q;
+        // The rasteriser takes two triangles wound opposite ways (the game's particles are drawn so) as
+        // triangles, even on the corners of one rectangle.
+        if (Winding(p) != Winding(p + 3))
+            return false;
         // Two values of x and two of y among the six corners.
         float x[2] = {p[0].x, p[0].x}, y[2] = {p[0].y, p[0].y};
         int xs = 1, ys = 1;

@@ -45,7 +45,7 @@ private:
 };
 
 // Whether a triangle list (window points, three per triangle) is a run of axis-aligned rectangles, two
-// triangles each, as the rasteriser takes them.
+// triangles each wound the same way, as the rasteriser takes them.
 bool AxisAlignedQuads(const WindowPoint* points, UINT count);
 
 }  // namespace D3D8
