@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-// The share of the menu's Exit clicks and Escapes that go through.
+// The share of the menu's Exit clicks and Escapes that go through, after the first seconds of a game.
 constexpr double kQuitChance = 0.05;
+constexpr double kFirstQuitSeconds = 3.0;
 
 // Keys a player reaches for; the printable ones are typed too.
 const SDL_Keycode kKeys[] = {
@@ -60,21 +61,47 @@ void RandomPlayer::Pause(double seconds)
 
 bool RandomPlayer::Quits(Driver& d, const std::string& widget)
 {
-    return d.TopLayer() == "Menu" && (widget == "Exit" || widget == "Escape") && !Chance(kQuitChance);
+    return d.TopLayer() == "Menu" && (widget == "Exit" || widget == "Escape") &&
+           (!Chance(kQuitChance) || d.Seconds() < kFirstQuitSeconds);
 }
 
-bool RandomPlayer::WidgetPoint(Driver& d, int& x, int& y, std::string* name)
+namespace {
+
+// The widgets of the top screen a click may be aimed at: shown, taking input and on the screen, but not
+// covering all of it.
+std::vector<const Widget*> ClickableWidgets(Driver& d)
 {
+    std::vector<const Widget*> widgets;
     const Layer* layer = d.FindLayer(d.TopLayer());
     if (!layer)
-        return false;
-    std::vector<const Widget*> widgets;
+        return widgets;
     for (const auto& [widgetName, widget] : layer->GetWidgets()) {
         const IntRect& r = widget->GetRect();
         if (widget->IsVisible() && widget->IsActive() && r.w > 0 && r.h > 0 && r.x < kWidth && r.y < kHeight &&
             r.x + r.w > 0 && r.y + r.h > 0 && (r.w < kWidth || r.h < kHeight))
             widgets.push_back(widget);
     }
+    return widgets;
+}
+
+} // namespace
+
+std::string RandomPlayer::WidgetAt(Driver& d, int x, int y) const
+{
+    const int gy = kHeight - 1 - y;
+    std::string found;
+    for (const Widget* widget : ClickableWidgets(d)) {
+        const IntRect& r = widget->GetRect();
+        const bool under = x >= r.x && x < r.x + r.w && gy >= r.y && gy < r.y + r.h;
+        if (under && (found.empty() || widget->GetName() == "Exit"))
+            found = widget->GetName();
+    }
+    return found;
+}
+
+bool RandomPlayer::WidgetPoint(Driver& d, int& x, int& y, std::string* name)
+{
+    const std::vector<const Widget*> widgets = ClickableWidgets(d);
     if (widgets.empty())
         return false;
     const Widget& widget = *widgets[std::size_t(Below(int(widgets.size())))];
@@ -125,8 +152,10 @@ void RandomPlayer::Choose(Driver& d)
     const int roll = Below(100);
     if (roll < 30) {
         // A click on something of the screen on top, as most clicks are.
-        if (!WidgetPoint(d, x, y, &widget))
+        if (!WidgetPoint(d, x, y, &widget)) {
             AnyPoint(x, y);
+            widget = WidgetAt(d, x, y);
+        }
         if (Quits(d, widget))
             return;
         Say(d, "click", x, y, widget);
@@ -138,11 +167,16 @@ void RandomPlayer::Choose(Driver& d)
         }
     } else if (roll < 40) {
         AnyPoint(x, y);
-        Say(d, "click", x, y);
+        widget = WidgetAt(d, x, y);
+        if (Quits(d, widget))
+            return;
+        Say(d, "click", x, y, widget);
         ThenInput([x, y](Driver& dr) { dr.Click(x, y); });
     } else if (roll < 45) {
-        if (Chance(0.5) || !WidgetPoint(d, x, y, &widget))
+        if (Chance(0.5) || !WidgetPoint(d, x, y, &widget)) {
             AnyPoint(x, y);
+            widget = WidgetAt(d, x, y);
+        }
         if (Quits(d, widget))
             return;
         Say(d, "double click", x, y, widget);

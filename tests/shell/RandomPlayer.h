@@ -42,8 +42,12 @@ private:
     // A point of the virtual screen (y from the top): on a widget of the top screen most of the time.
     bool WidgetPoint(Driver& d, int& x, int& y, std::string* name = nullptr);
     void AnyPoint(int& x, int& y);
+    // The name of a widget of the top screen under a point of the virtual screen, Exit before any other
+    // (empty over none): a click anywhere may land on Exit too.
+    std::string WidgetAt(Driver& d, int x, int y) const;
     // Whether the action would quit the game and is left out: most are, so that a game runs long enough to
-    // show memory that grows.
+    // show memory that grows, and every one in a game's first seconds, which would read as a game that
+    // cannot start.
     bool Quits(Driver& d, const std::string& widget);
 
     std::mt19937 _random;
