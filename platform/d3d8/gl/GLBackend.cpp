@@ -394,9 +394,6 @@ float PixelCost(const PipelineKey& k)
 
 // Pixels a draw must lose to a later opaque draw before it is cut to what shows.
 constexpr long long kWorthCutting = 64 * 64;
-// Pixels a draw must lose to its texture's transparent texels before it is cut to the visible ones: on the
-// menu, cutting at this size drew fewer pixels for the extra batches than at the size above.
-constexpr long long kWorthTrimming = 512;
 
 class GLBackend final : public Backend {
 public:
@@ -1161,7 +1158,11 @@ private:
                 // triangles may reach beyond its box, held to its visible texels), counted in the pixels its
                 // triangles cover.
                 const PixelBox reach = Extent(item).Intersect(pass.box);
-                const long long worth = item.box.Contains(reach) ? kWorthCutting : kWorthTrimming;
+                // A draw is cut to its visible texels where they leave out more than a draw costs: on the menu,
+                // by turns, its game thread and the whole process took less than when cut from 512 pixels on
+                // (fewer batches for 0.08 of a layer more drawn).
+                const long long worth = item.box.Contains(reach) ? kWorthCutting
+                                                                 : static_cast<long long>(kDrawCost * Target().Area());
                 const bool cut = reach.Area() - shows.Area() >= worth &&
                                  (!item.flat || PixelsLeftOut(item, reach, shows) >= double(worth));
                 if (_statistics)
