@@ -27,6 +27,7 @@
 #include "platform/d3d8/FrameComposer.h"
 #include "platform/d3d8/GLRenderTarget.h"
 #include "platform/d3d8/PipelineKey.h"
+#include "platform/d3d8/RectangleCut.h"
 #include "platform/d3d8/TexelReach.h"
 #include "platform/d3d8/TileScenes.h"
 #include "platform/d3d8/gl/GLFrameFence.h"
@@ -393,9 +394,6 @@ float PixelCost(const PipelineKey& k)
 
 // Pixels a draw must lose to a later opaque draw before it is cut to what shows.
 constexpr long long kWorthCutting = 64 * 64;
-// Pixels a draw must lose to its texture's transparent texels before it is cut to the visible ones: on the
-// menu, cutting at this size drew fewer pixels for the extra batches than at the size above.
-constexpr long long kWorthTrimming = 512;
 
 class GLBackend final : public Backend {
 public:
@@ -828,6 +826,16 @@ private:
         k.addressU = k.addressV = D3DTADDRESS_CLAMP;
     }
 
+    // Whether the draw's rectangles give the same pixels cut by their sides to whole pixels: each pixel
+    // takes one texel unfiltered, or no texel, and nothing reads the depth or eye position between the
+    // vertices.
+    static bool CutsBySides(const PipelineKey& k)
+    {
+        const bool untextured = !k.textureName || k.colorOp == D3DTOP_DISABLE;
+        return (k.spans || untextured) && !k.projective && k.zEnable == D3DZB_FALSE && !k.fogEnable &&
+               k.clipMask == 0;
+    }
+
     static bool TexelAlone(const PipelineKey& k)
     {
         return k.spans && !k.blendEnable && k.colorOp == D3DTOP_SELECTARG1 && k.colorArg1 == D3DTA_TEXTURE &&
@@ -1146,27 +1154,43 @@ private:
                 const PixelBox shows = _composer.Uncovered(i, inside);
                 if (shows.Empty())
                     continue;
-                // Cutting costs a batch of its own: only worth it for a good part of the draw (whose triangles
-                // may reach beyond its box, held to its visible texels).
+                // Cutting by the scissor costs a batch of its own: only worth it for a good part of the draw (whose
+                // triangles may reach beyond its box, held to its visible texels), counted in the pixels its
+                // triangles cover.
                 const PixelBox reach = Extent(item).Intersect(pass.box);
-                const bool cut = reach.Area() - shows.Area() >= (item.box.Contains(reach) ? kWorthCutting : kWorthTrimming);
+                // A draw is cut to its visible texels where they leave out more than a draw costs: on the menu,
+                // by turns, its game thread and the whole process took less than when cut from 512 pixels on
+                // (fewer batches for 0.08 of a layer more drawn).
+                const long long worth = item.box.Contains(reach) ? kWorthCutting
+                                                                 : static_cast<long long>(kDrawCost * Target().Area());
+                const bool cut = reach.Area() - shows.Area() >= worth &&
+                                 (!item.flat || PixelsLeftOut(item, reach, shows) >= double(worth));
                 if (_statistics)
                     Count(item.label, 0.0,
                           CoveredAreaOf(&frame.points[item.first], item.count, item.flat, cut ? shows : reach));
                 const PipelineKey& key = frame.keys[item.key];
-                if (_tileScenes.BreakBefore(cut ? shows : reach,
-                                            item.flat && AxisAlignedQuads(&frame.points[item.first], item.count),
-                                            key.spans))
+                const bool rectangles = item.flat && AxisAlignedQuads(&frame.points[item.first], item.count);
+                if (_tileScenes.BreakBefore(cut ? shows : reach, rectangles, key.spans))
                     EndScene();
                 if (!_keyValid || !Same(key, _key)) {
                     Flush();
                     Apply(key);
                 }
-                setScissor(cut ? shows : scissorSet && pass.box.Contains(scissor) && scissor.Contains(inside)
-                                             ? scissor
-                                             : pass.box);
-                _batch.insert(_batch.end(), frame.vertices.begin() + item.first,
-                              frame.vertices.begin() + item.first + item.count);
+                _cut.clear();
+                if (item.flat && CutsBySides(key) &&
+                    CutRectangles(&frame.vertices[item.first], &frame.points[item.first], item.count,
+                                  cut ? shows : inside, _cut)) {
+                    // Held to its part by its sides, the draw keeps any scissor around that part.
+                    if (!(scissorSet && scissor.Contains(cut ? shows : inside)))
+                        setScissor(Target());
+                    _batch.insert(_batch.end(), _cut.begin(), _cut.end());
+                } else {
+                    setScissor(cut ? shows
+                                   : scissorSet && pass.box.Contains(scissor) && scissor.Contains(shows) ? scissor
+                                                                                                           : pass.box);
+                    _batch.insert(_batch.end(), frame.vertices.begin() + item.first,
+                                  frame.vertices.begin() + item.first + item.count);
+                }
                 if (_batch.size() >= 6 * 16384)
                     Flush();
                 if (onlyClears && TexelAlone(key) && 2 * inside.Area() >= Target().Area()) {
@@ -1180,6 +1204,14 @@ private:
         }
         Flush();
         glDisable(GL_SCISSOR_TEST);
+    }
+
+    // The pixels of a placed draw's triangles inside the reach but outside the box: those a scissor around
+    // the box saves (the corners of a turned picture's box cost nothing either way).
+    double PixelsLeftOut(const FrameComposer::Item& item, const PixelBox& reach, const PixelBox& box) const
+    {
+        const WindowPoint* points = &_composer.Current().points[item.first];
+        return CoveredArea(points, item.count, reach) - CoveredArea(points, item.count, box);
     }
 
     // A Direct3D viewport (y down, back-buffer pixels) as a GL window rectangle; a drawable of
@@ -1386,6 +1418,8 @@ private:
     bool _stateKeyValid = false;
     std::uint64_t _appliedVersion = ~std::uint64_t(0);
     std::vector<EyeVertex> _batch;
+    // A draw's rectangles cut by their sides, on their way into the batch.
+    std::vector<EyeVertex> _cut;
     // Per texture object, where its last upload has visible texels.
     std::unordered_map<std::uint32_t, VisibleCells> _visible;
     TileScenes _tileScenes;

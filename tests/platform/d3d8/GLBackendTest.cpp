@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1108,8 +1109,10 @@ TEST_F(GLVisibleTexels, DrawsHeldToThemGiveThePixelsOfWholeDraws)
 // Draws whose texels land one to one on pixels in one colour go in the program form llvmpipe fills
 // rectangles of on its 8-bit span path; it must give the pixels drawn without it. Each case draws the
 // same scene over a shaded background: such draws (a whole picture, an atlas part, mirrored, reaching
-// beyond the edges, translucent) and their near misses (stretched, shaded across the corners, half a
-// pixel off), into the window and into the kept picture, with the shortcuts and without.
+// beyond the edges, translucent, a string of glyphs each at its own place) and their near misses
+// (stretched, shaded across the corners, half a pixel off), into the window and into the kept picture, with
+// the shortcuts and without; and the shortcuts (filtered draws of such texels sampled unfiltered) give the
+// pixels drawn without them.
 struct SpanCase {
     const char* name;
     bool blend;
@@ -1138,6 +1141,25 @@ protected:
     {
         Draw(D3DPT_TRIANGLESTRIP, {{x0, y0, 0.5f, color, u0, v0}, {x1, y0, 0.5f, color, u1, v0},
                                    {x0, y1, 0.5f, shade, u0, v1}, {x1, y1, 0.5f, shade, u1, v1}});
+    }
+
+    // Quads of one triangle list, as a string of glyphs from an atlas: each {x0, y0, x1, y1} in pixels with
+    // its texels from {u0, v0} on, as many as it has pixels, unless the quad says otherwise.
+    struct Glyph {
+        float x0, y0, x1, y1, u0, v0;
+        float u1 = -1, v1 = -1;
+    };
+    void Glyphs(const std::vector<Glyph>& glyphs, D3DCOLOR color)
+    {
+        std::vector<Vertex> list;
+        for (const Glyph& g : glyphs) {
+            const float u1 = g.u1 >= 0 ? g.u1 : g.u0 + (g.x1 - g.x0) / 16.0f;
+            const float v1 = g.v1 >= 0 ? g.v1 : g.v0 + (g.y1 - g.y0) / 16.0f;
+            list.insert(list.end(), {{g.x0, g.y0, 0.5f, color, g.u0, g.v0}, {g.x1, g.y0, 0.5f, color, u1, g.v0},
+                                     {g.x0, g.y1, 0.5f, color, g.u0, v1}, {g.x0, g.y1, 0.5f, color, g.u0, v1},
+                                     {g.x1, g.y0, 0.5f, color, u1, g.v0}, {g.x1, g.y1, 0.5f, color, u1, v1}});
+        }
+        Draw(D3DPT_TRIANGLELIST, list);
     }
 
     std::vector<D3DCOLOR> DrawScene(const SpanCase& c, bool canvas)
@@ -1174,6 +1196,13 @@ protected:
         Rectangle(0.5f, 27.5f, 43.5f, 63.5f, 0.05f, 0.1f, 0.93f, 0.97f, 0xFFFFFFFF, 0xFFFFFFFF);
         Rectangle(30.5f, 44.5f, 46.5f, 60.5f, 0, 0, 1, 1, 0xF0E0D0C0, 0x30FF20F0);
         Rectangle(47.0f, 46.0f, 63.0f, 62.0f, 0, 0, 1, 1, 0xE0FFFFFF, 0xE0FFFFFF);
+        // A string of glyphs, each one to one at a place of its own, one mirrored; and near misses: the same
+        // with its second glyph half a pixel off, or stretched.
+        Glyphs({{2.5f, 45.5f, 8.5f, 53.5f, 0.5f, 0}, {9.5f, 46.5f, 17.5f, 52.5f, 0, 0.25f},
+                {25.5f, 44.5f, 18.5f, 50.5f, 0.125f, 0.5f, 0.5625f, 0.875f}}, 0xFFFFFFFF);
+        Glyphs({{2.5f, 54.5f, 8.5f, 62.5f, 0.5f, 0}, {9.0f, 55.0f, 17.0f, 61.0f, 0, 0.25f}}, 0xFFFFFFFF);
+        Glyphs({{20.5f, 54.5f, 26.5f, 62.5f, 0.5f, 0}, {27.5f, 55.5f, 37.5f, 61.5f, 0, 0.25f, 0.5f, 0.625f}},
+               0xC0FFFFFF);
         std::vector<D3DCOLOR> picture;
         EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
         device->Present(nullptr, nullptr, nullptr, nullptr);
@@ -1181,10 +1210,29 @@ protected:
     }
 };
 
+// Differing pixels of two pictures, and where the first is, for a message.
+std::string Difference(const std::vector<D3DCOLOR>& a, const std::vector<D3DCOLOR>& b, int& differing)
+{
+    differing = 0;
+    int first = -1;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) {
+            differing += 1;
+            first = first < 0 ? static_cast<int>(i) : first;
+        }
+    std::ostringstream text;
+    text << "first at (" << first % 64 << ", " << first / 64 << "): " << std::hex << (first >= 0 ? a[first] : 0)
+         << " against " << (first >= 0 ? b[first] : 0);
+    return text.str();
+}
+
 TEST_P(GLRectangleSpans, GiveThePixelsDrawnWithoutThem)
 {
     const SpanCase& c = GetParam();
     ASSERT_TRUE(D3D8::RectangleSpans(device)) << "drawn without the span form by default";
+    // Per target, the picture with the shortcuts on (filtered draws of texels on pixels sampled unfiltered
+    // among them): the same as with every stage as it was asked.
+    std::vector<D3DCOLOR> shortcutsOn[2];
     for (const bool shortcuts : {true, false}) {
         for (const bool canvas : {false, true}) {
             const std::string where = std::string("shortcuts ") + (shortcuts ? "on" : "off") + ", into the " +
@@ -1197,20 +1245,173 @@ TEST_P(GLRectangleSpans, GiveThePixelsDrawnWithoutThem)
             D3D8::SetRectangleSpans(device, !std::getenv("SAMESAME"));
             const std::vector<D3DCOLOR> with = DrawScene(c, canvas);
             ASSERT_EQ(without.size(), with.size());
-            int differing = 0, first = -1;
-            for (std::size_t i = 0; i < with.size(); ++i)
-                if (with[i] != without[i]) {
-                    differing += 1;
-                    first = first < 0 ? static_cast<int>(i) : first;
-                }
-            EXPECT_EQ(differing, 0) << where << ", first at (" << first % 64 << ", " << first / 64
-                                    << "): " << std::hex << (first >= 0 ? with[first] : 0) << " against "
-                                    << (first >= 0 ? without[first] : 0);
+            int differing = 0;
+            const std::string difference = Difference(with, without, differing);
+            EXPECT_EQ(differing, 0) << where << ", " << difference;
+            if (shortcuts) {
+                shortcutsOn[canvas] = with;
+            } else {
+                const std::string fromShortcuts = Difference(shortcutsOn[canvas], with, differing);
+                EXPECT_EQ(differing, 0) << "shortcuts on and off, into the " << (canvas ? "kept picture" : "window")
+                                        << ", " << fromShortcuts;
+            }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GLRectangleSpans, ::testing::ValuesIn(kSpanCases), CaseName<SpanCase>);
+
+// Composed frames hold a one-to-one draw in one colour (or without texels) to the part that shows by moving
+// its rectangles' sides instead of by the scissor; it must give the pixels of the draw drawn whole. Each
+// case draws such a draw over a background (in one colour: a shaded one rounds otherwise where the draws that
+// share its tiles differ, which trimming changes with or without the scissor), trimmed to its picture's visible texels or to what a later
+// opaque rectangle leaves of it, in the kept picture and (the background changing every frame) in the window.
+enum class CutPicture { kMargins, kOpaque, kNone };
+
+struct CutCase {
+    const char* name;
+    CutPicture picture;
+    DWORD filter, address;
+    bool blend;
+    float x0, y0, x1, y1, u0, v0, u1, v1;
+    D3DCOLOR color;
+    bool oppositeWindings;
+    bool covered;
+};
+
+const CutCase kCutCases[] = {
+    {"trimmed to its visible texels", CutPicture::kMargins, D3DTEXF_POINT, D3DTADDRESS_CLAMP, true, 9.5f, 29.5f, 73.5f, 93.5f, 0, 0, 1, 1, 0xFFFFFFFF, false, false},
+    {"filtered one to one", CutPicture::kMargins, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, true, 40.5f, 7.5f, 104.5f, 71.5f, 0, 0, 1, 1, 0xFFFFFFFF, false, false},
+    {"sides on pixel centres", CutPicture::kMargins, D3DTEXF_POINT, D3DTADDRESS_CLAMP, true, 30, 41, 94, 105, 0.5f / 64, 0.5f / 64, 64.5f / 64, 64.5f / 64, 0xFFFFFFFF, false, false},
+    {"mirrored", CutPicture::kMargins, D3DTEXF_POINT, D3DTADDRESS_CLAMP, true, 100.5f, 20.5f, 36.5f, 84.5f, 0, 0, 1, 1, 0xFFFFFFFF, false, false},
+    {"translucent in one colour", CutPicture::kMargins, D3DTEXF_POINT, D3DTADDRESS_CLAMP, true, 13.5f, 50.5f, 77.5f, 114.5f, 0, 0, 1, 1, 0x9FC06030, false, false},
+    {"wound opposite ways", CutPicture::kMargins, D3DTEXF_POINT, D3DTADDRESS_CLAMP, true, 21.5f, 9.5f, 85.5f, 73.5f, 0, 0, 1, 1, 0xFFFFFFFF, true, false},
+    {"opaque, wrapped, under a later cover", CutPicture::kOpaque, D3DTEXF_POINT, D3DTADDRESS_WRAP, false, 5.5f, 11.5f, 101.5f, 107.5f, 0.25f, 0, 1.75f, 1.5f, 0xFFFFFFFF, false, true},
+    {"without texels under a later cover", CutPicture::kNone, D3DTEXF_POINT, D3DTADDRESS_CLAMP, false, 2.5f, 3.5f, 113.5f, 99.5f, 0, 0, 1, 1, 0xFF40C080, false, true},
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
+class GLCutRectangles : public GLProgrammedDevice, public ::testing::WithParamInterface<CutCase> {
+protected:
+    static constexpr int kSide = 128;
+
+    GLCutRectangles()
+    {
+        width = kSide;
+        height = kSide;
+    }
+
+    void SetUp() override
+    {
+        GLProgrammedDevice::SetUp();
+        if (IsSkipped())
+            return;
+        // Visible texels from the left edge, transparent around them elsewhere; and an opaque picture.
+        std::mt19937 random(5);
+        for (IDirect3DTexture8** made : {&margins, &opaque}) {
+            ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, made), D3D_OK);
+            D3DLOCKED_RECT locked;
+            ASSERT_EQ((*made)->LockRect(0, &locked, nullptr, 0), D3D_OK);
+            auto* texels = static_cast<D3DCOLOR*>(locked.pBits);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const bool visible = *made == opaque || (x < 23 && y >= 19 && y < 45);
+                    texels[y * 64 + x] = visible ? static_cast<D3DCOLOR>(random()) | (*made == opaque ? 0xFF000000u : 0x20000000u)
+                                                 : 0x00FFFFFFu;
+                }
+            (*made)->UnlockRect(0);
+        }
+    }
+
+    void TearDown() override
+    {
+        for (IDirect3DTexture8* made : {margins, opaque})
+            if (made)
+                made->Release();
+        GLProgrammedDevice::TearDown();
+    }
+
+    void Rectangle(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, D3DCOLOR color,
+                   D3DCOLOR shade, bool oppositeWindings = false)
+    {
+        const Vertex a{x0, y0, 0.5f, color, u0, v0}, b{x1, y0, 0.5f, color, u1, v0}, c{x0, y1, 0.5f, shade, u0, v1},
+            d{x1, y1, 0.5f, shade, u1, v1};
+        if (oppositeWindings)
+            Draw(D3DPT_TRIANGLELIST, {a, b, c, b, c, d});
+        else
+            Draw(D3DPT_TRIANGLESTRIP, {a, b, c, d});
+    }
+
+    std::vector<D3DCOLOR> DrawFrame(const CutCase& c, int frame, D3D8::DrawStatistics& statistics)
+    {
+        D3D8::CollectDrawStatistics(device, true);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80336699, 1.0f, 0);
+        D3DMATRIX pixels = PixelProjection();
+        pixels._11 = 2.0f / kSide;
+        pixels._22 = -2.0f / kSide;
+        device->SetTransform(D3DTS_PROJECTION, &pixels);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetTexture(0, nullptr);
+        Rectangle(-0.5f, -0.5f, kSide - 0.5f, kSide - 0.5f, 0, 0, 1, 1, 0xC0FF8020 + D3DCOLOR(frame) * 0x10, 0xC0FF8020 + D3DCOLOR(frame) * 0x10);
+        device->SetTexture(0, c.picture == CutPicture::kMargins ? margins : c.picture == CutPicture::kOpaque ? opaque : nullptr);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, c.filter);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, c.filter);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, c.address);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSV, c.address);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend);
+        Rectangle(c.x0, c.y0, c.x1, c.y1, c.u0, c.v0, c.u1, c.v1, c.color, c.color, c.oppositeWindings);
+        if (c.covered) {
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            device->SetTexture(0, nullptr);
+            Rectangle(43.5f, -0.5f, kSide - 0.5f, kSide - 0.5f, 0, 0, 1, 1, 0xFF102030, 0xFF102030);
+        }
+        std::vector<D3DCOLOR> picture;
+        EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, kSide, kSide, picture));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        statistics = D3D8::TakeDrawStatistics(device);
+        D3D8::CollectDrawStatistics(device, false);
+        return picture;
+    }
+
+    IDirect3DTexture8 *margins = nullptr, *opaque = nullptr;
+};
+
+TEST_P(GLCutRectangles, GiveThePixelsOfWholeDraws)
+{
+    const CutCase& c = GetParam();
+    ASSERT_TRUE(D3D8::FrameComposition(device)) << "framebuffer objects are missing";
+    constexpr int kFrames = 3;
+    D3D8::DrawStatistics statistics;
+    // The first frame of a device rounds a pixel or two otherwise.
+    D3D8::SetFrameComposition(device, false);
+    DrawFrame(c, 0, statistics);
+    std::vector<std::vector<D3DCOLOR>> whole;
+    for (int frame = 0; frame < kFrames; ++frame)
+        whole.push_back(DrawFrame(c, frame, statistics));
+    // Switched on afresh, the first frame goes into the kept picture; the next, changed all over, into the window.
+    D3D8::SetFrameComposition(device, true);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const std::vector<D3DCOLOR> composed = DrawFrame(c, frame, statistics);
+        EXPECT_LT(statistics.drawn, statistics.asked - 500) << "frame " << frame << ": the draw is held to a part";
+        ASSERT_EQ(composed.size(), whole[frame].size());
+        int differing = 0, first = -1;
+        for (std::size_t i = 0; i < composed.size(); ++i)
+            if ((composed[i] & 0xFFFFFF) != (whole[frame][i] & 0xFFFFFF)) {
+                differing += 1;
+                first = first < 0 ? static_cast<int>(i) : first;
+            }
+        EXPECT_EQ(differing, 0) << "frame " << frame << ", first at (" << first % kSide << ", " << first / kSide
+                                << "): " << std::hex << (first >= 0 ? composed[first] : 0) << " against "
+                                << (first >= 0 ? whole[frame][first] : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GLCutRectangles, ::testing::ValuesIn(kCutCases), CaseName<CutCase>);
 
 // The kept picture's copy into the window, drawn as one rectangle, gives the blit's bytes: at odd sizes,
 // into a window grown since the picture was made, with alpha in the window, from the picture bound (drawn
