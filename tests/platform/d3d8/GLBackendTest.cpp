@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1108,8 +1109,10 @@ TEST_F(GLVisibleTexels, DrawsHeldToThemGiveThePixelsOfWholeDraws)
 // Draws whose texels land one to one on pixels in one colour go in the program form llvmpipe fills
 // rectangles of on its 8-bit span path; it must give the pixels drawn without it. Each case draws the
 // same scene over a shaded background: such draws (a whole picture, an atlas part, mirrored, reaching
-// beyond the edges, translucent) and their near misses (stretched, shaded across the corners, half a
-// pixel off), into the window and into the kept picture, with the shortcuts and without.
+// beyond the edges, translucent, a string of glyphs each at its own place) and their near misses
+// (stretched, shaded across the corners, half a pixel off), into the window and into the kept picture, with
+// the shortcuts and without; and the shortcuts (filtered draws of such texels sampled unfiltered) give the
+// pixels drawn without them.
 struct SpanCase {
     const char* name;
     bool blend;
@@ -1138,6 +1141,25 @@ protected:
     {
         Draw(D3DPT_TRIANGLESTRIP, {{x0, y0, 0.5f, color, u0, v0}, {x1, y0, 0.5f, color, u1, v0},
                                    {x0, y1, 0.5f, shade, u0, v1}, {x1, y1, 0.5f, shade, u1, v1}});
+    }
+
+    // Quads of one triangle list, as a string of glyphs from an atlas: each {x0, y0, x1, y1} in pixels with
+    // its texels from {u0, v0} on, as many as it has pixels, unless the quad says otherwise.
+    struct Glyph {
+        float x0, y0, x1, y1, u0, v0;
+        float u1 = -1, v1 = -1;
+    };
+    void Glyphs(const std::vector<Glyph>& glyphs, D3DCOLOR color)
+    {
+        std::vector<Vertex> list;
+        for (const Glyph& g : glyphs) {
+            const float u1 = g.u1 >= 0 ? g.u1 : g.u0 + (g.x1 - g.x0) / 16.0f;
+            const float v1 = g.v1 >= 0 ? g.v1 : g.v0 + (g.y1 - g.y0) / 16.0f;
+            list.insert(list.end(), {{g.x0, g.y0, 0.5f, color, g.u0, g.v0}, {g.x1, g.y0, 0.5f, color, u1, g.v0},
+                                     {g.x0, g.y1, 0.5f, color, g.u0, v1}, {g.x0, g.y1, 0.5f, color, g.u0, v1},
+                                     {g.x1, g.y0, 0.5f, color, u1, g.v0}, {g.x1, g.y1, 0.5f, color, u1, v1}});
+        }
+        Draw(D3DPT_TRIANGLELIST, list);
     }
 
     std::vector<D3DCOLOR> DrawScene(const SpanCase& c, bool canvas)
@@ -1174,6 +1196,13 @@ protected:
         Rectangle(0.5f, 27.5f, 43.5f, 63.5f, 0.05f, 0.1f, 0.93f, 0.97f, 0xFFFFFFFF, 0xFFFFFFFF);
         Rectangle(30.5f, 44.5f, 46.5f, 60.5f, 0, 0, 1, 1, 0xF0E0D0C0, 0x30FF20F0);
         Rectangle(47.0f, 46.0f, 63.0f, 62.0f, 0, 0, 1, 1, 0xE0FFFFFF, 0xE0FFFFFF);
+        // A string of glyphs, each one to one at a place of its own, one mirrored; and near misses: the same
+        // with its second glyph half a pixel off, or stretched.
+        Glyphs({{2.5f, 45.5f, 8.5f, 53.5f, 0.5f, 0}, {9.5f, 46.5f, 17.5f, 52.5f, 0, 0.25f},
+                {25.5f, 44.5f, 18.5f, 50.5f, 0.125f, 0.5f, 0.5625f, 0.875f}}, 0xFFFFFFFF);
+        Glyphs({{2.5f, 54.5f, 8.5f, 62.5f, 0.5f, 0}, {9.0f, 55.0f, 17.0f, 61.0f, 0, 0.25f}}, 0xFFFFFFFF);
+        Glyphs({{20.5f, 54.5f, 26.5f, 62.5f, 0.5f, 0}, {27.5f, 55.5f, 37.5f, 61.5f, 0, 0.25f, 0.5f, 0.625f}},
+               0xC0FFFFFF);
         std::vector<D3DCOLOR> picture;
         EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, 64, 64, picture));
         device->Present(nullptr, nullptr, nullptr, nullptr);
@@ -1181,10 +1210,29 @@ protected:
     }
 };
 
+// Differing pixels of two pictures, and where the first is, for a message.
+std::string Difference(const std::vector<D3DCOLOR>& a, const std::vector<D3DCOLOR>& b, int& differing)
+{
+    differing = 0;
+    int first = -1;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) {
+            differing += 1;
+            first = first < 0 ? static_cast<int>(i) : first;
+        }
+    std::ostringstream text;
+    text << "first at (" << first % 64 << ", " << first / 64 << "): " << std::hex << (first >= 0 ? a[first] : 0)
+         << " against " << (first >= 0 ? b[first] : 0);
+    return text.str();
+}
+
 TEST_P(GLRectangleSpans, GiveThePixelsDrawnWithoutThem)
 {
     const SpanCase& c = GetParam();
     ASSERT_TRUE(D3D8::RectangleSpans(device)) << "drawn without the span form by default";
+    // Per target, the picture with the shortcuts on (filtered draws of texels on pixels sampled unfiltered
+    // among them): the same as with every stage as it was asked.
+    std::vector<D3DCOLOR> shortcutsOn[2];
     for (const bool shortcuts : {true, false}) {
         for (const bool canvas : {false, true}) {
             const std::string where = std::string("shortcuts ") + (shortcuts ? "on" : "off") + ", into the " +
@@ -1197,15 +1245,16 @@ TEST_P(GLRectangleSpans, GiveThePixelsDrawnWithoutThem)
             D3D8::SetRectangleSpans(device, !std::getenv("SAMESAME"));
             const std::vector<D3DCOLOR> with = DrawScene(c, canvas);
             ASSERT_EQ(without.size(), with.size());
-            int differing = 0, first = -1;
-            for (std::size_t i = 0; i < with.size(); ++i)
-                if (with[i] != without[i]) {
-                    differing += 1;
-                    first = first < 0 ? static_cast<int>(i) : first;
-                }
-            EXPECT_EQ(differing, 0) << where << ", first at (" << first % 64 << ", " << first / 64
-                                    << "): " << std::hex << (first >= 0 ? with[first] : 0) << " against "
-                                    << (first >= 0 ? without[first] : 0);
+            int differing = 0;
+            const std::string difference = Difference(with, without, differing);
+            EXPECT_EQ(differing, 0) << where << ", " << difference;
+            if (shortcuts) {
+                shortcutsOn[canvas] = with;
+            } else {
+                const std::string fromShortcuts = Difference(shortcutsOn[canvas], with, differing);
+                EXPECT_EQ(differing, 0) << "shortcuts on and off, into the " << (canvas ? "kept picture" : "window")
+                                        << ", " << fromShortcuts;
+            }
         }
     }
 }
