@@ -1343,19 +1343,25 @@ protected:
             Draw(D3DPT_TRIANGLESTRIP, {a, b, c, d});
     }
 
-    std::vector<D3DCOLOR> DrawFrame(const CutCase& c, int frame, D3D8::DrawStatistics& statistics)
+    // A frame cleared, in pixel coordinates, laying pictures over by their alpha.
+    void StartFrame(D3DCOLOR clear)
     {
-        D3D8::CollectDrawStatistics(device, true);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80336699, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.0f, 0);
         D3DMATRIX pixels = PixelProjection();
         pixels._11 = 2.0f / kSide;
         pixels._22 = -2.0f / kSide;
         device->SetTransform(D3DTS_PROJECTION, &pixels);
         device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    }
+
+    std::vector<D3DCOLOR> DrawFrame(const CutCase& c, int frame, D3D8::DrawStatistics& statistics)
+    {
+        D3D8::CollectDrawStatistics(device, true);
+        StartFrame(0x80336699);
         device->SetTexture(0, nullptr);
         Rectangle(-0.5f, -0.5f, kSide - 0.5f, kSide - 0.5f, 0, 0, 1, 1, 0xC0FF8020 + D3DCOLOR(frame) * 0x10, 0xC0FF8020 + D3DCOLOR(frame) * 0x10);
         device->SetTexture(0, c.picture == CutPicture::kMargins ? margins : c.picture == CutPicture::kOpaque ? opaque : nullptr);
@@ -1438,16 +1444,7 @@ TEST_F(GLDrawingOrder, GivesThePixelsOfTheDrawsInOrder)
     };
     for (const auto& c : cases) {
         const auto drawFrame = [&](int frame) {
-            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80336699 + D3DCOLOR(frame), 1.0f, 0);
-            D3DMATRIX pixels = PixelProjection();
-            pixels._11 = 2.0f / kSide;
-            pixels._22 = -2.0f / kSide;
-            device->SetTransform(D3DTS_PROJECTION, &pixels);
-            device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+            StartFrame(0x80336699 + D3DCOLOR(frame));
             device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
             device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
             for (std::size_t i = 0; i < c.draws.size(); ++i) {
