@@ -394,6 +394,8 @@ float PixelCost(const PipelineKey& k)
 
 // Pixels a draw must lose to a later opaque draw before it is cut to what shows.
 constexpr long long kWorthCutting = 64 * 64;
+// Draws a later one with the same pipeline may move ahead of to join a batch.
+constexpr std::size_t kPassedOver = 12;
 
 class GLBackend final : public Backend {
 public:
@@ -1134,7 +1136,8 @@ private:
         };
         // Whether only clears came before in the pass.
         bool onlyClears = true;
-        for (std::size_t i = first; i < frame.items.size(); ++i) {
+        DrawingOrder(first);
+        for (const std::size_t i : _order) {
             const FrameComposer::Item& item = frame.items[i];
             for (const FrameComposer::Pass& pass : passes) {
                 if (i < pass.start)
@@ -1204,6 +1207,42 @@ private:
         }
         Flush();
         glDisable(GL_SCISSOR_TEST);
+    }
+
+    // The items from the first on in the order they are drawn: each draw followed by the next few with the
+    // same pipeline that change no pixel the draws they pass over may change, so that they share its batch.
+    // Draws whose pixels lie apart give the same picture in either order.
+    void DrawingOrder(std::size_t first)
+    {
+        const FrameComposer::Frame& frame = _composer.Current();
+        const std::vector<FrameComposer::Item>& items = frame.items;
+        _order.clear();
+        _taken.assign(items.size() - first, 0);
+        for (std::size_t i = first; i < items.size(); ++i) {
+            if (_taken[i - first])
+                continue;
+            _order.push_back(i);
+            if (items[i].clear)
+                continue;
+            const std::uint32_t key = items[i].key;
+            _passed.clear();
+            for (std::size_t j = i + 1; j < items.size() && _passed.size() < kPassedOver; ++j) {
+                if (_taken[j - first])
+                    continue;
+                const FrameComposer::Item& later = items[j];
+                const bool sameKey = later.key == key || (frame.keyHashes[later.key] == frame.keyHashes[key] &&
+                                                          Same(frame.keys[later.key], frame.keys[key]));
+                const bool joins = !later.clear && sameKey &&
+                                   std::none_of(_passed.begin(), _passed.end(),
+                                                [&](const PixelBox& box) { return box.Overlaps(later.box); });
+                if (joins) {
+                    _order.push_back(j);
+                    _taken[j - first] = 1;
+                } else {
+                    _passed.push_back(later.box);
+                }
+            }
+        }
     }
 
     // The pixels of a placed draw's triangles inside the reach but outside the box: those a scissor around
@@ -1420,6 +1459,10 @@ private:
     std::vector<EyeVertex> _batch;
     // A draw's rectangles cut by their sides, on their way into the batch.
     std::vector<EyeVertex> _cut;
+    // The order a replay draws the items in, and on the way what is taken and what passed over.
+    std::vector<std::size_t> _order;
+    std::vector<char> _taken;
+    std::vector<PixelBox> _passed;
     // Per texture object, where its last upload has visible texels.
     std::unordered_map<std::uint32_t, VisibleCells> _visible;
     TileScenes _tileScenes;

@@ -1343,19 +1343,25 @@ protected:
             Draw(D3DPT_TRIANGLESTRIP, {a, b, c, d});
     }
 
-    std::vector<D3DCOLOR> DrawFrame(const CutCase& c, int frame, D3D8::DrawStatistics& statistics)
+    // A frame cleared, in pixel coordinates, laying pictures over by their alpha.
+    void StartFrame(D3DCOLOR clear)
     {
-        D3D8::CollectDrawStatistics(device, true);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80336699, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.0f, 0);
         D3DMATRIX pixels = PixelProjection();
         pixels._11 = 2.0f / kSide;
         pixels._22 = -2.0f / kSide;
         device->SetTransform(D3DTS_PROJECTION, &pixels);
         device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    }
+
+    std::vector<D3DCOLOR> DrawFrame(const CutCase& c, int frame, D3D8::DrawStatistics& statistics)
+    {
+        D3D8::CollectDrawStatistics(device, true);
+        StartFrame(0x80336699);
         device->SetTexture(0, nullptr);
         Rectangle(-0.5f, -0.5f, kSide - 0.5f, kSide - 0.5f, 0, 0, 1, 1, 0xC0FF8020 + D3DCOLOR(frame) * 0x10, 0xC0FF8020 + D3DCOLOR(frame) * 0x10);
         device->SetTexture(0, c.picture == CutPicture::kMargins ? margins : c.picture == CutPicture::kOpaque ? opaque : nullptr);
@@ -1412,6 +1418,65 @@ TEST_P(GLCutRectangles, GiveThePixelsOfWholeDraws)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GLCutRectangles, ::testing::ValuesIn(kCutCases), CaseName<CutCase>);
+
+// A draw joins the batch of an earlier one with the same pipeline, ahead of the draws between, only where
+// none of those may change its pixels: pictures laid over one another and apart, scaled and filtered, over a
+// clear of part of the target, composed as above, must give the pixels of the draws drawn whole in order.
+class GLDrawingOrder : public GLCutRectangles {};
+
+TEST_F(GLDrawingOrder, GivesThePixelsOfTheDrawsInOrder)
+{
+    ASSERT_TRUE(D3D8::FrameComposition(device)) << "framebuffer objects are missing";
+    struct Draw {
+        bool first;  // of the two pictures
+        float x0, y0, x1, y1;
+    };
+    const struct {
+        const char* name;
+        std::vector<Draw> draws;
+    } cases[] = {
+        {"apart", {{true, 0, 0, 30, 30}, {false, 40, 0, 70, 30}, {true, 80, 0, 110, 30}, {false, 0, 40, 30, 70}}},
+        {"over the draw between", {{true, 0, 0, 40, 40}, {false, 20, 20, 60, 60}, {true, 30, 30, 70, 70}}},
+        {"over its own batch only", {{true, 0, 0, 40, 40}, {false, 60, 60, 90, 90}, {true, 20, 20, 50, 50}}},
+        {"scaled, beside and over", {{true, 0.3f, 0.6f, 50.2f, 33.9f}, {false, 40.1f, 20.7f, 90.4f, 70.2f},
+                                     {true, 60.2f, 80.8f, 120.6f, 125.1f}, {true, 85.5f, 50.5f, 127.5f, 100.5f},
+                                     {false, 2.5f, 70.5f, 50.5f, 118.5f}, {true, 10.5f, 90.5f, 40.5f, 120.5f}}},
+    };
+    for (const auto& c : cases) {
+        const auto drawFrame = [&](int frame) {
+            StartFrame(0x80336699 + D3DCOLOR(frame));
+            device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+            device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+            for (std::size_t i = 0; i < c.draws.size(); ++i) {
+                const Draw& d = c.draws[i];
+                device->SetTexture(0, d.first ? opaque : margins);
+                // The middle draw clears part of the target first: nothing passes over a clear it overlaps.
+                if (i == c.draws.size() / 2) {
+                    const D3DRECT part{50, 50, 80, 80};
+                    device->Clear(1, &part, D3DCLEAR_TARGET, 0xFF804020, 1.0f, 0);
+                }
+                Rectangle(d.x0 - 0.5f, d.y0 - 0.5f, d.x1 - 0.5f, d.y1 - 0.5f, 0, 0, 1, 1, 0xC0FFFFFF, 0xC0FFFFFF);
+            }
+            std::vector<D3DCOLOR> picture;
+            EXPECT_TRUE(D3D8::ReadBackBuffer(device, 0, 0, kSide, kSide, picture));
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+            return picture;
+        };
+        D3D8::SetFrameComposition(device, false);
+        drawFrame(0);
+        std::vector<std::vector<D3DCOLOR>> whole;
+        for (int frame = 0; frame < 2; ++frame)
+            whole.push_back(drawFrame(frame));
+        D3D8::SetFrameComposition(device, true);
+        for (int frame = 0; frame < 2; ++frame) {
+            const std::vector<D3DCOLOR> composed = drawFrame(frame);
+            int differing = 0;
+            for (std::size_t i = 0; i < composed.size() && i < whole[frame].size(); ++i)
+                differing += (composed[i] & 0xFFFFFF) != (whole[frame][i] & 0xFFFFFF);
+            EXPECT_EQ(differing, 0) << c.name << ", frame " << frame;
+        }
+    }
+}
 
 // The kept picture's copy into the window, drawn as one rectangle, gives the blit's bytes: at odd sizes,
 // into a window grown since the picture was made, with alpha in the window, from the picture bound (drawn
