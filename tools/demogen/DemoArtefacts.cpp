@@ -69,9 +69,10 @@ bool DrawDemoArtefacts(const std::string& gameFolder)
         std::filesystem::create_directories(folder, error);
         const Canvas full = Tablet(artefact);
         ok = SavePngImage(full.ToImage(), folder + "/full.png") && ok;
+        // Piece n sits at x = n % 3 * size, y = n / 3 * size counted from the bottom, as Artefact.xml places it.
         const int size = artefact.piece;
         for (int n = 0; n < artefact.pieces; ++n) {
-            const Canvas piece = Cut(full, n % 3 * size, n / 3 * size, size);
+            const Canvas piece = Cut(full, n % 3 * size, (1 - n / 3) * size, size);
             ok = SavePngImage(piece.ToImage(), folder + "/" + std::to_string(n + 1) + ".png") && ok;
         }
     }
