@@ -232,6 +232,24 @@ bool DrawDemoStoryArt(const std::string& gameFolder)
     triangle(30, 20, [](float x, float y) { return std::fabs(x - 15.0f) < (20.0f - y) * 0.75f; }, "tip_bottom.png");
     triangle(30, 20, [](float x, float y) { return std::fabs(x - 15.0f) < y * 0.75f; }, "tip_top.png");
 
+    // The bouncing arrow of the tips on the map and in the menu: a sheet of two 64 x 64 halves, the arrow
+    // pointing down on the left and its shadow on the right. Its point is near the bottom edge, which the
+    // game holds just below the point shown.
+    const auto pointer = [](float x, float y) {
+        const float dx = std::fabs(x - 32.0f);
+        if (y >= 4.0f && y < 32.0f)
+            return dx < 9.0f;
+        return y >= 32.0f && y < 61.0f && dx < (61.0f - y) * 0.95f;
+    };
+    Canvas bouncing(128, 64);
+    bouncing.Fill(0, 0, 64, 64, pointer, Rgba{120, 80, 30, 255});
+    bouncing.Fill(0, 0, 64, 64, [&](float x, float y) {
+        return pointer(x, y) && pointer(x - 2.0f, y) && pointer(x + 2.0f, y) && pointer(x, y - 2.0f) &&
+               pointer(x, y + 2.0f);
+    }, Rgba{250, 205, 70, 255});
+    bouncing.Fill(64, 0, 128, 64, [&](float x, float y) { return pointer(x - 64.0f, y); }, Rgba{0, 0, 0, 90});
+    out.Save(bouncing, "tip_arrow.png");
+
     CutSceneArtefact(gameFolder, out.ok);
     return out.ok;
 }
