@@ -213,10 +213,12 @@ bool DrawDemoStoryArt(const std::string& gameFolder)
         Emblem(icon, i + 1, 50.0f, 50.0f, 22.0f, Rgba{250, 240, 210, 255});
         out.Save(icon, "brax_icon" + std::to_string(i + 1) + ".png");
     }
+    // The menu's banner stands at (337, 5) over every screen while the menu is below: 40 pixels high, it
+    // keeps under the story's "Click to continue" and the buttons along the bottom of the windows.
     for (int i = 0; i < 2; ++i) {
-        Canvas banner = Plate(126, 50, iconColours[i + 2], Rgba{250, 240, 210, 255}, 12.0f, 3.0f);
-        Emblem(banner, i * 2, 30.0f, 25.0f, 13.0f, Rgba{250, 240, 210, 255});
-        Emblem(banner, i * 2 + 1, 90.0f, 25.0f, 13.0f, Rgba{250, 240, 210, 255});
+        Canvas banner = Plate(126, 40, iconColours[i + 2], Rgba{250, 240, 210, 255}, 12.0f, 3.0f);
+        Emblem(banner, i * 2, 30.0f, 20.0f, 11.0f, Rgba{250, 240, 210, 255});
+        Emblem(banner, i * 2 + 1, 90.0f, 20.0f, 11.0f, Rgba{250, 240, 210, 255});
         out.Save(banner, "banner" + std::to_string(i + 1) + ".png");
     }
 
