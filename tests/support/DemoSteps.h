@@ -8,6 +8,7 @@
 
 #include "gui/GUIManager.h"
 #include "gui/Message.h"
+#include "map/BonusLevels.h"
 #include "map/Map.h"
 #include "menu/ArtifactScreen.h"
 #include "menu/MenuEffect.h"
@@ -30,6 +31,33 @@ const GamePoint kSecondPoint{330, 160};
 // The first idol's first level item, once the idol is open: its jaw hangs from (98, 154) and the item's
 // caption is centred 88 to the right, 222 up.
 const GamePoint kFirstBonusItem{98 + 88, 154 + 222 + 5};
+
+// The demo's bonus levels stand one behind each idol, three idols to a page: the point of bonus level n's item
+// (from 0), once its idol is open and its page shown.
+inline GamePoint BonusLevelItem(Driver& d, int level)
+{
+    auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
+    EXPECT_NE(idols, nullptr);
+    if (!idols)
+        return GamePoint{0, 0};
+    const GamePoint jaw = idols->GetJawPosition(level, level % 3, 0);
+    return GamePoint{jaw.x + 88, jaw.y + 222 + 5};
+}
+
+// The bonus levels turned to the page of bonus level n with their page arrows.
+inline DemoSession& TurnToBonusLevelPage(DemoSession& session, int level)
+{
+    const int page = level / 3;
+    return session.WaitFor("the page of the bonus level", [page](Driver& d) {
+        auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
+        if (!idols || idols->Scroll() != 0.0f)
+            return false;
+        if (idols->Screen() == page)
+            return true;
+        EXPECT_TRUE(d.ClickWidget("BonusLevels", idols->Screen() < page ? "Right" : "Left"));
+        return false;
+    }, 10);
+}
 
 inline DemoSession::Step TopIs(const std::string& layer)
 {
