@@ -320,14 +320,7 @@ TEST(CampaignDemo, TheSecondJourneysEndSendsTheBonusesBackToTheLevels)
         })
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp);
-    DemoTest::WinLevelFromTheMap(session);
-    session.WaitFor("the artifact screen takes over", TopIs("Artifact"), 30)
-        .Wait(1)
-        .Do("back", LeaveTheArtefacts)
-        .WaitFor("the last country's video plays", TopIs("zlastMultScene"), 30)
-        .Wait(1)
-        .Do("skip it", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("zlastMultScene", "SkipVideo")); })
-        .WaitFor("the new journey is told", TopIs("NewJourney"), 30)
+    DemoTest::WinTheJourneysLastLevel(session)
         .Do("it is the third play-through", [](Driver&) { EXPECT_EQ(Player().cycle, 3); })
         .WaitFor("close the window", CloseMapWindow("NewJourney"), 15)
         .WaitFor("the bonuses fly back", [](Driver& d) {

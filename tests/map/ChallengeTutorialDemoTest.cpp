@@ -58,16 +58,7 @@ TEST(ChallengeTutorialDemo, TheCollectorsEditionEndsTheTutorialPointingAtTheBonu
     session.WaitFor("menu is up", TopIs("Menu"))
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("map is up", MapIsUp);
-    for (int level = 0; level < 2; ++level) {
-        DemoTest::WinLevelFromTheMap(session);
-        session.WaitFor("map again", MapIsUp, 20).Wait(4.0);
-    }
-    session.Do("pick the first level", [](Driver& d) { d.ClickGamePoint(DemoTest::kFirstPoint); })
-        .WaitFor("the challenge is offered", TopIs("TakeChallenge"), 10)
-        .Wait(1.5)
-        .WaitFor("take it", DemoTest::PressOnTheChoice("z_Take"), 10);
-    DemoTest::QuickWinTheLevel(session);
-    session.WaitFor("the map says what the challenge was", TopIs("ChallengeTutorialEnding"), 30)
+    DemoTest::WinTheFirstChallenge(session)
         .Wait(1.0)
         .Do("no last hint yet", [](Driver&) { EXPECT_EQ(Player().isShownChallengeTip, 4); })
         .WaitFor("close the window", CloseMapWindow("ChallengeTutorialEnding"), 15)
@@ -117,14 +108,7 @@ TEST(ChallengeTutorialDemo, OnALaterJourneyTheUnfinishedTutorialsHintFollowsTheL
         })
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp);
-    DemoTest::WinLevelFromTheMap(session);
-    session.WaitFor("the artifact screen takes over", TopIs("Artifact"), 30)
-        .Wait(1)
-        .Do("back", DemoTest::LeaveTheArtefacts)
-        .WaitFor("the last country's video plays", TopIs("zlastMultScene"), 30)
-        .Wait(1)
-        .Do("skip it", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("zlastMultScene", "SkipVideo")); })
-        .WaitFor("the new journey is told", TopIs("NewJourney"), 30)
+    DemoTest::WinTheJourneysLastLevel(session)
         .WaitFor("close the window", CloseMapWindow("NewJourney"), 15)
         .WaitFor("the map again", MapIsUp, 5)
         .Do("the new journey stands on the first level; the hint's arrow glides to the Play corner", [](Driver& d) {

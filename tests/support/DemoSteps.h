@@ -178,6 +178,36 @@ inline DemoSession::Step CloseMapWindow(const std::string& name)
     };
 }
 
+// The journey's last level, won from the map: its artefact on the artifact screen, the last country's video
+// (skipped), until the map tells of the new journey.
+inline DemoSession& WinTheJourneysLastLevel(DemoSession& session)
+{
+    WinLevelFromTheMap(session);
+    return session.WaitFor("the artifact screen takes over", TopIs("Artifact"), 30)
+        .Wait(1)
+        .Do("back", LeaveTheArtefacts)
+        .WaitFor("the last country's video plays", TopIs("zlastMultScene"), 30)
+        .Wait(1)
+        .Do("skip it", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("zlastMultScene", "SkipVideo")); })
+        .WaitFor("the new journey is told", TopIs("NewJourney"), 30);
+}
+
+// A new player on the map wins the first two levels, then the first level's challenge, until the map says
+// what the challenge was.
+inline DemoSession& WinTheFirstChallenge(DemoSession& session)
+{
+    for (int level = 0; level < 2; ++level) {
+        WinLevelFromTheMap(session);
+        session.WaitFor("map again", MapIsUp, 20).Wait(4.0);
+    }
+    session.Do("pick the first level", [](Driver& d) { d.ClickGamePoint(kFirstPoint); })
+        .WaitFor("the challenge is offered", TopIs("TakeChallenge"), 10)
+        .Wait(1.5)
+        .WaitFor("take it", PressOnTheChoice("z_Take"), 10);
+    QuickWinTheLevel(session);
+    return session.WaitFor("the map says what the challenge was", TopIs("ChallengeTutorialEnding"), 30);
+}
+
 // The lost level's screen shows the title and the line of these text ids, each inside its 300-pixel panel.
 inline void ExpectLostScreenSays(Driver& d, const std::string& title, const std::string& line)
 {
