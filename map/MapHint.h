@@ -29,6 +29,8 @@ public:
     float GetTime() const { return _time; }
     float GetDelay() const { return _delay; }
     const GamePoint& GetArrow() const { return _arrow; }
+    const GamePoint& GetPoint() const { return _point; }
+    const std::string& GetTextId() const { return _textId; }
     // The visibility (0..1) the drawing uses at the current time.
     float Visibility() const;
 

@@ -188,6 +188,28 @@ private:
 // Every one takes the same storage, as a later effect may take the address of one deleted before it.
 using ShortLivedEffect = AtOneAddress<ShortLivedProbe>;
 
+// "ParticleEffect" (which no screen of the game sends; scripts may) starts the screen's effect of the name it
+// carries at the point of its variables.
+TEST_F(BonusLevelsTest, AParticleEffectMessageStartsTheNamedEffectAtItsPoint)
+{
+    static std::vector<std::string> made;
+    made.clear();
+    SetEffectMaker([](const std::string& name) -> std::unique_ptr<IEffect> {
+        made.push_back(name);
+        return std::make_unique<ShortLivedProbe>();
+    });
+    GUI::BonusLevels& screen = Make();
+    Message message("ParticleEffect", "BonusLevelsUnlockNext");
+    message.getVariables().setInt("posX", 186);
+    message.getVariables().setInt("posY", 376);
+    screen.AcceptMessage(message);
+    EXPECT_EQ(made, std::vector<std::string>{"BonusLevelsUnlockNext"});
+    ASSERT_EQ(screen.GetEffects()->Effects().size(), 1u);
+    const auto* probe = dynamic_cast<const ShortLivedProbe*>(screen.GetEffects()->Effects().front());
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->position, (std::pair<float, float>{186.0f, 376.0f}));
+}
+
 // A tail dies of age before a long flight ends and is deleted; the star must not move or stop the effect
 // that takes its address afterwards.
 TEST_F(BonusLevelsTest, AStarLeavesAloneTheEffectThatTakesItsDeadTailsPlace)

@@ -10,7 +10,6 @@
 #include "game/board/SquareKinds.h"
 #include "gui/ControllerManager.h"
 #include "gui/EffectList.h"
-#include "map/BonusLevels.h"
 #include "map/Map.h"
 #include "menu/ArtifactScreen.h"
 #include "menu/MenuScene.h"
@@ -291,13 +290,8 @@ TEST(CampaignDemo, EveryBonusLevelFramesItsBoardInTheLookOfACountryOfItsOwn)
         .Wait(1);
     for (int level = 0; level < 6; ++level) {
         const int country = (level + 3) % 8 + 1;
-        session
-            .Do("click the bonus level", [level](Driver& d) {
-                auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
-                ASSERT_NE(idols, nullptr);
-                const GamePoint jaw = idols->GetJawPosition(level / 2, level / 2, 0);
-                d.ClickGamePoint(GamePoint(jaw.x + 88, jaw.y + 222 - 20 * (level % 2) + 5));
-            })
+        DemoTest::TurnToBonusLevelPage(session, level)
+            .Do("click the bonus level", [level](Driver& d) { d.ClickGamePoint(DemoTest::BonusLevelItem(d, level)); })
             .WaitFor("the bonus level takes moves", DemoTest::Ready, 30)
             .Do("its board wears the country's decoration", [country](Driver& d) {
                 EXPECT_EQ(DemoTest::Field(d)->Stage(), country);
@@ -326,14 +320,7 @@ TEST(CampaignDemo, TheSecondJourneysEndSendsTheBonusesBackToTheLevels)
         })
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp);
-    DemoTest::WinLevelFromTheMap(session);
-    session.WaitFor("the artifact screen takes over", TopIs("Artifact"), 30)
-        .Wait(1)
-        .Do("back", LeaveTheArtefacts)
-        .WaitFor("the last country's video plays", TopIs("zlastMultScene"), 30)
-        .Wait(1)
-        .Do("skip it", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("zlastMultScene", "SkipVideo")); })
-        .WaitFor("the new journey is told", TopIs("NewJourney"), 30)
+    DemoTest::WinTheJourneysLastLevel(session)
         .Do("it is the third play-through", [](Driver&) { EXPECT_EQ(Player().cycle, 3); })
         .WaitFor("close the window", CloseMapWindow("NewJourney"), 15)
         .WaitFor("the bonuses fly back", [](Driver& d) {
@@ -373,13 +360,9 @@ TEST(CampaignDemo, TheLastBonusLevelGathersTheCalendarThatFliesToTheMap)
         .WaitFor("the map is up", MapIsUp)
         .Do("press the bonus button", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
         .WaitFor("the idols are up", TopIs("BonusLevels"))
-        .Wait(1)
-        .Do("click the last bonus level", [](Driver& d) {
-            auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
-            ASSERT_NE(idols, nullptr);
-            const GamePoint jaw = idols->GetJawPosition(2, 2, 0);
-            d.ClickGamePoint(GamePoint(jaw.x + 88, jaw.y + 222 - 20 + 5));
-        });
+        .Wait(1);
+    DemoTest::TurnToBonusLevelPage(session, 5)
+        .Do("click the last bonus level", [](Driver& d) { d.ClickGamePoint(DemoTest::BonusLevelItem(d, 5)); });
     DemoTest::QuickWinTheLevel(session);
     session
         .WaitFor("the field gathers the calendar", [](Driver&) { return ArtefactCollecting::s_current != nullptr; }, 10)

@@ -328,6 +328,74 @@ TEST_F(MapScreen, TheChallengeTutorialStartsAfterItsDelayOnTheTriggerLevel)
     EXPECT_TRUE(m._items._challengeHint.IsVisible());
 }
 
+// After the tutorial's window was closed, the flag placed anew with the first level selected glides the
+// hint's arrow to the Play corner in 1.3 s, and once it stands there shows it there again, without text;
+// with another level selected the hint goes. In the other states of the tutorial the hint is left alone.
+TEST_F(MapScreen, InitFlagPosAfterTheTutorialsWindowGlidesResetsOrHidesItsHint)
+{
+    Map::Map& m = Make();
+    Map::MapHint& hint = m._items._challengeHint;
+    // A later journey, whose flag stands on the level selected.
+    Player().cycle = 2;
+    Player().maxStage = 3;
+    Player().maxLevel = 1;
+    Player().stage = Player().level = 1;
+    m.AcceptMessage(Message("ModalTutClosed"));
+    ASSERT_EQ(hint.GetArrow(), (GamePoint{300, 85}));
+
+    m.AcceptMessage(Message("InitFlagPos"));
+    EXPECT_TRUE(hint.IsMoving());
+    for (int i = 0; i < 12; ++i)
+        hint.Update(0.1f);
+    EXPECT_TRUE(hint.IsMoving()) << "1.2 s of 1.3";
+    EXPECT_NE(hint.GetArrow(), (GamePoint{670, 80}));
+    hint.Update(0.15f);
+    EXPECT_FALSE(hint.IsMoving());
+    EXPECT_EQ(hint.GetArrow(), (GamePoint{670, 80}));
+    EXPECT_EQ(hint.GetTextId(), "ChallengeTutorial1") << "the glide keeps the text";
+
+    m.AcceptMessage(Message("InitFlagPos"));
+    EXPECT_TRUE(hint.IsVisible());
+    EXPECT_FALSE(hint.IsMoving());
+    EXPECT_EQ(hint.GetPoint(), (GamePoint{700, 50}));
+    EXPECT_EQ(hint.GetArrow(), (GamePoint{670, 80}));
+    EXPECT_EQ(hint.GetTextId(), "");
+
+    Player().level = 2;
+    m.AcceptMessage(Message("InitFlagPos"));
+    EXPECT_FALSE(hint.IsVisible());
+    EXPECT_EQ(m._flagPos, Point(1, 2)) << "the flag stands on the level selected";
+
+    // Once the first level's choice has opened (state 3), the flag placed anew leaves the hint as it is.
+    Player().level = 1;
+    Player().isShownChallengeTip = 3;
+    hint.Show(true);
+    m.AcceptMessage(Message("InitFlagPos"));
+    EXPECT_TRUE(hint.IsVisible());
+    EXPECT_FALSE(hint.IsMoving());
+}
+
+// The tutorial's last hint belongs to the collector's edition: it asks for its window and points at the
+// bonus button; the standard edition does nothing.
+TEST_F(MapScreen, TheTutorialsLastHintIsTheCollectorsEditions)
+{
+    Map::Map& m = Make();
+    const Map::MapHint& hint = m._items._challengeHint;
+    m.AcceptMessage(Message("initChallengeTutLast"));
+    EXPECT_TRUE(Posted().empty());
+    EXPECT_FALSE(hint.IsVisible());
+
+    g_GameInfo.Settings().collectors = true;
+    m.AcceptMessage(Message("initChallengeTutLast"));
+    g_GameInfo.Settings().collectors = false;
+    EXPECT_EQ(Posted(), std::vector<std::string>{"ChallengeTutorialLast"});
+    EXPECT_TRUE(hint.IsVisible());
+    EXPECT_EQ(hint.GetPoint(), (GamePoint{560, 210}));
+    EXPECT_EQ(hint.GetArrow(), (GamePoint{127, 545}));
+    EXPECT_EQ(hint.GetTextId(), "");
+    EXPECT_EQ(hint.GetDelay(), 0.0f);
+}
+
 // A won level moves the profile on and the map after it; a lost one leaves both where they were.
 TEST_F(MapScreen, AWonLevelOpensTheNextPointALostOneChangesNothing)
 {

@@ -257,16 +257,7 @@ TEST(FirstHourDemo, AfterTheFirstChallengeTheMapExplainsItAndTakesClicksAgain)
     session.WaitFor("menu is up", TopIs("Menu"))
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("map is up", DemoTest::MapIsUp);
-    for (int level = 0; level < 2; ++level) {
-        DemoTest::WinLevelFromTheMap(session);
-        session.WaitFor("map again", DemoTest::MapIsUp, 20).Wait(4.0);
-    }
-    session.Do("pick the first level", [](Driver& d) { d.ClickGamePoint(DemoTest::kFirstPoint); })
-        .WaitFor("the challenge is offered", TopIs("TakeChallenge"), 10)
-        .Wait(1.5)
-        .WaitFor("take it", DemoTest::PressOnTheChoice("z_Take"), 10);
-    DemoTest::QuickWinTheLevel(session);
-    session.WaitFor("the map says what the challenge was", TopIs("ChallengeTutorialEnding"), 30)
+    DemoTest::WinTheFirstChallenge(session)
         .Wait(1.0)
         .Do("picture of the window", [](Driver&) { SaveScreenshot("first-hour-challenge-won.png"); })
         .Do("press OK",

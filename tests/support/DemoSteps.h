@@ -8,6 +8,7 @@
 
 #include "gui/GUIManager.h"
 #include "gui/Message.h"
+#include "map/BonusLevels.h"
 #include "map/Map.h"
 #include "menu/ArtifactScreen.h"
 #include "menu/MenuEffect.h"
@@ -30,6 +31,33 @@ const GamePoint kSecondPoint{330, 160};
 // The first idol's first level item, once the idol is open: its jaw hangs from (98, 154) and the item's
 // caption is centred 88 to the right, 222 up.
 const GamePoint kFirstBonusItem{98 + 88, 154 + 222 + 5};
+
+// The demo's bonus levels stand one behind each idol, three idols to a page: the point of bonus level n's item
+// (from 0), once its idol is open and its page shown.
+inline GamePoint BonusLevelItem(Driver& d, int level)
+{
+    auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
+    EXPECT_NE(idols, nullptr);
+    if (!idols)
+        return GamePoint{0, 0};
+    const GamePoint jaw = idols->GetJawPosition(level, level % 3, 0);
+    return GamePoint{jaw.x + 88, jaw.y + 222 + 5};
+}
+
+// The bonus levels turned to the page of bonus level n with their page arrows.
+inline DemoSession& TurnToBonusLevelPage(DemoSession& session, int level)
+{
+    const int page = level / 3;
+    return session.WaitFor("the page of the bonus level", [page](Driver& d) {
+        auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
+        if (!idols || idols->Scroll() != 0.0f)
+            return false;
+        if (idols->Screen() == page)
+            return true;
+        EXPECT_TRUE(d.ClickWidget("BonusLevels", idols->Screen() < page ? "Right" : "Left"));
+        return false;
+    }, 10);
+}
 
 inline DemoSession::Step TopIs(const std::string& layer)
 {
@@ -148,6 +176,36 @@ inline DemoSession::Step CloseMapWindow(const std::string& name)
         }
         return false;
     };
+}
+
+// The journey's last level, won from the map: its artefact on the artifact screen, the last country's video
+// (skipped), until the map tells of the new journey.
+inline DemoSession& WinTheJourneysLastLevel(DemoSession& session)
+{
+    WinLevelFromTheMap(session);
+    return session.WaitFor("the artifact screen takes over", TopIs("Artifact"), 30)
+        .Wait(1)
+        .Do("back", LeaveTheArtefacts)
+        .WaitFor("the last country's video plays", TopIs("zlastMultScene"), 30)
+        .Wait(1)
+        .Do("skip it", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("zlastMultScene", "SkipVideo")); })
+        .WaitFor("the new journey is told", TopIs("NewJourney"), 30);
+}
+
+// A new player on the map wins the first two levels, then the first level's challenge, until the map says
+// what the challenge was.
+inline DemoSession& WinTheFirstChallenge(DemoSession& session)
+{
+    for (int level = 0; level < 2; ++level) {
+        WinLevelFromTheMap(session);
+        session.WaitFor("map again", MapIsUp, 20).Wait(4.0);
+    }
+    session.Do("pick the first level", [](Driver& d) { d.ClickGamePoint(kFirstPoint); })
+        .WaitFor("the challenge is offered", TopIs("TakeChallenge"), 10)
+        .Wait(1.5)
+        .WaitFor("take it", PressOnTheChoice("z_Take"), 10);
+    QuickWinTheLevel(session);
+    return session.WaitFor("the map says what the challenge was", TopIs("ChallengeTutorialEnding"), 30);
 }
 
 // The lost level's screen shows the title and the line of these text ids, each inside its 300-pixel panel.

@@ -140,17 +140,6 @@ Canvas RouteDot()
     return canvas;
 }
 
-Canvas GoldStar(int size)
-{
-    Canvas canvas(size, size);
-    const float c = size / 2.0f;
-    canvas.Fill(0, 0, size, size, [&](float x, float y) { return InPolygon(StarShape(c, c, c - 1, c * 0.45f), x, y); },
-                Rgba{120, 70, 10, 255});
-    canvas.Fill(0, 0, size, size, [&](float x, float y) { return InPolygon(StarShape(c, c, c - 3, c * 0.35f), x, y); },
-                Rgba{255, 214, 40, 255});
-    return canvas;
-}
-
 Canvas Glow(int size, Rgba colour)
 {
     Canvas canvas(size, size);
@@ -264,6 +253,17 @@ Canvas SubtitleShadow()
 }
 
 } // namespace
+
+Canvas GoldStar(int size)
+{
+    Canvas canvas(size, size);
+    const float c = size / 2.0f;
+    canvas.Fill(0, 0, size, size, [&](float x, float y) { return InPolygon(StarShape(c, c, c - 1, c * 0.45f), x, y); },
+                Rgba{120, 70, 10, 255});
+    canvas.Fill(0, 0, size, size, [&](float x, float y) { return InPolygon(StarShape(c, c, c - 3, c * 0.35f), x, y); },
+                Rgba{255, 214, 40, 255});
+    return canvas;
+}
 
 bool DrawDemoMap(const std::string& gameFolder)
 {

@@ -6,6 +6,7 @@
 
 #include "render/ImageFiles.h"
 #include "tools/demogen/Canvas.h"
+#include "tools/demogen/DemoMap.h"
 
 namespace {
 
@@ -49,7 +50,22 @@ Canvas Box(int w, int h, Rgba fill, Rgba edge, int border = 2)
     return canvas;
 }
 
-// The bonus-levels screen's jungle: a green ground with darker stripes.
+// Paints a picture over the canvas with its top-left corner at (x, y).
+void Stamp(Canvas& canvas, const Canvas& picture, int x, int y)
+{
+    for (int py = 0; py < picture.Height(); ++py) {
+        for (int px = 0; px < picture.Width(); ++px) {
+            const Rgba& c = picture.At(px, py);
+            const int cx = x + px, cy = y + py;
+            if (c.a && cx >= 0 && cy >= 0 && cx < canvas.Width() && cy < canvas.Height())
+                canvas.Blend(cx, cy, Rgba{c.r, c.g, c.b, 255}, c.a / 255.0f);
+        }
+    }
+}
+
+// The bonus-levels screen's jungle: a green ground with darker stripes. Each idol's condition, the stars
+// won on the map that wake it, is written beside a gold star (the game writes the numbers from 180, 400
+// and 614 across, their lines 65, 64 and 57 up from the bottom).
 Canvas JungleBack()
 {
     Canvas canvas(800, 600);
@@ -57,6 +73,31 @@ Canvas JungleBack()
         const float stripe = 0.85f + 0.15f * std::sin(x * 0.05f + y * 0.02f);
         return Rgba{uint8_t(30 * stripe), uint8_t(90 * stripe), uint8_t(40 * stripe), 255};
     });
+    const Canvas star = GoldStar(26);
+    const int numbers[3][2] = {{180, 65}, {400, 64}, {614, 57}};
+    for (const auto& number : numbers)
+        Stamp(canvas, star, number[0] - 32, 600 - number[1] - 28);
+    return canvas;
+}
+
+// The frame's bottom strip: the count of stars won, which the game writes right-aligned at 296, with a gold
+// star after it.
+Canvas FrameDown()
+{
+    Canvas canvas = Box(800, 30, Rgba{60, 40, 20, 255}, Rgba{120, 90, 40, 255});
+    Stamp(canvas, GoldStar(22), 302, 4);
+    return canvas;
+}
+
+// The buttons that turn the bonus levels' pages, in the screen's side margins: an arrow pointing left or right.
+Canvas PageArrow(bool right, Rgba fill, Rgba arrow)
+{
+    Canvas canvas = Box(48, 72, fill, Rgba{200, 160, 60, 255}, 3);
+    canvas.Fill(0, 0, 48, 72, [right](float x, float y) {
+        const float tip = right ? 36.0f : 12.0f, back = right ? 14.0f : 34.0f;
+        const float t = (x - back) / (tip - back);
+        return t >= 0.0f && t <= 1.0f && std::abs(y - 36.0f) <= 18.0f * (1.0f - t);
+    }, arrow);
     return canvas;
 }
 
@@ -150,10 +191,17 @@ bool DrawDemoWorldMap(const std::string& gameFolder)
         {Head(), "bonus_head.png"},
         {Box(190, 280, Rgba{0, 0, 0, 200}, Rgba{0, 0, 0, 200}), "bonus_blackout.png"},
         {IdolLiana(210, 400), "bonus_liana.png"},
-        {Box(20, 20, Rgba{255, 220, 80, 255}, Rgba{255, 250, 200, 255}), "bonus_star.png"},
+        {GoldStar(20), "bonus_star.png"},
         {Box(800, 30, Rgba{60, 40, 20, 255}, Rgba{120, 90, 40, 255}), "bonus_frame_h.png"},
+        {FrameDown(), "bonus_frame_down.png"},
         {Box(30, 540, Rgba{60, 40, 20, 255}, Rgba{120, 90, 40, 255}), "bonus_frame_v.png"},
         {Liana(360, 270), "bonus_liana_pieces.png"},
+        {PageArrow(false, Rgba{90, 60, 30, 255}, Rgba{230, 190, 80, 255}), "bonus_page_left.png"},
+        {PageArrow(false, Rgba{120, 80, 40, 255}, Rgba{255, 230, 130, 255}), "bonus_page_left_over.png"},
+        {PageArrow(false, Rgba{60, 40, 20, 255}, Rgba{200, 160, 60, 255}), "bonus_page_left_press.png"},
+        {PageArrow(true, Rgba{90, 60, 30, 255}, Rgba{230, 190, 80, 255}), "bonus_page_right.png"},
+        {PageArrow(true, Rgba{120, 80, 40, 255}, Rgba{255, 230, 130, 255}), "bonus_page_right_over.png"},
+        {PageArrow(true, Rgba{60, 40, 20, 255}, Rgba{200, 160, 60, 255}), "bonus_page_right_press.png"},
     };
     bool ok = true;
     for (const auto& [canvas, name] : pictures)

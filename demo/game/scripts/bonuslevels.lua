@@ -10,11 +10,12 @@ function OpenBonusLevels()
     Idols():AcceptMessage(Message("CheckCondition"))
 end
 
--- Back from a bonus level: the list follows the levels done.
+-- Back from a bonus level: the level won is shown done and the next one new (its idol open); after a level
+-- lost both are as they were. Then the idols that the stars won may wake.
 function ReturnToBonusLevels()
     gameInfo:SetPlayBonusLevel(false)
     gameInfo:SaveGameState()
-    Idols():AcceptMessage(Message("Init"))
+    Idols():AcceptMessage(Message("SetLevelNormal"))
     Idols():AcceptMessage(Message("UnlockNext"))
     Idols():AcceptMessage(Message("CheckCondition"))
 end

@@ -323,6 +323,10 @@ local function ShowChallengeTutorialEnding()
 end
 
 function ChallengeTutorialEndingHandler(message)
+    -- Its OK asks the collector's edition's map for the last window in the same frame.
+    if ForMap(message) then
+        return
+    end
     if message:is("MessageBoxBtn2", "press") or message:is("Escape") then
         Screen:popLayer()
         SendToMap("ChallengeTutHideArrow")
