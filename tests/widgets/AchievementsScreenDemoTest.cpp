@@ -1,11 +1,13 @@
 // The achievements screen in the real program on the demo: from the map's way to the artefacts, the artifact
 // screen's "Achievements" opens the list of every achievement of the player, starting at the first new one;
 // earned ones show their medal in its ring, new ones their tag, open ones the locked medal; the arrows scroll
-// it, and once it is closed the new ones are new no more and the map's counter of them goes out. With
-// ORVANTHE_TEST_SCREENSHOTS set to a folder the list is saved there as "achievements-*.png".
+// it, and once it is closed the new ones are new no more and the map's counter of them goes out. A visit to
+// the other games earns its achievement, whose pop-up shows over their pages. With ORVANTHE_TEST_SCREENSHOTS
+// set to a folder the screens are saved there as "achievements-*.png".
 #include "support/DemoSteps.h"
 
 #include "gui/TextBlock.h"
+#include "profile/AchievementPopups.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
 #include "widgets/ListItem.h"
@@ -188,6 +190,47 @@ TEST(AchievementsScreenDemo, TheArtefactsLeadToTheListWhichShowsEveryAchievement
             const unsigned badge = d.Pixel(98, 599 - 50);
             EXPECT_FALSE(Red(badge)) << std::hex << badge;
         });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+// The cross-promotion's achievement, earned by its pages.
+constexpr int kGoodNeighbour = 22;
+
+TEST(AchievementsScreenDemo, AVisitToTheOtherGamesEarnsItsAchievement)
+{
+    DemoTest::DemoSession session("achievements-more-games");
+    session.CountEveryFrameAsAFullStep();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("press Play: the player is made", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", DemoTest::MapIsUp)
+        .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
+        .WaitFor("menu again", TopIs("Menu"), 10)
+        .Do("not earned yet", [](Driver&) { EXPECT_EQ(Player().achievements.at(kGoodNeighbour - 1).state, 0); })
+        .Do("press More games", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "BRAXButton")); })
+        .WaitFor("the other games' pages", TopIs("BraxLayer"), 10)
+        .Do("earned", [](Driver&) {
+            EXPECT_EQ(Player().achievements.at(kGoodNeighbour - 1).state, 2);
+            ASSERT_FALSE(g_AchievementPopups.Queue().empty());
+            EXPECT_EQ(g_AchievementPopups.Queue().front()->GetName(), GetTextResource("ach22_name"));
+        })
+        .WaitFor("its pop-up has grown in", [](Driver&) {
+            return !g_AchievementPopups.Queue().empty() && g_AchievementPopups.Queue().front()->GetTime() > 1.0f;
+        }, 5)
+        .Do("its frame shows over the pages", [](Driver& d) {
+            // The box's gold rim at its left edge (centred at 650, 314 wide), 50 from the top.
+            const unsigned rim = d.Pixel(496, 50);
+            EXPECT_TRUE(Gold(rim)) << std::hex << rim;
+            DemoTest::SaveScreenshot("achievements-more-games.png");
+        })
+        .Do("back", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("BraxLayer", "Back")); })
+        .WaitFor("menu again", TopIs("Menu"), 10)
+        .Do("a second visit earns nothing more", [](Driver& d) {
+            g_AchievementPopups.Clear();
+            EXPECT_TRUE(d.ClickWidget("Menu", "BRAXButton"));
+        })
+        .WaitFor("the other games' pages again", TopIs("BraxLayer"), 10)
+        .Do("no pop-up", [](Driver&) { EXPECT_TRUE(g_AchievementPopups.Queue().empty()); });
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
