@@ -82,32 +82,52 @@ DemoTest::DemoSession::Step ClickUntil(int x, int y, std::function<bool(Driver&)
     };
 }
 
+// The map is up and its counter of new achievements has shown the count for a second: its badge (24 pixels at
+// (92, 42) from the bottom left) is red while there are new ones, and gone when there are none.
+DemoTest::DemoSession::Step TheMapCounts(int count)
+{
+    auto since = std::make_shared<double>(-1.0);
+    return [=](Driver& d) {
+        if (!DemoTest::MapIsUp(d) || DemoTest::WorldMap(d)->_shownNewAch != count) {
+            *since = -1.0;
+            return false;
+        }
+        if (*since < 0.0)
+            *since = d.Seconds();
+        if (d.Seconds() - *since < 1.0)
+            return false;
+        const unsigned badge = d.Pixel(98, 599 - 50);
+        EXPECT_EQ(Red(badge), count > 0) << std::hex << badge;
+        return true;
+    };
+}
+
+// A new player: the map's first visit makes the player's profile; then back to the menu.
+DemoTest::DemoSession& MakeThePlayerOnTheMap(DemoTest::DemoSession& session, DemoTest::DemoSession::Action onTheMap)
+{
+    return session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", DemoTest::MapIsUp)
+        .Do("on the map", onTheMap)
+        .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
+        .WaitFor("menu again", TopIs("Menu"), 10);
+}
+
 TEST(AchievementsScreenDemo, TheArtefactsLeadToTheListWhichShowsEveryAchievementAndSeesTheNewOnes)
 {
     DemoTest::DemoSession session("achievements-screen");
     session.CountEveryFrameAsAFullStep();
-    session.WaitFor("menu is up", TopIs("Menu"))
-        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", DemoTest::MapIsUp)
-        .Do("the player has finished the Wild West and earned achievements", [](Driver&) {
-            Player().maxStage = Player().stage = 2;
-            Player().maxLevel = Player().level = 1;
-            Player().achievements.at(kSeen - 1).state = 1;
-            Player().achievements.at(kNewFirst - 1).state = 2;
-            Player().achievements.at(kNewSecond - 1).state = 2;
-        })
-        .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
-        .WaitFor("menu again", TopIs("Menu"), 10)
+    MakeThePlayerOnTheMap(session, [](Driver&) {
+        // The player has finished the Wild West and earned achievements.
+        Player().maxStage = Player().stage = 2;
+        Player().maxLevel = Player().level = 1;
+        Player().achievements.at(kSeen - 1).state = 1;
+        Player().achievements.at(kNewFirst - 1).state = 2;
+        Player().achievements.at(kNewSecond - 1).state = 2;
+    })
         .Do("the map again", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Map")); })
-        .WaitFor("the map counts the two new achievements",
-                 [](Driver& d) { return DemoTest::MapIsUp(d) && DemoTest::WorldMap(d)->_shownNewAch == 2; }, 10)
-        .Wait(1.0)
-        .Do("its badge shows on the way to the artefacts", [](Driver& d) {
-            // The badge: 24 pixels at (92, 42) from the bottom left.
-            const unsigned badge = d.Pixel(98, 599 - 50);
-            EXPECT_TRUE(Red(badge)) << std::hex << badge;
-            EXPECT_TRUE(d.ClickWidget("Map", "z_Artefacts"));
-        })
+        .WaitFor("the map counts the two new achievements", TheMapCounts(2), 10)
+        .Do("to the artefacts, where the badge is", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Artefacts")); })
         .WaitFor("the artifact screen", [](Driver& d) {
             return d.TopLayer() == "Artifact" && !MainMenu::ArtifactScreen::IsAppearing();
         }, 10)
@@ -183,13 +203,7 @@ TEST(AchievementsScreenDemo, TheArtefactsLeadToTheListWhichShowsEveryAchievement
             EXPECT_EQ(Player().achievements.at(kSeen - 1).state, 1);
         })
         .Do("back to the map", [](Driver& d) { DemoTest::LeaveTheArtefacts(d); })
-        .WaitFor("the map's counter goes out",
-                 [](Driver& d) { return DemoTest::MapIsUp(d) && DemoTest::WorldMap(d)->_shownNewAch == 0; }, 10)
-        .Wait(1.0)
-        .Do("no badge any more", [](Driver& d) {
-            const unsigned badge = d.Pixel(98, 599 - 50);
-            EXPECT_FALSE(Red(badge)) << std::hex << badge;
-        });
+        .WaitFor("the map's counter goes out", TheMapCounts(0), 10);
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
@@ -201,11 +215,7 @@ TEST(AchievementsScreenDemo, AVisitToTheOtherGamesEarnsItsAchievement)
 {
     DemoTest::DemoSession session("achievements-more-games");
     session.CountEveryFrameAsAFullStep();
-    session.WaitFor("menu is up", TopIs("Menu"))
-        .Do("press Play: the player is made", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", DemoTest::MapIsUp)
-        .Do("back to the menu", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Back")); })
-        .WaitFor("menu again", TopIs("Menu"), 10)
+    MakeThePlayerOnTheMap(session, [](Driver&) {})
         .Do("not earned yet", [](Driver&) { EXPECT_EQ(Player().achievements.at(kGoodNeighbour - 1).state, 0); })
         .Do("press More games", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "BRAXButton")); })
         .WaitFor("the other games' pages", TopIs("BraxLayer"), 10)
