@@ -536,23 +536,28 @@ void Map::DeveloperKey(int key)
 // ---------------------------------------------------------------------------------------------------
 // Update and input
 
+// A country without levels (a campaign shorter than eight countries) has no challenges to win: it earns
+// nothing, and the achievement of every challenge asks for the countries that have them.
 void Map::CheckChallengeAchievements()
 {
     PlayerInfo& player = ActivePlayer();
     const auto& stages = g_GameInfo.Stages();
+    int playable = 0;
     int passed = 0;
-    for (int c = 1; c <= kCountryCount; ++c) {
-        if (c > int(stages.size()))
+    for (int c = 1; c <= kCountryCount && c <= int(stages.size()); ++c) {
+        const int levels = int(stages[size_t(c - 1)].levels.size());
+        if (levels == 0)
             continue;
+        ++playable;
         bool all = true;
-        for (int l = 1; l <= int(stages[size_t(c - 1)].levels.size()); ++l)
+        for (int l = 1; l <= levels; ++l)
             all = all && g_GameInfo.getChallengeState(player, c, l) == 2;
         if (all) {
             CompleteAchievementAt(kAchCountryChallengesBefore + c);
             ++passed;
         }
     }
-    if (passed == kCountryCount)
+    if (playable > 0 && passed == playable)
         CompleteAchievementAt(kAchAllChallenges);
 }
 

@@ -132,7 +132,7 @@ void ListItemAchievement::Draw()
     }
 
     g_RenderDevice.SetFont("Europe11");
-    if (const TextBlock* text = achieved ? _doneText : _openText)
+    if (const TextBlock* text = GetShownText())
         for (int i = 0; i < text->GetLineCount(); ++i)
             DrawLine(98, 13 - 13 * i, text->GetLineText(i));
 

@@ -43,6 +43,7 @@ GUI:LoadLayers("gui/map.xml")
 GUI:LoadLayers("gui/bonuslevels.xml")
 GUI:LoadLayers("gui/story.xml")
 GUI:LoadLayers("gui/help.xml")
+GUI:LoadLayers("gui/achievements.xml")
 -- A field sets the mixer for play when it is made; the player's volumes come back here.
 Sound:SetMusicVolume(gameInfo:getMusicVolume())
 Sound:SetSoundVolume(gameInfo:getSoundVolume())

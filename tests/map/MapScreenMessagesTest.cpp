@@ -6,6 +6,7 @@
 #include "gui/MessageQueue.h"
 #include "map/Map.h"
 #include "map/MapControllers.h"
+#include "profile/AchievementPopups.h"
 
 #include <cmath>
 
@@ -423,6 +424,60 @@ TEST_F(MapScreen, AWonLevelOpensTheNextPointALostOneChangesNothing)
     EXPECT_EQ(m._flagPos, Point(1, 2));
     EXPECT_EQ(Player().level, 2) << "the next level is selected";
     EXPECT_EQ(m._items._routePoints.Country(0).points[1].state, 2);
+}
+
+// Winning a country's last challenge completes that country's achievement (position 32 + country) and no
+// other; a country without levels, as in a campaign of fewer than eight countries, has no challenges and
+// earns nothing, so the achievement of every challenge waits for the countries that have them.
+TEST_F(MapScreen, ChallengeAchievementsGoToTheCountriesWhoseChallengesAreAllWon)
+{
+    std::string definitions = "<Achievements>";
+    for (int id = 1; id <= 43; ++id)
+        definitions += "<Achievement id=\"" + std::to_string(id) + "\" condition=\"1\" type=\"0\"/>";
+    WriteFile("Achievements.xml", definitions + "</Achievements>");
+    struct Case {
+        std::vector<int> levels;  // per country, 0 for a country without levels
+        std::vector<int> wonCountries;
+        std::vector<int> completedIds;
+    };
+    const Case cases[] = {
+        {{3, 3, 3, 0, 0, 0, 0, 0}, {}, {}},
+        {{3, 3, 3, 0, 0, 0, 0, 0}, {1}, {34}},
+        {{3, 3, 3, 0, 0, 0, 0, 0}, {2}, {35}},
+        {{3, 3, 3, 0, 0, 0, 0, 0}, {1, 2, 3}, {34, 35, 36, 42}},
+        {{6, 8, 12, 12, 12, 12, 12, 12}, {5}, {38}},
+        {{6, 8, 12, 12, 12, 12, 12, 12}, {1, 2, 3, 4, 5, 6, 7, 8}, {34, 35, 36, 37, 38, 39, 40, 41, 42}},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string table = "<LevelMap>";
+        for (int s = 0; s < 8; ++s) {
+            table += std::string("<Stage name=\"") + kCountries[s] + "\" x_t=\"1\" y_t=\"2\">";
+            for (int l = 0; l < c.levels[size_t(s)]; ++l)
+                table += "<Level name=\"lvl_" + std::to_string(s + 1) + "." + std::to_string(l + 1) + "\" x=\"0\" y=\"0\"/>";
+            table += "</Stage>";
+        }
+        WriteFile("LevelMap.xml", table + "<Stage name=\"Bonus\" x_t=\"0\" y_t=\"0\"/></LevelMap>");
+        g_GameInfo.LoadLevelMap();
+        g_GameInfo.DeletePlayer("tester");
+        ASSERT_TRUE(g_GameInfo.AddNewPlayer("tester"));
+        g_GameInfo.setActivePlayer("tester");
+        ASSERT_EQ(Player().achievements.size(), 43u);
+        for (int country : c.wonCountries)
+            for (int l = 1; l <= c.levels[size_t(country - 1)]; ++l)
+                Player().challenges.at(size_t(g_GameInfo.getLevelNumber(country, l) - 1)) = 2;
+        g_AchievementPopups.Clear();
+        Map::Map& m = Make();
+        m.AcceptMessage(Message("CheckChallengeAch"));
+        m.Update(0.01f);
+        std::vector<int> completed;
+        for (const Achievement& achievement : Player().achievements)
+            if (achievement.state == 2)
+                completed.push_back(achievement.id);
+        EXPECT_EQ(completed, c.completedIds) << "countries won: " << c.wonCountries.size();
+        EXPECT_EQ(g_AchievementPopups.Queue().size(), c.completedIds.size());
+    }
+    g_AchievementPopups.Clear();
 }
 
 TEST_F(MapScreen, DestroyingACountryWalksTheFlagBackWithBursts)

@@ -188,6 +188,38 @@ void CollectorsRibbon(FontBaker& font)
     SavePng(band, "game/textures/menuscene/collectors_ribbon.png");
 }
 
+// The rows of the achievements list: the plate a row lies on (its medal's niche 36 pixels in, where the list
+// centres the medal), the gold ring around an earned medal, the locked medal of one not yet earned and the
+// tag of a new one.
+void AchievementRows(FontBaker& label)
+{
+    Canvas plate(440, 68);
+    plate.Fill(0, 0, 440, 68, RoundRect(0, 0, 440, 68, 14), {230, 200, 120, 255});
+    plate.Fill(0, 0, 440, 68, RoundRect(2, 2, 438, 66, 12), {45, 32, 62, 255});
+    plate.Fill(0, 0, 440, 68, Circle(36, 34, 31), {28, 20, 40, 255});
+    SavePng(plate, "game/textures/ui/ach_row.png");
+    Canvas ring(72, 72);
+    ring.Fill(0, 0, 72, 72, [](float x, float y) {
+        const float d = std::hypot(x - 36.0f, y - 36.0f);
+        return d >= 29.0f && d <= 34.0f;
+    }, {235, 200, 110, 255});
+    SavePng(ring, "game/textures/ui/ach_ring.png");
+    Canvas locked(64, 64);
+    locked.Fill(0, 0, 64, 64, Circle(32, 32, 28), {70, 66, 74, 255});
+    locked.Fill(0, 0, 64, 64, Circle(32, 32, 24), {110, 104, 116, 255});
+    locked.Fill(0, 0, 64, 64, [](float x, float y) {
+        const float d = std::hypot(x - 32.0f, y - 28.0f);
+        return y <= 30.0f && d >= 6.0f && d <= 9.0f;
+    }, {50, 46, 54, 255});
+    locked.Fill(0, 0, 64, 64, RoundRect(21, 29, 43, 46, 3), {50, 46, 54, 255});
+    SavePng(locked, "game/textures/ui/ach_locked.png");
+    Canvas tag(40, 18);
+    tag.Fill(0, 0, 40, 18, RoundRect(0, 0, 40, 18, 6), {120, 15, 20, 255});
+    tag.Fill(0, 0, 40, 18, RoundRect(1, 1, 39, 17, 5), {215, 40, 40, 255});
+    label.Draw(tag, "NEW", (40 - label.Measure("NEW")) / 2, 14, {255, 245, 210, 255});
+    SavePng(tag, "game/textures/ui/ach_new.png");
+}
+
 // The credits' three logo pictures: the publisher's, the sound studio's and the game's own.
 void CreditsLogos(FontBaker& title, FontBaker& small)
 {
@@ -458,6 +490,7 @@ int main(int argc, char** argv)
         FontBaker label(library, FacePath("DejaVuSans-Bold.ttf"), 13);
         FontBaker logo(library, FacePath("DejaVuSerif-Bold.ttf"), 72);
         CollectorsRibbon(label);
+        AchievementRows(label);
         CreditsLogos(logo, small);
     }
     FT_Done_FreeType(library);

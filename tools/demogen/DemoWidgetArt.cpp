@@ -1,5 +1,6 @@
 #include "tools/demogen/DemoWidgetArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -24,12 +25,13 @@ auto Rounded(float x0, float y0, float x1, float y1, float r)
     };
 }
 
-// A rounded bar framed in gold, filled with colour.
+// A bar framed in gold, filled with colour, its short ends round (a tall bar stands as a track).
 Canvas Bar(int w, int h, Rgba fill)
 {
     Canvas canvas(w, h);
-    canvas.Fill(0, 0, w, h, Rounded(0, 0, float(w), float(h), float(h) / 2.0f), kGold);
-    canvas.Fill(0, 0, w, h, Rounded(2, 2, float(w - 2), float(h - 2), float(h) / 2.0f - 2.0f), fill);
+    const float r = float(std::min(w, h)) / 2.0f;
+    canvas.Fill(0, 0, w, h, Rounded(0, 0, float(w), float(h), r), kGold);
+    canvas.Fill(0, 0, w, h, Rounded(2, 2, float(w - 2), float(h - 2), r - 2.0f), fill);
     return canvas;
 }
 
@@ -234,6 +236,7 @@ bool DrawDemoWidgetArt(const std::string& gameFolder)
         {"scroll_man_over.png", [] { return Knob({255, 220, 140, 255}); }},
         {"scroll_man_press.png", [] { return Knob({180, 140, 70, 255}); }},
         {"scroll_substrate.png", [] { return Bar(24, 200, kDark); }},
+        {"scroll_substrate_long.png", [] { return Bar(24, 350, kDark); }},
         {"scroll_border.png",
          [] {
              Canvas canvas(180, 210);

@@ -183,6 +183,10 @@ function OpenArtefacts()
 end
 
 function ArtifactHandler(message)
+    if message:is("Achievements", "press") then
+        OpenAchievements()
+        return
+    end
     if message:is("BackWhileAppearing", "press") then
         -- The stone still appearing on the screen's ring is set at once.
         GUI:getLayer("Artifact"):getWidget("1_MainMenu"):AcceptMessage(Message("interruptAppearing"))

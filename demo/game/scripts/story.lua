@@ -62,9 +62,13 @@ function OpenExtras()
     Screen:pushLayer(GUI:getLayer("Extras"))
 end
 
+-- A visit to our other games earns its achievement.
 function OpenMoreGames()
     Widget("BraxLayer", "Z_Brax"):AcceptMessage(Message("FirstPage"))
     Screen:pushLayer(GUI:getLayer("BraxLayer"))
+    if not gameInfo:NoPlayers() then
+        IncAch(22)
+    end
 end
 
 -- The menu's buttons of these screens; true when the message was one of them.
