@@ -128,13 +128,9 @@ void EnterTravellers()
 // Where the menu's big fish is drawn now: the middle of its picture, from the top.
 std::pair<int, int> BigFishMiddle()
 {
-    const Fish& fish = Underwater()._bubbleFish;
-    const Vec3 p = fish._path.Value(fish._segment, fish._t);
-    const Vec3 along = Vec3(fish._path.Derivative(fish._segment, fish._t)).Normalize() * (256.0f * fish._size);
-    Vec3 side = Vec3(-along.y, along.x, 0.0f).Normalize() * (128.0f * fish._size);
-    if (along.x < 0.0f)
-        side = side * -1.0f;
-    return {int(p.x + along.x / 2 + side.x / 2), 599 - int(p.y + along.y / 2 + side.y / 2)};
+    const Fish::Quad quad = Underwater()._bubbleFish.Place();
+    const Vec3 middle = quad.corner + quad.along * 0.5f + quad.across * 0.5f;
+    return {int(middle.x), 599 - int(middle.y)};
 }
 
 // The hi-score panel at rest, 25 from the left and 80 above the bottom, and the inside of its rim.
