@@ -132,8 +132,10 @@ void Fish::Update(float seconds)
 {
     // Where the last frame drew the fish: the bubbles follow it also while a screen over the menu
     // keeps the fish from being drawn.
-    if (_bubbles)
-        PlaceBubbles(_path.Value(_segment, _t), Vec3(_path.Derivative(_segment, _t)).Normalize() * (256.0f * _size));
+    if (_bubbles) {
+        const Quad quad = Place();
+        PlaceBubbles(quad.corner, quad.along);
+    }
     _t += seconds * 1.14f * _rate;
     _phase += seconds * _animationSpeed * _rate;
     // A long frame must not leave the phase beyond 1.
@@ -160,17 +162,22 @@ void Fish::Draw()
     if (!frame)
         return;
     frame->Bind();
+    const Quad quad = Place();
+    PlaceBubbles(quad.corner, quad.along);
+    DrawFishQuad(quad.corner, quad.along, quad.across, _color);
+}
 
-    Vec3 p = _path.Value(_segment, _t);
-    p.z = 0.0f;
-    const Vec3 along = Vec3(_path.Derivative(_segment, _t)).Normalize() * (256.0f * _size);
-    Vec3 side = Vec3(-along.y, along.x, 0.0f).Normalize() * (128.0f * _size);
+Fish::Quad Fish::Place() const
+{
+    Quad quad;
+    quad.corner = _path.Value(_segment, _t);
+    quad.corner.z = 0.0f;
+    quad.along = Vec3(_path.Derivative(_segment, _t)).Normalize() * (256.0f * _size);
+    quad.across = Vec3(-quad.along.y, quad.along.x, 0.0f).Normalize() * (128.0f * _size);
     // Keeps the picture upright whichever way the fish swims.
-    if (along.x < 0.0f)
-        side = side * -1.0f;
-
-    PlaceBubbles(p, along);
-    DrawFishQuad(p, along, side, _color);
+    if (quad.along.x < 0.0f)
+        quad.across = quad.across * -1.0f;
+    return quad;
 }
 
 std::vector<Fish> MakeBackgroundFish(const TiXmlElement& root)

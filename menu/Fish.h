@@ -29,6 +29,15 @@ public:
     // Draws the current frame of the sequence; a fish without frames draws nothing.
     void Draw();
 
+    // Where the picture stands now: its corner on the path, its side along the path (256 by the size) and
+    // its side across it (128 by the size), turned so that the picture stays upright.
+    struct Quad {
+        Vec3 corner;
+        Vec3 along;
+        Vec3 across;
+    };
+    Quad Place() const;
+
     float _t = 0.0f;
     int _segment = 0;
     float _size = 1.0f;

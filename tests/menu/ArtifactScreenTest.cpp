@@ -273,13 +273,36 @@ TEST_F(ArtifactScreenTest, StonesReactOnlyUpToTheEarnedCount)
     EXPECT_EQ(set.Current(), 0);
     EXPECT_TRUE(widgetstest::PlayedSamples().empty());
 
-    // The overlay widget refreshes its count on every message and answers "mute" and "voiced".
-    auto overlay = Make<MainMenuStoneOverlay>(R"(<StonesOverlay name="o"><Items/></StonesOverlay>)");
+    // The overlay widget refreshes its count on every message; "mute" silences its stones under the menu's
+    // mouse, "voiced" gives them their sounds back from the next stone reached.
+    SetProgress(1, 1, 1);
+    auto overlay = Make<MainMenuStoneOverlay>(R"(<StonesOverlay name="o"><Items>)" + StoneItems() +
+                                              R"(</Items></StonesOverlay>)");
+    EXPECT_EQ(overlay->Stones().Count(), 0);
     SetProgress(2, 1, 1);
-    overlay->AcceptMessage(Message("voiced"));
-    EXPECT_EQ(overlay->Stones().Count(), 8);
-    overlay->AcceptMessage(Message("mute"));
-    EXPECT_TRUE(overlay->Stones().muted);
+    const struct {
+        const char* message;  // sent first, when not null
+        int x;                // the mouse then, y 110
+        int current;
+        std::vector<std::string> sounds;
+    } steps[] = {
+        {"someEvent", 105, 0, {"stone0"}},  // any message brings the count up to the player's progress
+        {"mute", 125, 1, {}},
+        {nullptr, 0, -1, {}},
+        {nullptr, 105, 0, {}},
+        {"voiced", 105, 0, {}},  // the stone under the mouse stays quiet
+        {nullptr, 125, 1, {"stone1"}},
+    };
+    for (const auto& s : steps) {
+        if (s.message)
+            overlay->AcceptMessage(Message(s.message));
+        widgetstest::PlayedSamples().clear();
+        MoveMouse(s.x, 110, 0.0f, 0.0f);
+        overlay->Update(0.1f);
+        EXPECT_EQ(overlay->Stones().Count(), 8) << (s.message ? s.message : "") << " " << s.x;
+        EXPECT_EQ(overlay->Stones().Current(), s.current) << (s.message ? s.message : "") << " " << s.x;
+        EXPECT_EQ(widgetstest::PlayedSamples(), s.sounds) << (s.message ? s.message : "") << " " << s.x;
+    }
 }
 
 TEST_F(ArtifactScreenTest, PartsFadeTowardsTheChosenOne)

@@ -238,8 +238,12 @@ TEST_F(CrossPromotionTest, BannerRotatesPausesUnderThePointerAndHides)
     banner->MouseUp(over);
     EXPECT_EQ(opened.size(), 1u) << "a release needs a press first";
 
-    banner->MouseMove(GamePoint{0, 599});
+    // "HideBanner" waits for the pointer to leave the banner, then fades it out.
     banner->AcceptMessage(Message("HideBanner"));
+    for (int frame = 0; frame < 100; ++frame)
+        banner->Update(0.01f);
+    EXPECT_FLOAT_EQ(banner->GetAlpha(), 255.0f) << "shown while the pointer is over it";
+    banner->MouseMove(GamePoint{0, 599});
     for (int frame = 0; frame < 40; ++frame)
         banner->Update(0.01f);
     EXPECT_FLOAT_EQ(banner->GetAlpha(), 0.0f) << "gone within a third of a second";

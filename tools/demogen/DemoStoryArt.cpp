@@ -193,7 +193,8 @@ bool DrawDemoStoryArt(const std::string& gameFolder)
     // The more-games screen: frames, substrate, page dots, the icon frame in three states, icons, banners.
     out.Save(Plate(64, 460, Rgba{120, 80, 40, 255}, Rgba{220, 180, 100, 255}, 12.0f, 5.0f), "brax_right.png");
     out.Save(Plate(64, 460, Rgba{120, 80, 40, 255}, Rgba{220, 180, 100, 255}, 12.0f, 5.0f), "brax_left.png");
-    out.Save(Plate(287, 60, Rgba{60, 40, 30, 200}, Rgba{200, 160, 90, 255}, 14.0f, 3.0f), "brax_substrate.png");
+    // The substrate holds the screen's own link button (200 x 60) inside its rim.
+    out.Save(Plate(287, 70, Rgba{60, 40, 30, 200}, Rgba{200, 160, 90, 255}, 14.0f, 3.0f), "brax_substrate.png");
     Canvas dot(24, 24), dotOff(24, 24);
     dot.Fill(0, 0, 24, 24, [](float x, float y) { return std::hypot(x - 12.0f, y - 12.0f) < 9.0f; }, Rgba{250, 220, 90, 255});
     dotOff.Fill(0, 0, 24, 24, [](float x, float y) { return std::hypot(x - 12.0f, y - 12.0f) < 7.0f; }, Rgba{120, 110, 90, 255});

@@ -125,16 +125,20 @@ Canvas Arrow(bool up, Rgba face)
     return canvas;
 }
 
-// The end-of-level record banners: a ribbon with a notched end that unrolls to the screen's right edge.
-Canvas Ribbon(Rgba colour)
+// The end-of-level record ribbons unroll from x 633 (best score) and 643 (best time) beside the results;
+// the result scroll's right rod stands from x 730, so they end before it.
+constexpr int kRecordRibbonWidth = 84;
+
+// A ribbon with a notched end, 40 pixels high.
+Canvas Ribbon(Rgba colour, int width)
 {
-    constexpr int kWidth = 156, kHeight = 40;
-    Canvas canvas(kWidth, kHeight);
-    canvas.Fill(0, 0, kWidth, kHeight, [](float x, float y) {
+    constexpr int kHeight = 40;
+    Canvas canvas(width, kHeight);
+    canvas.Fill(0, 0, width, kHeight, [](float x, float y) {
         const float notch = 10.0f - std::fabs(y - 20.0f) * 0.5f;
         return y > 3.0f && y < 37.0f && x > notch;
     }, colour);
-    canvas.Fill(0, 0, kWidth, kHeight, [](float x, float y) {
+    canvas.Fill(0, 0, width, kHeight, [](float x, float y) {
         return ((y > 7.0f && y < 9.0f) || (y > 31.0f && y < 33.0f)) && x > 14.0f;
     }, kGold);
     return canvas;
@@ -247,9 +251,9 @@ bool DrawDemoWidgetArt(const std::string& gameFolder)
         {"player_row.png", [] { return PlayerRow({100, 80, 135, 255}); }},
         {"player_row_odd.png", [] { return PlayerRow({40, 32, 64, 255}); }},
         {"stat_star.png", Star},
-        {"best_time.png", [] { return Ribbon({60, 110, 200, 240}); }},
-        {"best_score.png", [] { return Ribbon({200, 60, 60, 240}); }},
-        {"challenge_ribbon.png", [] { return Ribbon({60, 150, 80, 240}); }},
+        {"best_time.png", [] { return Ribbon({60, 110, 200, 240}, kRecordRibbonWidth); }},
+        {"best_score.png", [] { return Ribbon({200, 60, 60, 240}, kRecordRibbonWidth); }},
+        {"challenge_ribbon.png", [] { return Ribbon({60, 150, 80, 240}, 156); }},
         {"halo.png", [] { return Glow(64, {255, 240, 180, 200}); }},
         {"ripples.png", Ripples},
         {"frame_side.png", [] { return FrameBar(14, 340); }},
