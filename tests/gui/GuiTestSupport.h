@@ -251,6 +251,8 @@ protected:
         g_ControllerManager.DeleteAll();
         g_EffectObserver.Clear();
         g_Screen.Clear();
+        if (g_Screen.IsDebugShown())
+            g_Screen.ShowDebug();
         g_InputWidgets.Clear();
         g_MessageQueue.Clear();
         g_GUIManager.DeleteLayers();
