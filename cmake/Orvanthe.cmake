@@ -30,7 +30,10 @@ endfunction()
 
 # orvanthe_test(name SOURCES ... LIBS ... [TIMEOUT seconds])
 # A GoogleTest binary whose cases are registered with CTest one by one; TIMEOUT bounds each case (else
-# CTest's default).
+# CTest's default). The binary is also run whole once, as "name.whole": every case in one process, so a
+# case that passes only alone or leaves state that breaks a later one, and a crash at exit, show. The
+# end-to-end binaries (those linking orv_demo_session) are spared it: each of their cases drives the game
+# in a child process, and together they take most of the suite's time.
 function(orvanthe_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   set(timeout)
@@ -44,6 +47,10 @@ function(orvanthe_test name)
   orvanthe_keep_libraries_loaded(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" ${timeout})
+  if(NOT "orv_demo_session" IN_LIST ARG_LIBS)
+    add_test(NAME ${name}.whole COMMAND ${name})
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  endif()
 endfunction()
 
 # orvanthe_bench(name SOURCES ... LIBS ...)

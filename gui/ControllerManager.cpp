@@ -33,11 +33,16 @@ ControllerManager::ControllerManager()
     Managers().push_back(this);
 }
 
+// The global manager goes at exit after the effect observer, the layers and the textures that its
+// controllers point at: it empties its lists and deletes nothing. Whoever ends a run deletes the
+// controllers before that (DeleteAll) while everything they reach still exists.
 ControllerManager::~ControllerManager()
 {
     auto& managers = Managers();
     managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
-    DeleteAll();
+    _active.clear();
+    _pending.clear();
+    _dirty = false;
 }
 
 void ControllerManager::Release(IController* controller)

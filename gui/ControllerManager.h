@@ -14,6 +14,7 @@ public:
     ControllerManager();
     ControllerManager(const ControllerManager&) = delete;
     ControllerManager& operator=(const ControllerManager&) = delete;
+    // Empties the lists; the controllers still listed are not deleted.
     ~ControllerManager();
 
     // The manager owns the controller from now on; it joins the running ones at the next acceptance.

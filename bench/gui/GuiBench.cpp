@@ -98,6 +98,7 @@ void BM_ControllerPass(benchmark::State& state)
     manager.AcceptNew();
     for (auto _ : state)
         manager.Update(0.016f);
+    manager.DeleteAll();
 }
 BENCHMARK(BM_ControllerPass)->Arg(100)->Arg(1000);
 

@@ -103,6 +103,21 @@ void WriteFixture(const std::string& path, const PngFixture& fixture)
     ASSERT_TRUE(written) << path;
 }
 
+void WriteZeroPng(const std::string& path, std::uint32_t side)
+{
+    const std::vector<std::uint8_t> zeroRow(std::size_t(side) * 4, 0);
+    Crimplet::PngLayout image;
+    image.width = side;
+    image.height = side;
+    image.firstRow = zeroRow.data();
+    image.stride = 0;    // the one zero row, again and again
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    const bool written = Crimplet::WritePng(file, image);
+    std::fclose(file);
+    ASSERT_TRUE(written) << path;
+}
+
 std::vector<std::uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

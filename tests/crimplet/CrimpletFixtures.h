@@ -67,6 +67,9 @@ PngFixture RgbaFixture(std::uint32_t width, std::uint32_t height,
 
 void WriteFixture(const std::string& path, const PngFixture& fixture);
 
+// A side x side RGBA picture of zeros: small on disk however large it is.
+void WriteZeroPng(const std::string& path, std::uint32_t side);
+
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 

@@ -131,12 +131,19 @@ TEST_F(LoaderTest, LoadsNothingFromWhatIsNotAPngOfThatName)
     const std::string truncated = _folder / "truncated.png";
     WriteBytes(truncated, std::string(bytes.begin(), bytes.begin() + bytes.size() / 2));
 
-    for (const std::string& path :
-         {mixedCase, text, truncated, _folder / "missing.png", _folder / "x"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {mixedCase, "only names ending in \"png\" or \"PNG\" are read"},
+        {text, "not a PNG file"},
+        {truncated, "libpng error: Read Error"},
+        {_folder / "missing.png", "cannot open it: No such file or directory"},
+        {_folder / "x", "only names ending in \"png\" or \"PNG\" are read"},
+    };
+    for (const auto& [path, problem] : cases) {
         ImageInfo info;
         LoadImage(info, path);
         EXPECT_EQ(info.width, 0u) << path;
         EXPECT_EQ(info.height, 0u) << path;
+        EXPECT_EQ(info.problem, problem) << path;
     }
 
     // The upper-case ending selects the decoder as well.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -99,22 +100,80 @@ bool FailAfterTheHeader(std::FILE* file, const std::uint8_t* bytes, std::size_t 
         return false;
     return WriteBytes(file, bytes, count);
 }
-
-TEST_F(SavePngTest, FailedWriteLeavesTheOldFileAsItWas)
+bool DiskFull(std::FILE*, const std::uint8_t*, std::size_t)
 {
-    for (PngByteWriter writer : {FailAtOnce, FailAfterTheHeader}) {
-        const std::string path = _folder / "old.png";
-        WriteBytes(path, "the old content");
-        EXPECT_FALSE(SavePng(path, 3, 3, writer));
-        const std::vector<std::uint8_t> bytes = ReadBytes(path);
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "the old content");
-        EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
+    errno = ENOSPC;
+    return false;
+}
+
+struct FailedWriteCase
+{
+    PngByteWriter writer;
+    const char* problem;
+};
+
+TEST_F(SavePngTest, FailedWriteLeavesTheOldFileAsItWasAndSaysWhy)
+{
+    const FailedWriteCase cases[] = {
+        {FailAtOnce, "cannot write the new version: libpng error: Write Error"},
+        {FailAfterTheHeader, "cannot write the new version: libpng error: Write Error"},
+        {DiskFull, "cannot write the new version: No space left on device"},
+    };
+    for (const FailedWriteCase& c : cases) {
+        SCOPED_TRACE(c.problem);
+        for (const SaveMode mode : {SaveMode::CreateOrReplace, SaveMode::ReplaceExisting}) {
+            const std::string path = _folder / "old.png";
+            WriteBytes(path, "the old content");
+            std::string problem;
+            EXPECT_FALSE(SavePng(path, 3, 3, c.writer, mode, &problem));
+            EXPECT_EQ(problem, c.problem);
+            const std::vector<std::uint8_t> bytes = ReadBytes(path);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "the old content");
+            EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
+        }
     }
+}
+
+// Deletes the file being rewritten while the new version is being written.
+std::string s_deleteDuringWrite;
+bool DeleteTheTargetThenWrite(std::FILE* file, const std::uint8_t* bytes, std::size_t count)
+{
+    if (!s_deleteDuringWrite.empty()) {
+        std::remove(s_deleteDuringWrite.c_str());
+        s_deleteDuringWrite.clear();
+    }
+    return WriteBytes(file, bytes, count);
+}
+
+TEST_F(FixTransparentPixelsTest, FileDeletedDuringTheRewriteStaysDeleted)
+{
+    const std::string path = _folder / "gone.png";
+    WriteFixture(path, RgbaFixture(3, 3, kThreeByThree));
+    s_deleteDuringWrite = path;
+    EXPECT_EQ(FixTransparentPixels(path, path, DeleteTheTargetThenWrite), "deleted while it was being rewritten");
+    EXPECT_TRUE(s_deleteDuringWrite.empty()) << "the file was deleted during the write";
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
+
+    // Gone before the write begins.
+    std::string problem;
+    EXPECT_FALSE(SavePng(path, 3, 3, WriteBytes, SaveMode::ReplaceExisting, &problem));
+    EXPECT_EQ(problem, "deleted while it was being rewritten");
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
+
+    // A rewrite into another file makes it.
+    const std::string source = _folder / "source.png";
+    WriteFixture(source, RgbaFixture(3, 3, kThreeByThree));
+    EXPECT_EQ(FixTransparentPixels(source, path), "");
+    DecodedPng png;
+    ASSERT_TRUE(ReadPng(path, png));
+    EXPECT_EQ(FromRgbaBytes(png.rgba), kThreeByThreeFilled);
 }
 
 TEST_F(SavePngTest, TargetThatCannotBeWrittenGivesFalse)
 {
-    EXPECT_FALSE(SavePng(_folder / "no such folder/out.png", 3, 3));
+    std::string problem;
+    EXPECT_FALSE(SavePng(_folder / "no such folder/out.png", 3, 3, WriteBytes, SaveMode::CreateOrReplace, &problem));
+    EXPECT_EQ(problem, "cannot write in its folder: No such file or directory");
 }
 
 TEST_F(FixTransparentPixelsTest, RewritesInPlaceAsPlainRgba)
@@ -158,19 +217,10 @@ TEST_F(FixTransparentPixelsTest, WritesTheBytesOfLibpngsDefaultEncodingOfTheFill
 
 TEST_F(FixTransparentPixelsTest, ImageLargerThanTheBuffersIsProcessed)
 {
-    // 4097 x 4097 does not fit 64 MiB; all zero, it is small on disk.
+    // 4097 x 4097 does not fit 64 MiB.
     const std::uint32_t size = 4097;
-    const std::vector<std::uint8_t> zeroRow(std::size_t(size) * 4, 0);
     const std::string path = _folder / "big.png";
-    PngLayout image;
-    image.width = size;
-    image.height = size;
-    image.firstRow = zeroRow.data();
-    image.stride = 0;    // the one zero row, again and again
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(WritePng(file, image));
-    std::fclose(file);
+    WriteZeroPng(path, size);
 
     FixTransparentPixels(path, path);
     EXPECT_GE(g_ImageBuffer.capacity, std::size_t(size) * size * 4);

@@ -23,7 +23,8 @@ TEST(InstalledHostTest, DefaultAnswersUntilInstalledAndAgainAfterNull)
 {
     EXPECT_EQ(GetCountingHost().Answer(), 0) << "nothing installed yet";
     CountingHost& fallback = GetCountingHost();
-    ++fallback._calls;
+    // The default lives as long as the program: earlier runs of this case may have counted too.
+    const int calls = ++fallback._calls;
 
     FortyTwoHost installed;
     InstalledHost<CountingHost>::Set(&installed);
@@ -32,7 +33,7 @@ TEST(InstalledHostTest, DefaultAnswersUntilInstalledAndAgainAfterNull)
 
     InstalledHost<CountingHost>::Set(nullptr);
     EXPECT_EQ(&GetCountingHost(), &fallback) << "null brings back the same default, its state kept";
-    EXPECT_EQ(GetCountingHost()._calls, 1);
+    EXPECT_EQ(GetCountingHost()._calls, calls);
     EXPECT_EQ(GetCountingHost().Answer(), 0);
 }
 

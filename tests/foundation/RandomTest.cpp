@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(RandomTest, SequenceStartsAsIfSeededWithOne)
 {
-    // CTest runs each case in its own process, so this sees the generator's initial state.
     const int expected[] = {41, 18467, 6334, 26500};
-    for (int v : expected)
-        EXPECT_EQ(GameRand(), v);
+    // Other cases of this program draw numbers first: the initial state shows only in a fresh process,
+    // which the threadsafe style starts for the check.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool same = true;
+            for (int v : expected)
+                same = same && GameRand() == v;
+            std::exit(same ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
     GameSrand(1);
     for (int v : expected)
         EXPECT_EQ(GameRand(), v);

@@ -39,6 +39,9 @@ private:
 
 class ControllerManagerTest : public ::testing::Test {
 protected:
+    // What a test leaves listed goes with it: the manager itself deletes nothing when it goes.
+    ~ControllerManagerTest() override { manager.DeleteAll(); }
+
     Probe* Add(const std::string& name, float finishAt = -1.0f)
     {
         auto* probe = new Probe(log, name);
@@ -218,6 +221,23 @@ TEST_F(ControllerManagerTest, NullAndRepeatedAddsAreRefused)
     manager.addController(probe);
     EXPECT_EQ(manager.ActiveCount(), 1u);
     EXPECT_EQ(manager.PendingCount(), 0u);
+}
+
+TEST(ControllerManagerExit, AManagerThatGoesEmptiesItsListsAndDeletesNothing)
+{
+    // At exit the manager goes after the globals its controllers point at.
+    std::vector<std::string> log;
+    auto* running = new Probe(log, "running");
+    auto* waiting = new Probe(log, "waiting");
+    {
+        Core::ControllerManager manager;
+        manager.addController(running);
+        manager.AcceptNew();
+        manager.addController(waiting);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"running update 0.0"}));
+    delete running;
+    delete waiting;
 }
 
 } // namespace

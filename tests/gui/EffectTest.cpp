@@ -46,9 +46,6 @@ protected:
     {
         GuiTest::SetUp();
         SetEffectMaker(&MakeCounted);
-        // Effects left over from other tests go now.
-        g_EffectObserver.Update(0.0f);
-        Calls().clear();
     }
     void TearDown() override
     {
@@ -141,11 +138,7 @@ TEST_F(EffectTest, AKeptEffectIsNotTakenForALaterOneAtItsAddress)
 
 TEST_F(EffectTest, ObserverNeverFinishesInTheControllerManager)
 {
-    static bool added = false;
-    if (!added) {
-        AddController(&g_EffectObserver);
-        added = true;
-    }
+    AddController(&g_EffectObserver);
     g_ControllerManager.AcceptIfDirty();
     for (int frame = 0; frame < 5; ++frame)
         g_ControllerManager.Update(0.1f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ControllerManager.h"
+#include "gui/EffectObserver.h"
 #include "gui/GUIManager.h"
 #include "gui/GuiHost.h"
 #include "gui/GuiPainter.h"
@@ -244,7 +245,14 @@ protected:
     }
     static void ResetGlobals()
     {
+        // As the game ends a run: the controllers go while what they point at still exists; the effect
+        // observer, a global, only leaves the list and drops its effects.
+        g_ControllerManager.Release(&g_EffectObserver);
+        g_ControllerManager.DeleteAll();
+        g_EffectObserver.Clear();
         g_Screen.Clear();
+        if (g_Screen.IsDebugShown())
+            g_Screen.ShowDebug();
         g_InputWidgets.Clear();
         g_MessageQueue.Clear();
         g_GUIManager.DeleteLayers();

@@ -167,10 +167,13 @@ TEST_F(RenderGuiPainterTest, EffectsDrawAtTheWidgetCornerAndLeaveTheColourWhite)
     EXPECT_EQ(g_RenderDevice.VertexColor(), 0xFFFFFFFFu);
 }
 
-// Fonts with the letters a and b, under the names the layer stack draws with.
+// Fonts with the letters a and b, under the names the layer stack draws with. A name already taken keeps
+// its font, so what earlier cases registered or looked up under these names goes first.
 void AddTestFonts()
 {
+    g_RenderDevice._currentFont = nullptr;
     for (const char* name : {"Kabel36", "arial"}) {
+        g_RenderDevice._fonts.erase(name);
         BitmapFontFile file;
         file.ReadMetrics("ascent = 14\r\ndescent = 3\r\nheight = 18\r\nxOffset = 0\r\nyOffset = 0\r\nnumChars = 2\r\n"
                          "char = 97; A = 1; B = 10; C = 1; x = 10; y = 20;\r\n"

@@ -23,6 +23,10 @@ protected:
         b = g_GUIManager.getLayer("B");
         menu = g_GUIManager.getLayer("Menu");
         ASSERT_TRUE(a && b && menu);
+        // The screen remembers that the menu's banner was initialised until another layer is on top.
+        g_Screen.pushLayer(b);
+        g_Screen.UpdateMenuWidget("MainBanner", 0.0f);
+        g_Screen.Clear();
         Calls().clear();
     }
     ProbeWidget* W(Layer* layer, const std::string& name) { return Find(layer, name); }

@@ -174,16 +174,19 @@ TEST_F(RecordedText, FontNamesKeepTheFirstAndUnknownNamesAreHarmless)
     AddFont("test", "ascent = 1\ndescent = 1\nheight = 99\nxOffset = 0\nyOffset = 0\nnumChars = 0\n", 0);
     EXPECT_EQ(g_RenderDevice.GetTextWidth("ab", "test"), 23);
 
+    // The device reports an unknown name once in the program's life: a name no earlier run of this case used.
+    static int runs = 0;
+    const std::string unknown = "nothing" + std::to_string(++runs);
     const size_t draws = recording->draws.size();
-    g_RenderDevice.SetFont("nothing");
+    g_RenderDevice.SetFont(unknown);
     g_RenderDevice.DrawText(10, 10, "ab", 1, 0, false);
     EXPECT_EQ(recording->draws.size(), draws);
-    EXPECT_EQ(g_RenderDevice.GetTextWidth("ab", "nothing"), 0);
-    g_RenderDevice.SetFontAlpha("nothing");
+    EXPECT_EQ(g_RenderDevice.GetTextWidth("ab", unknown), 0);
+    g_RenderDevice.SetFontAlpha(unknown);
     const std::string log = folder.Log();
-    const size_t first = log.find("Font nothing");
+    const size_t first = log.find("Font " + unknown + " ");
     ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(log.find("Font nothing", first + 1), std::string::npos);
+    EXPECT_EQ(log.find("Font " + unknown + " ", first + 1), std::string::npos);
 }
 
 TEST(FontFiles, MissingFilesGiveAnEmptyFont)

@@ -118,6 +118,7 @@ public:
 
 TEST_F(ApplicationRun, ShutdownEndsControllersAndScreensBeforeTheDeviceAndLeavesNothingBehind)
 {
+    g_Departures.clear();
     Core::Application application(false);
     ASSERT_TRUE(Render::g_RenderDevice.IsReady());
     RegisterWidgetType("DepartingWidget", &CreateWidget<DepartingWidget>);

@@ -57,10 +57,10 @@ inline Window TimedRunToEnd(const std::string& program, const std::vector<std::s
                   std::max(std::chrono::microseconds(20000), took * 3)};
 }
 
-// Starts the program, lets it work for a random time between the bounds and kills it with SIGKILL. True
-// when the kill ended it (it was still at work); false when it had ended on its own or never started.
+// Starts the program, lets it work for a random time between the bounds and kills it with `signal`. True
+// when the signal ended it (it was still at work); false when it had ended on its own or never started.
 inline bool StartAndKill(const std::string& program, const std::vector<std::string>& args, std::mt19937& random,
-                         const Window& window)
+                         const Window& window, int signal = SIGKILL)
 {
     const std::chrono::microseconds shortest = window.shortest, longest = window.longest;
     const pid_t pid = Start(program, args);
@@ -68,11 +68,11 @@ inline bool StartAndKill(const std::string& program, const std::vector<std::stri
         return false;
     std::uniform_int_distribution<long> wait(long(shortest.count()), long(longest.count()));
     std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
-    kill(pid, SIGKILL);
+    kill(pid, signal);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
         return false;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return WIFSIGNALED(status) && WTERMSIG(status) == signal;
 }
 
 // Names in the folder that start with the prefix (the temporaries killed writes left behind).

@@ -116,9 +116,10 @@ protected:
         g_TextVariables.erase("score");
         g_TextVariables.erase("name");
         g_MessageQueue.Clear();
+        // Accepted first: a kill finds only running controllers, not those still waiting to join.
+        g_ControllerManager.AcceptNew();
         for (const char* name : {"ListController", "noname"})
             g_ControllerManager.Kill(name);
-        g_ControllerManager.AcceptNew();
         g_ControllerManager.Update(0.0f);
         ResetToolTips();
         g_RenderDevice._fonts.clear();

@@ -1,6 +1,5 @@
 #include "tools/crimplet/ImageBuffers.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #ifdef __SSE2__
@@ -43,11 +42,8 @@ bool ReserveImageBuffers(std::uint64_t bytes)
         return true;
     PixelBuffer image, work;
     if (bytes > std::numeric_limits<std::size_t>::max() ||
-        !AllocatePair(static_cast<std::size_t>(bytes), image, work)) {
-        std::fprintf(stderr, "Crimplet: not enough memory for an image of %llu bytes\n",
-                     static_cast<unsigned long long>(bytes));
+        !AllocatePair(static_cast<std::size_t>(bytes), image, work))
         return false;
-    }
     ReleaseImageBuffers();
     g_ImageBuffer = image;
     g_WorkBuffer = work;

@@ -23,7 +23,7 @@ constexpr std::size_t kDefaultBufferBytes = std::size_t(64) * 1024 * 1024;
 bool AllocateImageBuffers(std::size_t bytes = kDefaultBufferBytes);
 
 // Makes both buffers hold at least `bytes`, growing them only when they are too small.
-// On failure the old buffers stay as they were and a note goes to stderr.
+// On failure the old buffers stay as they were.
 bool ReserveImageBuffers(std::uint64_t bytes);
 
 void ReleaseImageBuffers();

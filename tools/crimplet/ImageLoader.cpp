@@ -1,9 +1,13 @@
 #include "tools/crimplet/ImageLoader.h"
 
 #include "tools/crimplet/ImageBuffers.h"
+#include "tools/crimplet/PngErrors.h"
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <png.h>
 #include <utility>
 
@@ -45,21 +49,44 @@ void RequestRgbaOutput(png_structp png, png_infop info)
     png_set_gamma(png, kScreenGamma, fileGamma);
 }
 
-// Kept free of C++ objects with destructors: a libpng error longjmps back to the setjmp
-// below, and nothing but the file and the png structures may be live across it.
-bool DecodePng(std::FILE* file, std::uint32_t* width, std::uint32_t* height)
+// A reason for leaving the file alone, in the words of the skip line.
+void Explain(PngMessages& messages, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Explain(PngMessages& messages, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(messages.error, sizeof messages.error, format, arguments);
+    va_end(arguments);
+}
+
+bool HasSignature(std::FILE* file, PngMessages& messages)
 {
     png_byte signature[kSignatureBytes];
-    if (std::fread(signature, 1, kSignatureBytes, file) != kSignatureBytes ||
-        png_sig_cmp(signature, 0, kSignatureBytes) != 0)
+    const std::size_t count = std::fread(signature, 1, kSignatureBytes, file);
+    if (count == kSignatureBytes && png_sig_cmp(signature, 0, kSignatureBytes) == 0)
+        return true;
+    if (std::ferror(file))
+        Explain(messages, "cannot read it: %s", std::strerror(errno));
+    else if (count == 0)
+        Explain(messages, "empty file");
+    else
+        Explain(messages, "not a PNG file");
+    return false;
+}
+
+// Kept free of C++ objects with destructors: a libpng error longjmps back to the setjmp
+// below, and nothing but the file and the png structures may be live across it. On failure
+// `messages` says why.
+bool DecodePng(std::FILE* file, std::uint32_t* width, std::uint32_t* height, PngMessages& messages)
+{
+    if (!HasSignature(file, messages))
         return false;
 
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, RecordPngError, NamePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
+        Explain(messages, "libpng could not start: out of memory");
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
@@ -78,8 +105,10 @@ bool DecodePng(std::FILE* file, std::uint32_t* width, std::uint32_t* height)
     const png_uint_32 h = png_get_image_height(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     // Big images get buffers that fit; the size is worked out in 64 bits.
-    if (rowBytes != std::size_t(w) * 4 || !ReserveImageBuffers(std::uint64_t(rowBytes) * h)) {
+    const bool fits = rowBytes == std::size_t(w) * 4 && ReserveImageBuffers(std::uint64_t(rowBytes) * h);
+    if (!fits) {
         png_destroy_read_struct(&png, &info, nullptr);
+        Explain(messages, "not enough memory for an image of %u x %u pixels", unsigned(w), unsigned(h));
         return false;
     }
 
@@ -105,24 +134,30 @@ ImageLoader::ImageLoader(ImageInfo* info, std::string path)
 
 void ImageLoader::Load()
 {
-    if (_path.size() < 3)
-        return;
-    const std::string ending = _path.substr(_path.size() - 3);
+    const std::string ending = _path.size() < 3 ? std::string() : _path.substr(_path.size() - 3);
     if (ending == "png" || ending == "PNG")
         LoadPng();
+    else
+        _info->problem = "only names ending in \"png\" or \"PNG\" are read";
 }
 
 void ImageLoader::LoadPng()
 {
     std::FILE* file = std::fopen(_path.c_str(), "rb");
-    if (!file)
+    if (!file) {
+        _info->problem = std::string("cannot open it: ") + std::strerror(errno);
         return;
+    }
     std::setvbuf(file, s_readBuffer, _IOFBF, sizeof s_readBuffer);
     std::uint32_t width = 0, height = 0;
-    const bool decoded = DecodePng(file, &width, &height);
+    PngMessages messages;
+    messages.path = _path.c_str();
+    const bool decoded = DecodePng(file, &width, &height, messages);
     std::fclose(file);
-    if (!decoded)
+    if (!decoded) {
+        _info->problem = messages.error[0] ? messages.error : "libpng failed";
         return;
+    }
     _info->width = width;
     _info->height = height;
 }

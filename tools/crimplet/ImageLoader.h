@@ -5,11 +5,12 @@
 
 namespace Crimplet {
 
-// 0 x 0 after a load means that nothing was loaded.
+// 0 x 0 after a load means that nothing was loaded, and `problem` says why.
 struct ImageInfo
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::string problem;
 };
 
 // One load: decodes the file straight into g_ImageBuffer as 8-bit blue, green, red, alpha,

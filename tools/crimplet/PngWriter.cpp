@@ -1,9 +1,12 @@
 #include "tools/crimplet/PngWriter.h"
 
 #include "tools/crimplet/ImageBuffers.h"
+#include "tools/crimplet/PngErrors.h"
 #include "tools/crimplet/RowFilter.h"
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <vector>
 
 namespace Crimplet {
@@ -17,20 +20,28 @@ struct WriteTarget
 {
     std::FILE* file;
     PngByteWriter writer;
+    // The system's reason when a write failed, 0 when it gave none.
+    int error = 0;
 };
 
 void WriteCallback(png_structp png, png_bytep bytes, png_size_t count)
 {
     auto* target = static_cast<WriteTarget*>(png_get_io_ptr(png));
-    if (!target->writer(target->file, bytes, count))
+    errno = 0;
+    if (!target->writer(target->file, bytes, count)) {
+        target->error = errno;
         png_error(png, "Write Error");
+    }
 }
 
 void FlushCallback(png_structp png)
 {
     auto* target = static_cast<WriteTarget*>(png_get_io_ptr(png));
-    if (std::fflush(target->file) != 0)
+    errno = 0;
+    if (std::fflush(target->file) != 0) {
+        target->error = errno;
         png_error(png, "Write Error");
+    }
 }
 
 void SetHeader(png_structp png, png_infop info, const PngLayout& image)
@@ -47,26 +58,17 @@ void SetHeader(png_structp png, png_infop info, const PngLayout& image)
         png_set_gAMA(png, info, image.gamma);
 }
 
-} // namespace
-
-bool WriteBytes(std::FILE* file, const std::uint8_t* bytes, std::size_t count)
-{
-    return std::fwrite(bytes, 1, count, file) == count;
-}
-
 // Kept free of C++ objects with destructors: a libpng error longjmps back to the setjmp
 // below, and nothing but the png structures may be live across it.
-bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer)
+bool EncodePng(WriteTarget& target, const PngLayout& image, PngMessages& messages)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &messages, RecordPngError, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
+        std::snprintf(messages.error, sizeof messages.error, "libpng could not start: out of memory");
         return false;
     }
-    WriteTarget target{file, writer};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
@@ -107,6 +109,24 @@ bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer)
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+} // namespace
+
+bool WriteBytes(std::FILE* file, const std::uint8_t* bytes, std::size_t count)
+{
+    return std::fwrite(bytes, 1, count, file) == count;
+}
+
+bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer, std::string* problem)
+{
+    WriteTarget target{file, writer};
+    PngMessages messages;
+    if (EncodePng(target, image, messages))
+        return true;
+    if (problem)
+        *problem = target.error != 0 ? std::strerror(target.error) : messages.error;
+    return false;
 }
 
 } // namespace Crimplet

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <png.h>
+#include <string>
 
 namespace Crimplet {
 
@@ -38,7 +39,9 @@ struct PngLayout
     double gamma = 0.0;
 };
 
-// Encodes the image with libpng's default compression and filters; false on any failure.
-bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer = WriteBytes);
+// Encodes the image with libpng's default compression and filters; false on any failure, and then
+// `problem`, when given, says why (libpng prints nothing).
+bool WritePng(std::FILE* file, const PngLayout& image, PngByteWriter writer = WriteBytes,
+              std::string* problem = nullptr);
 
 } // namespace Crimplet

@@ -130,6 +130,8 @@ protected:
         FieldFixture::TearDown();
         g_ResourceManager.ReleaseAllTextures();
         g_ResourceManager._textures = ResourcePool<RectangleTexture>();
+        // The tooltips keep the textures they fetched, which are gone now.
+        ResetToolTips();
         for (auto& [name, holder] : g_ResourceManager._animations)
             DropAnimationPrototype(std::exchange(holder._resource, nullptr));
         g_ResourceManager._animations = decltype(g_ResourceManager._animations)();
