@@ -154,26 +154,22 @@ LastMultScene* Finale(Driver& d)
 }
 
 // The finale from the menu, left to end by itself: its screen stays its own (nothing of the menu shows
-// through beside its Continue) until Continue leads on, and the menu it comes back to has no Continue.
-TEST(FirstHourDemo, TheFinaleLeftToItselfLeavesNoButtonOnTheMenu)
+// through) until the completion pages take its place, and the menu it comes back to shows nothing of it.
+TEST(FirstHourDemo, TheFinaleLeftToItselfLeadsOnAndLeavesNothingOnTheMenu)
 {
     DemoTest::DemoSession session("first-hour-finale");
     session.WaitFor("menu is up", TopIs("Menu"))
         .Do("picture of the menu", [](Driver&) { SaveScreenshot("first-hour-menu.png"); })
         .Do("press Finale", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Finale")); })
         .WaitFor("the cut-scene runs", [](Driver& d) { return d.TopLayer() == "Finale" && !Finale(d)->IsIdle(); })
-        .WaitFor("it ends by itself", [](Driver& d) { return Finale(d)->IsIdle(); }, 60)
-        .Wait(1.0)
-        .Do("nothing of the menu shows under the finale's button",
+        .WaitFor("it ends by itself and the completion pages follow", TopIs("Complete"), 60)
+        .Do("nothing of the menu shows under them",
             [](Driver& d) {
                 SaveScreenshot("first-hour-finale-ended.png");
-                EXPECT_EQ(d.TopLayer(), "Finale");
-                // The menu's Play button and the logo's corner, well away from Continue.
+                // The menu's Play button and the logo's corner, away from the page's lines.
                 for (const auto& [x, y] : {std::pair{400, 160}, std::pair{150, 60}, std::pair{650, 300}})
                     EXPECT_EQ(d.Pixel(x, y), 0u) << x << "," << y;
             })
-        .Do("press Continue", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Finale", "Continue")); })
-        .WaitFor("completion pages", TopIs("Complete"))
         .Do("leave them", [](Driver& d) { d.Key(SDLK_ESCAPE); })
         .WaitFor("menu again", TopIs("Menu"))
         .Wait(0.5)

@@ -133,8 +133,9 @@ function StoryBookHandler(message)
     end
 end
 
+-- The scene played out, or cut short by its "Skip": the completion pages follow at once.
 function FinaleHandler(message)
-    if message:is("Continue", "press") then
+    if message:is("LastMultSceneStopped") then
         Widget("Finale", "A_Scene"):AcceptMessage(Message("Reset"))
         Screen:popLayer()
         OpenCompletion()
