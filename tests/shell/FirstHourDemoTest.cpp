@@ -12,14 +12,18 @@
 #include "menu/ArtifactScreen.h"
 #include "profile/GameInfo.h"
 #include "screens/LastMultScene.h"
+#include "shell/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -69,14 +73,35 @@ DemoTest::DemoSession::Step PresentsAtMostTheRefreshRate(const std::string& scre
     };
 }
 
+// The most presents that fall within one second of wall time.
+std::size_t MostPresentsInOneSecond(const std::vector<double>& presents)
+{
+    std::size_t most = 0;
+    for (std::size_t first = 0, last = 0; last < presents.size(); ++last) {
+        while (presents[last] - presents[first] >= 1.0)
+            ++first;
+        most = std::max(most, last - first + 1);
+    }
+    return most;
+}
+
 // The offscreen window has no vertical blank: its presents return at once, as on a virtual X server. Run as
-// a player's window, the menu and the credits (a light screen, drawn unpaced some 400 times a second on the
-// development machine) present no more frames a second than the display refreshes.
+// a player's window, the splash pictures from the launch on, the menu and the credits (light screens, drawn
+// unpaced some 400 to 600 times a second on the development machine) present no more frames a second than
+// the display refreshes.
 TEST(FirstHourDemo, ScreensPresentNoMoreFramesThanTheDisplayRefreshes)
 {
     DemoTest::DemoSession session("first-hour-pacing");
     session.PaceFramesAsAPlayersWindow();
+    auto presents = std::make_shared<std::vector<double>>();
+    Core::Application::SetPresentObserver([presents] { presents->push_back(WallSeconds()); });
     session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("the splash pictures' frames, from the launch on", [presents](Driver&) {
+            ASSERT_GT(presents->size(), 1u) << "the splash pictures are drawn before the menu's first frame";
+            const std::size_t most = MostPresentsInOneSecond(*presents);
+            std::printf("launch: %zu presents before the menu, at most %zu in one second\n", presents->size(), most);
+            EXPECT_LE(most, 62u);
+        })
         .Wait(1.0)
         .WaitFor("the menu's frames", PresentsAtMostTheRefreshRate("menu"))
         .Do("press Credits", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Credits")); })
@@ -84,6 +109,7 @@ TEST(FirstHourDemo, ScreensPresentNoMoreFramesThanTheDisplayRefreshes)
         .Wait(1.0)
         .WaitFor("the credits' frames", PresentsAtMostTheRefreshRate("credits"));
     EXPECT_TRUE(session.Run());
+    Core::Application::SetPresentObserver(nullptr);
     session.ExpectNoErrorLines();
 }
 
