@@ -7,6 +7,7 @@
 #include "support/DemoSession.h"
 #include "support/DemoSteps.h"
 #include "support/FieldMoves.h"
+#include "support/NamedCases.h"
 
 #include "map/Map.h"
 #include "platform/d3d8/D3D8Capture.h"
@@ -16,10 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,15 +81,9 @@ private:
 
 enum class Ending { Skip, Escape, PlayedOut };
 
-struct Case {
-    const char* name;
+struct Case : DemoTest::NamedCase {
     Ending ending;
 };
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class VideoEndDemo : public testing::TestWithParam<Case> {};
 
@@ -187,12 +180,8 @@ TEST_P(VideoEndDemo, NoScreenAfterTheVideoShowsTheMenusBanner)
 }
 
 INSTANTIATE_TEST_SUITE_P(, VideoEndDemo,
-                         testing::Values(Case{"skip", Ending::Skip}, Case{"escape", Ending::Escape},
-                                         Case{"played-out", Ending::PlayedOut}),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
+                         testing::Values(Case{{"skip"}, Ending::Skip}, Case{{"escape"}, Ending::Escape},
+                                         Case{{"played-out"}, Ending::PlayedOut}),
+                         DemoTest::CaseName());
 
 } // namespace

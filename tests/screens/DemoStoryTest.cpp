@@ -1,4 +1,5 @@
 #include "support/DemoSession.h"
+#include "support/NamedCases.h"
 
 #include "foundation/OpenWithShell.h"
 #include "platform/d3d8/D3D8Capture.h"
@@ -205,15 +206,9 @@ int LitPixels(int x, int y, int width, int height)
     }));
 }
 
-struct FinaleEnd {
-    const char* name;
+struct FinaleEnd : DemoTest::NamedCase {
     bool skipped;
 };
-
-void PrintTo(const FinaleEnd& end, std::ostream* os)
-{
-    *os << end.name;
-}
 
 class DemoFinale : public testing::TestWithParam<FinaleEnd> {};
 
@@ -250,7 +245,7 @@ TEST_P(DemoFinale, TheCompletionPagesFollowTheSceneAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(, DemoFinale,
-                         testing::Values(FinaleEnd{"watched", false}, FinaleEnd{"skipped", true}),
-                         [](const testing::TestParamInfo<FinaleEnd>& info) { return std::string(info.param.name); });
+                         testing::Values(FinaleEnd{{"watched"}, false}, FinaleEnd{{"skipped"}, true}),
+                         DemoTest::CaseName());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/DemoSession.h"
 #include "support/DemoSteps.h"
 #include "support/FieldMoves.h"
+#include "support/NamedCases.h"
 
 #include "game/backgrounds/Background.h"
 #include "game/backgrounds/GameBackgrounds.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
 #include <set>
 #include <string>
 
@@ -24,16 +24,10 @@ namespace {
 
 using DemoTest::Driver;
 
-struct Stage {
-    const char* name;
+struct Stage : DemoTest::NamedCase {
     int stage;
     bool army;
 };
-
-void PrintTo(const Stage& stage, std::ostream* os)
-{
-    *os << stage.name;
-}
 
 GameBackgrounds* StageBackground(Driver& d, int stage)
 {
@@ -125,7 +119,7 @@ TEST_P(ArmyDemo, TheArmysSoundFollowsTheSpearsOnEnglandsLevelsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ArmyDemo,
-                         testing::Values(Stage{"England", 3, true}, Stage{"WildWest", 1, false}),
-                         [](const testing::TestParamInfo<Stage>& info) { return std::string(info.param.name); });
+                         testing::Values(Stage{{"England"}, 3, true}, Stage{{"WildWest"}, 1, false}),
+                         DemoTest::CaseName());
 
 } // namespace
