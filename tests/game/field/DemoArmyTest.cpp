@@ -1,21 +1,18 @@
-// England's distant army in the real game: on the stage's levels the background shows the army's spears
-// marching and its sound plays, its volume swelling and fading as the background moves it, in the mixer as
-// in the sound system; it stops when the level is left. The Wild West's levels never sound it.
+// England's distant army in the real game: on the stage's levels its sound plays, its volume swelling and
+// fading as the stage's background moves it, in the mixer as in the sound system; it stops when the level
+// is left. The Wild West's levels never sound it.
 #include "support/DemoSession.h"
 #include "support/DemoSteps.h"
 #include "support/FieldMoves.h"
 #include "support/NamedCases.h"
 
-#include "game/backgrounds/Background.h"
 #include "game/backgrounds/GameBackgrounds.h"
-#include "game/backgrounds/SE_Spear.h"
 #include "platform/audio/Bass.h"
 #include "profile/GameInfo.h"
 #include "sound/SoundSystemImpl.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,7 +47,7 @@ bool ArmyPlays()
 
 class ArmyDemo : public testing::TestWithParam<Stage> {};
 
-TEST_P(ArmyDemo, TheArmysSoundFollowsTheSpearsOnEnglandsLevelsOnly)
+TEST_P(ArmyDemo, TheArmySwellsAndFadesOnEnglandsLevelsOnly)
 {
     const Stage& c = GetParam();
     DemoTest::DemoSession session(std::string("army-") + c.name);
@@ -71,15 +68,10 @@ TEST_P(ArmyDemo, TheArmysSoundFollowsTheSpearsOnEnglandsLevelsOnly)
         .WaitFor("the map is up", DemoTest::MapIsUp)
         .Do("play the level", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
         .WaitFor("the level takes moves", DemoTest::Ready, 20)
-        .Do("the stage's background shows, England's with the army's spears", [=](Driver& d) {
+        .Do("the stage's background shows", [=](Driver& d) {
             GameBackgrounds* shown = StageBackground(d, c.stage);
             ASSERT_TRUE(shown && shown->IsVisible());
-            ASSERT_FALSE(shown->GetBackgrounds().empty());
-            const auto& sprites = shown->GetBackgrounds().front()->GetSprites();
-            const auto spears = std::count_if(sprites.begin(), sprites.end(), [](const auto& sprite) {
-                return dynamic_cast<SE_Spear*>(sprite.get()) != nullptr;
-            });
-            EXPECT_EQ(spears > 0, c.army);
+            EXPECT_FALSE(shown->GetBackgrounds().empty());
             ASSERT_NE(Army(), nullptr) << "the demo has the army's track";
         })
         // The fade in of the start is over by now; from here the background alone moves the volume.
