@@ -5,6 +5,7 @@
 #include "gui/EffectList.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
+#include "gui/MessageQueue.h"
 #include "profile/Artefact.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
@@ -363,6 +364,8 @@ void LastMultScene::Finish()
         map->AcceptMessage(Message("audioFocus", 1));
     if (Widget* movie = FindWidget("video", "Movie"))
         movie->AcceptMessage(Message("Minimize"));
+    // A screen that shows the scene without a video under it learns here that the scene is over.
+    g_MessageQueue.Post(Message("LastMultSceneStopped", _name));
     _idle = true;
 }
 

@@ -12,7 +12,8 @@ class TiXmlElement;
 
 // The scene that closes a country's video: the country's artefact comes into view in a turning beam of
 // light, grows, shakes and flies apart piece by piece (the last eight burst at once) while the subtitles
-// run; then the screen goes black, the video widget is minimized and the map takes the audio focus.
+// run; then the screen goes black, the video widget is minimized and the map takes the audio focus; the
+// screen's script hears "LastMultSceneStopped".
 // "SkipVideo" in the upper right corner ends it at once.
 class LastMultScene : public Widget {
 public:
@@ -51,7 +52,8 @@ public:
 
 private:
     void Depart(float velocityX, float velocityY);
-    // Ends the scene: the video is minimized, the map takes the audio focus, the scene goes idle.
+    // Ends the scene: the video is minimized, the map takes the audio focus, "LastMultSceneStopped" is
+    // posted, the scene goes idle.
     void Finish();
     bool IsExactScreen() const;
     void CoverScreen(int alpha);

@@ -173,6 +173,8 @@ Application::Application(bool fullscreen)
     _devMode = options.devMode;
 
     _window = std::make_unique<Window>(!fullscreen);
+    // From the first splash frame on, every present is held to the display's refresh.
+    _pacer = FramePacer(Platform::GetRefreshRate(_window->GetHandle()));
 
     if (_devMode)
         LoadKeyMap();
@@ -281,6 +283,7 @@ void Application::LoadWidescreenArt()
 
 namespace {
 std::function<void()> g_FrameObserver;
+std::function<void()> g_PresentObserver;
 float g_MaxFrameStep = 0.0f;
 float g_MinFrameStep = 0.0f;
 float g_FrameStep = 0.0f;
@@ -295,6 +298,11 @@ double ClockSeconds()
 void Application::SetFrameObserver(std::function<void()> observer)
 {
     g_FrameObserver = std::move(observer);
+}
+
+void Application::SetPresentObserver(std::function<void()> observer)
+{
+    g_PresentObserver = std::move(observer);
 }
 
 void Application::SetMaxFrameStep(float seconds)
@@ -334,7 +342,6 @@ void Application::Run()
     _timer.Reset();
     Seam::StartControllers();
     _fps = FpsCounter();
-    _pacer = FramePacer(_window != nullptr ? Platform::GetRefreshRate(_window->GetHandle()) : 0);
 
     double nextRaiseCheck = 0.0;
     while (_running) {
@@ -354,10 +361,7 @@ void Application::Run()
             if (_loadingRedraw && _running)
                 DrawLoadingFrame();
         } else if (!_inactive) {
-            const long drawn = _framesDrawn;
             RunFrame();
-            if (_framesDrawn != drawn)
-                PaceFrame();
         }
     }
 
@@ -474,6 +478,9 @@ void Application::FrameEnd()
 {
     Render::g_RenderDevice.PopVirtualScreen();
     Render::g_RenderDevice.EndFrame();
+    if (g_PresentObserver)
+        g_PresentObserver();
+    PaceFrame();
 }
 
 void Application::SetBlendStates()

@@ -36,6 +36,9 @@ public:
     // Called after each frame is drawn, before it is presented: the end-to-end tests drive the running
     // game from here.
     static void SetFrameObserver(std::function<void()> observer);
+    // Called after each present (of a splash frame, the loading picture or a frame of the loop), before
+    // the wait that holds it to the display's refresh: the end-to-end tests count the presents.
+    static void SetPresentObserver(std::function<void()> observer);
     // The longest step one frame may count (0: as measured). The end-to-end tests cap it, so that a loaded
     // machine slows the game down instead of letting it skip time between two injected inputs.
     static void SetMaxFrameStep(float seconds);
@@ -80,7 +83,7 @@ public:
 
 private:
     void RunFrame();
-    // After a presented frame: waits out what is left of the display's refresh period, where needed.
+    // After each present: waits out what is left of the display's refresh period, where needed.
     void PaceFrame();
     void DrawLoadingFrame();
     void DrawCursor();

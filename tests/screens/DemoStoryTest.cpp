@@ -1,6 +1,8 @@
 #include "support/DemoSession.h"
+#include "support/NamedCases.h"
 
 #include "foundation/OpenWithShell.h"
+#include "platform/d3d8/D3D8Capture.h"
 #include "render/RenderDevice.h"
 #include "widgets/FormattedText.h"
 #include "gui/Widget.h"
@@ -149,10 +151,7 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
                      return scene && scene->Order().empty() && !scene->Pieces().empty();
                  })
         .Do("picture of the burst", [](Driver&) { SaveScreenshot("story-finale.png"); })
-        .WaitFor("the scene closes and goes idle",
-                 [](Driver& d) { return dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"))->IsIdle(); })
-        .Do("press Continue", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Finale", "Continue")); })
-        .WaitFor("completion pages", [](Driver& d) { return Top(d, "Complete"); })
+        .WaitFor("the scene closes and the completion pages follow", [](Driver& d) { return Top(d, "Complete"); })
         .Do("show the page at once", [](Driver& d) { d.Click(400, 300); })
         .Wait(0.2)
         .Do("picture of the completion page", [](Driver&) { SaveScreenshot("story-complete.png"); })
@@ -191,5 +190,62 @@ TEST(DemoStory, StoryFinaleExtrasAndMoreGamesFromTheMenu)
     EXPECT_TRUE(session.Run());
     session.ExpectNoErrorLines();
 }
+
+} // namespace
+
+namespace {
+
+// Lit pixels (a channel over 100) in a rectangle of the frame drawn so far, y from the top.
+int LitPixels(int x, int y, int width, int height)
+{
+    std::vector<D3DCOLOR> pixels;
+    if (!D3D8::ReadBackBuffer(Render::g_RenderDevice._device, x, y, width, height, pixels))
+        return 0;
+    return int(std::count_if(pixels.begin(), pixels.end(), [](D3DCOLOR p) {
+        return (p & 0xFF) > 100 || (p >> 8 & 0xFF) > 100 || (p >> 16 & 0xFF) > 100;
+    }));
+}
+
+struct FinaleEnd : DemoTest::NamedCase {
+    bool skipped;
+};
+
+class DemoFinale : public testing::TestWithParam<FinaleEnd> {};
+
+// The final cut-scene from the menu, watched to its end or cut short by its "Skip": the completion pages
+// take its place at once, their first words on the screen within moments of the scene's black, and the
+// player never sits before a black screen.
+TEST_P(DemoFinale, TheCompletionPagesFollowTheSceneAtOnce)
+{
+    const FinaleEnd& end = GetParam();
+    DemoTest::DemoSession session(std::string("finale-") + end.name);
+    session.WaitFor("menu is up", [](Driver& d) { return Top(d, "Menu"); })
+        .Do("press Finale", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Finale")); })
+        .WaitFor("the cut-scene runs", [](Driver& d) {
+            auto* scene = dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"));
+            return Top(d, "Finale") && scene && !scene->IsIdle();
+        })
+        .Wait(end.skipped ? 3.0 : 0.0)
+        .Do(end.skipped ? "press Skip" : "watch", [=](Driver& d) {
+            if (end.skipped) {
+                d.MoveTo(775, 33);
+                d.Click(775, 33);
+            }
+        })
+        .WaitFor("the scene ends", [](Driver& d) {
+            auto* scene = dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"));
+            return !Top(d, "Finale") || scene->IsIdle();
+        }, 30)
+        // The page's two lines stand across the middle of the screen.
+        .WaitFor("the first completion page's words show within two seconds",
+                 [](Driver& d) { return Top(d, "Complete") && LitPixels(150, 240, 500, 80) > 500; }, 2.0)
+        .Do("picture", [=](Driver&) { SaveScreenshot(std::string("finale-") + end.name + "-after.png"); });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(, DemoFinale,
+                         testing::Values(FinaleEnd{{"watched"}, false}, FinaleEnd{{"skipped"}, true}),
+                         DemoTest::CaseName());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ScreensFixture.h"
 
 #include "foundation/Random.h"
+#include "gui/MessageQueue.h"
 #include "profile/Artefact.h"
 #include "screens/History.h"
 #include "screens/LastMultScene.h"
@@ -358,24 +359,31 @@ public:
     }
 };
 
-TEST_F(CutSceneTest, TheEndMinimizesTheVideoAndGivesTheMapTheAudioFocus)
+// The screen's script hears of the end too: a screen without a video under the scene goes on from there.
+TEST_F(CutSceneTest, TheEndMinimizesTheVideoGivesTheMapTheAudioFocusAndTellsTheScreen)
 {
     RegisterWidgetType("Recorder", &CreateWidget<Recorder>);
     g_GUIManager.LoadLayers(WriteFile("gui.xml", R"(<GUI><Layer name="Map"><Controls><Recorder name="Map"/></Controls></Layer>
         <Layer name="video"><Controls><Recorder name="Movie"/></Controls></Layer></GUI>)"));
     Recorder::Received().clear();
+    g_MessageQueue.Clear();
     MakeArtefact(0);
     auto scene = Make<LastMultScene>(R"(<LastMultScene name="Scene"/>)");
     scene->AcceptMessage(Message("Start", 0));
     for (int frame = 0; frame < 100 && !scene->IsIdle(); ++frame) {
         scene->Update(0.1f);
         scene->Draw();
+        EXPECT_TRUE(scene->IsIdle() || g_MessageQueue.Empty()) << "nothing posted while the scene runs";
     }
     EXPECT_TRUE(scene->IsIdle()) << "no pieces: closed at 6 s, black after 1.5 s more";
     EXPECT_EQ(Recorder::Received(), (std::vector<std::string>{"Map:audioFocus/1", "Movie:Minimize/0"}));
     scene->Update(0.1f);
     scene->Draw();
     EXPECT_EQ(Recorder::Received().size(), 2u) << "told once";
+    Message posted;
+    ASSERT_TRUE(g_MessageQueue.PopFront(posted));
+    EXPECT_TRUE(posted.is("LastMultSceneStopped", "Scene"));
+    EXPECT_TRUE(g_MessageQueue.Empty()) << "posted once";
 }
 
 TEST_F(CutSceneTest, SkipCaptionEndsTheSceneOnce)

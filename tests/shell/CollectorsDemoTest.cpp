@@ -7,7 +7,6 @@
 #include "map/Map.h"
 #include "profile/GameInfo.h"
 #include "screens/History.h"
-#include "screens/LastMultScene.h"
 #include "screens/MyHistory.h"
 #include "shell/Application.h"
 
@@ -91,12 +90,7 @@ TEST(CollectorsDemo, TheEditionsTitleRibbonJourneyAndCongratulations)
         .WaitFor("the menu again", TopIs("Menu"), 5)
         .Do("press Finale", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Finale")); })
         .WaitFor("the cut-scene runs", TopIs("Finale"), 5)
-        .WaitFor("it ends", [](Driver& d) {
-            auto* scene = dynamic_cast<LastMultScene*>(d.FindWidget("Finale", "A_Scene"));
-            return scene && scene->IsIdle();
-        }, 40)
-        .Do("press Continue", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Finale", "Continue")); })
-        .WaitFor("the completion pages", TopIs("Complete"), 5);
+        .WaitFor("it ends and the completion pages follow", TopIs("Complete"), 40);
     for (int page = 1; page <= 3; ++page) {
         session.Do("show the completion page at once", [](Driver& d) { d.Click(400, 300); })
             .Wait(0.2)

@@ -173,8 +173,8 @@ TEST(DemoGallery, TheSecondStageShowsTheArtefactsAndPlaysBeforeItsOwnBackground)
         .WaitFor("the field is up", TopIs("Field"), 10)
         .Wait(5.0)
         .Do("the evening background shows, not the first stage's", [](DemoTest::Driver& d) {
-            auto* first = dynamic_cast<GameBackgrounds*>(d.FindWidget("Field", "0_StageLayer_1_bg"));
-            auto* second = dynamic_cast<GameBackgrounds*>(d.FindWidget("Field", "0_StageLayer_2_bg"));
+            auto* first = dynamic_cast<GameBackgrounds*>(d.FindWidget("Field", "0_AStageLayer_1_bg"));
+            auto* second = dynamic_cast<GameBackgrounds*>(d.FindWidget("Field", "0_AStageLayer_2_bg"));
             ASSERT_TRUE(first && second);
             EXPECT_FALSE(first->IsVisible());
             EXPECT_TRUE(second->IsVisible());

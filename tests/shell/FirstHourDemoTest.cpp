@@ -12,14 +12,18 @@
 #include "menu/ArtifactScreen.h"
 #include "profile/GameInfo.h"
 #include "screens/LastMultScene.h"
+#include "shell/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -69,14 +73,35 @@ DemoTest::DemoSession::Step PresentsAtMostTheRefreshRate(const std::string& scre
     };
 }
 
+// The most presents that fall within one second of wall time.
+std::size_t MostPresentsInOneSecond(const std::vector<double>& presents)
+{
+    std::size_t most = 0;
+    for (std::size_t first = 0, last = 0; last < presents.size(); ++last) {
+        while (presents[last] - presents[first] >= 1.0)
+            ++first;
+        most = std::max(most, last - first + 1);
+    }
+    return most;
+}
+
 // The offscreen window has no vertical blank: its presents return at once, as on a virtual X server. Run as
-// a player's window, the menu and the credits (a light screen, drawn unpaced some 400 times a second on the
-// development machine) present no more frames a second than the display refreshes.
+// a player's window, the splash pictures from the launch on, the menu and the credits (light screens, drawn
+// unpaced some 400 to 600 times a second on the development machine) present no more frames a second than
+// the display refreshes.
 TEST(FirstHourDemo, ScreensPresentNoMoreFramesThanTheDisplayRefreshes)
 {
     DemoTest::DemoSession session("first-hour-pacing");
     session.PaceFramesAsAPlayersWindow();
+    auto presents = std::make_shared<std::vector<double>>();
+    Core::Application::SetPresentObserver([presents] { presents->push_back(WallSeconds()); });
     session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("the splash pictures' frames, from the launch on", [presents](Driver&) {
+            ASSERT_GT(presents->size(), 1u) << "the splash pictures are drawn before the menu's first frame";
+            const std::size_t most = MostPresentsInOneSecond(*presents);
+            std::printf("launch: %zu presents before the menu, at most %zu in one second\n", presents->size(), most);
+            EXPECT_LE(most, 62u);
+        })
         .Wait(1.0)
         .WaitFor("the menu's frames", PresentsAtMostTheRefreshRate("menu"))
         .Do("press Credits", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Credits")); })
@@ -84,6 +109,7 @@ TEST(FirstHourDemo, ScreensPresentNoMoreFramesThanTheDisplayRefreshes)
         .Wait(1.0)
         .WaitFor("the credits' frames", PresentsAtMostTheRefreshRate("credits"));
     EXPECT_TRUE(session.Run());
+    Core::Application::SetPresentObserver(nullptr);
     session.ExpectNoErrorLines();
 }
 
@@ -154,26 +180,22 @@ LastMultScene* Finale(Driver& d)
 }
 
 // The finale from the menu, left to end by itself: its screen stays its own (nothing of the menu shows
-// through beside its Continue) until Continue leads on, and the menu it comes back to has no Continue.
-TEST(FirstHourDemo, TheFinaleLeftToItselfLeavesNoButtonOnTheMenu)
+// through) until the completion pages take its place, and the menu it comes back to shows nothing of it.
+TEST(FirstHourDemo, TheFinaleLeftToItselfLeadsOnAndLeavesNothingOnTheMenu)
 {
     DemoTest::DemoSession session("first-hour-finale");
     session.WaitFor("menu is up", TopIs("Menu"))
         .Do("picture of the menu", [](Driver&) { SaveScreenshot("first-hour-menu.png"); })
         .Do("press Finale", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Finale")); })
         .WaitFor("the cut-scene runs", [](Driver& d) { return d.TopLayer() == "Finale" && !Finale(d)->IsIdle(); })
-        .WaitFor("it ends by itself", [](Driver& d) { return Finale(d)->IsIdle(); }, 60)
-        .Wait(1.0)
-        .Do("nothing of the menu shows under the finale's button",
+        .WaitFor("it ends by itself and the completion pages follow", TopIs("Complete"), 60)
+        .Do("nothing of the menu shows under them",
             [](Driver& d) {
                 SaveScreenshot("first-hour-finale-ended.png");
-                EXPECT_EQ(d.TopLayer(), "Finale");
-                // The menu's Play button and the logo's corner, well away from Continue.
+                // The menu's Play button and the logo's corner, away from the page's lines.
                 for (const auto& [x, y] : {std::pair{400, 160}, std::pair{150, 60}, std::pair{650, 300}})
                     EXPECT_EQ(d.Pixel(x, y), 0u) << x << "," << y;
             })
-        .Do("press Continue", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Finale", "Continue")); })
-        .WaitFor("completion pages", TopIs("Complete"))
         .Do("leave them", [](Driver& d) { d.Key(SDLK_ESCAPE); })
         .WaitFor("menu again", TopIs("Menu"))
         .Wait(0.5)

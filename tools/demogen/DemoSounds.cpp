@@ -1,10 +1,11 @@
-// Synthesises the demo's sounds: short tones and chords as WAV samples and one looping music track as
-// Ogg Vorbis, below <demo folder>/game/sound/.
+// Synthesises the demo's sounds: short tones and chords as WAV samples and the looping music and army
+// tracks as Ogg Vorbis, below <demo folder>/game/sound/.
 // Usage: orv_demogen_sound <demo folder>
 #include "tools/demogen/SoundWriter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -105,6 +106,45 @@ std::vector<float> MenuLoop(int rate)
     return stereo;
 }
 
+// A distant army on the march, as a two-second loop: the left-right tramp of many feet (a low thud with a
+// burst of soft noise on each step) and a drum on every other step, all muffled by the distance.
+std::vector<float> ArmyLoop(int rate)
+{
+    const double seconds = 2.0;
+    const double step = 0.5;
+    std::vector<double> left(static_cast<std::size_t>(seconds * rate), 0.0);
+    std::vector<double> right(left.size(), 0.0);
+    // A fixed generator, so that every build writes the same file.
+    std::uint32_t state = 12345;
+    auto noise = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    };
+    double muffled = 0.0;
+    for (int s = 0; s * step < seconds; ++s) {
+        const auto first = static_cast<std::size_t>(s * step * rate);
+        const bool drum = s % 2 == 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(0.45 * rate) && first + i < left.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double thud = 0.45 * std::exp(-18.0 * t) * std::sin(2.0 * kPi * 55.0 * t);
+            // Noise through a one-pole low pass: the feet, heard from afar.
+            muffled += 0.08 * (noise() - muffled);
+            const double tramp = 0.9 * std::exp(-25.0 * t) * muffled;
+            const double boom = drum ? 0.35 * std::exp(-9.0 * t) * std::sin(2.0 * kPi * 82.0 * t) : 0.0;
+            // Left and right feet sound a little apart.
+            const double pan = s % 2 == 0 ? 0.6 : 0.4;
+            left[first + i] += (thud + tramp) * (1.0 - pan) * 2.0 + boom;
+            right[first + i] += (thud + tramp) * pan * 2.0 + boom;
+        }
+    }
+    std::vector<float> stereo;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        stereo.push_back(static_cast<float>(std::clamp(left[i], -1.0, 1.0)));
+        stereo.push_back(static_cast<float>(std::clamp(right[i], -1.0, 1.0)));
+    }
+    return stereo;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,5 +194,7 @@ int main(int argc, char** argv)
                                             22050, 0.45, 6.0),
                                      1)));
     save("burn.wav", EncodeWav(8, 1, 11025, To8(Render(Chord(0, 1.0, {40, 47}, 0.15), 11025, 1.0, 0.5))));
+    // England's distant army, whose volume the stage background swells and fades.
+    save("army.ogg", EncodeVorbis(2, 44100, ArmyLoop(44100)));
     return ok ? 0 : 1;
 }

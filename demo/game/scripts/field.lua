@@ -8,6 +8,10 @@ local startedFrom = nil
 -- past the demo's three countries (a journey at its end) the last.
 local stageBackgrounds = 3
 
+-- England's background (the third) brings the distant army on the march; the background swells and fades
+-- its sound.
+local armyStage = 3
+
 local function ShowStageBackground(from)
     local shown = 1
     if from ~= "bonus" then
@@ -15,7 +19,10 @@ local function ShowStageBackground(from)
     end
     local layer = GUI:getLayer("Field")
     for stage = 1, stageBackgrounds do
-        layer:getWidget("0_StageLayer_" .. stage .. "_bg"):setVisible(stage == shown)
+        layer:getWidget("0_AStageLayer_" .. stage .. "_bg"):setVisible(stage == shown)
+    end
+    if shown == armyStage then
+        Sound:FadeInTrack("armyEngland", 2, true)
     end
 end
 
@@ -63,6 +70,7 @@ end
 -- The field stops, and the given number of layers (the field and what lies over it) leave the screen.
 local function LeaveField(layers)
     GUI:getLayer("Field"):getWidget("Field"):AcceptMessage(Message("StopDemo"))
+    Sound:FadeOutTrack("armyEngland", 1)
     for i = 1, layers do
         Screen:popLayer()
     end

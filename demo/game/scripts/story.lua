@@ -137,8 +137,9 @@ function StoryBookHandler(message)
     end
 end
 
+-- The scene played out, or cut short by its "Skip": the completion pages follow at once.
 function FinaleHandler(message)
-    if message:is("Continue", "press") then
+    if message:is("LastMultSceneStopped") then
         Widget("Finale", "A_Scene"):AcceptMessage(Message("Reset"))
         Screen:popLayer()
         OpenCompletion()
