@@ -173,6 +173,8 @@ SwapBonusSquareMover::SwapBonusSquareMover(Square* square, int a, int b, GameFie
     FillCurve(_y, {sy, sy, ty, ty}, true);
     _square = board.TakeSquare(square);
     if (_square) {
+        _anim.name = "ChipAnim" + std::to_string(_square->_kind + 1);
+        _anim.last = 35;
         _square->_x = a;
         _square->_y = b;
         _square->_posX = float(board._cellSize * a);
@@ -208,6 +210,12 @@ bool SwapBonusSquareMover::IsFinished()
     return true;
 }
 
+FloatPoint SwapBonusSquareMover::Centre() const
+{
+    const float t = std::min(_progress, 1.0f);
+    return FloatPoint(At(_x, t) + 20.0f, At(_y, t) + 20.0f);
+}
+
 void SwapBonusSquareMover::Draw()
 {
     GameField* field = Field();
@@ -216,10 +224,12 @@ void SwapBonusSquareMover::Draw()
     const float t = std::min(_progress, 1.0f);
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.PushMatrix();
-    TranslateTo(At(_x, t) + 20.0f, At(_y, t) + 20.0f);
+    const FloatPoint centre = Centre();
+    TranslateTo(centre.x, centre.y);
     RotateBy(t * _turn);
+    _anim.frame = int(36.0f * t) % 36;
     const int half = field->Board()._cellSize / 2;
-    field->DrawSquare(*_square, -half, -half, 255.0f);
+    field->DrawSquare(*_square, -half, -half, 255.0f, &_anim);
     device.PopMatrix();
     device.SetVertexColor(0xFFFFFFFF);
 }

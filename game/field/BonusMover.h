@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "foundation/FloatPoint.h"
 #include "foundation/SplinePath.h"
+#include "game/board/Square.h"
 #include "game/field/GameEffect.h"
 
 class IEffect;
-class Square;
 
 // A bonus square that reached the bottom flies to its button; its arrival credits the bonus.
 class BonusMover : public GameEffect {
@@ -62,6 +63,10 @@ public:
     bool IsFinished() override;
     void Draw() override;
 
+    // The flying square, null once it has landed; the centre it is drawn around now.
+    const Square* FlyingSquare() const { return _square.get(); }
+    FloatPoint Centre() const;
+
 private:
     std::unique_ptr<Square> _square;
     int _a;
@@ -69,4 +74,6 @@ private:
     float _turn;
     SplinePath _x;
     SplinePath _y;
+    // The chip's turn is its own animation's: one whole turn of frames over the flight.
+    SquareAnim _anim;
 };

@@ -16,6 +16,7 @@
 #include "gui/WidgetFactory.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/ParticleEffectLibrary.h"
+#include "render/FrameAnimation.h"
 #include "render/RectangleTexture.h"
 #include "support/EndlessParticles.h"
 
@@ -470,6 +471,36 @@ TEST_F(FieldDrawTest, AnArtefactFlameGoesOutWhenThePieceSettles)
     for (int i = 0; i < 60 && !g_ControllerManager.AllFinished(_field->ControllerName("ArtefactMover")); ++i)
         MoveOn(nullptr);
     EXPECT_FALSE(Running(flame)) << "settled, the piece's flame has gone out";
+}
+
+// A chip the swap bonus flies turns through one whole turn of its animation's frames on the way.
+TEST_F(FieldDrawTest, ASwappedChipTurnsThroughItsFramesAsItFlies)
+{
+    Build({"1 2 3 4"});
+    Square* chip = _field->Board().GetSquare(0, 0);
+    auto* mover = new SwapBonusSquareMover(chip, 3, 0, *_field, 1.0f);
+    g_ControllerManager.addController(mover);
+    const FrameAnimation* animation = g_ResourceManager._animations.Get("ChipAnim2");
+    ASSERT_NE(animation, nullptr);
+    ASSERT_GE(animation->_frameCount, 36) << "the demo's chips turn in 36 frames";
+    std::vector<int> seen;
+    for (int step = 0; step < 50; ++step) {
+        MoveOn(mover);
+        const float t = std::min(mover->GetProgress(), 1.0f);
+        const int f = int(36.0f * t) % 36;
+        FrameAnimation expected = *animation;
+        expected.SetFrame(f);
+        const std::vector<Quad> quads = Quads();
+        ASSERT_FALSE(quads.empty());
+        const Quad& drawn = quads.front();
+        EXPECT_EQ(drawn.texture, expected._texture->GetD3DTexture());
+        EXPECT_NEAR(drawn.u0, expected._uLeft, 1e-4f) << "frame " << f << " at " << t;
+        EXPECT_NEAR(drawn.v1, expected._vTop, 1e-4f) << "frame " << f << " at " << t;
+        if (seen.empty() || seen.back() != f)
+            seen.push_back(f);
+    }
+    EXPECT_GE(seen.size(), 25u) << "frame after frame";
+    EXPECT_EQ(chip->_anim.frame, 0) << "the square keeps its own frame";
 }
 
 // A clicked lock's chains sway with the level's clock and come to rest after 0.7 s.
