@@ -196,4 +196,48 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
     session.ExpectNoErrorLines();
 }
 
+// The flash bonus strikes every chip of the clicked colour with its bolts and sounds.
+TEST(BonusPlay, TheFlashStrikesEveryChipOfTheClickedColour)
+{
+    DemoTest::DemoSession session("flash");
+    auto struck = std::make_shared<int>(0);
+    auto tiles = std::make_shared<int>(0);
+    DemoTest::StartTheFirstLevel(session)
+        .WaitFor("the tutorials are switched off", DemoTest::TutorialsOff, 10)
+        .WaitFor("the board takes moves", Ready, 20)
+        .Do("a flash bonus is at hand",
+            [](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                // As when the flash bonus square flies from the bottom to its button.
+                field->FlightStarted();
+                field->BonusArrived(0);
+                ClickButton(d, *field, 0);
+            })
+        .Do("strike the chips of the middle's colour",
+            [=](DemoTest::Driver& d) {
+                GameField* field = Field(d);
+                EXPECT_EQ(field->Bonuses().ArmedBonus(), 0);
+                const GameBoard& board = field->Board();
+                const Square* chip = board.GetSquare(board._cols / 2, board._rows / 2);
+                ASSERT_TRUE(chip && chip->_kind >= 0 && chip->_kind < 16);
+                for (const auto& square : board.Squares())
+                    *struck += square->_kind == chip->_kind ? 1 : 0;
+                *tiles = g_GameInfo.getActivePlayer().tiles;
+                d.ClickGamePoint(CellPoint(*field, board._cols / 2, board._rows / 2));
+            })
+        .WaitFor("the bolts have struck and the board has refilled",
+                 [](DemoTest::Driver& d) {
+                     return g_GameInfo.getLevelProgress(0, 0).used[0] == 1 && (Ready(d) || d.TopLayer() != "Field");
+                 },
+                 20)
+        .Do("every chip of the colour was struck and the bonus is used", [=](DemoTest::Driver& d) {
+            EXPECT_GE(g_GameInfo.getActivePlayer().tiles, *tiles + *struck);
+            if (GameField* field = Field(d)) {
+                EXPECT_EQ(field->Bonuses().BonusCount(0), 0);
+            }
+        });
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
 } // namespace
