@@ -28,10 +28,12 @@ private:
     EffectRef _flame;
 };
 
-// An artefact piece flies to its place in the artefact picture, then settles there.
+// An artefact piece flies from its cell (the cell's lower-left corner on the screen) to its place in the
+// artefact picture (the place's lower-left corner in the slot, as drawn at full size), then settles there.
+// It leaves at its cell's size and grows to its place's.
 class ArtefactMover : public GameEffect {
 public:
-    ArtefactMover(int kind, float fromX, float fromY, float toX, float toY, GameField& field);
+    ArtefactMover(int kind, float cellX, float cellY, float placeX, float placeY, GameField& field);
     ~ArtefactMover() override;
 
     void Update(float dt) override;
@@ -39,11 +41,16 @@ public:
     void Draw() override;
 
     int Stage() const { return _stage; }
+    int Kind() const { return _kind; }
     // The piece's flame while it flies; empty once the piece settles.
     const EffectRef& Flame() const { return _flame; }
+    // Where the piece's centre is, and its size along its longer side, as it is drawn now.
+    FloatPoint Centre() const;
+    float Size() const;
 
 private:
     int _kind;
+    bool _halfSize;
     int _stage = 1;
     EffectRef _flame;
     float _phase = 0.0f;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/field/BonusMover.h"
 #include "game/field/GameField.h"
 #include "game/field/GameStatistics.h"
 #include "game/backgrounds/GamefieldBorder.h"
@@ -20,6 +21,7 @@
 #include "gui/Layer.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
+#include "render/Image.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "screens/Help.h"
@@ -161,6 +163,60 @@ TEST(DemoFieldLook, TheGoalShowsOnTheBoardFromTheStartAndInTheSlotOnceCollected)
         EXPECT_TRUE(session.Run());
         session.ExpectNoErrorLines();
     }
+}
+
+// The piece flying off the board, if one flies.
+const ArtefactMover* FlyingPiece(GameField& field)
+{
+    for (GameEffect* effect : field.Effects().RunningEffects())
+        if (const auto* mover = dynamic_cast<const ArtefactMover*>(effect))
+            return mover;
+    return nullptr;
+}
+
+// A piece that reaches the bottom row leaves it at its cell's size: the 40 pixels around the piece's centre
+// show its whole picture, shrunk as the board drew it (not the middle of a picture drawn at its full size).
+TEST(DemoFieldLook, APieceLeavesTheBottomRowAtItsCellsSize)
+{
+    DemoTest::DemoSession session("piece-leaves");
+    session.CountEveryFrameAsAFullStep();
+    PlayTheMapsLevel(session)
+        .WaitFor("the tutorials are switched off", DemoTest::TutorialsOff, 10)
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .WaitFor("the piece reaches the bottom row", DemoTest::PlayUntil([](DemoTest::Driver& d) {
+                     GameField* field = Field(d);
+                     const ArtefactMover* mover = field ? FlyingPiece(*field) : nullptr;
+                     if (!mover)
+                         return false;
+                     DemoTest::SaveScreenshot("look-piece-leaves.png");
+                     EXPECT_LT(mover->GetProgress(), 0.05f);
+                     // The game runs in its own folder, where the piece's picture is.
+                     const Artefact& artefact = g_Artefacts.at(size_t(field->ArtefactIndex()));
+                     Image picture(artefact.getPath() + std::to_string(mover->Kind() - KIND_ARTEFACT + 1) + ".png");
+                     picture.ExpandToBgra();
+                     EXPECT_GT(picture.GetWidth(), 40);
+                     if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0)
+                         return true;
+                     const FloatPoint c = mover->Centre();
+                     int alike = 0, points = 0;
+                     for (int dy = -18; dy <= 18; dy += 4)
+                         for (int dx = -18; dx <= 18; dx += 4) {
+                             const int px = (dx + 20) * picture.GetWidth() / 40;
+                             const int py = (dy + 20) * picture.GetHeight() / 40;
+                             const uint8_t* bgra = picture.GetPixels() + (size_t(py) * picture.GetWidth() + px) * 4;
+                             const unsigned drawn = d.Pixel(int(c.x) + dx, 599 - (int(c.y) + dy));
+                             const int difference = std::abs(int(drawn >> 16 & 0xFF) - bgra[2]) +
+                                                    std::abs(int(drawn >> 8 & 0xFF) - bgra[1]) +
+                                                    std::abs(int(drawn & 0xFF) - bgra[0]);
+                             alike += difference < 60 ? 1 : 0;
+                             ++points;
+                         }
+                     EXPECT_GE(alike, points * 97 / 100) << "of " << points << " points of the piece's picture";
+                     return true;
+                 }),
+                 120);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
 }
 
 struct IntBox {
