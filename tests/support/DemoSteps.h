@@ -8,10 +8,12 @@
 
 #include "gui/GUIManager.h"
 #include "gui/Message.h"
+#include "map/BonusLevels.h"
 #include "map/Map.h"
 #include "menu/ArtifactScreen.h"
 #include "menu/MenuEffect.h"
 #include "menu/MenuScene.h"
+#include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/StaticText.h"
@@ -44,6 +46,40 @@ inline Map::Map* WorldMap(Driver& d)
 inline bool MapIsUp(Driver& d)
 {
     return d.TopLayer() == "Map" && WorldMap(d) != nullptr;
+}
+
+// A new player, made the active one, who stands on (and has reached) the level of the stage.
+inline void NewPlayerAt(const std::string& name, int stage, int level)
+{
+    ASSERT_TRUE(g_GameInfo.AddNewPlayer(name));
+    g_GameInfo.setActivePlayer(name);
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    player.maxStage = player.stage = stage;
+    player.maxLevel = player.level = level;
+}
+
+// A traveller whose idols are all open goes from the menu to the bonus levels and starts the last one.
+inline DemoSession& StartTheLastBonusLevel(DemoSession& session)
+{
+    return session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("a traveller before the last bonus level", [](Driver&) {
+            NewPlayerAt("Traveller", 2, 1);
+            for (auto& idol : g_GameInfo.getActivePlayer().idols)
+                idol.state = 2;
+            g_GameInfo.setMaxBonusLevel(5);
+            g_GameInfo.ShowHint("BonusLevelsHint");
+        })
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("press the bonus button", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
+        .WaitFor("the idols are up", TopIs("BonusLevels"))
+        .Wait(1)
+        .Do("click the last bonus level", [](Driver& d) {
+            auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
+            ASSERT_NE(idols, nullptr);
+            const GamePoint jaw = idols->GetJawPosition(2, 2, 0);
+            d.ClickGamePoint(GamePoint(jaw.x + 88, jaw.y + 222 - 20 + 5));
+        });
 }
 
 // A new player goes from the menu to the map and plays the level the map offers, until its board takes moves.

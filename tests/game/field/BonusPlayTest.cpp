@@ -65,6 +65,17 @@ void ClickButton(DemoTest::Driver& d, const GameField& field, int i)
     d.ClickGamePoint(GamePoint(int(button.x) + button.size / 2, int(button.y) + button.size / 2));
 }
 
+// A bonus of the button arrives, as when its square flies from the bottom to the button, and is armed.
+DemoTest::DemoSession::Action ArmNewBonus(int button)
+{
+    return [button](DemoTest::Driver& d) {
+        GameField* field = Field(d);
+        field->FlightStarted();
+        field->BonusArrived(button);
+        ClickButton(d, *field, button);
+    };
+}
+
 TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
 {
     DemoTest::DemoSession session("bonus");
@@ -162,14 +173,7 @@ TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
                  },
                  5)
         .WaitFor("the board settles again", Ready, 20)
-        .Do("a time bonus is at hand",
-            [](DemoTest::Driver& d) {
-                GameField* field = Field(d);
-                // As when the time bonus square flies from the bottom to its button.
-                field->FlightStarted();
-                field->BonusArrived(1);
-                ClickButton(d, *field, 1);
-            })
+        .Do("a time bonus is at hand", ArmNewBonus(1))
         .WaitFor("the time runs back and the bonus is used",
                  [](DemoTest::Driver& d) {
                      GameField* field = Field(d);
@@ -205,14 +209,7 @@ TEST(BonusPlay, TheFlashStrikesEveryChipOfTheClickedColour)
     DemoTest::StartTheFirstLevel(session)
         .WaitFor("the tutorials are switched off", DemoTest::TutorialsOff, 10)
         .WaitFor("the board takes moves", Ready, 20)
-        .Do("a flash bonus is at hand",
-            [](DemoTest::Driver& d) {
-                GameField* field = Field(d);
-                // As when the flash bonus square flies from the bottom to its button.
-                field->FlightStarted();
-                field->BonusArrived(0);
-                ClickButton(d, *field, 0);
-            })
+        .Do("a flash bonus is at hand", ArmNewBonus(0))
         .Do("strike the chips of the middle's colour",
             [=](DemoTest::Driver& d) {
                 GameField* field = Field(d);

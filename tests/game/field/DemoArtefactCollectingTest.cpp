@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "game/field/EndLevelManager.h"
-#include "map/BonusLevels.h"
 #include "profile/GameInfo.h"
 
 namespace {
@@ -98,21 +97,12 @@ void WatchTheGathering(DemoTest::DemoSession& session, double speed, const std::
         });
 }
 
-void PlayerAt(int stage, int level)
-{
-    ASSERT_TRUE(g_GameInfo.AddNewPlayer("Gatherer"));
-    g_GameInfo.setActivePlayer("Gatherer");
-    PlayerInfo& player = g_GameInfo.getActivePlayer();
-    player.maxStage = player.stage = stage;
-    player.maxLevel = player.level = level;
-}
-
 TEST(DemoArtefactCollecting, TheLastLevelOfAStageDarkensTheScreenInSixAndAHalfSeconds)
 {
     DemoTest::DemoSession session("gathering-stage");
     session.CountEveryFrameAsAFullStep();
     session.WaitFor("menu is up", DemoTest::TopIs("Menu"))
-        .Do("a traveller on the first country's last level", [](Driver&) { PlayerAt(1, 3); })
+        .Do("a traveller on the first country's last level", [](Driver&) { DemoTest::NewPlayerAt("Gatherer", 1, 3); })
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", DemoTest::MapIsUp);
     DemoTest::WinLevelFromTheMap(session);
@@ -125,25 +115,7 @@ TEST(DemoArtefactCollecting, TheLastBonusLevelDarkensTheScreenInSixteenAndAHalfS
 {
     DemoTest::DemoSession session("gathering-calendar");
     session.CountEveryFrameAsAFullStep();
-    session.WaitFor("menu is up", DemoTest::TopIs("Menu"))
-        .Do("a traveller before the last bonus level", [](Driver&) {
-            PlayerAt(2, 1);
-            for (auto& idol : g_GameInfo.getActivePlayer().idols)
-                idol.state = 2;
-            g_GameInfo.setMaxBonusLevel(5);
-            g_GameInfo.ShowHint("BonusLevelsHint");
-        })
-        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
-        .WaitFor("the map is up", DemoTest::MapIsUp)
-        .Do("press the bonus button", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
-        .WaitFor("the idols are up", DemoTest::TopIs("BonusLevels"))
-        .Wait(1)
-        .Do("click the last bonus level", [](Driver& d) {
-            auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
-            ASSERT_NE(idols, nullptr);
-            const GamePoint jaw = idols->GetJawPosition(2, 2, 0);
-            d.ClickGamePoint(GamePoint(jaw.x + 88, jaw.y + 222 - 20 + 5));
-        });
+    DemoTest::StartTheLastBonusLevel(session);
     DemoTest::QuickWinTheLevel(session);
     WatchTheGathering(session, 0.06, "CongratulationBonusLevels");
     EXPECT_TRUE(session.Run());

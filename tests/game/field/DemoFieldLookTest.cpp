@@ -367,13 +367,7 @@ TEST(DemoFieldLook, TheSkyAndTheSandStayBehindTheTitlesAndInsideTheBoard)
     DemoTest::DemoSession england("behind-sand");
     england.CountEveryFrameAsAFullStep();
     england.WaitFor("menu is up", DemoTest::TopIs("Menu"))
-        .Do("a traveller on England's second level", [](DemoTest::Driver&) {
-            ASSERT_TRUE(g_GameInfo.AddNewPlayer("Traveller"));
-            g_GameInfo.setActivePlayer("Traveller");
-            PlayerInfo& player = g_GameInfo.getActivePlayer();
-            player.maxStage = player.stage = 3;
-            player.maxLevel = player.level = 2;
-        })
+        .Do("a traveller on England's second level", [](DemoTest::Driver&) { DemoTest::NewPlayerAt("Traveller", 3, 2); })
         .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", DemoTest::MapIsUp)
         .Do("press Play on the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
