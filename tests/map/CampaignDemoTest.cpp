@@ -356,7 +356,26 @@ TEST(CampaignDemo, TheLastBonusLevelGathersTheCalendarThatFliesToTheMap)
 {
     DemoTest::DemoSession session("campaign-calendar");
     session.CountEveryFrameAsAFullStep();
-    DemoTest::StartTheLastBonusLevel(session);
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("a traveller before the last bonus level", [](Driver&) {
+            PlayerAt(2, 1);
+            PlayerInfo& player = g_GameInfo.getActivePlayer();
+            for (auto& idol : player.idols)
+                idol.state = 2;
+            g_GameInfo.setMaxBonusLevel(5);
+            g_GameInfo.ShowHint("BonusLevelsHint");
+        })
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("press the bonus button", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
+        .WaitFor("the idols are up", TopIs("BonusLevels"))
+        .Wait(1)
+        .Do("click the last bonus level", [](Driver& d) {
+            auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
+            ASSERT_NE(idols, nullptr);
+            const GamePoint jaw = idols->GetJawPosition(2, 2, 0);
+            d.ClickGamePoint(GamePoint(jaw.x + 88, jaw.y + 222 - 20 + 5));
+        });
     DemoTest::QuickWinTheLevel(session);
     session
         .WaitFor("the field gathers the calendar", [](Driver&) { return ArtefactCollecting::s_current != nullptr; }, 10)

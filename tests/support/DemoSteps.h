@@ -8,7 +8,7 @@
 
 #include "gui/GUIManager.h"
 #include "gui/Message.h"
-#include "map/BonusLevels.h"
+#include "gui/MessageQueue.h"
 #include "map/Map.h"
 #include "menu/ArtifactScreen.h"
 #include "menu/MenuEffect.h"
@@ -58,27 +58,23 @@ inline void NewPlayerAt(const std::string& name, int stage, int level)
     player.maxLevel = player.level = level;
 }
 
-// A traveller whose idols are all open goes from the menu to the bonus levels and starts the last one.
+// A traveller goes from the menu to the bonus levels and starts the last one there, as its item's click does.
 inline DemoSession& StartTheLastBonusLevel(DemoSession& session)
 {
     return session.WaitFor("menu is up", TopIs("Menu"))
-        .Do("a traveller before the last bonus level", [](Driver&) {
+        .Do("a traveller who has seen the bonus levels", [](Driver&) {
             NewPlayerAt("Traveller", 2, 1);
-            for (auto& idol : g_GameInfo.getActivePlayer().idols)
-                idol.state = 2;
-            g_GameInfo.setMaxBonusLevel(5);
+            g_GameInfo.setMaxBonusLevel(g_GameInfo.getLastBonusLevel());
             g_GameInfo.ShowHint("BonusLevelsHint");
         })
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("the map is up", MapIsUp)
         .Do("press the bonus button", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
         .WaitFor("the idols are up", TopIs("BonusLevels"))
-        .Wait(1)
-        .Do("click the last bonus level", [](Driver& d) {
-            auto* idols = dynamic_cast<GUI::BonusLevels*>(d.FindWidget("BonusLevels", "BonusLevels"));
-            ASSERT_NE(idols, nullptr);
-            const GamePoint jaw = idols->GetJawPosition(2, 2, 0);
-            d.ClickGamePoint(GamePoint(jaw.x + 88, jaw.y + 222 - 20 + 5));
+        .Do("start the last bonus level", [](Driver&) {
+            const int last = g_GameInfo.getLastBonusLevel();
+            g_GameInfo.setBonusLevel(last);
+            g_MessageQueue.Post(Message("StartBL", last));
         });
 }
 
