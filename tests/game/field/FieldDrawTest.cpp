@@ -92,6 +92,8 @@ protected:
 
     void TearDown() override
     {
+        // The artefacts own their pictures: they go while the device that holds them is still there.
+        g_Artefacts.clear();
         SetEffectMaker(nullptr);
         g_ParticleEffectLibrary.Clear();
         g_GameInfo.getActivePlayer() = PlayerInfo();
@@ -523,7 +525,6 @@ TEST_F(FieldDrawTest, AnArtefactPieceLeavesAtItsCellsSizeAndArrivesAtItsPlaces)
             MoveOn(nullptr);
         g_Artefacts.clear();
     }
-    g_GameInfo.SetPlayBonusLevel(false);
 }
 
 // A chip the swap bonus flies turns through one whole turn of its animation's frames on the way.
