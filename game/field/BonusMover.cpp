@@ -12,6 +12,7 @@
 #include "gui/EffectObserver.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
+#include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 
 namespace {
@@ -31,6 +32,27 @@ void RotateBy(float degrees)
 {
     const float axis[3] = {0.0f, 0.0f, 1.0f};
     Render::g_RenderDevice.Rotate(axis, degrees);
+}
+
+// A piece of the field's artefact is drawn from its icon: 40 pixels along its longer side.
+constexpr float kIconSize = 40.0f;
+
+// The artefact the field's pieces belong to when it has the piece; null otherwise.
+Artefact* FieldArtefact(const GameField& field, int piece)
+{
+    const int index = field.ArtefactIndex();
+    if (index < 0 || index >= int(g_Artefacts.size()))
+        return nullptr;
+    Artefact& artefact = g_Artefacts[size_t(index)];
+    return piece >= 0 && piece < artefact.getElementCount() ? &artefact : nullptr;
+}
+
+// The picture of the piece; null without one.
+const RectangleTexture* PiecePicture(const GameField* field, int piece)
+{
+    const Artefact* artefact = field ? FieldArtefact(*field, piece) : nullptr;
+    const RectangleTexture* picture = artefact ? artefact->getElementTexture(piece) : nullptr;
+    return picture && picture->GetWidth() > 0 && picture->GetHeight() > 0 ? picture : nullptr;
 }
 
 } // namespace
@@ -88,20 +110,30 @@ void BonusMover::Draw()
 // ---------------------------------------------------------------------------------------------------------
 // ArtefactMover
 
-ArtefactMover::ArtefactMover(int kind, float fromX, float fromY, float toX, float toY, GameField& field)
-    : GameEffect("ArtefactMover", 0.66f, &field), _kind(kind)
+ArtefactMover::ArtefactMover(int kind, float cellX, float cellY, float placeX, float placeY, GameField& field)
+    : GameEffect("ArtefactMover", 0.66f, &field), _kind(kind), _halfSize(g_GameInfo.GetPlayBonusLevel())
 {
     _layer = 3;
+    // The piece's centre flies from its cell's to its place's in the slot (drawn at half size on a bonus
+    // level).
+    float tx = placeX, ty = placeY;
+    if (const Artefact* artefact = FieldArtefact(field, kind - KIND_ARTEFACT)) {
+        const ArtefactElement& element = artefact->getElement(kind - KIND_ARTEFACT);
+        const float hw = float(element.width) / 2.0f, hh = float(element.height) / 2.0f;
+        tx += _halfSize ? (hw - float(element.x)) / 2.0f : hw;
+        ty += _halfSize ? (hh - float(element.y)) / 2.0f : hh;
+    }
+    const float sx = cellX + 20.0f, sy = cellY + 20.0f;
     field.Effects().PlaySample("FallenArtefact");
     field.FlightStarted();
     const float r = float(GameRand() % 500);
-    FillCurve(_x, {fromX, fromX, r + 250.0f, toX + RandomFloat(-5.0f, 0.0f), toX}, true);
-    FillCurve(_y, {fromY, fromY - 60.0f, 0.75f * r + 100.0f, toY + RandomFloat(0.0f, 5.0f), toY}, true);
+    FillCurve(_x, {sx, sx, r + 250.0f, tx + RandomFloat(-5.0f, 0.0f), tx}, true);
+    FillCurve(_y, {sy, sy - 60.0f, 0.75f * r + 100.0f, ty + RandomFloat(0.0f, 5.0f), ty}, true);
     FillCurve(_scale, {1.0f, 1.3f, 1.3f, 1.3f, 1.0f}, true);
     const std::string flame = g_GameInfo.GetPlayBonusLevel()
                                   ? std::string("ArtefactFlame3")
                                   : "ArtefactFlame" + std::to_string(g_GameInfo.getActivePlayer().stage);
-    _flame = StartFieldParticles(&field, flame, int(fromX) + 20, int(fromY) + 20);
+    _flame = StartFieldParticles(&field, flame, int(sx), int(sy));
 }
 
 ArtefactMover::~ArtefactMover()
@@ -136,23 +168,42 @@ bool ArtefactMover::IsFinished()
     return false;
 }
 
+FloatPoint ArtefactMover::Centre() const
+{
+    const float t = _stage == 1 ? _progress : 1.0f;
+    return FloatPoint(At(_x, t), At(_y, t));
+}
+
+float ArtefactMover::Size() const
+{
+    const RectangleTexture* picture = PiecePicture(Field(), _kind - KIND_ARTEFACT);
+    if (!picture)
+        return 0.0f;
+    // The piece leaves at its cell's size and grows to its place's over the second half of the flight.
+    const float place = float(std::max(picture->GetWidth(), picture->GetHeight())) * (_halfSize ? 0.5f : 1.0f);
+    const float t = _stage == 1 ? std::clamp(_progress, 0.0f, 1.0f) : 1.0f;
+    const float g = std::clamp(2.0f * t - 1.0f, 0.0f, 1.0f);
+    return (kIconSize + (place - kIconSize) * g * g * (3.0f - 2.0f * g)) * At(_scale, t);
+}
+
 void ArtefactMover::Draw()
 {
-    GameField* field = Field();
-    if (!field || field->ArtefactIndex() < 0 || field->ArtefactIndex() >= int(g_Artefacts.size()))
-        return;
-    Artefact& artefact = g_Artefacts[size_t(field->ArtefactIndex())];
     const int piece = _kind - KIND_ARTEFACT;
-    if (piece >= artefact.getElementCount())
+    const RectangleTexture* picture = PiecePicture(Field(), piece);
+    if (!picture)
         return;
-    const float t = _stage == 1 ? _progress : 1.0f;
+    Artefact& artefact = *FieldArtefact(*Field(), piece);
+    // The piece as its icon (40 pixels along its longer side), scaled to its size, and its glow with it.
+    const float w = float(picture->GetWidth()), h = float(picture->GetHeight());
+    const float iconW = w < h ? kIconSize * w / h : kIconSize, iconH = w < h ? kIconSize : kIconSize * h / w;
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.PushMatrix();
-    TranslateTo(At(_x, t), At(_y, t));
-    device.ScaleUniform(At(_scale, t));
+    const FloatPoint centre = Centre();
+    TranslateTo(centre.x, centre.y);
+    device.ScaleUniform(Size() / kIconSize);
     const int glow = _stage == 2 ? int(255.0f * (1.0f - _progress)) : 160;
-    artefact.DrawElementGlow(piece, 0.0f, 0.0f, _phase, std::clamp(glow, 0, 255), 1.0f);
-    artefact.DrawElementIcon(piece, 0.0f, 0.0f, 1.0f);
+    artefact.DrawElementGlow(piece, -w / 2.0f, -h / 2.0f, _phase, std::clamp(glow, 0, 255), 1.0f);
+    artefact.DrawElementIcon(piece, -iconW / 2.0f, -iconH / 2.0f, 0.0f);
     device.PopMatrix();
     device.SetVertexColor(0xFFFFFFFF);
 }
@@ -173,6 +224,8 @@ SwapBonusSquareMover::SwapBonusSquareMover(Square* square, int a, int b, GameFie
     FillCurve(_y, {sy, sy, ty, ty}, true);
     _square = board.TakeSquare(square);
     if (_square) {
+        _anim.name = "ChipAnim" + std::to_string(_square->_kind + 1);
+        _anim.last = 35;
         _square->_x = a;
         _square->_y = b;
         _square->_posX = float(board._cellSize * a);
@@ -208,6 +261,12 @@ bool SwapBonusSquareMover::IsFinished()
     return true;
 }
 
+FloatPoint SwapBonusSquareMover::Centre() const
+{
+    const float t = std::min(_progress, 1.0f);
+    return FloatPoint(At(_x, t) + 20.0f, At(_y, t) + 20.0f);
+}
+
 void SwapBonusSquareMover::Draw()
 {
     GameField* field = Field();
@@ -216,10 +275,12 @@ void SwapBonusSquareMover::Draw()
     const float t = std::min(_progress, 1.0f);
     Render::RenderDevice& device = Render::g_RenderDevice;
     device.PushMatrix();
-    TranslateTo(At(_x, t) + 20.0f, At(_y, t) + 20.0f);
+    const FloatPoint centre = Centre();
+    TranslateTo(centre.x, centre.y);
     RotateBy(t * _turn);
+    _anim.frame = int(36.0f * t) % 36;
     const int half = field->Board()._cellSize / 2;
-    field->DrawSquare(*_square, -half, -half, 255.0f);
+    field->DrawSquare(*_square, -half, -half, 255.0f, &_anim);
     device.PopMatrix();
     device.SetVertexColor(0xFFFFFFFF);
 }

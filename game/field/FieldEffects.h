@@ -55,7 +55,8 @@ public:
     virtual void SetVolumes(int music, int sound);
 
     // The flights of collected squares: a bonus square to its button, an artefact piece to its place in
-    // the artefact picture, debris falling off the board. Without the flying effects they arrive at once.
+    // the artefact picture (from its cell's lower-left corner to the place's), debris falling off the board.
+    // Without the flying effects they arrive at once.
     virtual void BonusToButton(GameField& field, int kind, int fromX, int fromY, int button);
     virtual void ArtefactToSlot(GameField& field, int kind, int fromX, int fromY, int toX, int toY);
     virtual void DebrisAway(int /*x*/, int /*y*/) {}

@@ -218,8 +218,8 @@ public:
     FieldEffects& Effects() { return *_effects; }
     void SetEffects(std::unique_ptr<FieldEffects> effects);
     // One square as the board shows it, its lower-left corner at (x, y) in the current world matrix;
-    // alpha 0 .. 255.
-    void DrawSquare(const Square& square, int x, int y, float alpha) const;
+    // alpha 0 .. 255. A chip shows the frame of `anim` when given, else its own.
+    void DrawSquare(const Square& square, int x, int y, float alpha, const SquareAnim* anim = nullptr) const;
 
     // A message window over the field opened (with its "show hints" check box, if any), or went.
     void MessageShown(Widget* checkBox);

@@ -50,16 +50,16 @@ bool InPass(int kind, int pass)
     return pass == 1 ? first : pass == 2 && second;
 }
 
-// The square's chip animation showing its current frame; false when the animation is not loaded.
-bool ChipFrame(const Square& square, FrameAnimation& frame)
+// A chip animation showing its current frame; false when the animation is not loaded.
+bool ChipFrame(const SquareAnim& anim, FrameAnimation& frame)
 {
-    if (square._anim.name.empty())
+    if (anim.name.empty())
         return false;
-    const FrameAnimation* chip = g_ResourceManager._animations.Get(square._anim.name);
+    const FrameAnimation* chip = g_ResourceManager._animations.Get(anim.name);
     if (!chip || !chip->_texture || chip->_frameCount <= 0)
         return false;
     frame = *chip;
-    frame.SetFrame(square._anim.frame);
+    frame.SetFrame(anim.frame);
     return true;
 }
 
@@ -440,7 +440,7 @@ float GameField::DrawTurningChip(Square& square, float fa, int x0, int y0)
     }
     if (a < 90.0f || a > 270.0f) {
         FrameAnimation frame;
-        const bool animated = k < 224 && ChipFrame(square, frame);
+        const bool animated = k < 224 && ChipFrame(square._anim, frame);
         if (_reshuffling && k < 224) {
             const int f = ((int(a / 10.0f) % 36) + 36) % 36;
             square._anim.first = 0, square._anim.last = 35, square._anim.frame = f;
@@ -746,7 +746,7 @@ void GameField::DrawTimeBomb(Square& square, int x0, int y0)
 }
 
 // One square as the board shows it, at a corner of the current world matrix: the thrown squares use it.
-void GameField::DrawSquare(const Square& square, int x, int y, float alpha) const
+void GameField::DrawSquare(const Square& square, int x, int y, float alpha, const SquareAnim* anim) const
 {
     const int c = _board._cellSize;
     Device().PushMatrix();
@@ -755,7 +755,7 @@ void GameField::DrawSquare(const Square& square, int x, int y, float alpha) cons
     const int k = square._kind;
     FrameAnimation frame;
     if (k < 224 && IsChipLike(k)) {
-        DrawChip(square, ChipFrame(square, frame) ? &frame : nullptr);
+        DrawChip(square, ChipFrame(anim ? *anim : square._anim, frame) ? &frame : nullptr);
         // Locks and ice go with the chip.
         const int group = k & 0xF0;
         const int overlay = group == KIND_LOCKED || group == KIND_DOUBLE_LOCKED ? 31

@@ -290,19 +290,15 @@ void GameField::CollectAtBottom(int kind, int x, int y, int screenX, int screenY
     } else if (kind == KIND_DEBRIS) {
         _effects->DebrisAway(screenX, screenY);
     } else if (IsArtefactKind(kind)) {
+        // The piece flies from its cell to its place in the artefact picture over the slot.
         int toX = _slotX;
         int toY = _slotY;
-        int fromX = screenX;
-        int fromY = screenY;
         const int piece = kind - KIND_ARTEFACT;
         if (_artefactIndex >= 0 && _artefactIndex < int(g_Artefacts.size())) {
             const Artefact& artefact = g_Artefacts[size_t(_artefactIndex)];
             if (piece < artefact.getElementCount()) {
-                const ArtefactElement& element = artefact.getElement(piece);
-                toX += element.x;
-                toY += element.y;
-                fromX += (_board._cellSize - element.width) / 2;
-                fromY += (_board._cellSize - element.height) / 2;
+                toX += artefact.getElement(piece).x;
+                toY += artefact.getElement(piece).y;
             }
         }
         ++_piecesThisMove;
@@ -311,7 +307,7 @@ void GameField::CollectAtBottom(int kind, int x, int y, int screenX, int screenY
             ++g_GameInfo.getActivePlayer().pieces;
         _piecesTextX = screenX + _board._cellSize / 2;
         _piecesTextY = screenY + _board._cellSize / 2;
-        _effects->ArtefactToSlot(*this, kind, fromX, fromY, toX, toY);
+        _effects->ArtefactToSlot(*this, kind, screenX, screenY, toX, toY);
     }
 }
 

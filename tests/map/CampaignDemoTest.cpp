@@ -44,11 +44,7 @@ const PlayerInfo& Player()
 
 void PlayerAt(int maxStage, int maxLevel)
 {
-    ASSERT_TRUE(g_GameInfo.AddNewPlayer("Traveller"));
-    g_GameInfo.setActivePlayer("Traveller");
-    PlayerInfo& player = g_GameInfo.getActivePlayer();
-    player.maxStage = player.stage = maxStage;
-    player.maxLevel = player.level = maxLevel;
+    DemoTest::NewPlayerAt("Traveller", maxStage, maxLevel);
 }
 
 // Squares of the field that count.

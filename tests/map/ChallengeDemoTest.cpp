@@ -50,11 +50,8 @@ DemoTest::DemoSession& ToTheChoice(DemoTest::DemoSession& session, const GamePoi
 {
     return session.WaitFor("menu is up", [](DemoTest::Driver& d) { return d.TopLayer() == "Menu"; })
         .Do("a player on the third level", [](DemoTest::Driver&) {
-            ASSERT_TRUE(g_GameInfo.AddNewPlayer("Challenger"));
-            g_GameInfo.setActivePlayer("Challenger");
+            DemoTest::NewPlayerAt("Challenger", 1, 3);
             PlayerInfo& player = g_GameInfo.getActivePlayer();
-            player.maxStage = player.stage = 1;
-            player.maxLevel = player.level = 3;
             player.challenges.at(0) = 1;
             player.challenges.at(1) = 1;
         })

@@ -59,9 +59,9 @@ TEST_F(DemoResourcesTest, LoadWithoutErrorsAndComeAndGoByGroup)
     EXPECT_EQ(800, _manager.GetTexture("#MenuBackground")->GetWidth());
     EXPECT_TRUE(LogHas("textures/background.png group: Menu"));
     _manager.UploadResourceGroup("GameField");
-    EXPECT_EQ(7, LogCount(" group: GameField"));
+    EXPECT_EQ(13, LogCount(" group: GameField"));
     _manager.ReleaseResourceGroup("GameField");
-    EXPECT_EQ(7, LogCount(" goup: GameField"));
+    EXPECT_EQ(13, LogCount(" goup: GameField"));
     EXPECT_EQ(nullptr, _manager.GetTexture("#Chip1")->GetD3DTexture());
     EXPECT_EQ(0, LogCount("ERROR")) << LogText();
     _manager.ReleaseAllTextures();

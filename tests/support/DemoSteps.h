@@ -8,11 +8,13 @@
 
 #include "gui/GUIManager.h"
 #include "gui/Message.h"
+#include "gui/MessageQueue.h"
 #include "map/BonusLevels.h"
 #include "map/Map.h"
 #include "menu/ArtifactScreen.h"
 #include "menu/MenuEffect.h"
 #include "menu/MenuScene.h"
+#include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/StaticText.h"
@@ -72,6 +74,36 @@ inline Map::Map* WorldMap(Driver& d)
 inline bool MapIsUp(Driver& d)
 {
     return d.TopLayer() == "Map" && WorldMap(d) != nullptr;
+}
+
+// A new player, made the active one, who stands on (and has reached) the level of the stage.
+inline void NewPlayerAt(const std::string& name, int stage, int level)
+{
+    ASSERT_TRUE(g_GameInfo.AddNewPlayer(name));
+    g_GameInfo.setActivePlayer(name);
+    PlayerInfo& player = g_GameInfo.getActivePlayer();
+    player.maxStage = player.stage = stage;
+    player.maxLevel = player.level = level;
+}
+
+// A traveller goes from the menu to the bonus levels and starts the last one there, as its item's click does.
+inline DemoSession& StartTheLastBonusLevel(DemoSession& session)
+{
+    return session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("a traveller who has seen the bonus levels", [](Driver&) {
+            NewPlayerAt("Traveller", 2, 1);
+            g_GameInfo.setMaxBonusLevel(g_GameInfo.getLastBonusLevel());
+            g_GameInfo.ShowHint("BonusLevelsHint");
+        })
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", MapIsUp)
+        .Do("press the bonus button", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Bonus")); })
+        .WaitFor("the idols are up", TopIs("BonusLevels"))
+        .Do("start the last bonus level", [](Driver&) {
+            const int last = g_GameInfo.getLastBonusLevel();
+            g_GameInfo.setBonusLevel(last);
+            g_MessageQueue.Post(Message("StartBL", last));
+        });
 }
 
 // A new player goes from the menu to the map and plays the level the map offers, until its board takes moves.

@@ -246,14 +246,15 @@ Sheet ObjectSheet()
     s.Disc(x + 20, y + 19, 17, {60, 50, 40, 255});
     s.Disc(x + 20, y + 20, 15, {150, 110, 70, 255});
     s.Ring(x + 20, y + 20, 6, 8, {110, 80, 50, 255});
-    // 20: sand, a pile twice the cell size centred on the frame.
+    // 20: sand. The field draws a picture twice the cell's size centred on the frame; the pile stays on its
+    // own cell, so it never lies over the board's frame or a neighbour.
     ObjectFrameAt(20, x, y);
     s.Fill(int(x - 20), int(y - 20), int(x + 60), int(y + 60), [=](float px, float py) {
-        const float dx = (px - (x + 20)) / 36.0f, dy = (py - (y + 14)) / 26.0f;
-        return dx * dx + dy * dy <= 1.0f && py >= y;
+        const float dx = (px - (x + 20)) / 19.0f, dy = (py - (y + 1)) / 25.0f;
+        return dx * dx + dy * dy <= 1.0f && py >= y + 1;
     }, {226, 190, 120, 255});
     s.Fill(int(x - 20), int(y - 20), int(x + 60), int(y + 60), [=](float px, float py) {
-        const float dx = (px - (x + 14)) / 14.0f, dy = (py - (y + 26)) / 8.0f;
+        const float dx = (px - (x + 15)) / 7.0f, dy = (py - (y + 14)) / 5.0f;
         return dx * dx + dy * dy <= 1.0f;
     }, {246, 222, 160, 255});
     // 30: the time bomb, dynamite sticks above a dark timer window.

@@ -302,12 +302,62 @@ void Background()
     Check(SaveJpegImage(canvas.AlphaAsGrey(), g_Root + "/game/textures/background_pa.jpg", 95), "background alpha");
 }
 
+// The colour of the picture at a point of its own, transparent outside (nearest pixel).
+Rgba PixelAt(const Canvas& canvas, float x, float y)
+{
+    const int px = int(std::floor(x)), py = int(std::floor(y));
+    if (px < 0 || py < 0 || px >= canvas.Width() || py >= canvas.Height())
+        return {0, 0, 0, 0};
+    return canvas.At(px, py);
+}
+
+// A chip's animation, 64-pixel frames 16 to a row: frames 0..35 turn the chip about its upright axis by 10
+// degrees each (its back a shade darker, edge on at 90 and 270), frames 36..71 sweep a light across its face.
+Canvas ChipTurnSheet(const Canvas& face)
+{
+    constexpr int kSide = 64, kColumns = 16;
+    Canvas sheet(kColumns * kSide, 8 * kSide);
+    const auto frameAt = [&](int f, int x, int y) -> Rgba& {
+        return sheet.At(f % kColumns * kSide + x, f / kColumns * kSide + y);
+    };
+    for (int f = 0; f < 36; ++f) {
+        const float c = std::cos(float(f) * 10.0f * kPi / 180.0f);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                Rgba colour{0, 0, 0, 0};
+                if (std::fabs(c) < 0.05f) {
+                    // Edge on: the chip's rim as a line two pixels wide.
+                    const Rgba rim = PixelAt(face, 32.0f, float(y) + 0.5f);
+                    if (std::fabs(float(x) + 0.5f - 32.0f) < 1.0f && rim.a > 0)
+                        colour = Mix(rim, {0, 0, 0, 255}, 0.45f);
+                } else {
+                    colour = PixelAt(face, 32.0f + (float(x) + 0.5f - 32.0f) / c, float(y) + 0.5f);
+                    if (c < 0.0f)
+                        colour = Mix(colour, {0, 0, 0, colour.a}, 0.3f);
+                }
+                frameAt(f, x, y) = colour;
+            }
+    }
+    for (int i = 0; i < 36; ++i) {
+        const float band = -0.3f + 2.6f * float(i) / 35.0f;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                Rgba colour = face.At(x, y);
+                const float light = std::max(0.0f, 1.0f - std::fabs(float(x + y) / kSide - band) / 0.25f);
+                colour = Mix(colour, {255, 255, 255, colour.a}, 0.7f * light);
+                frameAt(36 + i, x, y) = colour;
+            }
+    }
+    return sheet;
+}
+
 void Chips()
 {
     for (int kind = 0; kind < 6; ++kind) {
         Canvas canvas(64, 64);
         DrawChip(canvas, kind, 32, 32, 28);
         SavePng(canvas, "game/textures/chips/chip" + std::to_string(kind + 1) + ".png");
+        SavePng(ChipTurnSheet(canvas), "game/textures/chips/turn" + std::to_string(kind + 1) + ".png");
     }
     // A 4 x 4 sheet of a pulsing gem for frame animations.
     Canvas sheet(256, 256);

@@ -207,6 +207,37 @@ Canvas FrameBar(int w, int h)
     return canvas;
 }
 
+// The level screen's plate under its titles: dark wood in a lighter rim with a rivet at each corner, so the
+// light titles stand out and the clouds of the sky drift behind it.
+Canvas TitlePlate(int w, int h)
+{
+    Canvas canvas(w, h);
+    canvas.Fill(0, 0, w, h, Rounded(0, 0, float(w), float(h), 10), kWood);
+    canvas.Fill(0, 0, w, h, Rounded(4, 4, float(w - 4), float(h - 4), 7), {78, 52, 30, 255});
+    for (const float x : {11.0f, float(w) - 11.0f})
+        for (const float y : {11.0f, float(h) - 11.0f})
+            canvas.Fill(0, 0, w, h, [=](float px, float py) { return std::hypot(px - x, py - y) < 3.5f; },
+                        {220, 180, 90, 255});
+    return canvas;
+}
+
+// The board's back wall between its posts, from its top edge up to the screen's: planks in two shades
+// with dark seams under a beam, the shadow of the board's edge along the bottom. New chips fall in over it.
+Canvas BoardBack(int w, int h)
+{
+    constexpr int kPlank = 24;
+    Canvas canvas(w, h);
+    canvas.Shade([&](int x, int y) {
+        if (y < 8)
+            return y < 2 || y > 5 ? Rgba{80, 54, 28, 255} : kWood;
+        if (x % kPlank == 0)
+            return Rgba{52, 34, 20, 255};
+        const Rgba plank = (x / kPlank) % 2 ? Rgba{98, 66, 38, 255} : Rgba{106, 72, 42, 255};
+        return Mix(plank, {30, 20, 12, 255}, std::max(0.0f, float(y - (h - 14)) / 14.0f) * 0.6f);
+    });
+    return canvas;
+}
+
 } // namespace
 
 bool DrawDemoWidgetArt(const std::string& gameFolder)
@@ -259,6 +290,8 @@ bool DrawDemoWidgetArt(const std::string& gameFolder)
         {"frame_side.png", [] { return FrameBar(14, 340); }},
         {"button_substrate.png", [] { return FrameBar(166, 14); }},
         {"slot_shelf.png", [] { return FrameBar(262, 16); }},
+        {"title_plate.png", [] { return TitlePlate(252, 84); }},
+        {"board_back.png", [] { return BoardBack(337, 142); }},
         {"art_button_back.png", [] { return Glow(96, {255, 210, 120, 200}); }},
     };
     bool ok = true;

@@ -13,13 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "game/field/BonusMover.h"
 #include "game/field/GameField.h"
 #include "game/field/GameStatistics.h"
+#include "game/backgrounds/Background.h"
+#include "game/backgrounds/GameBackgrounds.h"
 #include "game/backgrounds/GamefieldBorder.h"
+#include "game/backgrounds/SE_Clouds.h"
 #include "game/board/SquareKinds.h"
 #include "gui/Layer.h"
 #include "profile/Artefact.h"
 #include "profile/GameInfo.h"
+#include "render/Image.h"
 #include "render/RectangleTexture.h"
 #include "render/RenderDevice.h"
 #include "screens/Help.h"
@@ -163,6 +168,60 @@ TEST(DemoFieldLook, TheGoalShowsOnTheBoardFromTheStartAndInTheSlotOnceCollected)
     }
 }
 
+// The piece flying off the board, if one flies.
+const ArtefactMover* FlyingPiece(GameField& field)
+{
+    for (GameEffect* effect : field.Effects().RunningEffects())
+        if (const auto* mover = dynamic_cast<const ArtefactMover*>(effect))
+            return mover;
+    return nullptr;
+}
+
+// A piece that reaches the bottom row leaves it at its cell's size: the 40 pixels around the piece's centre
+// show its whole picture, shrunk as the board drew it (not the middle of a picture drawn at its full size).
+TEST(DemoFieldLook, APieceLeavesTheBottomRowAtItsCellsSize)
+{
+    DemoTest::DemoSession session("piece-leaves");
+    session.CountEveryFrameAsAFullStep();
+    PlayTheMapsLevel(session)
+        .WaitFor("the tutorials are switched off", DemoTest::TutorialsOff, 10)
+        .WaitFor("the level takes moves", DemoTest::Ready, 20)
+        .WaitFor("the piece reaches the bottom row", DemoTest::PlayUntil([](DemoTest::Driver& d) {
+                     GameField* field = Field(d);
+                     const ArtefactMover* mover = field ? FlyingPiece(*field) : nullptr;
+                     if (!mover)
+                         return false;
+                     DemoTest::SaveScreenshot("look-piece-leaves.png");
+                     EXPECT_LT(mover->GetProgress(), 0.05f);
+                     // The game runs in its own folder, where the piece's picture is.
+                     const Artefact& artefact = g_Artefacts.at(size_t(field->ArtefactIndex()));
+                     Image picture(artefact.getPath() + std::to_string(mover->Kind() - KIND_ARTEFACT + 1) + ".png");
+                     picture.ExpandToBgra();
+                     EXPECT_GT(picture.GetWidth(), 40);
+                     if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0)
+                         return true;
+                     const FloatPoint c = mover->Centre();
+                     int alike = 0, points = 0;
+                     for (int dy = -18; dy <= 18; dy += 4)
+                         for (int dx = -18; dx <= 18; dx += 4) {
+                             const int px = (dx + 20) * picture.GetWidth() / 40;
+                             const int py = (dy + 20) * picture.GetHeight() / 40;
+                             const uint8_t* bgra = picture.GetPixels() + (size_t(py) * picture.GetWidth() + px) * 4;
+                             const unsigned drawn = d.Pixel(int(c.x) + dx, 599 - (int(c.y) + dy));
+                             const int difference = std::abs(int(drawn >> 16 & 0xFF) - bgra[2]) +
+                                                    std::abs(int(drawn >> 8 & 0xFF) - bgra[1]) +
+                                                    std::abs(int(drawn & 0xFF) - bgra[0]);
+                             alike += difference < 60 ? 1 : 0;
+                             ++points;
+                         }
+                     EXPECT_GE(alike, points * 97 / 100) << "of " << points << " points of the piece's picture";
+                     return true;
+                 }),
+                 120);
+    EXPECT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+}
+
 struct IntBox {
     int left, bottom, right, top;
     bool Meets(const IntBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
@@ -196,6 +255,143 @@ std::vector<std::pair<std::string, IntBox>> DrawnOverTheField(DemoTest::Driver& 
         }
     }
     return boxes;
+}
+
+// The frame images the field's layer draws before the field: over the stage's sky, under the board.
+std::vector<IntBox> FrameUnderTheField(DemoTest::Driver& d)
+{
+    std::vector<IntBox> boxes;
+    if (Layer* layer = d.FindLayer("Field"))
+        for (const auto& [name, widget] : layer->GetWidgets())
+            if (auto* border = dynamic_cast<GamefieldBorder*>(widget); border && name < std::string("Field"))
+                for (const GamefieldBorder::Part& part : border->GetBorders())
+                    if (part.texture)
+                        boxes.push_back(IntBox{part.x, part.y, part.x + part.texture->GetWidth(),
+                                               part.y + part.texture->GetHeight()});
+    return boxes;
+}
+
+int Sum(unsigned c)
+{
+    return int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF) + int(c & 0xFF);
+}
+
+// Of the points of a box (y up), those dark enough for light letters and those as light as the letters.
+std::pair<int, int> DarkAndLight(DemoTest::Driver& d, const IntBox& box)
+{
+    int dark = 0, light = 0;
+    for (int y = box.bottom; y < box.top; y += 2)
+        for (int x = box.left; x < box.right; x += 2) {
+            const int sum = Sum(d.Pixel(x, 599 - y));
+            dark += sum < 300 ? 1 : 0;
+            light += sum > 600 ? 1 : 0;
+        }
+    return {dark, light};
+}
+
+// What belongs behind the board stays behind it: the sky's clouds drift behind the level's titles, which
+// keep their dark plate; new chips fall in over the board's back wall, never over the sky; and sand lies
+// on its own cells, not over the board's frame beside them.
+TEST(DemoFieldLook, TheSkyAndTheSandStayBehindTheTitlesAndInsideTheBoard)
+{
+    DemoTest::DemoSession session("behind");
+    session.CountEveryFrameAsAFullStep();
+    auto squaresAbove = std::make_shared<int>(0);
+    PlayTheMapsLevel(session)
+        .WaitFor("the field is up", DemoTest::TopIs("Field"))
+        .WaitFor("the chips have fallen in, each over the board's back wall",
+                 [=](DemoTest::Driver& d) {
+                     GameField* field = Field(d);
+                     if (!field)
+                         return false;
+                     const GameBoard& board = field->Board();
+                     const std::vector<IntBox> frame = FrameUnderTheField(d);
+                     for (const auto& square : board.Squares()) {
+                         if (square->_alpha <= 0.0f || square->_posY < float(board._rows * board._cellSize))
+                             continue;
+                         ++*squaresAbove;
+                         const int x = board._originX + int(square->_posX), y = board._originY + int(square->_posY);
+                         const IntBox drawn{x, y, x + board._cellSize, std::min(y + board._cellSize, 600)};
+                         EXPECT_TRUE(drawn.bottom >= 600 ||
+                                     std::any_of(frame.begin(), frame.end(), [&](const IntBox& b) {
+                                         return b.left <= drawn.left && b.right >= drawn.right &&
+                                                b.bottom <= drawn.bottom && b.top >= drawn.top;
+                                     }))
+                             << "a chip over the sky at " << x << ", " << y;
+                     }
+                     if (d.Frame() % 15 == 0)
+                         DemoTest::SaveScreenshot("look-falling-in.png");
+                     return DemoTest::Ready(d);
+                 },
+                 30)
+        .Do("above the board, its wall", [=](DemoTest::Driver& d) {
+            EXPECT_GT(*squaresAbove, 50) << "chips seen above the board";
+            const GameBoard& board = Field(d)->Board();
+            const auto over = DrawnOverTheField(d);  // the Help button
+            for (int y = board._originY + board._rows * board._cellSize + 6; y < 596; y += 12)
+                for (int x = board._originX + 4; x < board._originX + board._cols * board._cellSize; x += 12) {
+                    if (std::any_of(over.begin(), over.end(), [&](const auto& o) { return o.second.Meets({x, y, x + 1, y + 1}); }))
+                        continue;
+                    const unsigned c = d.Pixel(x, 599 - y);
+                    EXPECT_GT(int(c >> 16 & 0xFF), int(c & 0xFF) + 25) << "sky at " << x << ", " << y << std::hex << " " << c;
+                }
+        })
+        .WaitFor("a cloud drifts behind the titles",
+                 [](DemoTest::Driver& d) {
+                     auto* sky = dynamic_cast<GameBackgrounds*>(d.FindWidget("Field", "0_StageLayer_1_bg"));
+                     if (!sky || sky->GetBackgrounds().empty())
+                         return false;
+                     for (const auto& sprite : sky->GetBackgrounds().front()->GetSprites())
+                         if (const auto* cloud = dynamic_cast<const SE_Clouds*>(sprite.get()); cloud && cloud->GetTexture()) {
+                             const float middle = cloud->GetX() + float(cloud->GetTexture()->GetWidth()) / 2.0f;
+                             if (middle > 90.0f && middle < 180.0f)
+                                 return true;
+                         }
+                     return false;
+                 },
+                 120)
+        .Do("the titles stand out on their plate", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-titles.png");
+            // "Level 1" in 27 points about (134, 559), the country in 18 about (134, 525).
+            for (const IntBox& title : {IntBox{90, 549, 178, 570}, IntBox{84, 518, 184, 532}}) {
+                const auto [dark, light] = DarkAndLight(d, title);
+                const int points = (title.right - title.left) / 2 * ((title.top - title.bottom) / 2);
+                EXPECT_GT(dark, points / 3) << "behind the title at " << title.bottom;
+                EXPECT_GT(light, points / 12) << "the title's letters at " << title.bottom;
+            }
+        });
+    ASSERT_TRUE(session.Run());
+    session.ExpectNoErrorLines();
+
+    // England's second level holds sand in its left column.
+    DemoTest::DemoSession england("behind-sand");
+    england.CountEveryFrameAsAFullStep();
+    england.WaitFor("menu is up", DemoTest::TopIs("Menu"))
+        .Do("a traveller on England's second level", [](DemoTest::Driver&) { DemoTest::NewPlayerAt("Traveller", 3, 2); })
+        .Do("press Play", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", DemoTest::MapIsUp)
+        .Do("press Play on the map", [](DemoTest::Driver& d) { EXPECT_TRUE(d.ClickWidget("Map", "z_Play")); })
+        .WaitFor("the level takes moves", DemoTest::Ready, 30)
+        .Do("the sand lies on its cells", [](DemoTest::Driver& d) {
+            DemoTest::SaveScreenshot("look-sand.png");
+            const GameBoard& board = Field(d)->Board();
+            int piles = 0;
+            for (const auto& square : board.Squares()) {
+                if (square->_kind != KIND_SAND || square->_x != 0)
+                    continue;
+                ++piles;
+                const int y = board._originY + square->_y * board._cellSize;
+                for (int dy = 4; dy < board._cellSize; dy += 4)
+                    for (int x = board._originX - 14; x < board._originX; x += 2) {
+                        const unsigned c = d.Pixel(x, 599 - (y + dy));
+                        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                        EXPECT_FALSE(r > 180 && r > b + 60 && g > b + 40) << "sand on the frame at " << x << ", " << y + dy;
+                    }
+            }
+            EXPECT_GE(piles, 2) << "sand in the left column";
+        });
+    EXPECT_TRUE(england.Run());
+    england.ExpectNoErrorLines();
 }
 
 // The button is drawn whole: a few pixels above its lower edge, across its middle, it shows its own blue,

@@ -3,6 +3,7 @@
 #include "FieldDrawFixture.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/field/FieldSheets.h"
 #include "game/backgrounds/GamefieldBorder.h"
@@ -16,6 +17,8 @@
 #include "gui/WidgetFactory.h"
 #include "platform/d3d8/recording/D3D8Recording.h"
 #include "render/ParticleEffectLibrary.h"
+#include "profile/Artefact.h"
+#include "render/FrameAnimation.h"
 #include "render/RectangleTexture.h"
 #include "support/EndlessParticles.h"
 
@@ -89,6 +92,8 @@ protected:
 
     void TearDown() override
     {
+        // The artefacts own their pictures: they go while the device that holds them is still there.
+        g_Artefacts.clear();
         SetEffectMaker(nullptr);
         g_ParticleEffectLibrary.Clear();
         g_GameInfo.getActivePlayer() = PlayerInfo();
@@ -470,6 +475,86 @@ TEST_F(FieldDrawTest, AnArtefactFlameGoesOutWhenThePieceSettles)
     for (int i = 0; i < 60 && !g_ControllerManager.AllFinished(_field->ControllerName("ArtefactMover")); ++i)
         MoveOn(nullptr);
     EXPECT_FALSE(Running(flame)) << "settled, the piece's flame has gone out";
+}
+
+// An artefact piece leaves its cell at the cell's size, centred on it, and settles at its place's size
+// on its place: the picture's own size, or half of it in a bonus level's half-size slot.
+TEST_F(FieldDrawTest, AnArtefactPieceLeavesAtItsCellsSizeAndArrivesAtItsPlaces)
+{
+    struct Case {
+        const char* name;
+        bool bonusLevel;
+        float placeSize;  // along the piece's longer side
+    };
+    for (const Case& c : {Case{"stage", false, 80.0f}, Case{"bonus level", true, 60.0f}}) {
+        SCOPED_TRACE(c.name);
+        g_GameInfo.SetPlayBonusLevel(c.bonusLevel);
+        LoadArtefacts();
+        Build({"1 2", "2 1"});
+        Artefact& artefact = g_Artefacts.at(std::size_t(_field->ArtefactIndex()));
+        artefact.UploadElements();
+        const int piece = 1;
+        const ArtefactElement& place = artefact.getElement(piece);
+        auto* mover = new ArtefactMover(KIND_ARTEFACT + piece, 100.0f, 60.0f, 30.0f, 300.0f, *_field);
+        g_ControllerManager.addController(mover);
+        // The piece is the last quad drawn, over its glow.
+        const auto drawn = [&]() {
+            const D3D8::RecordedDraw& draw = _recording->draws.back();
+            float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+            for (const auto& v : draw.vertices)
+                x0 = std::min(x0, v.eyeX), x1 = std::max(x1, v.eyeX), y0 = std::min(y0, v.eyeY), y1 = std::max(y1, v.eyeY);
+            EXPECT_EQ(draw.texture, place.texture->GetD3DTexture());
+            return std::array<float, 4>{(x0 + x1) / 2.0f, (y0 + y1) / 2.0f, x1 - x0, y1 - y0};
+        };
+        _recording->draws.clear();
+        mover->Draw();
+        const auto leaving = drawn();
+        EXPECT_NEAR(leaving[0], 120.0f, 0.5f);
+        EXPECT_NEAR(leaving[1], 80.0f, 0.5f);
+        EXPECT_NEAR(leaving[2], 40.0f, 0.5f) << "the cell's size";
+        EXPECT_NEAR(leaving[3], 40.0f, 0.5f);
+        while (mover->Stage() == 1)
+            MoveOn(mover);
+        const auto settled = drawn();
+        const float halfW = float(place.width) / 2.0f, halfH = float(place.height) / 2.0f;
+        EXPECT_NEAR(settled[0], 30.0f + (c.bonusLevel ? (halfW - float(place.x)) / 2.0f : halfW), 0.5f);
+        EXPECT_NEAR(settled[1], 300.0f + (c.bonusLevel ? (halfH - float(place.y)) / 2.0f : halfH), 0.5f);
+        EXPECT_NEAR(settled[2], c.placeSize, 0.5f);
+        EXPECT_NEAR(settled[3], c.placeSize, 0.5f);
+        while (!g_ControllerManager.AllFinished(_field->ControllerName("ArtefactMover")))
+            MoveOn(nullptr);
+        g_Artefacts.clear();
+    }
+}
+
+// A chip the swap bonus flies turns through one whole turn of its animation's frames on the way.
+TEST_F(FieldDrawTest, ASwappedChipTurnsThroughItsFramesAsItFlies)
+{
+    Build({"1 2 3 4"});
+    Square* chip = _field->Board().GetSquare(0, 0);
+    auto* mover = new SwapBonusSquareMover(chip, 3, 0, *_field, 1.0f);
+    g_ControllerManager.addController(mover);
+    const FrameAnimation* animation = g_ResourceManager._animations.Get("ChipAnim2");
+    ASSERT_NE(animation, nullptr);
+    ASSERT_GE(animation->_frameCount, 36) << "the demo's chips turn in 36 frames";
+    std::vector<int> seen;
+    for (int step = 0; step < 50; ++step) {
+        MoveOn(mover);
+        const float t = std::min(mover->GetProgress(), 1.0f);
+        const int f = int(36.0f * t) % 36;
+        FrameAnimation expected = *animation;
+        expected.SetFrame(f);
+        const std::vector<Quad> quads = Quads();
+        ASSERT_FALSE(quads.empty());
+        const Quad& drawn = quads.front();
+        EXPECT_EQ(drawn.texture, expected._texture->GetD3DTexture());
+        EXPECT_NEAR(drawn.u0, expected._uLeft, 1e-4f) << "frame " << f << " at " << t;
+        EXPECT_NEAR(drawn.v1, expected._vTop, 1e-4f) << "frame " << f << " at " << t;
+        if (seen.empty() || seen.back() != f)
+            seen.push_back(f);
+    }
+    EXPECT_GE(seen.size(), 25u) << "frame after frame";
+    EXPECT_EQ(chip->_anim.frame, 0) << "the square keeps its own frame";
 }
 
 // A clicked lock's chains sway with the level's clock and come to rest after 0.7 s.
