@@ -147,11 +147,16 @@ TEST_F(ApplicationRun, DrawsFramesSwitchesOnAltEnterAndEndsOnClose)
     EXPECT_EQ(g_App, &application);
     EXPECT_TRUE(Render::g_RenderDevice.IsReady());
 
-    const SDL_TimerID altEnter = SDL_AddTimer(200, PushAltEnter, nullptr);
-    const SDL_TimerID close = SDL_AddTimer(500, PushWindowClose, nullptr);
+    // Counted in drawn frames, not wall time, so a loaded machine cannot close the window too early.
+    long frames = 0;
+    Core::Application::SetFrameObserver([&frames] {
+        if (++frames == 3)
+            PushAltEnter(0, nullptr);
+        else if (frames == 8)
+            PushWindowClose(0, nullptr);
+    });
     application.Run();
-    SDL_RemoveTimer(altEnter);
-    SDL_RemoveTimer(close);
+    Core::Application::SetFrameObserver(nullptr);
 
     EXPECT_EQ(g_DisplayMode, 0);
     EXPECT_TRUE(application._fullscreen);

@@ -338,7 +338,7 @@ TEST(DemoFieldLook, TheSkyAndTheSandStayBehindTheTitlesAndInsideTheBoard)
         })
         .WaitFor("a cloud drifts behind the titles",
                  [](DemoTest::Driver& d) {
-                     auto* sky = dynamic_cast<GameBackgrounds*>(d.FindWidget("Field", "0_StageLayer_1_bg"));
+                     auto* sky = dynamic_cast<GameBackgrounds*>(d.FindWidget("Field", "0_AStageLayer_1_bg"));
                      if (!sky || sky->GetBackgrounds().empty())
                          return false;
                      for (const auto& sprite : sky->GetBackgrounds().front()->GetSprites())
