@@ -83,7 +83,9 @@ bool Banner::Idle() const
 
 void Banner::AcceptMessage(const Message& message)
 {
-    if (Idle())
+    // The tooltip holds back drawing, updates and the mouse only: "HideBanner" or "InitBanner" sent while it
+    // shows must not be lost, or the banner would keep the state of the screen before.
+    if (!_enabled)
         return;
     if (message.is("InitBanner")) {
         _fadingOut = false;

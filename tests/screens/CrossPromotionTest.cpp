@@ -5,6 +5,7 @@
 #include "profile/GameInfo.h"
 #include "screens/Banner.h"
 #include "screens/Brax.h"
+#include "widgets/BlinkButton.h"
 
 #include <filesystem>
 
@@ -254,6 +255,41 @@ TEST_F(CrossPromotionTest, BannerRotatesPausesUnderThePointerAndHides)
     for (int frame = 0; frame < 40; ++frame)
         banner->Update(0.01f);
     EXPECT_FLOAT_EQ(banner->GetAlpha(), 255.0f) << "InitBanner brings it back at once";
+}
+
+// While the menu's cross-promotion button shows its tooltip the banner is neither updated nor drawn, but the
+// messages sent meanwhile still land: a "HideBanner" of that time keeps it hidden after the tip, an
+// "InitBanner" brings it back then.
+TEST_F(CrossPromotionTest, BannerTakesItsMessagesWhileTheCrossPromotionTipShows)
+{
+    g_GameInfo.Settings().bannerCount = 5;
+    auto banner = Make<Banner>(R"(<Banner name="MainBanner"/>)");
+    auto button = Make<MenuBraxButton>(R"(<MenuBraxButton name="BRAXButton"><position x="100" y="400"/>)"
+                                       R"(<state normal="#BRAX_BTN_NORMAL" active="#BRAX_BTN_ACTIVE" )"
+                                       R"(pressed="#BRAX_BTN_PRESSED"/></MenuBraxButton>)");
+    ASSERT_EQ(GetMenuBraxButton(), button.get());
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame)
+            banner->Update(0.01f);
+    };
+    banner->AcceptMessage(Message("InitBanner"));
+    frames(1100);
+    ASSERT_FLOAT_EQ(banner->GetAlpha(), 255.0f);
+
+    const struct {
+        const char* message;
+        float alphaAfterTheTip;
+    } cases[] = {{"HideBanner", 0.0f}, {"InitBanner", 255.0f}};
+    for (const auto& c : cases) {
+        const float before = banner->GetAlpha();
+        button->AcceptMessage(Message("ShowToolTip", 0));
+        banner->AcceptMessage(Message(c.message));
+        frames(100);
+        EXPECT_FLOAT_EQ(banner->GetAlpha(), before) << c.message << ": not updated under the tip";
+        button->AcceptMessage(Message("ShowToolTip", 2));
+        frames(40);
+        EXPECT_FLOAT_EQ(banner->GetAlpha(), c.alphaAfterTheTip) << c.message;
+    }
 }
 
 } // namespace

@@ -291,6 +291,12 @@ DemoSession& DemoSession::Wait(double seconds)
                    [seconds](Driver& driver) { return driver.StepSeconds() >= seconds; }, seconds + 30);
 }
 
+DemoSession& DemoSession::WatchEveryFrame(Action watch)
+{
+    _watches.push_back({_steps.size(), std::move(watch)});
+    return *this;
+}
+
 DemoSession& DemoSession::WaitForTheGameToEnd(const std::string& what, double timeoutSeconds)
 {
     _steps.push_back({what, [](Driver&) { return false; }, timeoutSeconds, true});
@@ -309,6 +315,8 @@ bool DemoSession::Run()
         return false;
     const std::vector<Entry> steps = std::move(_steps);
     _steps.clear();
+    const std::vector<Watch> watches = std::move(_watches);
+    _watches.clear();
     double limit = 60;
     for (const Entry& entry : steps)
         limit += entry.timeout;
@@ -323,7 +331,7 @@ bool DemoSession::Run()
         return false;
     }
     if (child == 0) {
-        bool ok = RunSteps(steps);
+        bool ok = RunSteps(steps, watches);
 #ifdef __SANITIZE_ADDRESS__
         if (_checkLeaks && __lsan_do_recoverable_leak_check() != 0) {
             ADD_FAILURE() << "LeakSanitizer found leaks (above) when the game had ended";
@@ -354,7 +362,7 @@ bool DemoSession::Run()
     return false;
 }
 
-bool DemoSession::RunSteps(const std::vector<Entry>& steps)
+bool DemoSession::RunSteps(const std::vector<Entry>& steps, const std::vector<Watch>& watches)
 {
     Driver driver;
     driver._logPath = _dataFolder + "/log.htm";
@@ -379,6 +387,9 @@ bool DemoSession::RunSteps(const std::vector<Entry>& steps)
             close();
             return;
         }
+        for (const Watch& watch : watches)
+            if (watch.fromStep <= current)
+                watch.action(driver);
         const Entry& entry = steps[current];
         if (entry.step(driver)) {
             ++current;

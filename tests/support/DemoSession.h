@@ -103,6 +103,9 @@ public:
     DemoSession& Do(const std::string& what, Action action);
     // Lets the game run for a while.
     DemoSession& Wait(double seconds);
+    // From the next step on, runs in every frame until the run ends, before the frame's step: for what must
+    // hold on every screen the steps pass through.
+    DemoSession& WatchEveryFrame(Action watch);
     // The last step: the game ends by itself (its own quit button, say) within the timeout.
     DemoSession& WaitForTheGameToEnd(const std::string& what, double timeoutSeconds = 30);
     // The last step: runs once per frame until it returns true, unless the game ends by itself first; either
@@ -111,8 +114,8 @@ public:
 
     // Starts the game (WinMain, in a child process) and runs the steps; the game is closed as a user
     // closes it after the last step or on a timeout. Failures inside the steps are printed by the child
-    // and fail the test here. The steps are used up: a second Run (a restart on the same folders) takes
-    // new ones. True when every step finished without a failure.
+    // and fail the test here. The steps and watches are used up: a second Run (a restart on the same
+    // folders) takes new ones. True when every step finished without a failure.
     bool Run();
 
     std::string Log() const;
@@ -148,7 +151,12 @@ private:
         bool mayEndGame = false;
     };
 
-    bool RunSteps(const std::vector<Entry>& steps);
+    struct Watch {
+        std::size_t fromStep;
+        Action action;
+    };
+
+    bool RunSteps(const std::vector<Entry>& steps, const std::vector<Watch>& watches);
 
     std::unique_ptr<TempFolder> _folder;
     std::string _root;
@@ -156,6 +164,7 @@ private:
     std::string _dataFolder;
     std::string _startFolder;
     std::vector<Entry> _steps;
+    std::vector<Watch> _watches;
     bool _fullSteps = false;
     bool _checkLeaks = false;
     bool _paced = false;

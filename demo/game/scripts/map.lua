@@ -66,19 +66,9 @@ local function PlayLevel(challenge)
     OpenField("map")
 end
 
--- The menu lies under the journey, and the screen draws the menu's banner over every layer at the side
--- art's fade level, which a video drives while it plays and leaves full when it folds back. The banner
--- goes out of sight at once for the video and fades in no more until the menu is on top again.
-local function HideMenuBanner()
-    local banner = GUI:getLayer("Menu"):getWidget("MainBanner")
-    banner:AcceptMessage(Message("InitBanner"))
-    banner:AcceptMessage(Message("HideBanner"))
-end
-
 -- A country's video grows from its button, which waits hidden until the video is over; "scene" is the
 -- closing scene's parameter (the country, whose artefact flies apart and whose subtitles run).
 local function PlayCountryVideo(video, scene)
-    HideMenuBanner()
     SendToMap("HideArtefactTip")
     MapWidget():AcceptMessage(Message("HideButton", tostring(video.country + 1)))
     local movie = GUI:getLayer("video"):getWidget("Movie")
@@ -237,9 +227,6 @@ local mapWindows = {
 -- A video is over (played out, or folded back): its button comes back with those of the countries
 -- reached, and the journey's end goes on.
 local function VideoOver()
-    -- The side art's fade level goes back to 0, where it stood before the video, so the menu comes back
-    -- as it was.
-    gameInfo:ShowWidescreen(gameInfo:getFullscreen())
     SendToMap("RenewStates")
     SendToMap("audioFocus", 1)
     BeginNewJourney()

@@ -3,10 +3,22 @@ local function Open(layerName)
     Screen:pushLayer(GUI:getLayer(layerName))
 end
 
-function MenuHandler(message)
-    if StoryMenuHandler(message) or ForMap(message) then
-        return
-    end
+local function MenuWidget(name)
+    return GUI:getLayer("Menu"):getWidget(name)
+end
+
+-- The screen draws the menu's banner over every screen that lies on the menu, as brightly as the side art's
+-- fade level lets it, which a video, a stage's end or a cross-fade leaves full: a screen that comes over the
+-- menu takes the banner away at once, and the menu fades it in again when it is on top. (Under the options
+-- and the profiles, through which the menu shows, it fades out by itself.)
+local function HideMenuBanner()
+    local banner = MenuWidget("MainBanner")
+    banner:AcceptMessage(Message("InitBanner"))
+    banner:AcceptMessage(Message("HideBanner"))
+end
+
+-- The menu's buttons of the screens that come over it; true when the message was one of them.
+local function OpenScreenOverMenu(message)
     if message:is("Play", "press") or message:is("Map", "press") then
         LeaveMenuForMap()
         OpenMap()
@@ -14,14 +26,26 @@ function MenuHandler(message)
         Open("Buttons")
     elseif message:is("Credits", "press") then
         OpenCredits()
+    elseif message:is("Artefacts", "press") then
+        OpenArtefacts()
+    else
+        return StoryMenuHandler(message)
+    end
+    return true
+end
+
+function MenuHandler(message)
+    if ForMap(message) then
+        return
+    end
+    if OpenScreenOverMenu(message) then
+        HideMenuBanner()
     elseif message:is("Settings", "press") then
         OpenOptions()
     elseif message:is("ProfileButton", "press") then
         OpenProfiles()
-    elseif message:is("Artefacts", "press") then
-        OpenArtefacts()
     elseif message:is("FreemiumLogo", "press") then
-        GUI:getLayer("Menu"):getWidget("1_MainMenu"):AcceptMessage(Message("FreemiumLogoPressed"))
+        MenuWidget("1_MainMenu"):AcceptMessage(Message("FreemiumLogoPressed"))
     elseif message:is("Exit", "press") then
         -- Only the button ends the game: Escape pressed once too often on the way back from a level
         -- must not close it.
@@ -57,10 +81,6 @@ function OptionsHandler(message)
     elseif message:is("Close", "press") or message:is("Escape") then
         Screen:popLayer()
     end
-end
-
-local function MenuWidget(name)
-    return GUI:getLayer("Menu"):getWidget(name)
 end
 
 local function Scene()
