@@ -255,7 +255,7 @@ TEST(Startup, SecondStartRaisesTheFirstAndLeavesTheLogAlone)
 }
 
 // Saves killed before their rename leave temporaries beside "GameInfo.xml"; the next start removes those and
-// the statistics files' ones from its data folder, and nothing else.
+// the statistics files' ones from its data folder. Every file a person keeps there stays, whatever its name.
 TEST(Startup, AStartRemovesTheTemporariesOfKilledSavesAndNothingElse)
 {
     GameRun run;
@@ -265,30 +265,37 @@ TEST(Startup, AStartRemovesTheTemporariesOfKilledSavesAndNothingElse)
     int status = -1;
     const KillTest::Window window = KillTest::TimedRunToEnd(SAVE_LOOP_BINARY, {data, "once"}, status);
     ASSERT_EQ(status, 0);
+    const std::string temporaryPrefix = "GameInfo.xml.orvanthe-tmp-";
     std::mt19937 random(31);
-    for (int round = 0; round < 200 && KillTest::CountNamesStartingWith(data, "GameInfo.xml.") == 0; ++round)
+    for (int round = 0; round < 200 && KillTest::CountNamesStartingWith(data, temporaryPrefix) == 0; ++round)
         KillTest::StartAndKill(SAVE_LOOP_BINARY, {data, "loop"}, random, window);
-    const int killed = KillTest::CountNamesStartingWith(data, "GameInfo.xml.");
+    const int killed = KillTest::CountNamesStartingWith(data, temporaryPrefix);
     ASSERT_GT(killed, 0) << "no kill landed inside a save";
+    ASSERT_EQ(KillTest::CountNamesStartingWith(data, "GameInfo.xml."), killed) << "the killed saves left only temporaries";
+    // A statistics file's temporary is the game's too.
+    WriteFile(data + "/Marigold.csv.orvanthe-tmp-Zx81Qp", "won;stage");
 
-    // A statistics file's temporary is the game's too; the rest is not.
-    WriteFile(data + "/Marigold.csv.Zx81Qp", "won;stage");
+    // What a person keeps beside the game's files: copies by hand, by date, of older versions; the names an
+    // earlier version gave its temporaries; a kept profile; and names that only look like a temporary.
     const std::vector<std::string> kept = {
-        "GameInfo.xml.bad", "GameInfo.xml.bad100", "GameInfo.xml.Ab12C", "GameInfo.xml.Ab-12Cd", "notes.txt.Ab12Cd",
-        "level.xml.Ab12Cd", "GameInfo.xml.Folder", "GameInfo.xml.Link01"};
+        "GameInfo.xml.backup", "GameInfo.xml.old", "GameInfo.xml.keep", "GameInfo.xml.bak1", "GameInfo.xml.240131",
+        "GameInfo.xml.2024-01-31", "GameInfo.xml.Ab12Cd", "Anna.csv.backup", "Anna.csv.old", "Anna.csv.bak1",
+        "Anna.csv.240131", "GameInfo.xml.bad", "GameInfo.xml.bad100", "GameInfo.xml.orvanthe-tmp-Ab12C",
+        "GameInfo.xml.orvanthe-tmp-Ab-12C", "GameInfo.xml.orvanthe-tmp-Ab12Cd.keep", "notes.txt.orvanthe-tmp-Ab12Cd",
+        "level.xml.orvanthe-tmp-Ab12Cd", "GameInfo.xml.orvanthe-tmp-Folder", "GameInfo.xml.orvanthe-tmp-Link01"};
     for (const std::string& name : kept)
-        if (name != "GameInfo.xml.Folder" && name != "GameInfo.xml.Link01")
+        if (name != "GameInfo.xml.orvanthe-tmp-Folder" && name != "GameInfo.xml.orvanthe-tmp-Link01")
             WriteFile(data + "/" + name, "kept");
-    mkdir((data + "/GameInfo.xml.Folder").c_str(), 0700);
-    ASSERT_EQ(symlink((data + "/GameInfo.xml").c_str(), (data + "/GameInfo.xml.Link01").c_str()), 0);
-    WriteFile(run.Game() + "/GameInfo.xml.Ab12Cd", "another folder");
+    mkdir((data + "/GameInfo.xml.orvanthe-tmp-Folder").c_str(), 0700);
+    ASSERT_EQ(symlink((data + "/GameInfo.xml").c_str(), (data + "/GameInfo.xml.orvanthe-tmp-Link01").c_str()), 0);
+    WriteFile(run.Game() + "/GameInfo.xml.orvanthe-tmp-Ab12Cd", "another folder");
 
     ASSERT_EQ(run.Run(true), 0);
-    EXPECT_EQ(KillTest::CountNamesStartingWith(data, "GameInfo.xml."), 6);
-    EXPECT_FALSE(Exists(data + "/Marigold.csv.Zx81Qp"));
     for (const std::string& name : kept)
         EXPECT_TRUE(Exists(data + "/" + name)) << name;
-    EXPECT_TRUE(Exists(run.Game() + "/GameInfo.xml.Ab12Cd"));
+    EXPECT_EQ(KillTest::CountNamesStartingWith(data, temporaryPrefix), 5) << "only the look-alikes are left";
+    EXPECT_FALSE(Exists(data + "/Marigold.csv.orvanthe-tmp-Zx81Qp"));
+    EXPECT_TRUE(Exists(run.Game() + "/GameInfo.xml.orvanthe-tmp-Ab12Cd"));
     const std::string line = "Removed " + std::to_string(killed + 1) + " temporary files of interrupted saves";
     EXPECT_NE(ReadFile(run.DataLog()).find(line), std::string::npos) << line;
     // Nothing is left to remove at the next start, and no line says so.
@@ -296,6 +303,8 @@ TEST(Startup, AStartRemovesTheTemporariesOfKilledSavesAndNothingElse)
     EXPECT_EQ(ParseLog(ReadFile(run.DataLog())).headers, 2);
     const std::string log = ReadFile(run.DataLog());
     EXPECT_EQ(log.find("temporary files"), log.rfind("temporary files"));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(Exists(data + "/" + name)) << name;
 }
 
 TEST(Startup, CrashLeavesTheFatalErrorReportAtTheEndOfTheLog)
