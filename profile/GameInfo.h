@@ -238,6 +238,7 @@ public:
 
 private:
     std::string FilePath() const;
+    void ReportUnsaved(const std::string& why);
     void ReadProfiles(const TiXmlElement& root);
     PlayerInfo MakePlayerRecord(const std::string& name);
     void ReadAchievements(PlayerInfo& player, const TiXmlElement* playerElement);
@@ -254,6 +255,8 @@ private:
     bool _unreadableFile = false;
     // The last load could not open the file: saves leave it alone.
     bool _unopenedFile = false;
+    // The player has been told that the profiles are not saved; told again only after a save succeeded.
+    bool _unsavedReported = false;
     std::string _lookupName;
     PlayerInfo* _lookupPlayer = nullptr;
     std::map<std::string, PlayerInfo> _players;

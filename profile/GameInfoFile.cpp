@@ -8,7 +8,9 @@
 #include "foundation/XmlDocumentFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tinyxml.h>
 
@@ -597,7 +599,7 @@ void GameInfo::SaveGameState()
     bool keepOld = false;
     if (_unopenedFile && System::IsRegularFile(path)) {
         keepOld = true;
-        LogError("Can't save over " + path + ", which could not be opened; the profiles are not saved");
+        ReportUnsaved("Can't save over " + path + ", which could not be opened; the profiles are not saved");
     } else if (_unreadableFile && System::IsRegularFile(path)) {
         // The unreadable file may be the only copy of the profiles: it goes aside, never under, and never
         // over an earlier one.
@@ -605,7 +607,7 @@ void GameInfo::SaveGameState()
             _unreadableFile = false;
         } else {
             keepOld = true;
-            LogError("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
+            ReportUnsaved("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
         }
     }
     if (!keepOld) {
@@ -637,9 +639,20 @@ void GameInfo::SaveGameState()
         }
         for (const auto& unknown : _unknownElements)
             root.InsertEndChild(*unknown);
-        if (!SaveXmlDocument(document, path))
-            LogError("Can't save " + path);
+        if (SaveXmlDocument(document, path))
+            _unsavedReported = false;
+        else
+            ReportUnsaved("Can't save " + path + " (" + std::strerror(errno) + "); the profiles are not saved");
     }
 
     GetProfileHost().EndPause();
+}
+
+void GameInfo::ReportUnsaved(const std::string& why)
+{
+    // Every later save would fail alike: the player hears of it once, not at every save.
+    if (_unsavedReported)
+        return;
+    _unsavedReported = true;
+    g_Log.ErrorForTheUser(why);
 }

@@ -322,4 +322,44 @@ TEST(FirstHourDemo, ACorruptOrUnwritableSaveLeavesAnErrorLine)
     }
 }
 
+// A data folder the game cannot write (a file stands where its folder belongs, which stops even root):
+// the game plays as always, the log's records go to stderr, and the player hears once, not at every save,
+// that the profiles are not kept. No Part gives a message for it on screen, so the screens stay as they are.
+TEST(FirstHourDemo, AnUnwritableDataFolderIsReportedOnceOnStderr)
+{
+    DemoTest::DemoSession session("first-hour-no-data-folder");
+    const std::string& data = session.DataFolder();
+    std::ofstream(data.substr(0, data.rfind('/'))) << "not a folder";
+    session.CountEveryFrameAsAFullStep();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
+        .Do("press it", [](Driver& d) { d.Click(112, 132); })
+        .WaitFor("the players' window is up", TopIs("Profiles"))
+        .Do("take the first new player", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Profiles", "PlayerAmber")); })
+        .WaitFor("back on the menu", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("map is up", DemoTest::MapIsUp);
+    // The way back to the map saves the profiles after each level, and the game's end saves them once more.
+    for (int level = 0; level < 2; ++level) {
+        DemoTest::WinLevelFromTheMap(session);
+        session.WaitFor("map again", DemoTest::MapIsUp, 20);
+    }
+
+    const std::string captured = session.GameFolder() + "/../stderr.txt";
+    session.StderrTo(captured);
+    EXPECT_TRUE(session.Run());
+
+    const std::string err = ReadFile(captured);
+    EXPECT_NE(err.find("Orvanthe: can't write the log " + data + "/log.htm (Not a directory)"), std::string::npos)
+        << err;
+    for (const char* record : {"Application start!\n", "Select player : Amber\n", "Application shutdown!\n"})
+        EXPECT_NE(err.find(record), std::string::npos) << record << "\n" << err;
+    const std::string unsaved =
+        "ERROR : Can't save " + data + "/GameInfo.xml (Not a directory); the profiles are not saved\n";
+    const size_t first = err.find(unsaved);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(first, err.rfind(unsaved)) << "reported once, though the game saved three times";
+    EXPECT_EQ(err.find("Can't save", first + unsaved.size()), std::string::npos) << err;
+}
+
 } // namespace
