@@ -33,6 +33,13 @@ struct GameSettings {
 };
 
 // One line of the hi-score table.
+// The adaptive difficulty's range; the easy/hard count falls back to 0 when it reaches the reset either way.
+constexpr int kLowestDifficulty = -7;
+constexpr int kHighestDifficulty = 20;
+constexpr int kLevelFactorReset = 5;
+// Sound and music volumes are percentages.
+constexpr int kMaxVolume = 100;
+
 struct HiScoresElem {
     std::string name;
     int score = 0;
@@ -242,6 +249,8 @@ private:
     void ReadProfiles(const TiXmlElement& root);
     PlayerInfo MakePlayerRecord(const std::string& name);
     void ReadAchievements(PlayerInfo& player, const TiXmlElement* playerElement);
+    // Brings the values of a player just read into the ranges the game gives them, with an error line each.
+    void BoundPlayer(PlayerInfo& player, float& sunMilli, const TiXmlElement& element) const;
     // Stage and level index (0-based) of a level number over the whole stage table; false past its end.
     bool LevelPosition(int number, int& stageIndex, int& levelIndex) const;
     int StageSize(int stage) const;

@@ -34,6 +34,79 @@ int TruncToInt(double value)
     return int(value);
 }
 
+// True when the text is a whole number beyond what an int holds: TryParseInt then gives the nearest bound.
+bool BeyondInt(const char* text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' || *text == '\f')
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    while (*text == '0')
+        ++text;
+    size_t digits = 0;
+    while (text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits != 10)
+        return digits > 10;
+    return std::string(text, digits) > (negative ? "2147483648" : "2147483647");
+}
+
+// Values read from the file that the game gives a range: one outside it (or beyond what its type holds) is
+// set to the nearest bound, with one error line for the value, so a damaged profile shows in the log.
+class ValueBounds {
+public:
+    explicit ValueBounds(std::string owner) : _owner(std::move(owner)) {}
+
+    // For a value already read from the attribute (a text that is no number has left it alone).
+    void Bound(const TiXmlElement* element, const char* name, int& value, int low, int high) const
+    {
+        const char* text = element ? element->Attribute(name) : nullptr;
+        if (!text)
+            return;
+        const bool beyond = (value == std::numeric_limits<int>::max() || value == std::numeric_limits<int>::min()) &&
+                            BeyondInt(text);
+        if (!beyond && value >= low && value <= high)
+            return;
+        value = std::clamp(value, low, high);
+        Report(name, text, IntToString(value));
+    }
+    template <class Real>
+    void Bound(const TiXmlElement* element, const char* name, Real& value, Real low, Real high) const
+    {
+        const char* text = element ? element->Attribute(name) : nullptr;
+        if (!text || (value >= low && value <= high))
+            return;
+        value = value < low ? low : high;
+        Report(name, text, FloatToString(float(value)));
+    }
+    // Reads the attribute when it is there; a text that holds no number leaves the value as it was, and says so.
+    void Read(const TiXmlElement* element, const char* name, int& value, int low, int high) const
+    {
+        const char* text = element ? element->Attribute(name) : nullptr;
+        if (!text)
+            return;
+        if (!TryParseInt(text, value)) {
+            LogError("GameInfo.xml: " + _owner + name + " \"" + text + "\" is not a number; it stays " +
+                     IntToString(value));
+            return;
+        }
+        Bound(element, name, value, low, high);
+    }
+
+private:
+    void Report(const char* name, const char* text, const std::string& bound) const
+    {
+        LogError("GameInfo.xml: " + _owner + name + " " + text + " is out of range; set to " + bound);
+    }
+
+    std::string _owner;
+};
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr int kMaxUid = 31999;
+
 // The digit strings hold one character per value: larger values would shift every later one.
 char Digit(int value)
 {
@@ -312,6 +385,7 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
     PlayerAttributeReader read(element);
     VisitRequiredAttributes(player, sunMilli, read);
     std::string damage = read.Problems();
+    BoundPlayer(player, sunMilli, element);
     player.sunEnergy = sunMilli / 1000.0f;
     player.totalTimeAtLoad = float(player.totalTime);
 
@@ -320,14 +394,19 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
         DigitReader digits(challenges->Attribute("value"), badDigits);
         player.challenges.clear();
         player.completedChallenges = 0;
+        bool beyondDone = false;
         for (size_t i = 0; i < digits.Size(); ++i) {
-            const int state = std::min(digits.At(i), 2);
+            const int digit = digits.At(i);
+            beyondDone = beyondDone || digit > 2;
+            const int state = std::min(digit, 2);
             player.challenges.push_back(state);
             if (state == 2)
                 ++player.completedChallenges;
         }
         if (player.challenges.size() < size_t(kChallengeSlots))
             player.challenges.resize(kChallengeSlots, 0);
+        if (beyondDone)
+            LogError("GameInfo.xml: player \"" + player.name + "\": challenges holds states above 2; set to 2");
     } else {
         // getLevelNumber(99, 99) without asking for the active player, whose record may not be read yet.
         int total = 0;
@@ -346,12 +425,13 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
     player.isShownBonusLvlsTip = ReadXmlInt(&element, "isShownBonusLvlsTip", &number) && number != 0;
 
     if (const TiXmlElement* bonuses = element.FirstChildElement("Bonuses")) {
+        const ValueBounds bounds("player \"" + player.name + "\": Bonus ");
         for (const TiXmlElement* bonus = bonuses->FirstChildElement("Bonus"); bonus;
              bonus = bonus->NextSiblingElement("Bonus")) {
             int n = -1;
             ReadXmlInt(bonus, "number", &n);
             if (n >= 0 && n <= 3)
-                ReadXmlInt(bonus, "count", &player.bonusCounts[n]);
+                bounds.Read(bonus, "count", player.bonusCounts[n], 0, kIntMax);
         }
     } else {
         damage += "; no Bonuses";
@@ -443,6 +523,33 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
             damage.erase(0, 2);
         LogError("GameInfo.xml: player \"" + player.name + "\": " + damage);
     }
+}
+
+void GameInfo::BoundPlayer(PlayerInfo& player, float& sunMilli, const TiXmlElement& element) const
+{
+    const ValueBounds bounds("player \"" + player.name + "\": ");
+    for (auto [name, field] : {std::pair{"score", &PlayerInfo::score}, {"pieces", &PlayerInfo::pieces},
+                               {"tiles", &PlayerInfo::tiles}, {"lastScore", &PlayerInfo::lastScore},
+                               {"numMatches", &PlayerInfo::numMatches}, {"bonusInLevel", &PlayerInfo::bonusInLevel}})
+        bounds.Bound(&element, name, player.*field, 0, kIntMax);
+    // Stages 1 to 8; the furthest one is 9 once the last has been completed. Levels lie within their stage
+    // where the stage table knows it.
+    bounds.Bound(&element, "stage", player.stage, 1, 8);
+    bounds.Bound(&element, "maxStage", player.maxStage, 1, 9);
+    const auto levelsOf = [this](int stage) { return StageSize(stage) > 0 ? StageSize(stage) : kIntMax; };
+    bounds.Bound(&element, "level", player.level, 1, levelsOf(player.stage));
+    bounds.Bound(&element, "maxLevel", player.maxLevel, 1, levelsOf(player.maxStage));
+    bounds.Bound(&element, "maxBonusLevel", player.maxBonusLevel, 0, getLastBonusLevel() + 1);
+    bounds.Bound(&element, "cycle", player.cycle, 1, kIntMax);
+    bounds.Bound(&element, "uid", player.uid, 0, kMaxUid);
+    bounds.Bound(&element, "difficultyLevel", player.difficultyLevel, kLowestDifficulty, kHighestDifficulty);
+    bounds.Bound(&element, "completeLevelFactor", player.completeLevelFactor, -kLevelFactorReset + 1,
+                 kLevelFactorReset - 1);
+    // Times are never negative; the sun's charge runs from 0 to 1 (saved in thousandths).
+    bounds.Bound(&element, "levelTime", player.levelTime, 0.0f, kFloatMax);
+    bounds.Bound(&element, "timeToLevel", player.timeToLevel, 0.0f, kFloatMax);
+    bounds.Bound(&element, "totalTime", player.totalTime, 0.0, double(kFloatMax));
+    bounds.Bound(&element, "sunEnergy", sunMilli, 0.0f, 1000.0f);
 }
 
 void GameInfo::ReadAchievements(PlayerInfo& player, const TiXmlElement* playerElement)
@@ -547,8 +654,9 @@ void GameInfo::LoadGameState()
         const TiXmlElement* options = root->FirstChildElement("Options");
         ReadXmlBool(options, "fullscreen", &_fullscreen);
         ReadXmlBool(options, "customCursor", &_customCursor);
-        ReadXmlInt(options, "music", &_musicVolume);
-        ReadXmlInt(options, "sound", &_soundVolume);
+        const ValueBounds optionBounds("Options ");
+        optionBounds.Read(options, "music", _musicVolume, 0, kMaxVolume);
+        optionBounds.Read(options, "sound", _soundVolume, 0, kMaxVolume);
 
         _hiScores.clear();
         const TiXmlElement* hiScores = root->FirstChildElement("HiScores");
@@ -556,9 +664,10 @@ void GameInfo::LoadGameState()
              entry = entry->NextSiblingElement("HiScoresElem")) {
             HiScoresElem line;
             ReadXmlString(entry, "name", &line.name);
-            ReadXmlInt(entry, "score", &line.score);
-            ReadXmlInt(entry, "uid", &line.uid);
-            ReadXmlInt(entry, "cycle", &line.cycle);
+            const ValueBounds bounds("hi-score " + IntToString(int(_hiScores.size()) + 1) + ": ");
+            bounds.Read(entry, "score", line.score, 0, kIntMax);
+            bounds.Read(entry, "uid", line.uid, 0, kMaxUid);
+            bounds.Read(entry, "cycle", line.cycle, 0, kIntMax);
             _hiScores.push_back(line);
         }
 
