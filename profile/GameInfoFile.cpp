@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <tinyxml.h>
+#include <unordered_map>
 
 // "GameInfo.xml": the players, the active one, the options and the hi-score table.
 
@@ -248,24 +249,66 @@ private:
     bool& _bad;
 };
 
-// Keeps a section of the saved player element for writing back unread (see PlayerInfo::keptSections).
-void KeepSection(PlayerInfo& player, const TiXmlElement& playerElement, const char* name)
+} // namespace
+
+// Puts elements this version keeps unread into a document being saved without copying them: TinyXML copies
+// an element attribute by attribute, each one checked against those before it, so a copy costs time that
+// grows with the square of the element's attributes. A placeholder marks the place, and the printer writes
+// the kept element itself there.
+class ElementSplicer : public TiXmlPrinter {
+public:
+    void Splice(TiXmlNode& parent, const TiXmlElement& kept)
+    {
+        const TiXmlNode* placeholder = parent.InsertEndChild(TiXmlElement(kept.Value()));
+        _kept[placeholder] = &kept;
+    }
+    bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* attributes) override
+    {
+        const auto kept = _kept.find(&element);
+        if (kept == _kept.end())
+            return TiXmlPrinter::VisitEnter(element, attributes);
+        kept->second->Accept(this);
+        return false;
+    }
+    bool VisitExit(const TiXmlElement& element) override
+    {
+        return _kept.count(&element) ? true : TiXmlPrinter::VisitExit(element);
+    }
+
+private:
+    std::unordered_map<const TiXmlNode*, const TiXmlElement*> _kept;
+};
+
+std::shared_ptr<const TiXmlElement> GameInfo::KeepElement(const TiXmlElement& element) const
 {
-    if (const TiXmlElement* section = playerElement.FirstChildElement(name))
-        player.keptSections[name].reset(static_cast<TiXmlElement*>(section->Clone()));
+    // Elements of the file being loaded share its document, which lives as long as one of them is kept.
+    if (_reading)
+        return std::shared_ptr<const TiXmlElement>(_reading, &element);
+    return std::shared_ptr<const TiXmlElement>(static_cast<TiXmlElement*>(element.Clone()));
 }
 
-// Writes the kept copy of a section in place of the rebuilt one; false when there is none.
-bool WriteKeptSection(const PlayerInfo& player, TiXmlElement& playerElement, const char* name)
+void GameInfo::WriteKeptElement(TiXmlNode& parent, const TiXmlElement& kept) const
+{
+    if (_splicer)
+        _splicer->Splice(parent, kept);
+    else
+        parent.InsertEndChild(kept);
+}
+
+void GameInfo::KeepSection(PlayerInfo& player, const TiXmlElement& playerElement, const char* name) const
+{
+    if (const TiXmlElement* section = playerElement.FirstChildElement(name))
+        player.keptSections[name] = KeepElement(*section);
+}
+
+bool GameInfo::WriteKeptSection(const PlayerInfo& player, TiXmlElement& playerElement, const char* name) const
 {
     const auto kept = player.keptSections.find(name);
     if (kept == player.keptSections.end())
         return false;
-    playerElement.InsertEndChild(*kept->second);
+    WriteKeptElement(playerElement, *kept->second);
     return true;
 }
-
-} // namespace
 
 std::string GameInfo::FilePath() const
 {
@@ -376,7 +419,7 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
         }
     }
     for (const auto& unknown : player.unknownElements)
-        element.InsertEndChild(*unknown);
+        WriteKeptElement(element, *unknown);
 }
 
 void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
@@ -516,7 +559,7 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
         if (!IsOneOf(child->Value(), {"challenges", "Bonuses", "Hints", "BonusHistory", "CompletedLevelInfo",
                                       "Achievements", "Idols"}))
-            player.unknownElements.emplace_back(static_cast<TiXmlElement*>(child->Clone()));
+            player.unknownElements.push_back(KeepElement(*child));
 
     if (!damage.empty()) {
         if (damage.compare(0, 2, "; ") == 0)
@@ -602,30 +645,40 @@ void GameInfo::ReadProfiles(const TiXmlElement& root)
         LoadPlayer(player, *element);
         if (!_players.emplace(player.name, player).second) {
             LogError("GameInfo.xml: a second player \"" + player.name + "\" is ignored");
-            _ignoredPlayers.emplace_back(static_cast<TiXmlElement*>(element->Clone()));
+            _ignoredPlayers.push_back(KeepElement(*element));
         }
     }
 }
 
 void GameInfo::LoadGameState()
 {
+    LoadGameStateFrom(nullptr);
+}
+
+void GameInfo::LoadGameStateFrom(std::shared_ptr<TiXmlDocument> file)
+{
     _stages.clear();
     LoadLevelMap();
     LoadMusic();
     _defaultPlayer.LoadDefinitions();
 
-    TiXmlDocument document;
     const std::string path = FilePath();
     const bool exists = !path.empty() && System::IsRegularFile(path);
     const TiXmlElement* root = nullptr;
-    if (exists && LoadXmlDocument(document, path))
-        root = document.RootElement();
+    if (file) {
+        root = file->RootElement();
+    } else {
+        file = std::make_shared<TiXmlDocument>();
+        if (exists && LoadXmlDocument(*file, path))
+            root = file->RootElement();
+    }
     if (root && std::string(root->Value()) != "GameInfo")
         root = nullptr;
     // A file that could not even be opened may be perfectly good: only one that was read and found
     // broken is put aside.
-    _unopenedFile = exists && !root && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    _unopenedFile = exists && !root && file->ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
     _unreadableFile = exists && !root && !_unopenedFile;
+    _reading = file;
 
     if (root) {
         _corruptProfile = false;
@@ -674,7 +727,7 @@ void GameInfo::LoadGameState()
         _unknownElements.clear();
         for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
             if (!IsOneOf(child->Value(), {"Profiles", "ActivePlayer", "Options", "HiScores"}))
-                _unknownElements.emplace_back(static_cast<TiXmlElement*>(child->Clone()));
+                _unknownElements.push_back(KeepElement(*child));
     } else {
         _lookupPlayer = nullptr;
         _players.clear();
@@ -688,6 +741,8 @@ void GameInfo::LoadGameState()
         else if (_unopenedFile)
             LogError("Can't open " + path + "; the profiles are not saved over it");
     }
+
+    _reading.reset();
 
     LoadGameplayConst();
     LoadLevelContents();
@@ -720,6 +775,12 @@ void GameInfo::SaveGameState()
         }
     }
     if (!keepOld) {
+        ElementSplicer printer;
+        _splicer = &printer;
+        struct EndOfBuilding {
+            ElementSplicer*& splicer;
+            ~EndOfBuilding() { splicer = nullptr; }
+        } endOfBuilding{_splicer};
         TiXmlDocument document;
         TiXmlElement& root = *AddChild(document, "GameInfo");
         root.SetAttribute("version", g_GameInfoVersion);
@@ -727,7 +788,7 @@ void GameInfo::SaveGameState()
         for (const auto& [name, player] : _players)
             SavePlayer(player, *AddChild(*profiles, "Player"));
         for (const auto& ignored : _ignoredPlayers)
-            profiles->InsertEndChild(*ignored);
+            WriteKeptElement(*profiles, *ignored);
         AddChild(root, "ActivePlayer")->SetAttribute("name", _activePlayerName.c_str());
         TiXmlElement* options = AddChild(root, "Options");
         options->SetAttribute("fullscreen", _fullscreen ? "true" : "false");
@@ -747,8 +808,12 @@ void GameInfo::SaveGameState()
             entry->SetAttribute("cycle", line.cycle);
         }
         for (const auto& unknown : _unknownElements)
-            root.InsertEndChild(*unknown);
-        if (SaveXmlDocument(document, path))
+            WriteKeptElement(root, *unknown);
+        // As SaveXmlDocument prints, through the printer that writes the kept elements in place.
+        printer.SetIndent("    ");
+        printer.SetLineBreak("\r\n");
+        document.Accept(&printer);
+        if (System::ReplaceFileContents(path, printer.Str()))
             _unsavedReported = false;
         else
             ReportUnsaved("Can't save " + path + " (" + std::strerror(errno) + "); the profiles are not saved");

@@ -54,8 +54,7 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int)
     OpenLog();
     LogSettingsOutcome(settings);
     RemoveInterruptedSaves(g_DataFolder);
-    RefreshMachineGameInfo(g_DataFolder, g_GameInfoVersion);
-    g_GameInfo.LoadGameState();
+    g_GameInfo.LoadGameStateFrom(RefreshMachineGameInfo(g_DataFolder, g_GameInfoVersion));
 
 #ifdef ORVANTHE_TEST_HOOKS
     RunTestHooks();
