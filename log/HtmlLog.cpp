@@ -190,10 +190,10 @@ void HtmlLog::Open(const std::string& path, bool recreate)
     Append({{kHeaderCaption, false}}, false);
 }
 
-bool HtmlLog::AppendPieces(const LogPiece* pieces, size_t count) const noexcept
+HtmlLog::Written HtmlLog::AppendPieces(const LogPiece* pieces, size_t count) const noexcept
 {
     if (!_started || count > kMaxPieces)
-        return false;
+        return Written::Nowhere;
     iovec parts[kMaxPieces];
     int error = ENOENT;
     if (_path && *_path) {
@@ -210,7 +210,7 @@ bool HtmlLog::AppendPieces(const LogPiece* pieces, size_t count) const noexcept
             ::close(fd);
             if (written == ssize_t(total)) {
                 _onStandardError = false;
-                return true;
+                return Written::ToFile;
             }
             if (written >= 0)
                 error = ENOSPC;
@@ -219,7 +219,7 @@ bool HtmlLog::AppendPieces(const LogPiece* pieces, size_t count) const noexcept
         }
     }
     WriteToStandardError(pieces, count, error);
-    return false;
+    return Written::ToStandardError;
 }
 
 void HtmlLog::WriteToStandardError(const LogPiece* pieces, size_t count, int error) const noexcept
@@ -255,7 +255,7 @@ void HtmlLog::WriteToStandardError(const LogPiece* pieces, size_t count, int err
     WriteAllOf(STDERR_FILENO, parts, used);
 }
 
-bool HtmlLog::Append(std::initializer_list<LogPiece> pieces, bool stamped)
+HtmlLog::Written HtmlLog::Append(std::initializer_list<LogPiece> pieces, bool stamped)
 {
     LogPiece all[kMaxPieces];
     size_t count = 0;
@@ -293,7 +293,7 @@ void HtmlLog::WriteLine(const std::string& caption, const std::string& color, co
            true);
 }
 
-bool HtmlLog::AppendError(const std::string& caption, const std::string& text)
+HtmlLog::Written HtmlLog::AppendError(const std::string& caption, const std::string& text)
 {
     return Append({{kErrorOpen, false},
                    {caption, true},
@@ -336,7 +336,7 @@ void HtmlLog::Error(const std::string& text)
 void HtmlLog::ErrorForTheUser(const std::string& text)
 {
     // Where the record went to stderr it has already reached the user there.
-    if (AppendError("ERROR", text))
+    if (AppendError("ERROR", text) != Written::ToStandardError)
         WriteUserLine(text);
 }
 

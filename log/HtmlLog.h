@@ -49,12 +49,13 @@ public:
     const char* GetPath() const { return _path ? _path : ""; }
 
 private:
-    // Writes the pieces as one record; true when it reached the file. Before the first Open nothing is
-    // written; a record the file does not take goes to stderr.
-    bool Append(std::initializer_list<LogPiece> pieces, bool stamped);
-    bool AppendPieces(const LogPiece* pieces, size_t count) const noexcept;
+    enum class Written { Nowhere, ToFile, ToStandardError };
+    // Writes the pieces as one record. Before the first Open nothing is written; a record the file does not
+    // take goes to stderr.
+    Written Append(std::initializer_list<LogPiece> pieces, bool stamped);
+    Written AppendPieces(const LogPiece* pieces, size_t count) const noexcept;
     void WriteToStandardError(const LogPiece* pieces, size_t count, int error) const noexcept;
-    bool AppendError(const std::string& caption, const std::string& text);
+    Written AppendError(const std::string& caption, const std::string& text);
     static void WriteUserLine(const std::string& text);
 
     char* _path = nullptr;
