@@ -21,9 +21,18 @@ endfunction()
 
 # In the sanitizer build, a program that keeps its shared libraries loaded until it ends: the leak check at
 # exit then finds the OpenGL driver's memory held by the driver, instead of orphaned in an unloaded module.
+# It also carries the leak suppressions of tests/sanitizer/lsan.supp.
+if(ORVANTHE_SANITIZE)
+  set(lsan_supp "${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp")
+  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${lsan_supp}")
+  file(READ "${lsan_supp}" ORVANTHE_LSAN_SUPPRESSIONS)
+  configure_file("${CMAKE_SOURCE_DIR}/tests/sanitizer/LeakSuppressions.cpp.in"
+    "${CMAKE_BINARY_DIR}/sanitizer/LeakSuppressions.cpp" @ONLY)
+endif()
 function(orvanthe_keep_libraries_loaded target)
   if(ORVANTHE_SANITIZE)
-    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/sanitizer/KeepLibrariesLoaded.cpp")
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/sanitizer/KeepLibrariesLoaded.cpp"
+      "${CMAKE_BINARY_DIR}/sanitizer/LeakSuppressions.cpp")
     target_link_options(${target} PRIVATE "-Wl,--export-dynamic-symbol=dlclose")
   endif()
 endfunction()

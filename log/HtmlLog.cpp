@@ -22,10 +22,13 @@ constexpr std::string_view kBlackOpen = "<Font Size = 1 Color = Black Face = Ver
 constexpr std::string_view kFontClose = "</Font>";
 constexpr std::string_view kLineEnd = "</Font><BR>";
 constexpr std::string_view kErrorOpen = "<B><Font Size = 1 Color = Red Face = Verdana>";
-constexpr std::string_view kErrorClose = " : </B></Font>";
+constexpr std::string_view kCaptionEnd = " : ";
+constexpr std::string_view kErrorCaptionClose = "</B></Font>";
 constexpr std::string_view kStampOpen = "<B><Font Size = 1 Color = DarkGreen Face = Verdana><";
 constexpr std::string_view kStampClose = "> </Font></B>";
-constexpr size_t kMaxPieces = 10;
+// The stamp's pieces: its markup, its text ("DD.MM.YYYY - hh:mm:ss:ms"), then "> " of which the blank is text.
+constexpr size_t kStampPieces = 5;
+constexpr size_t kMaxPieces = 16;
 
 std::string FontOpen(const std::string& color)
 {
@@ -65,6 +68,29 @@ private:
     char (&_out)[kLogStampCapacity];
     size_t _length = 0;
 };
+
+// Fills kStampPieces pieces with the stamp, cut where its markup ends and its text begins.
+size_t StampPieces(const char* stamp, size_t length, LogPiece* out) noexcept
+{
+    const size_t open = kStampOpen.size();
+    const size_t close = kStampClose.size();
+    if (length < open + close)
+        return 0;
+    out[0] = {std::string_view(stamp, open), false};
+    out[1] = {std::string_view(stamp + open, length - open - close), true};
+    out[2] = {std::string_view(stamp + length - close, 1), false};
+    out[3] = {std::string_view(stamp + length - close + 1, 1), true};
+    out[4] = {std::string_view(stamp + length - close + 2, close - 2), false};
+    return kStampPieces;
+}
+
+ssize_t WriteAllOf(int fd, const iovec* parts, int count) noexcept
+{
+    ssize_t written;
+    while ((written = ::writev(fd, parts, count)) < 0 && errno == EINTR) {
+    }
+    return written;
+}
 
 } // namespace
 
@@ -152,50 +178,101 @@ void HtmlLog::Open(const std::string& path, bool recreate)
     _path = copy;
     std::free(old);
     _opened = true;
-    if (recreate) {
+    _started = true;
+    _onStandardError = false;
+    if (recreate && *_path) {
         const int fd = ::open(_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd >= 0)
             ::close(fd);
     }
-    Append({kHeaderTitle}, false);
-    Append({kHeaderBody}, false);
-    Append({kHeaderCaption}, false);
+    Append({{kHeaderTitle, false}}, false);
+    Append({{kHeaderBody, false}}, false);
+    Append({{kHeaderCaption, false}}, false);
 }
 
-void HtmlLog::AppendPieces(const std::string_view* pieces, size_t count) const noexcept
+HtmlLog::Written HtmlLog::AppendPieces(const LogPiece* pieces, size_t count) const noexcept
 {
-    if (!_path || !*_path || count > kMaxPieces)
-        return;
-    const int fd = ::open(_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return;
+    if (!_started || count > kMaxPieces)
+        return Written::Nowhere;
     iovec parts[kMaxPieces];
-    for (size_t i = 0; i < count; ++i)
-        parts[i] = {const_cast<char*>(pieces[i].data()), pieces[i].size()};
-    // One write per record; a record that cannot be written is skipped.
-    while (::writev(fd, parts, int(count)) < 0 && errno == EINTR) {
+    int error = ENOENT;
+    if (_path && *_path) {
+        const int fd = ::open(_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            size_t total = 0;
+            for (size_t i = 0; i < count; ++i) {
+                parts[i] = {const_cast<char*>(pieces[i].bytes.data()), pieces[i].bytes.size()};
+                total += pieces[i].bytes.size();
+            }
+            // One write per record.
+            const ssize_t written = WriteAllOf(fd, parts, int(count));
+            error = errno;
+            ::close(fd);
+            if (written == ssize_t(total)) {
+                _onStandardError = false;
+                return Written::ToFile;
+            }
+            if (written >= 0)
+                error = ENOSPC;
+        } else {
+            error = errno;
+        }
     }
-    ::close(fd);
+    WriteToStandardError(pieces, count, error);
+    return Written::ToStandardError;
 }
 
-void HtmlLog::Append(std::initializer_list<std::string_view> pieces, bool stamped)
+void HtmlLog::WriteToStandardError(const LogPiece* pieces, size_t count, int error) const noexcept
 {
-    std::string_view all[kMaxPieces];
+    // A log that cannot be written still reaches someone: its records go to stderr as plain lines, after one
+    // line that says why.
+    iovec parts[kMaxPieces + 1];
+    if (!_onStandardError) {
+        _onStandardError = true;
+        const bool hasPath = _path && *_path;
+        const char* why = strerrordesc_np(error);
+        const std::string_view lead = "Orvanthe: can't write the log ";
+        const std::string_view path = hasPath ? std::string_view(_path) : std::string_view("log.htm");
+        const std::string_view after = " (";
+        const std::string_view reason = !hasPath ? "there is no data folder" : why ? why : "unknown error";
+        const std::string_view tail = "); its records follow here\n";
+        const iovec notice[] = {{const_cast<char*>(lead.data()), lead.size()},
+                                {const_cast<char*>(path.data()), path.size()},
+                                {const_cast<char*>(after.data()), after.size()},
+                                {const_cast<char*>(reason.data()), reason.size()},
+                                {const_cast<char*>(tail.data()), tail.size()}};
+        WriteAllOf(STDERR_FILENO, notice, int(std::size(notice)));
+    }
+    int used = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (pieces[i].text && !pieces[i].bytes.empty())
+            parts[used++] = {const_cast<char*>(pieces[i].bytes.data()), pieces[i].bytes.size()};
+    // Headers and footers carry no text.
+    if (used == 0)
+        return;
+    static const char kNewline = '\n';
+    parts[used++] = {const_cast<char*>(&kNewline), 1};
+    WriteAllOf(STDERR_FILENO, parts, used);
+}
+
+HtmlLog::Written HtmlLog::Append(std::initializer_list<LogPiece> pieces, bool stamped)
+{
+    LogPiece all[kMaxPieces];
     size_t count = 0;
     char stamp[kLogStampCapacity];
     if (stamped)
-        all[count++] = std::string_view(stamp, FormatLogStamp(CurrentLogTime(), stamp));
-    for (std::string_view piece : pieces) {
+        count = StampPieces(stamp, FormatLogStamp(CurrentLogTime(), stamp), all);
+    for (const LogPiece& piece : pieces) {
         if (count < kMaxPieces)
             all[count++] = piece;
     }
-    AppendPieces(all, count);
+    return AppendPieces(all, count);
 }
 
 void HtmlLog::WriteColored(const std::string& text, const std::string& color)
 {
     const std::string open = FontOpen(color);
-    Append({open, text, kLineEnd}, true);
+    Append({{open, false}, {text, true}, {kLineEnd, false}}, true);
 }
 
 void HtmlLog::Write(const std::string& text)
@@ -206,25 +283,48 @@ void HtmlLog::Write(const std::string& text)
 void HtmlLog::WriteLine(const std::string& caption, const std::string& color, const std::string& text)
 {
     const std::string open = FontOpen(color);
-    Append({open, caption, " : ", kFontClose, kBlackOpen, text, kLineEnd}, true);
+    Append({{open, false},
+            {caption, true},
+            {kCaptionEnd, true},
+            {kFontClose, false},
+            {kBlackOpen, false},
+            {text, true},
+            {kLineEnd, false}},
+           true);
+}
+
+HtmlLog::Written HtmlLog::AppendError(const std::string& caption, const std::string& text)
+{
+    return Append({{kErrorOpen, false},
+                   {caption, true},
+                   {kCaptionEnd, true},
+                   {kErrorCaptionClose, false},
+                   {kBlackOpen, false},
+                   {text, true},
+                   {kLineEnd, false}},
+                  true);
 }
 
 void HtmlLog::WriteError(const std::string& caption, const std::string& text)
 {
-    Append({kErrorOpen, caption, kErrorClose, kBlackOpen, text, kLineEnd}, true);
+    AppendError(caption, text);
 }
 
 void HtmlLog::SignalSafeWriteError(const char* caption, const char* text, const LogTime& time) const noexcept
 {
     char stamp[kLogStampCapacity];
-    const std::string_view pieces[] = {std::string_view(stamp, FormatLogStamp(time, stamp)),
-                                       kErrorOpen, caption, kErrorClose, kBlackOpen, text, kLineEnd};
-    AppendPieces(pieces, std::size(pieces));
+    LogPiece pieces[kMaxPieces];
+    size_t count = StampPieces(stamp, FormatLogStamp(time, stamp), pieces);
+    for (const LogPiece& piece : {LogPiece{kErrorOpen, false}, LogPiece{caption, true}, LogPiece{kCaptionEnd, true},
+                                  LogPiece{kErrorCaptionClose, false}, LogPiece{kBlackOpen, false},
+                                  LogPiece{text, true}, LogPiece{kLineEnd, false}})
+        pieces[count++] = piece;
+    AppendPieces(pieces, count);
 }
 
 void HtmlLog::SignalSafeAppendLine(const char* text) const noexcept
 {
-    const std::string_view pieces[] = {kBlackOpen, text, kLineEnd};
+    const LogPiece pieces[] = {{kBlackOpen, false}, {text, true}, {kLineEnd, false}};
     AppendPieces(pieces, std::size(pieces));
 }
 
@@ -233,20 +333,34 @@ void HtmlLog::Error(const std::string& text)
     WriteError("ERROR", text);
 }
 
+void HtmlLog::ErrorForTheUser(const std::string& text)
+{
+    // Where the record went to stderr it has already reached the user there.
+    if (AppendError("ERROR", text) != Written::ToStandardError)
+        WriteUserLine(text);
+}
+
+void HtmlLog::WriteUserLine(const std::string& text)
+{
+    const std::string line = "Orvanthe: " + text + "\n";
+    const iovec part = {const_cast<char*>(line.data()), line.size()};
+    WriteAllOf(STDERR_FILENO, &part, 1);
+}
+
 void HtmlLog::AppendLine(const std::string& text)
 {
-    Append({kBlackOpen, text, kLineEnd}, false);
+    Append({{kBlackOpen, false}, {text, true}, {kLineEnd, false}}, false);
 }
 
 void HtmlLog::AppendRaw(const std::string& text)
 {
-    Append({text}, false);
+    Append({{text, true}}, false);
 }
 
 void HtmlLog::Close()
 {
     if (_opened)
-        Append({kFooter}, false);
+        Append({{kFooter, false}}, false);
     _opened = false;
 }
 

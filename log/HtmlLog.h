@@ -9,6 +9,12 @@ struct LogTime {
     unsigned year, month, day, hour, minute, second, millisecond;
 };
 
+// A piece of a log record: HTML markup, or text that the record's plain line on stderr shows too.
+struct LogPiece {
+    std::string_view bytes;
+    bool text;
+};
+
 // The diagnostic log "log.htm". Every record reopens the file, appends and closes it again, so a crash
 // never loses what was written and the file can be read while the game runs.
 class HtmlLog {
@@ -19,12 +25,16 @@ public:
     HtmlLog(const HtmlLog&) = delete;
     HtmlLog& operator=(const HtmlLog&) = delete;
 
+    // From then on every record goes to the file; where it cannot be written (or the path is empty), to stderr.
     void Open(const std::string& path, bool recreate);
     void WriteColored(const std::string& text, const std::string& color);
     void Write(const std::string& text);
     void WriteLine(const std::string& caption, const std::string& color, const std::string& text);
     void WriteError(const std::string& caption, const std::string& text);
     void Error(const std::string& text);
+    // An error the player must learn of: the "ERROR" record, and the same text on stderr unless the record
+    // went there already.
+    void ErrorForTheUser(const std::string& text);
     void AppendLine(const std::string& text);
     void AppendRaw(const std::string& text);
     // Appends the footer when the log was opened during this run.
@@ -39,12 +49,20 @@ public:
     const char* GetPath() const { return _path ? _path : ""; }
 
 private:
-    // Writes the pieces as one record; a record that cannot be written is skipped.
-    void Append(std::initializer_list<std::string_view> pieces, bool stamped);
-    void AppendPieces(const std::string_view* pieces, size_t count) const noexcept;
+    enum class Written { Nowhere, ToFile, ToStandardError };
+    // Writes the pieces as one record. Before the first Open nothing is written; a record the file does not
+    // take goes to stderr.
+    Written Append(std::initializer_list<LogPiece> pieces, bool stamped);
+    Written AppendPieces(const LogPiece* pieces, size_t count) const noexcept;
+    void WriteToStandardError(const LogPiece* pieces, size_t count, int error) const noexcept;
+    Written AppendError(const std::string& caption, const std::string& text);
+    static void WriteUserLine(const std::string& text);
 
     char* _path = nullptr;
     bool _opened = false;
+    bool _started = false;
+    // The last record went to stderr: the line that says why has been written.
+    mutable bool _onStandardError = false;
 };
 
 extern HtmlLog g_Log;

@@ -158,8 +158,9 @@ void GameInfo::setBonusCount(int i, int count)
 void GameInfo::IncreaseDifficultyLevel()
 {
     PlayerInfo& player = getActivePlayer();
-    // -7 is the lowest; a value already below it (an edited file) comes back to it.
-    player.difficultyLevel = player.difficultyLevel > -6 ? player.difficultyLevel - 1 : -7;
+    // A value already below the lowest (an edited file) comes back to it.
+    player.difficultyLevel =
+        player.difficultyLevel > kLowestDifficulty + 1 ? player.difficultyLevel - 1 : kLowestDifficulty;
     g_Log.WriteLine("Increase difficulty", "DarkBlue",
                     "Current difficulty level: " + IntToString(player.difficultyLevel));
 }
@@ -167,7 +168,7 @@ void GameInfo::IncreaseDifficultyLevel()
 void GameInfo::DecreaseDifficultyLevel()
 {
     PlayerInfo& player = getActivePlayer();
-    player.difficultyLevel = std::min(player.difficultyLevel + 1, 20);
+    player.difficultyLevel = std::min(player.difficultyLevel + 1, kHighestDifficulty);
     g_Log.WriteLine("Decrease difficulty", "DarkBlue",
                     "Current difficulty level: " + IntToString(player.difficultyLevel));
 }
@@ -177,7 +178,7 @@ void GameInfo::CountEasyLevel()
     PlayerInfo& player = getActivePlayer();
     if (player.stage < 2)
         return;
-    if (++player.completeLevelFactor == 5) {
+    if (++player.completeLevelFactor == kLevelFactorReset) {
         player.completeLevelFactor = 0;
         IncreaseDifficultyLevel();
     }
@@ -188,7 +189,7 @@ void GameInfo::CountHardLevel()
     PlayerInfo& player = getActivePlayer();
     if (player.stage < 2)
         return;
-    if (--player.completeLevelFactor == -5) {
+    if (--player.completeLevelFactor == -kLevelFactorReset) {
         player.completeLevelFactor = 0;
         DecreaseDifficultyLevel();
     }

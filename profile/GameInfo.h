@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+class ElementSplicer;
 class TiXmlDocument;
 class TiXmlElement;
+class TiXmlNode;
 
 // The values of "settings.xml" that screens and scripts read from the profile store. They start empty,
 // 0 and false; start-up sets the defaults of "settings.xml" right before it reads the file.
@@ -33,6 +35,13 @@ struct GameSettings {
 };
 
 // One line of the hi-score table.
+// The adaptive difficulty's range; the easy/hard count falls back to 0 when it reaches the reset either way.
+constexpr int kLowestDifficulty = -7;
+constexpr int kHighestDifficulty = 20;
+constexpr int kLevelFactorReset = 5;
+// Sound and music volumes are percentages.
+constexpr int kMaxVolume = 100;
+
 struct HiScoresElem {
     std::string name;
     int score = 0;
@@ -55,6 +64,8 @@ public:
     // Reads the data tables and "GameInfo.xml" of the data folder; an unreadable file raises the
     // corrupt-profile flag, empties the players and sets the volumes to 100 and 60.
     void LoadGameState();
+    // The same, with "GameInfo.xml" as start-up has just read it (a large file is read once); null reads it.
+    void LoadGameStateFrom(std::shared_ptr<TiXmlDocument> file);
     // Writes "GameInfo.xml" into the data folder (temporary file, then rename); an unreadable file found by
     // the last load is kept as "GameInfo.xml.bad" (".bad2" and on beside earlier ones) first, and one the
     // last load could not open is not replaced. Without a data folder nothing is written.
@@ -238,9 +249,19 @@ public:
 
 private:
     std::string FilePath() const;
+    void ReportUnsaved(const std::string& why);
     void ReadProfiles(const TiXmlElement& root);
     PlayerInfo MakePlayerRecord(const std::string& name);
     void ReadAchievements(PlayerInfo& player, const TiXmlElement* playerElement);
+    // Elements of the file that this version keeps unread (unknown ones, sections a missing table leaves
+    // unread, players of a name taken before), and their way back into the next save.
+    std::shared_ptr<const TiXmlElement> KeepElement(const TiXmlElement& element) const;
+    void WriteKeptElement(TiXmlNode& parent, const TiXmlElement& kept) const;
+    void KeepSection(PlayerInfo& player, const TiXmlElement& playerElement, const char* name) const;
+    // Writes the kept section in place of the rebuilt one; false when there is none.
+    bool WriteKeptSection(const PlayerInfo& player, TiXmlElement& playerElement, const char* name) const;
+    // Brings the values of a player just read into the ranges the game gives them, with an error line each.
+    void BoundPlayer(PlayerInfo& player, float& sunMilli, const TiXmlElement& element) const;
     // Stage and level index (0-based) of a level number over the whole stage table; false past its end.
     bool LevelPosition(int number, int& stageIndex, int& levelIndex) const;
     int StageSize(int stage) const;
@@ -254,6 +275,12 @@ private:
     bool _unreadableFile = false;
     // The last load could not open the file: saves leave it alone.
     bool _unopenedFile = false;
+    // The player has been told that the profiles are not saved; told again only after a save succeeded.
+    bool _unsavedReported = false;
+    // The document a load is reading, and the printer a save writes with: kept elements are neither copied
+    // out of the one nor into the other.
+    std::shared_ptr<const TiXmlDocument> _reading;
+    ElementSplicer* _splicer = nullptr;
     std::string _lookupName;
     PlayerInfo* _lookupPlayer = nullptr;
     std::map<std::string, PlayerInfo> _players;

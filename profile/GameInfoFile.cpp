@@ -8,9 +8,12 @@
 #include "foundation/XmlDocumentFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tinyxml.h>
+#include <unordered_map>
 
 // "GameInfo.xml": the players, the active one, the options and the hi-score table.
 
@@ -31,6 +34,79 @@ int TruncToInt(double value)
         return std::numeric_limits<int>::min();
     return int(value);
 }
+
+// True when the text is a whole number beyond what an int holds: TryParseInt then gives the nearest bound.
+bool BeyondInt(const char* text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' || *text == '\f')
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    while (*text == '0')
+        ++text;
+    size_t digits = 0;
+    while (text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits != 10)
+        return digits > 10;
+    return std::string(text, digits) > (negative ? "2147483648" : "2147483647");
+}
+
+// Values read from the file that the game gives a range: one outside it (or beyond what its type holds) is
+// set to the nearest bound, with one error line for the value, so a damaged profile shows in the log.
+class ValueBounds {
+public:
+    explicit ValueBounds(std::string owner) : _owner(std::move(owner)) {}
+
+    // For a value already read from the attribute (a text that is no number has left it alone).
+    void Bound(const TiXmlElement* element, const char* name, int& value, int low, int high) const
+    {
+        const char* text = element ? element->Attribute(name) : nullptr;
+        if (!text)
+            return;
+        const bool beyond = (value == std::numeric_limits<int>::max() || value == std::numeric_limits<int>::min()) &&
+                            BeyondInt(text);
+        if (!beyond && value >= low && value <= high)
+            return;
+        value = std::clamp(value, low, high);
+        Report(name, text, IntToString(value));
+    }
+    template <class Real>
+    void Bound(const TiXmlElement* element, const char* name, Real& value, Real low, Real high) const
+    {
+        const char* text = element ? element->Attribute(name) : nullptr;
+        if (!text || (value >= low && value <= high))
+            return;
+        value = value < low ? low : high;
+        Report(name, text, FloatToString(float(value)));
+    }
+    // Reads the attribute when it is there; a text that holds no number leaves the value as it was, and says so.
+    void Read(const TiXmlElement* element, const char* name, int& value, int low, int high) const
+    {
+        const char* text = element ? element->Attribute(name) : nullptr;
+        if (!text)
+            return;
+        if (!TryParseInt(text, value)) {
+            LogError("GameInfo.xml: " + _owner + name + " \"" + text + "\" is not a number; it stays " +
+                     IntToString(value));
+            return;
+        }
+        Bound(element, name, value, low, high);
+    }
+
+private:
+    void Report(const char* name, const char* text, const std::string& bound) const
+    {
+        LogError("GameInfo.xml: " + _owner + name + " " + text + " is out of range; set to " + bound);
+    }
+
+    std::string _owner;
+};
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr int kMaxUid = 31999;
 
 // The digit strings hold one character per value: larger values would shift every later one.
 char Digit(int value)
@@ -173,24 +249,66 @@ private:
     bool& _bad;
 };
 
-// Keeps a section of the saved player element for writing back unread (see PlayerInfo::keptSections).
-void KeepSection(PlayerInfo& player, const TiXmlElement& playerElement, const char* name)
+} // namespace
+
+// Puts elements this version keeps unread into a document being saved without copying them: TinyXML copies
+// an element attribute by attribute, each one checked against those before it, so a copy costs time that
+// grows with the square of the element's attributes. A placeholder marks the place, and the printer writes
+// the kept element itself there.
+class ElementSplicer : public TiXmlPrinter {
+public:
+    void Splice(TiXmlNode& parent, const TiXmlElement& kept)
+    {
+        const TiXmlNode* placeholder = parent.InsertEndChild(TiXmlElement(kept.Value()));
+        _kept[placeholder] = &kept;
+    }
+    bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* attributes) override
+    {
+        const auto kept = _kept.find(&element);
+        if (kept == _kept.end())
+            return TiXmlPrinter::VisitEnter(element, attributes);
+        kept->second->Accept(this);
+        return false;
+    }
+    bool VisitExit(const TiXmlElement& element) override
+    {
+        return _kept.count(&element) ? true : TiXmlPrinter::VisitExit(element);
+    }
+
+private:
+    std::unordered_map<const TiXmlNode*, const TiXmlElement*> _kept;
+};
+
+std::shared_ptr<const TiXmlElement> GameInfo::KeepElement(const TiXmlElement& element) const
 {
-    if (const TiXmlElement* section = playerElement.FirstChildElement(name))
-        player.keptSections[name].reset(static_cast<TiXmlElement*>(section->Clone()));
+    // Elements of the file being loaded share its document, which lives as long as one of them is kept.
+    if (_reading)
+        return std::shared_ptr<const TiXmlElement>(_reading, &element);
+    return std::shared_ptr<const TiXmlElement>(static_cast<TiXmlElement*>(element.Clone()));
 }
 
-// Writes the kept copy of a section in place of the rebuilt one; false when there is none.
-bool WriteKeptSection(const PlayerInfo& player, TiXmlElement& playerElement, const char* name)
+void GameInfo::WriteKeptElement(TiXmlNode& parent, const TiXmlElement& kept) const
+{
+    if (_splicer)
+        _splicer->Splice(parent, kept);
+    else
+        parent.InsertEndChild(kept);
+}
+
+void GameInfo::KeepSection(PlayerInfo& player, const TiXmlElement& playerElement, const char* name) const
+{
+    if (const TiXmlElement* section = playerElement.FirstChildElement(name))
+        player.keptSections[name] = KeepElement(*section);
+}
+
+bool GameInfo::WriteKeptSection(const PlayerInfo& player, TiXmlElement& playerElement, const char* name) const
 {
     const auto kept = player.keptSections.find(name);
     if (kept == player.keptSections.end())
         return false;
-    playerElement.InsertEndChild(*kept->second);
+    WriteKeptElement(playerElement, *kept->second);
     return true;
 }
-
-} // namespace
 
 std::string GameInfo::FilePath() const
 {
@@ -301,7 +419,7 @@ void GameInfo::SavePlayer(const PlayerInfo& player, TiXmlElement& element) const
         }
     }
     for (const auto& unknown : player.unknownElements)
-        element.InsertEndChild(*unknown);
+        WriteKeptElement(element, *unknown);
 }
 
 void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
@@ -310,6 +428,7 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
     PlayerAttributeReader read(element);
     VisitRequiredAttributes(player, sunMilli, read);
     std::string damage = read.Problems();
+    BoundPlayer(player, sunMilli, element);
     player.sunEnergy = sunMilli / 1000.0f;
     player.totalTimeAtLoad = float(player.totalTime);
 
@@ -318,14 +437,19 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
         DigitReader digits(challenges->Attribute("value"), badDigits);
         player.challenges.clear();
         player.completedChallenges = 0;
+        bool beyondDone = false;
         for (size_t i = 0; i < digits.Size(); ++i) {
-            const int state = std::min(digits.At(i), 2);
+            const int digit = digits.At(i);
+            beyondDone = beyondDone || digit > 2;
+            const int state = std::min(digit, 2);
             player.challenges.push_back(state);
             if (state == 2)
                 ++player.completedChallenges;
         }
         if (player.challenges.size() < size_t(kChallengeSlots))
             player.challenges.resize(kChallengeSlots, 0);
+        if (beyondDone)
+            LogError("GameInfo.xml: player \"" + player.name + "\": challenges holds states above 2; set to 2");
     } else {
         // getLevelNumber(99, 99) without asking for the active player, whose record may not be read yet.
         int total = 0;
@@ -344,12 +468,13 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
     player.isShownBonusLvlsTip = ReadXmlInt(&element, "isShownBonusLvlsTip", &number) && number != 0;
 
     if (const TiXmlElement* bonuses = element.FirstChildElement("Bonuses")) {
+        const ValueBounds bounds("player \"" + player.name + "\": Bonus ");
         for (const TiXmlElement* bonus = bonuses->FirstChildElement("Bonus"); bonus;
              bonus = bonus->NextSiblingElement("Bonus")) {
             int n = -1;
             ReadXmlInt(bonus, "number", &n);
             if (n >= 0 && n <= 3)
-                ReadXmlInt(bonus, "count", &player.bonusCounts[n]);
+                bounds.Read(bonus, "count", player.bonusCounts[n], 0, kIntMax);
         }
     } else {
         damage += "; no Bonuses";
@@ -434,13 +559,40 @@ void GameInfo::LoadPlayer(PlayerInfo& player, const TiXmlElement& element)
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
         if (!IsOneOf(child->Value(), {"challenges", "Bonuses", "Hints", "BonusHistory", "CompletedLevelInfo",
                                       "Achievements", "Idols"}))
-            player.unknownElements.emplace_back(static_cast<TiXmlElement*>(child->Clone()));
+            player.unknownElements.push_back(KeepElement(*child));
 
     if (!damage.empty()) {
         if (damage.compare(0, 2, "; ") == 0)
             damage.erase(0, 2);
         LogError("GameInfo.xml: player \"" + player.name + "\": " + damage);
     }
+}
+
+void GameInfo::BoundPlayer(PlayerInfo& player, float& sunMilli, const TiXmlElement& element) const
+{
+    const ValueBounds bounds("player \"" + player.name + "\": ");
+    for (auto [name, field] : {std::pair{"score", &PlayerInfo::score}, {"pieces", &PlayerInfo::pieces},
+                               {"tiles", &PlayerInfo::tiles}, {"lastScore", &PlayerInfo::lastScore},
+                               {"numMatches", &PlayerInfo::numMatches}, {"bonusInLevel", &PlayerInfo::bonusInLevel}})
+        bounds.Bound(&element, name, player.*field, 0, kIntMax);
+    // Stages 1 to 8; the furthest one is 9 once the last has been completed. Levels lie within their stage
+    // where the stage table knows it.
+    bounds.Bound(&element, "stage", player.stage, 1, 8);
+    bounds.Bound(&element, "maxStage", player.maxStage, 1, 9);
+    const auto levelsOf = [this](int stage) { return StageSize(stage) > 0 ? StageSize(stage) : kIntMax; };
+    bounds.Bound(&element, "level", player.level, 1, levelsOf(player.stage));
+    bounds.Bound(&element, "maxLevel", player.maxLevel, 1, levelsOf(player.maxStage));
+    bounds.Bound(&element, "maxBonusLevel", player.maxBonusLevel, 0, getLastBonusLevel() + 1);
+    bounds.Bound(&element, "cycle", player.cycle, 1, kIntMax);
+    bounds.Bound(&element, "uid", player.uid, 0, kMaxUid);
+    bounds.Bound(&element, "difficultyLevel", player.difficultyLevel, kLowestDifficulty, kHighestDifficulty);
+    bounds.Bound(&element, "completeLevelFactor", player.completeLevelFactor, -kLevelFactorReset + 1,
+                 kLevelFactorReset - 1);
+    // Times are never negative; the sun's charge runs from 0 to 1 (saved in thousandths).
+    bounds.Bound(&element, "levelTime", player.levelTime, 0.0f, kFloatMax);
+    bounds.Bound(&element, "timeToLevel", player.timeToLevel, 0.0f, kFloatMax);
+    bounds.Bound(&element, "totalTime", player.totalTime, 0.0, double(kFloatMax));
+    bounds.Bound(&element, "sunEnergy", sunMilli, 0.0f, 1000.0f);
 }
 
 void GameInfo::ReadAchievements(PlayerInfo& player, const TiXmlElement* playerElement)
@@ -493,30 +645,40 @@ void GameInfo::ReadProfiles(const TiXmlElement& root)
         LoadPlayer(player, *element);
         if (!_players.emplace(player.name, player).second) {
             LogError("GameInfo.xml: a second player \"" + player.name + "\" is ignored");
-            _ignoredPlayers.emplace_back(static_cast<TiXmlElement*>(element->Clone()));
+            _ignoredPlayers.push_back(KeepElement(*element));
         }
     }
 }
 
 void GameInfo::LoadGameState()
 {
+    LoadGameStateFrom(nullptr);
+}
+
+void GameInfo::LoadGameStateFrom(std::shared_ptr<TiXmlDocument> file)
+{
     _stages.clear();
     LoadLevelMap();
     LoadMusic();
     _defaultPlayer.LoadDefinitions();
 
-    TiXmlDocument document;
     const std::string path = FilePath();
     const bool exists = !path.empty() && System::IsRegularFile(path);
     const TiXmlElement* root = nullptr;
-    if (exists && LoadXmlDocument(document, path))
-        root = document.RootElement();
+    if (file) {
+        root = file->RootElement();
+    } else {
+        file = std::make_shared<TiXmlDocument>();
+        if (exists && LoadXmlDocument(*file, path))
+            root = file->RootElement();
+    }
     if (root && std::string(root->Value()) != "GameInfo")
         root = nullptr;
     // A file that could not even be opened may be perfectly good: only one that was read and found
     // broken is put aside.
-    _unopenedFile = exists && !root && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    _unopenedFile = exists && !root && file->ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
     _unreadableFile = exists && !root && !_unopenedFile;
+    _reading = file;
 
     if (root) {
         _corruptProfile = false;
@@ -545,8 +707,9 @@ void GameInfo::LoadGameState()
         const TiXmlElement* options = root->FirstChildElement("Options");
         ReadXmlBool(options, "fullscreen", &_fullscreen);
         ReadXmlBool(options, "customCursor", &_customCursor);
-        ReadXmlInt(options, "music", &_musicVolume);
-        ReadXmlInt(options, "sound", &_soundVolume);
+        const ValueBounds optionBounds("Options ");
+        optionBounds.Read(options, "music", _musicVolume, 0, kMaxVolume);
+        optionBounds.Read(options, "sound", _soundVolume, 0, kMaxVolume);
 
         _hiScores.clear();
         const TiXmlElement* hiScores = root->FirstChildElement("HiScores");
@@ -554,16 +717,17 @@ void GameInfo::LoadGameState()
              entry = entry->NextSiblingElement("HiScoresElem")) {
             HiScoresElem line;
             ReadXmlString(entry, "name", &line.name);
-            ReadXmlInt(entry, "score", &line.score);
-            ReadXmlInt(entry, "uid", &line.uid);
-            ReadXmlInt(entry, "cycle", &line.cycle);
+            const ValueBounds bounds("hi-score " + IntToString(int(_hiScores.size()) + 1) + ": ");
+            bounds.Read(entry, "score", line.score, 0, kIntMax);
+            bounds.Read(entry, "uid", line.uid, 0, kMaxUid);
+            bounds.Read(entry, "cycle", line.cycle, 0, kIntMax);
             _hiScores.push_back(line);
         }
 
         _unknownElements.clear();
         for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
             if (!IsOneOf(child->Value(), {"Profiles", "ActivePlayer", "Options", "HiScores"}))
-                _unknownElements.emplace_back(static_cast<TiXmlElement*>(child->Clone()));
+                _unknownElements.push_back(KeepElement(*child));
     } else {
         _lookupPlayer = nullptr;
         _players.clear();
@@ -577,6 +741,8 @@ void GameInfo::LoadGameState()
         else if (_unopenedFile)
             LogError("Can't open " + path + "; the profiles are not saved over it");
     }
+
+    _reading.reset();
 
     LoadGameplayConst();
     LoadLevelContents();
@@ -597,7 +763,7 @@ void GameInfo::SaveGameState()
     bool keepOld = false;
     if (_unopenedFile && System::IsRegularFile(path)) {
         keepOld = true;
-        LogError("Can't save over " + path + ", which could not be opened; the profiles are not saved");
+        ReportUnsaved("Can't save over " + path + ", which could not be opened; the profiles are not saved");
     } else if (_unreadableFile && System::IsRegularFile(path)) {
         // The unreadable file may be the only copy of the profiles: it goes aside, never under, and never
         // over an earlier one.
@@ -605,10 +771,16 @@ void GameInfo::SaveGameState()
             _unreadableFile = false;
         } else {
             keepOld = true;
-            LogError("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
+            ReportUnsaved("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
         }
     }
     if (!keepOld) {
+        ElementSplicer printer;
+        _splicer = &printer;
+        struct EndOfBuilding {
+            ElementSplicer*& splicer;
+            ~EndOfBuilding() { splicer = nullptr; }
+        } endOfBuilding{_splicer};
         TiXmlDocument document;
         TiXmlElement& root = *AddChild(document, "GameInfo");
         root.SetAttribute("version", g_GameInfoVersion);
@@ -616,7 +788,7 @@ void GameInfo::SaveGameState()
         for (const auto& [name, player] : _players)
             SavePlayer(player, *AddChild(*profiles, "Player"));
         for (const auto& ignored : _ignoredPlayers)
-            profiles->InsertEndChild(*ignored);
+            WriteKeptElement(*profiles, *ignored);
         AddChild(root, "ActivePlayer")->SetAttribute("name", _activePlayerName.c_str());
         TiXmlElement* options = AddChild(root, "Options");
         options->SetAttribute("fullscreen", _fullscreen ? "true" : "false");
@@ -636,10 +808,25 @@ void GameInfo::SaveGameState()
             entry->SetAttribute("cycle", line.cycle);
         }
         for (const auto& unknown : _unknownElements)
-            root.InsertEndChild(*unknown);
-        if (!SaveXmlDocument(document, path))
-            LogError("Can't save " + path);
+            WriteKeptElement(root, *unknown);
+        // As SaveXmlDocument prints, through the printer that writes the kept elements in place.
+        printer.SetIndent("    ");
+        printer.SetLineBreak("\r\n");
+        document.Accept(&printer);
+        if (System::ReplaceFileContents(path, printer.Str()))
+            _unsavedReported = false;
+        else
+            ReportUnsaved("Can't save " + path + " (" + std::strerror(errno) + "); the profiles are not saved");
     }
 
     GetProfileHost().EndPause();
+}
+
+void GameInfo::ReportUnsaved(const std::string& why)
+{
+    // Every later save would fail alike: the player hears of it once, not at every save.
+    if (_unsavedReported)
+        return;
+    _unsavedReported = true;
+    g_Log.ErrorForTheUser(why);
 }

@@ -12,11 +12,10 @@ namespace {
 
 enum class MachineCopy { Missing, Unopened, Unreadable, Old, Current };
 
-MachineCopy Inspect(const std::string& path, int minVersion)
+MachineCopy Inspect(const std::string& path, int minVersion, TiXmlDocument& document)
 {
     if (!System::IsRegularFile(path))
         return MachineCopy::Missing;
-    TiXmlDocument document;
     const TiXmlElement* root = LoadXmlDocument(document, path) ? document.RootElement() : nullptr;
     if (!root)
         return document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE ? MachineCopy::Unopened
@@ -28,33 +27,35 @@ MachineCopy Inspect(const std::string& path, int minVersion)
 
 } // namespace
 
-void RefreshMachineGameInfo(const std::string& dataFolder, int minVersion)
+std::shared_ptr<TiXmlDocument> RefreshMachineGameInfo(const std::string& dataFolder, int minVersion)
 {
     if (dataFolder.empty())
-        return;
+        return nullptr;
     const std::string path = WideConcat(dataFolder, "/GameInfo.xml");
-    const MachineCopy state = Inspect(path, minVersion);
+    auto machine = std::make_shared<TiXmlDocument>();
+    const MachineCopy state = Inspect(path, minVersion, *machine);
     if (state == MachineCopy::Current)
-        return;
+        return machine;
     // A file that could not even be opened may be perfectly good: it is left alone this time.
     if (state == MachineCopy::Unopened) {
         g_Log.Error("Can't open " + path + "; it is left as it is");
-        return;
+        return nullptr;
     }
 
     TiXmlDocument fresh;
     if (!LoadXmlFile(fresh, "GameInfo.xml") || !fresh.RootElement()) {
         g_Log.Error("Can't load GameInfo.xml of the game folder");
-        return;
+        return nullptr;
     }
     if (state == MachineCopy::Unreadable) {
         const std::string aside = System::SetAsideAsBad(path);
         if (aside.empty()) {
             g_Log.Error("Can't keep the unreadable " + path + " aside; it is left as it is");
-            return;
+            return nullptr;
         }
         g_Log.Error("Unreadable " + path + " kept as " + aside.substr(aside.rfind('/') + 1));
     }
     if (!SaveXmlDocument(fresh, path))
         g_Log.Error("Can't save " + path);
+    return nullptr;
 }

@@ -20,11 +20,12 @@ namespace {
 
 void OpenLog()
 {
-    const std::string path =
-        g_StartupFlags.writeLogToGamePath ? std::string("log.htm") : WideConcat(g_DataFolder, "/log.htm");
-    // Without a data folder there is nowhere safe to write the log.
-    if (!g_StartupFlags.writeLogToGamePath && g_DataFolder.empty())
-        return;
+    // Without a data folder there is nowhere safe to write the log: its records go to stderr.
+    std::string path;
+    if (g_StartupFlags.writeLogToGamePath)
+        path = "log.htm";
+    else if (!g_DataFolder.empty())
+        path = WideConcat(g_DataFolder, "/log.htm");
     g_Log.Open(path, g_StartupFlags.reCreateLog);
     g_Log.Write("*******************************************************");
     g_Log.WriteColored("Application start!", "Magenta");
@@ -53,8 +54,7 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int)
     OpenLog();
     LogSettingsOutcome(settings);
     RemoveInterruptedSaves(g_DataFolder);
-    RefreshMachineGameInfo(g_DataFolder, g_GameInfoVersion);
-    g_GameInfo.LoadGameState();
+    g_GameInfo.LoadGameStateFrom(RefreshMachineGameInfo(g_DataFolder, g_GameInfoVersion));
 
 #ifdef ORVANTHE_TEST_HOOKS
     RunTestHooks();

@@ -9,14 +9,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <vector>
 
 namespace System {
 
 namespace {
 
-// mkstemp's "XXXXXX".
+// A temporary's name is its target's, this marker and mkstemp's six letters or digits: a name no person
+// gives a copy of their own, so the clean-up at start-up never takes one of theirs.
+constexpr std::string_view kTemporaryMarker = ".orvanthe-tmp-";
 constexpr std::size_t kTemporarySuffix = 6;
+
+bool IsLetterOrDigit(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 std::string AbsoluteEnv(const char* name)
 {
@@ -114,7 +122,7 @@ bool RenameFile(const std::string& from, const std::string& to)
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes)
 {
-    std::string temp = path + "." + std::string(kTemporarySuffix, 'X');
+    std::string temp = path + std::string(kTemporaryMarker) + std::string(kTemporarySuffix, 'X');
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -122,27 +130,31 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
         return true;
+    if (ok)
+        failure = errno;
     ::unlink(temp.c_str());
+    // The caller tells the user why.
+    errno = failure;
     return false;
 }
 
 bool IsReplacementTemporary(const std::string& name, const std::string& target)
 {
-    if (target.empty() || name.size() != target.size() + 1 + kTemporarySuffix || name.compare(0, target.size(), target) != 0 ||
-        name[target.size()] != '.')
+    const std::size_t marker = target.size();
+    const std::size_t suffix = marker + kTemporaryMarker.size();
+    if (target.empty() || name.size() != suffix + kTemporarySuffix || name.compare(0, marker, target) != 0 ||
+        name.compare(marker, kTemporaryMarker.size(), kTemporaryMarker) != 0)
         return false;
-    // SetAsideAsBad's hundredth name has the same shape; a kept profile is never taken for a temporary.
-    if (name.compare(target.size() + 1, 3, "bad") == 0 &&
-        name.find_first_not_of("0123456789", target.size() + 4) == std::string::npos)
-        return false;
-    for (std::size_t i = target.size() + 1; i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+    for (std::size_t i = suffix; i < name.size(); ++i)
+        if (!IsLetterOrDigit(name[i]))
             return false;
-    }
     return true;
 }
 
@@ -154,9 +166,10 @@ int RemoveReplacementTemporaries(const std::string& folder, bool (*isTarget)(con
     std::vector<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() <= 1 + kTemporarySuffix)
+        const std::size_t tail = kTemporaryMarker.size() + kTemporarySuffix;
+        if (name.size() <= tail)
             continue;
-        const std::string target = name.substr(0, name.size() - 1 - kTemporarySuffix);
+        const std::string target = name.substr(0, name.size() - tail);
         if (isTarget(target) && IsReplacementTemporary(name, target))
             found.push_back(folder + "/" + name);
     }

@@ -25,12 +25,13 @@ bool RenameFile(const std::string& from, const std::string& to);
 // and gives the new name; empty when it could not be moved, and then the file must not be replaced.
 std::string SetAsideAsBad(const std::string& path);
 
-// Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the target,
-// so the target holds either its old or its new contents whatever happens. False on any failure.
+// Writes the bytes to a temporary file beside the target ("<target>.orvanthe-tmp-" and six letters or digits),
+// flushes it to disk and renames it over the target, so the target holds either its old or its new contents
+// whatever happens. False on any failure, with errno telling why.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes);
 
 // True when the name is that of a temporary file ReplaceFileContents makes for a target named `target` in
-// the same folder: the target's name, a dot and six letters or digits (but not a name SetAsideAsBad gives).
+// the same folder.
 bool IsReplacementTemporary(const std::string& name, const std::string& target);
 
 // Removes the regular files of the folder that are temporaries of replacements interrupted before their

@@ -114,18 +114,90 @@ TEST_F(HtmlLogTest, SecondRunAppendsUnlessRecreated)
     EXPECT_EQ(Contents(), kHeader + kFooter);
 }
 
-TEST_F(HtmlLogTest, NothingIsWrittenBeforeOpenOrWhenTheFileCannotBeOpened)
+TEST_F(HtmlLogTest, NothingIsWrittenBeforeOpen)
 {
     HtmlLog unopened;
+    testing::internal::CaptureStderr();
     unopened.Write("lost");
     unopened.Close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(access(_path.c_str(), F_OK), -1);
+}
 
-    HtmlLog blocked;
-    blocked.Open(_dir + "/no/such/folder/log.htm", true);
-    blocked.Error("skipped, not a crash");
-    blocked.Close();
-    SUCCEED();
+// A log that cannot be written (no such folder, a file in the way of the folder, no path at all) still
+// reaches someone: one line on stderr says why, then every record follows there as a plain line.
+TEST_F(HtmlLogTest, RecordsTheFileDoesNotTakeGoToStderr)
+{
+    std::ofstream(_dir + "/file") << "in the way";
+    const std::string stamp = "\\d\\d\\.\\d\\d\\.\\d{4} - \\d\\d:\\d\\d:\\d\\d:\\d{2,3} ";
+    struct Case {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {_dir + "/no/such/folder/log.htm", _dir + "/no/such/folder/log.htm \\(No such file or directory\\)"},
+        {_dir + "/file/log.htm", _dir + "/file/log.htm \\(Not a directory\\)"},
+        {"", "log.htm \\(there is no data folder\\)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HtmlLog log;
+        testing::internal::CaptureStderr();
+        log.Open(c.path, true);
+        log.WriteColored("Application start!", "Magenta");
+        log.WriteLine("Select player", "Green", "Anna");
+        log.Error("missing <file>");
+        log.SignalSafeWriteError("FATAL ERROR", "Access violation!", LogTime{2026, 1, 3, 9, 5, 7, 45});
+        log.AppendLine("Exception information");
+        log.Close();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(std::regex_match(err, std::regex("Orvanthe: can't write the log " + c.why +
+                                                     "; its records follow here\n" + stamp +
+                                                     "Application start!\n" + stamp + "Select player : Anna\n" +
+                                                     stamp + "ERROR : missing <file>\n"
+                                                             "03.01.2026 - 09:05:07:45 FATAL ERROR : Access violation!\n"
+                                                             "Exception information\n")))
+            << err;
+    }
+}
+
+// The file is tried again for every record: once it can be written, the records go there again.
+TEST_F(HtmlLogTest, TheFileTakesRecordsAgainOnceItCanBeWritten)
+{
+    const std::string folder = _dir + "/later";
+    HtmlLog log;
+    testing::internal::CaptureStderr();
+    log.Open(folder + "/log.htm", false);
+    log.Write("to stderr");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    log.Write("to the file");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("to stderr"), std::string::npos) << err;
+    EXPECT_EQ(err.find("to the file"), std::string::npos) << err;
+    std::ifstream in(folder + "/log.htm");
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_NE(file.str().find("to the file</Font><BR>"), std::string::npos) << file.str();
+}
+
+// An error the player must learn of reaches stderr once: beside the record in the file, or as the record.
+TEST_F(HtmlLogTest, AnErrorForTheUserReachesStderrOnce)
+{
+    HtmlLog log;
+    log.Open(_path, true);
+    testing::internal::CaptureStderr();
+    log.ErrorForTheUser("Can't save the profiles");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Orvanthe: Can't save the profiles\n");
+    EXPECT_NE(ContentsWithoutStamps().find("ERROR : </B></Font><Font Size = 1 Color = Black Face = Verdana>"
+                                           "Can't save the profiles</Font><BR>"),
+              std::string::npos);
+
+    HtmlLog unwritable;
+    unwritable.Open(_dir + "/no/log.htm", true);
+    testing::internal::CaptureStderr();
+    unwritable.ErrorForTheUser("Can't save the profiles");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Can't save"), err.rfind("Can't save")) << err;
+    EXPECT_NE(err.find("ERROR : Can't save the profiles\n"), std::string::npos) << err;
 }
 
 TEST_F(HtmlLogTest, RecordsAfterTheFooterFollowIt)

@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <regex>
 #include <sys/resource.h>
@@ -403,6 +404,85 @@ TEST_F(GameInfoTest, OptionalElementsAndAttributesTakeTheirDefaults)
     GameInfo store;
     store.LoadGameState();
     EXPECT_EQ((store.getPlayer("P").challenges), (std::vector<int>(90, 2)));
+}
+
+// Values outside the ranges the game gives them (an edited or damaged file) are set to the nearest bound,
+// or kept at their default when they are no number, each with one error line; values inside stay silent.
+TEST_F(GameInfoTest, ValuesOutOfRangeAreBoundedWithOneLineEach)
+{
+    using Field = std::function<double(GameInfo&)>;
+    const auto player = [](auto member) {
+        return Field([member](GameInfo& g) { return double(g.getPlayer("P").*member); });
+    };
+    struct Case {
+        std::string attributes; // on the player, or a whole "Options"/"HiScoresElem" element
+        Field field;
+        double expected;
+        std::string line; // empty: no line
+    } cases[] = {
+        {"level=\"-3\"", player(&PlayerInfo::level), 1, "player \"P\": level -3 is out of range; set to 1"},
+        {"stage=\"0\"", player(&PlayerInfo::stage), 1, "player \"P\": stage 0 is out of range; set to 1"},
+        {"stage=\"12\"", player(&PlayerInfo::stage), 8, "stage 12 is out of range; set to 8"},
+        {"stage=\"2\" level=\"7\"", player(&PlayerInfo::level), 2, "level 7 is out of range; set to 2"},
+        {"stage=\"3\" level=\"4\"", player(&PlayerInfo::level), 4, ""},
+        {"maxStage=\"9\" maxLevel=\"1\"", player(&PlayerInfo::maxStage), 9, ""},
+        {"maxStage=\"-2\"", player(&PlayerInfo::maxStage), 1, "maxStage -2 is out of range; set to 1"},
+        {"difficultyLevel=\"99\"", player(&PlayerInfo::difficultyLevel), 20,
+         "difficultyLevel 99 is out of range; set to 20"},
+        {"difficultyLevel=\"-7\"", player(&PlayerInfo::difficultyLevel), -7, ""},
+        {"completeLevelFactor=\"-9\"", player(&PlayerInfo::completeLevelFactor), -4,
+         "completeLevelFactor -9 is out of range; set to -4"},
+        {"score=\"99999999999\"", player(&PlayerInfo::score), 2147483647,
+         "score 99999999999 is out of range; set to 2147483647"},
+        {"score=\"2147483647\"", player(&PlayerInfo::score), 2147483647, ""},
+        {"tiles=\"-5\"", player(&PlayerInfo::tiles), 0, "tiles -5 is out of range; set to 0"},
+        {"uid=\"40000\"", player(&PlayerInfo::uid), 31999, "uid 40000 is out of range; set to 31999"},
+        {"cycle=\"3\"", player(&PlayerInfo::cycle), 3, ""},
+        {"maxBonusLevel=\"-1\"", player(&PlayerInfo::maxBonusLevel), 0, "maxBonusLevel -1 is out of range; set to 0"},
+        {"sunEnergy=\"5000\"", player(&PlayerInfo::sunEnergy), 1, "sunEnergy 5000 is out of range; set to 1000"},
+        {"totalTime=\"-10\"", player(&PlayerInfo::totalTime), 0, "totalTime -10 is out of range; set to 0"},
+        {"<Options sound=\"250\" music=\"30\"/>", [](GameInfo& g) { return double(g.getSoundVolume()); },
+         100, "Options sound 250 is out of range; set to 100"},
+        {"<Options sound=\"40\" music=\"loud\"/>", [](GameInfo& g) { return double(g.getMusicVolume()); },
+         60, "Options music \"loud\" is not a number; it stays 60"},
+        {"<HiScores><HiScoresElem name=\"A\" score=\"1\"/><HiScoresElem name=\"B\" score=\"-99999999999\"/></HiScores>",
+         [](GameInfo& g) { return double(g.HiScores()[1].score); }, 0,
+         "hi-score 2: score -99999999999 is out of range; set to 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const bool element = c.attributes[0] == '<';
+        Write(ProfilePath(), "<GameInfo><Profiles><Player name=\"P\" " + std::string(element ? "" : c.attributes) +
+                                 "><Bonuses/><Hints/><BonusHistory/></Player></Profiles><ActivePlayer name=\"P\"/>" +
+                                 (element ? c.attributes : "") + "</GameInfo>");
+        ClearLog();
+        GameInfo store;
+        store.LoadGameState();
+        EXPECT_DOUBLE_EQ(c.field(store), c.expected);
+        const std::string log = LogText();
+        const auto at = log.find("is out of range");
+        const auto notNumber = log.find("is not a number");
+        if (c.line.empty()) {
+            EXPECT_EQ(at, std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+            EXPECT_EQ(at, log.rfind("is out of range")) << "one line";
+            EXPECT_EQ(notNumber, log.rfind("is not a number")) << "one line";
+        }
+    }
+}
+
+// A challenge state above "done" reads as done, and says so once.
+TEST_F(GameInfoTest, ChallengeStatesAboveDoneAreDone)
+{
+    Write(ProfilePath(), "<GameInfo><Profiles><Player name=\"P\"><challenges value=\"0192\"/><Bonuses/><Hints/>"
+                         "<BonusHistory/></Player></Profiles><ActivePlayer name=\"P\"/></GameInfo>");
+    GameInfo store;
+    store.LoadGameState();
+    const PlayerInfo& p = store.getPlayer("P");
+    EXPECT_EQ(std::vector<int>(p.challenges.begin(), p.challenges.begin() + 4), (std::vector<int>{0, 1, 2, 2}));
+    EXPECT_EQ(p.completedChallenges, 2);
+    EXPECT_TRUE(Logged("player \"P\": challenges holds states above 2; set to 2"));
 }
 
 TEST_F(GameInfoTest, EditorModeFilesLackTheProgressAndLoadWithout)

@@ -335,4 +335,96 @@ TEST(FirstHourDemo, ACorruptOrUnwritableSaveLeavesAnErrorLine)
     }
 }
 
+// A profile edited or damaged outside the game, with values no game gives them: each comes to its nearest
+// bound with one error line, the game plays on from there, and the next save holds the bounded values.
+TEST(FirstHourDemo, ADamagedProfileComesBackInRangeAndSaysSo)
+{
+    DemoTest::DemoSession session("first-hour-damaged-profile");
+    MakeDataFolder(session);
+    std::ofstream(session.DataFolder() + "/GameInfo.xml")
+        << "<GameInfo version=\"1\"><Profiles><Player name=\"Anna\" relax=\"0\" score=\"99999999999\" pieces=\"0\" "
+           "tiles=\"0\" lastScore=\"0\" numMatches=\"0\" bonusInLevel=\"0\" levelTime=\"0\" level=\"-3\" "
+           "stage=\"-2\" maxLevel=\"1\" maxStage=\"1\" maxBonusLevel=\"0\" levelNotComp=\"0\" hintsEnabled=\"1\" "
+           "sunEnergy=\"0\" timeToLevel=\"0\" totalTime=\"0\" viewHistory=\"1\" showHelp=\"0\" ignoreShowHints=\"0\" "
+           "cycle=\"1\" uid=\"77\" menuParam1=\"0\" wiseTipNumber=\"0\" win=\"0\" showSSTip=\"0\" "
+           "difficultyLevel=\"99\" completeLevelFactor=\"0\" needShowArtefactTip=\"0\" newcomer=\"0\">"
+           "<Bonuses/><Hints/><BonusHistory/></Player></Profiles><ActivePlayer name=\"Anna\"/>"
+           "<Options fullscreen=\"false\" sound=\"250\" music=\"60\" customCursor=\"1\"/><HiScores/></GameInfo>";
+    session.CountEveryFrameAsAFullStep();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("the profile is in range", [](Driver&) {
+            const PlayerInfo& anna = g_GameInfo.getActivePlayer();
+            EXPECT_EQ(anna.name, "Anna");
+            EXPECT_EQ(anna.level, 1);
+            EXPECT_EQ(anna.stage, 1);
+            EXPECT_EQ(anna.score, 2147483647);
+            EXPECT_EQ(anna.difficultyLevel, 20);
+            EXPECT_EQ(g_GameInfo.getSoundVolume(), 100);
+        })
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", DemoTest::MapIsUp)
+        .Do("the map offers the first level", [](Driver&) {
+            EXPECT_EQ(g_GameInfo.getActivePlayer().level, 1);
+            SaveScreenshot("first-hour-damaged-profile-map.png");
+        });
+    EXPECT_TRUE(session.Run());
+
+    const std::vector<std::string> expected = {
+        "ERROR : GameInfo.xml: player \"Anna\": score 99999999999 is out of range; set to 2147483647",
+        "ERROR : GameInfo.xml: player \"Anna\": stage -2 is out of range; set to 1",
+        "ERROR : GameInfo.xml: player \"Anna\": level -3 is out of range; set to 1",
+        "ERROR : GameInfo.xml: player \"Anna\": difficultyLevel 99 is out of range; set to 20",
+        "ERROR : GameInfo.xml: Options sound 250 is out of range; set to 100",
+    };
+    std::vector<std::string> errors = session.ErrorLines();
+    for (std::string& line : errors)
+        line = line.substr(line.find("ERROR"));
+    EXPECT_EQ(errors, expected);
+    const std::string saved = ReadFile(session.DataFolder() + "/GameInfo.xml");
+    for (const char* value : {" level=\"1\"", " stage=\"1\"", "score=\"2147483647\"", "difficultyLevel=\"20\"",
+                              "sound=\"100\""})
+        EXPECT_NE(saved.find(value), std::string::npos) << value << "\n" << saved;
+    EXPECT_EQ(saved.find("99999999999"), std::string::npos) << saved;
+}
+
+// A data folder the game cannot write (a file stands where its folder belongs, which stops even root):
+// the game plays as always, the log's records go to stderr, and the player hears once, not at every save,
+// that the profiles are not kept. No Part gives a message for it on screen, so the screens stay as they are.
+TEST(FirstHourDemo, AnUnwritableDataFolderIsReportedOnceOnStderr)
+{
+    DemoTest::DemoSession session("first-hour-no-data-folder");
+    const std::string& data = session.DataFolder();
+    std::ofstream(data.substr(0, data.rfind('/'))) << "not a folder";
+    session.CountEveryFrameAsAFullStep();
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
+        .Do("press it", [](Driver& d) { d.Click(112, 132); })
+        .WaitFor("the players' window is up", TopIs("Profiles"))
+        .Do("take the first new player", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Profiles", "PlayerAmber")); })
+        .WaitFor("back on the menu", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("map is up", DemoTest::MapIsUp);
+    // The way back to the map saves the profiles after each level, and the game's end saves them once more.
+    for (int level = 0; level < 2; ++level) {
+        DemoTest::WinLevelFromTheMap(session);
+        session.WaitFor("map again", DemoTest::MapIsUp, 20);
+    }
+
+    const std::string captured = session.GameFolder() + "/../stderr.txt";
+    session.StderrTo(captured);
+    EXPECT_TRUE(session.Run());
+
+    const std::string err = ReadFile(captured);
+    EXPECT_NE(err.find("Orvanthe: can't write the log " + data + "/log.htm (Not a directory)"), std::string::npos)
+        << err;
+    for (const char* record : {"Application start!\n", "Select player : Amber\n", "Application shutdown!\n"})
+        EXPECT_NE(err.find(record), std::string::npos) << record << "\n" << err;
+    const std::string unsaved =
+        "ERROR : Can't save " + data + "/GameInfo.xml (Not a directory); the profiles are not saved\n";
+    const size_t first = err.find(unsaved);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(first, err.rfind(unsaved)) << "reported once, though the game saved three times";
+    EXPECT_EQ(err.find("Can't save", first + unsaved.size()), std::string::npos) << err;
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -42,9 +43,21 @@ void GameRun::Settings(const std::string& attributes)
     WriteFile(Start() + "/settings.xml", "<settings " + std::string(hasPath ? "" : "path=\"game\" ") + attributes + "/>");
 }
 
+// Where the log's records may go: the three log files, and stderr when it is kept.
+std::vector<std::string> GameRun::LogPaths() const
+{
+    std::vector<std::string> paths = {DataLog(), Data(true) + "/log.htm", Game() + "/log.htm"};
+    if (!_stderr.empty())
+        paths.push_back(_stderr);
+    return paths;
+}
+
 std::string GameRun::Logs() const
 {
-    return ReadFile(DataLog()) + "|" + ReadFile(Data(true) + "/log.htm") + "|" + ReadFile(Game() + "/log.htm");
+    std::string logs;
+    for (const std::string& path : LogPaths())
+        logs += ReadFile(path) + "|";
+    return logs;
 }
 
 // This run's main loop is going: some log changed since the launch and its last start has a loop after it.
@@ -53,7 +66,7 @@ bool GameRun::MainLoopStarted() const
     const std::string logs = Logs();
     if (logs == _logsAtLaunch)
         return false;
-    for (const std::string& path : {DataLog(), Data(true) + "/log.htm", Game() + "/log.htm"}) {
+    for (const std::string& path : LogPaths()) {
         const std::string text = ReadFile(path);
         const size_t loop = text.rfind("Start main loop");
         if (loop != std::string::npos && loop > text.rfind("Application start!"))
@@ -82,6 +95,11 @@ pid_t GameRun::Launch(bool real)
         setenv(name.c_str(), value.c_str(), 1);
     for (const std::string& name : _unset)
         unsetenv(name.c_str());
+    if (!_stderr.empty()) {
+        const int fd = open(_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0)
+            _exit(125);
+    }
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }

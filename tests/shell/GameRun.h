@@ -30,6 +30,8 @@ public:
     void Settings(const std::string& attributes);
     void SetEnv(const std::string& name, const std::string& value) { _env.emplace_back(name, value); }
     void UnsetEnv(const std::string& name) { _unset.push_back(name); }
+    // The program's stderr goes to this file (replaced at each launch) instead of the test's.
+    void StderrTo(const std::string& path) { _stderr = path; }
 
     // Runs the program (the test build with hooks unless `real`) and returns its exit status, or -1.
     // Once the main loop has started, the window is closed as a session manager does (SIGTERM).
@@ -40,11 +42,13 @@ public:
 private:
     TempFolder _folder{"orvanthe-run"};
     std::string _root = _folder.Path();
+    std::vector<std::string> LogPaths() const;
     std::string Logs() const;
     bool MainLoopStarted() const;
 
     std::vector<std::pair<std::string, std::string>> _env;
     std::vector<std::string> _unset;
+    std::string _stderr;
     std::string _logsAtLaunch;
 };
 

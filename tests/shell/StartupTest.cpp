@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <regex>
 
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,7 +257,7 @@ TEST(Startup, SecondStartRaisesTheFirstAndLeavesTheLogAlone)
 }
 
 // Saves killed before their rename leave temporaries beside "GameInfo.xml"; the next start removes those and
-// the statistics files' ones from its data folder, and nothing else.
+// the statistics files' ones from its data folder. Every file a person keeps there stays, whatever its name.
 TEST(Startup, AStartRemovesTheTemporariesOfKilledSavesAndNothingElse)
 {
     GameRun run;
@@ -265,30 +267,37 @@ TEST(Startup, AStartRemovesTheTemporariesOfKilledSavesAndNothingElse)
     int status = -1;
     const KillTest::Window window = KillTest::TimedRunToEnd(SAVE_LOOP_BINARY, {data, "once"}, status);
     ASSERT_EQ(status, 0);
+    const std::string temporaryPrefix = "GameInfo.xml.orvanthe-tmp-";
     std::mt19937 random(31);
-    for (int round = 0; round < 200 && KillTest::CountNamesStartingWith(data, "GameInfo.xml.") == 0; ++round)
+    for (int round = 0; round < 200 && KillTest::CountNamesStartingWith(data, temporaryPrefix) == 0; ++round)
         KillTest::StartAndKill(SAVE_LOOP_BINARY, {data, "loop"}, random, window);
-    const int killed = KillTest::CountNamesStartingWith(data, "GameInfo.xml.");
+    const int killed = KillTest::CountNamesStartingWith(data, temporaryPrefix);
     ASSERT_GT(killed, 0) << "no kill landed inside a save";
+    ASSERT_EQ(KillTest::CountNamesStartingWith(data, "GameInfo.xml."), killed) << "the killed saves left only temporaries";
+    // A statistics file's temporary is the game's too.
+    WriteFile(data + "/Marigold.csv.orvanthe-tmp-Zx81Qp", "won;stage");
 
-    // A statistics file's temporary is the game's too; the rest is not.
-    WriteFile(data + "/Marigold.csv.Zx81Qp", "won;stage");
+    // What a person keeps beside the game's files: copies by hand, by date, of older versions; the names an
+    // earlier version gave its temporaries; a kept profile; and names that only look like a temporary.
     const std::vector<std::string> kept = {
-        "GameInfo.xml.bad", "GameInfo.xml.bad100", "GameInfo.xml.Ab12C", "GameInfo.xml.Ab-12Cd", "notes.txt.Ab12Cd",
-        "level.xml.Ab12Cd", "GameInfo.xml.Folder", "GameInfo.xml.Link01"};
+        "GameInfo.xml.backup", "GameInfo.xml.old", "GameInfo.xml.keep", "GameInfo.xml.bak1", "GameInfo.xml.240131",
+        "GameInfo.xml.2024-01-31", "GameInfo.xml.Ab12Cd", "Anna.csv.backup", "Anna.csv.old", "Anna.csv.bak1",
+        "Anna.csv.240131", "GameInfo.xml.bad", "GameInfo.xml.bad100", "GameInfo.xml.orvanthe-tmp-Ab12C",
+        "GameInfo.xml.orvanthe-tmp-Ab-12C", "GameInfo.xml.orvanthe-tmp-Ab12Cd.keep", "notes.txt.orvanthe-tmp-Ab12Cd",
+        "level.xml.orvanthe-tmp-Ab12Cd", "GameInfo.xml.orvanthe-tmp-Folder", "GameInfo.xml.orvanthe-tmp-Link01"};
     for (const std::string& name : kept)
-        if (name != "GameInfo.xml.Folder" && name != "GameInfo.xml.Link01")
+        if (name != "GameInfo.xml.orvanthe-tmp-Folder" && name != "GameInfo.xml.orvanthe-tmp-Link01")
             WriteFile(data + "/" + name, "kept");
-    mkdir((data + "/GameInfo.xml.Folder").c_str(), 0700);
-    ASSERT_EQ(symlink((data + "/GameInfo.xml").c_str(), (data + "/GameInfo.xml.Link01").c_str()), 0);
-    WriteFile(run.Game() + "/GameInfo.xml.Ab12Cd", "another folder");
+    mkdir((data + "/GameInfo.xml.orvanthe-tmp-Folder").c_str(), 0700);
+    ASSERT_EQ(symlink((data + "/GameInfo.xml").c_str(), (data + "/GameInfo.xml.orvanthe-tmp-Link01").c_str()), 0);
+    WriteFile(run.Game() + "/GameInfo.xml.orvanthe-tmp-Ab12Cd", "another folder");
 
     ASSERT_EQ(run.Run(true), 0);
-    EXPECT_EQ(KillTest::CountNamesStartingWith(data, "GameInfo.xml."), 6);
-    EXPECT_FALSE(Exists(data + "/Marigold.csv.Zx81Qp"));
     for (const std::string& name : kept)
         EXPECT_TRUE(Exists(data + "/" + name)) << name;
-    EXPECT_TRUE(Exists(run.Game() + "/GameInfo.xml.Ab12Cd"));
+    EXPECT_EQ(KillTest::CountNamesStartingWith(data, temporaryPrefix), 5) << "only the look-alikes are left";
+    EXPECT_FALSE(Exists(data + "/Marigold.csv.orvanthe-tmp-Zx81Qp"));
+    EXPECT_TRUE(Exists(run.Game() + "/GameInfo.xml.orvanthe-tmp-Ab12Cd"));
     const std::string line = "Removed " + std::to_string(killed + 1) + " temporary files of interrupted saves";
     EXPECT_NE(ReadFile(run.DataLog()).find(line), std::string::npos) << line;
     // Nothing is left to remove at the next start, and no line says so.
@@ -296,6 +305,98 @@ TEST(Startup, AStartRemovesTheTemporariesOfKilledSavesAndNothingElse)
     EXPECT_EQ(ParseLog(ReadFile(run.DataLog())).headers, 2);
     const std::string log = ReadFile(run.DataLog());
     EXPECT_EQ(log.find("temporary files"), log.rfind("temporary files"));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(Exists(data + "/" + name)) << name;
+}
+
+// A folder that the game (even run as root) cannot create files in, while it exists: owner rights taken away,
+// and the immutable flag where rights stop nobody. Made writable again when the test ends, so it can go.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const std::string& path) : _path(path)
+    {
+        chmod(_path.c_str(), 0500);
+        if (geteuid() == 0)
+            _immutable = system(("chattr +i '" + _path + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~UnwritableFolder()
+    {
+        if (_immutable)
+            (void)system(("chattr -i '" + _path + "'").c_str());
+        chmod(_path.c_str(), 0700);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    // Whether a new file really cannot be made there: the test of the folder is real only then.
+    bool Holds() const
+    {
+        const std::string probe = _path + "/probe";
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            return true;
+        close(fd);
+        unlink(probe.c_str());
+        return false;
+    }
+
+private:
+    std::string _path;
+    bool _immutable = false;
+};
+
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// A data folder the game cannot write fails out loud: the game runs and ends as always, the log's records
+// go to stderr after one line that says why, and the profiles that cannot be saved are reported once.
+TEST(Startup, AnUnwritableDataFolderSendsTheLogToStderrAndReportsTheUnsavedProfiles)
+{
+    struct Case {
+        const char* name;
+        bool fileInTheWay; // else a read-only data folder that holds the player's profiles
+    } cases[] = {{"a file where the folder should be", true}, {"a read-only data folder", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run;
+        run.Settings("");
+        const std::string errors = run.Root() + "/stderr.txt";
+        run.StderrTo(errors);
+        const std::string profile = "<GameInfo version=\"1\"><Profiles><Player name=\"Anna\" score=\"120\"/>"
+                                    "</Profiles><ActivePlayer name=\"Anna\"/></GameInfo>";
+        std::unique_ptr<UnwritableFolder> readOnly;
+        if (c.fileInTheWay) {
+            WriteFile(run.Root() + "/data/Tamberlo Entertainment", "not a folder");
+        } else {
+            ASSERT_EQ(system(("mkdir -p '" + run.Data() + "'").c_str()), 0);
+            WriteFile(run.Data() + "/GameInfo.xml", profile);
+            readOnly = std::make_unique<UnwritableFolder>(run.Data());
+            if (!readOnly->Holds())
+                GTEST_SKIP() << "this file system lets the test's user write a folder without rights or with the "
+                                "immutable flag (chattr +i unsupported), so no folder here is read-only to the game";
+        }
+
+        ASSERT_EQ(run.Run(true), 0) << ReadFile(errors);
+        const std::string err = ReadFile(errors);
+        EXPECT_NE(err.find("Orvanthe: can't write the log " + run.DataLog() + " ("), std::string::npos) << err;
+        EXPECT_EQ(Occurrences(err, "can't write the log"), 1u) << err;
+        for (const char* record : {"Application start!\n", "Start main loop\n", "Application shutdown!\n"})
+            EXPECT_NE(err.find(record), std::string::npos) << record << "\n" << err;
+        EXPECT_EQ(Occurrences(err, "ERROR : Can't save " + run.Data() + "/GameInfo.xml ("), 1u) << err;
+        EXPECT_EQ(Occurrences(err, "the profiles are not saved"), 1u) << err;
+        EXPECT_FALSE(Exists(run.Game() + "/log.htm"));
+        if (!c.fileInTheWay) {
+            EXPECT_NE(err.find("Select player : Anna\n"), std::string::npos) << err;
+            readOnly.reset();
+            EXPECT_EQ(ReadFile(run.Data() + "/GameInfo.xml"), profile);
+            EXPECT_FALSE(Exists(run.DataLog()));
+        }
+    }
 }
 
 TEST(Startup, CrashLeavesTheFatalErrorReportAtTheEndOfTheLog)

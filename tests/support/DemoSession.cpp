@@ -26,6 +26,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -331,6 +332,12 @@ bool DemoSession::Run()
         return false;
     }
     if (child == 0) {
+        if (!_stderr.empty()) {
+            const int fd = open(_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || dup2(fd, STDERR_FILENO) < 0)
+                _exit(125);
+            close(fd);
+        }
         bool ok = RunSteps(steps, watches);
 #ifdef __SANITIZE_ADDRESS__
         if (_checkLeaks && __lsan_do_recoverable_leak_check() != 0) {

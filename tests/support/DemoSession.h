@@ -138,6 +138,9 @@ public:
     // with _exit, which skips the check at exit); a leak fails the run.
     void CheckLeaksAtTheEnd() { _checkLeaks = true; }
 
+    // The game's stderr goes to this file (replaced at each run) instead of the test's.
+    void StderrTo(const std::string& path) { _stderr = path; }
+
     // The game's working folder (the copy of demo/game) and its per-machine data folder.
     const std::string& GameFolder() const { return _gameFolder; }
     const std::string& DataFolder() const { return _dataFolder; }
@@ -168,6 +171,7 @@ private:
     bool _fullSteps = false;
     bool _checkLeaks = false;
     bool _paced = false;
+    std::string _stderr;
     // The game's generator starts from this seed, and each board fill takes the next, instead of the
     // clock's readings: with every frame a full step a run repeats itself. It is 1, or the value of
     // ORV_DEMO_SEED in the test's environment (to try other boards); a failure names it.
