@@ -180,7 +180,8 @@ TEST(DemoDrawOrder, TheBestTravellersKeepTheirRowsOnThePanelAndTheMenuStaysUnder
                      Underwater()._panelState = MainMenuController::kPanelShown;
                      Underwater()._panelTime = 0.0f;
                      const auto [x, y] = BigFishMiddle();
-                     const Box beside{kPanel.right + 40, 40, 759, 559};
+                     // Clear of the screen's edges too, where the fish turns about and is drawn edge on.
+                     const Box beside{kPanel.right + 40, 60, 720, 539};
                      return beside.Contains(x, y) && !Box{kOptionsFrame.left - 40, 0, kOptionsFrame.right + 40, 599}
                                                           .Contains(x, y);
                  },
@@ -189,7 +190,12 @@ TEST(DemoDrawOrder, TheBestTravellersKeepTheirRowsOnThePanelAndTheMenuStaysUnder
         .Do("the fish and the panel are dimmed and under the frame", [](Driver& d) {
             const Footprint underwater = Footprint::Of({d.FindWidget("Menu", "3_Underwater")});
             const auto [fishX, fishY] = BigFishMiddle();
-            EXPECT_TRUE(underwater.Shows(fishX, fishY)) << fishX << "," << fishY;
+            // Near its middle: a frame of its swim may leave the very middle pixel clear.
+            bool fishShows = false;
+            for (int dy = -6; dy <= 6 && !fishShows; ++dy)
+                for (int dx = -6; dx <= 6 && !fishShows; ++dx)
+                    fishShows = underwater.Shows(fishX + dx, fishY + dy);
+            EXPECT_TRUE(fishShows) << fishX << "," << fishY;
             EXPECT_GT(underwater.In(kPanelInside).size(), 50000u) << "the panel shows under the dim";
             // The options' dim lets half of what lies under it through.
             int brightest = 0;
