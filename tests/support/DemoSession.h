@@ -135,6 +135,9 @@ public:
     // with _exit, which skips the check at exit); a leak fails the run.
     void CheckLeaksAtTheEnd() { _checkLeaks = true; }
 
+    // The runs to come start the game's generator from this seed instead (each board fill takes the next).
+    void UseSeed(std::uint32_t seed) { _seed = seed; }
+
     // The game's working folder (the copy of demo/game) and its per-machine data folder.
     const std::string& GameFolder() const { return _gameFolder; }
     const std::string& DataFolder() const { return _dataFolder; }
