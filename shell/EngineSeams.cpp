@@ -318,10 +318,12 @@ void TearDownScreens()
     // The effect observer is a global made once: it leaves the manager's lists and only drops its effects.
     g_ControllerManager.Release(&g_EffectObserver);
     g_ControllerManager.DeleteAll();
-    g_EffectObserver.Clear();
+    // Widgets go while the effects they started still run (a bomb's square stops its fuse as it goes); each
+    // widget's effects leave with it, and the observer then drops only what no screen started.
     g_Screen.Clear();
     g_InputWidgets.Clear();
     g_GUIManager.DeleteLayers();
+    g_EffectObserver.Clear();
 }
 
 void ReleaseAllTextures()

@@ -52,8 +52,9 @@ ProfileOptions GetProfileOptions();
 void AddActivePlayerTime(float dt);
 void SaveProfiles();
 
-// Shutdown, in this order: the controllers and effects, then the screens (their widgets free the textures
-// made for them), then every other texture, all before the GL context goes.
+// Shutdown, in this order: the controllers, then the screens (their widgets free the textures made for them
+// and take their effects along), then the effects left, then every other texture, all before the GL
+// context goes.
 void TearDownScreens();
 void ReleaseAllTextures();
 

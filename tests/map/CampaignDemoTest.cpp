@@ -128,6 +128,33 @@ int SquaresOfKind(Driver& d, int kind)
     return n;
 }
 
+// Moves are played until the level is won. Whether the chips that fall in favour them is the luck of the
+// game's one generator, which everything that drew from it before moves on (a background's sprites built
+// at start-up, the map's sparks still running under the field): a level lost on its clock is played again
+// from its start, as a player does, and is to be won within `attempts` plays.
+DemoTest::DemoSession::Step WonPlayingAgainWhenLost(int attempts)
+{
+    auto play = DemoTest::PlayUntil(TopIs("Statistics"));
+    auto again = DemoTest::PressUntilTheLayerGoes("OutOfTime", "Again");
+    auto lost = std::make_shared<int>(0);
+    auto onTheLostScreen = std::make_shared<bool>(false);
+    return [=](Driver& d) {
+        if (d.TopLayer() != "OutOfTime") {
+            *onTheLostScreen = false;
+            return play(d);
+        }
+        if (!*onTheLostScreen) {
+            *onTheLostScreen = true;
+            if (++*lost >= attempts) {
+                ADD_FAILURE() << "the level was lost " << *lost << " times";
+                return true;
+            }
+        }
+        again(d);
+        return false;
+    };
+}
+
 // Italy's levels, each won by moves a player makes: the first opens with two cells empty at the top that
 // the first fall fills, and a bonus square that no button takes; the second holds the other such square;
 // the third opens with its top row empty but for its ends.
@@ -162,7 +189,7 @@ TEST(CampaignDemo, ItalysEmptyCellsFillAndItsButtonlessBonusesFallWhileItsLevels
             .WaitFor("the fall after it fills every cell", [](Driver& d) {
                 return d.TopLayer() != "Field" || (DemoTest::Ready(d) && EmptyCells(d) == 0);
             }, 20)
-            .WaitFor("the level is won", DemoTest::PlayUntil(TopIs("Statistics")), 300)
+            .WaitFor("the level is won", WonPlayingAgainWhenLost(3), 900)
             .WaitFor("the result page opens", DemoTest::ResultPageOpen, 15)
             .Do("the level is done", [level](Driver&) {
                 EXPECT_EQ(Player().maxStage, level < 3 ? 2 : 3);

@@ -108,10 +108,18 @@ public:
     bool IsFinished() override { return false; }
 };
 
+// It keeps the effect it started, as the field's bomb squares keep their fuses, and may touch it as it goes.
 class DepartingWidget : public Widget {
 public:
-    DepartingWidget(const std::string& name, const TiXmlElement&) : Widget(name) {}
-    ~DepartingWidget() override { g_Departures.push_back(Departure("widget")); }
+    DepartingWidget(const std::string& name, const TiXmlElement&) : Widget(name), _effect(AddEffect("Sparks")) {}
+    ~DepartingWidget() override
+    {
+        g_Departures.push_back(Departure("widget") +
+                               (g_EffectObserver.IsRunning(_effect) ? " with its effect" : " after its effect"));
+    }
+
+private:
+    IEffect* _effect;
 };
 
 } // namespace
@@ -132,7 +140,7 @@ TEST_F(ApplicationRun, ShutdownEndsControllersAndScreensBeforeTheDeviceAndLeaves
 
     application.Shutdown();
     EXPECT_EQ(g_Departures, (std::vector<std::string>{"controller before the device", "controller before the device",
-                                                       "widget before the device"}));
+                                                       "widget before the device with its effect"}));
     EXPECT_FALSE(Render::g_RenderDevice.IsReady());
     EXPECT_EQ(g_ControllerManager.ActiveCount() + g_ControllerManager.PendingCount(), 0u);
     EXPECT_EQ(g_GUIManager.getLayer("Departing"), nullptr) << "no screen is left for the exit to delete";

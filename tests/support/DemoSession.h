@@ -129,6 +129,8 @@ public:
     // The runs to come hold their frames to the display's refresh where presents do not, as a player's
     // window does (the offscreen window has no vertical blank); otherwise frames come as fast as drawn.
     void PaceFramesAsAPlayersWindow() { _paced = true; }
+    // The runs to come start the game's generator from this seed instead (each board fill takes the next).
+    void UseSeed(std::uint32_t seed) { _seed = seed; }
 
     // The demo's settings switched to the collector's edition ("collectors" set), which keeps its data
     // in a folder of its own.

@@ -116,20 +116,26 @@ inline DemoSession& StartTheFirstLevel(DemoSession& session)
         .WaitFor("the first level takes moves", Ready, 20);
 }
 
-// Clicks a button of the challenge choice until the choice has gone (a click in a frame of a busy machine
-// may land before the button takes it).
-inline DemoSession::Step PressOnTheChoice(const std::string& button)
+// Clicks a button of the layer on top until the layer has gone (a click in a frame of a busy machine may
+// land before the button takes it).
+inline DemoSession::Step PressUntilTheLayerGoes(const std::string& layer, const std::string& button)
 {
     auto last = std::make_shared<double>(-10.0);
     return [=](Driver& d) {
-        if (d.TopLayer() != "TakeChallenge")
+        if (d.TopLayer() != layer)
             return true;
         if (d.StepSeconds() - *last > 2.0) {
             *last = d.StepSeconds();
-            EXPECT_TRUE(d.ClickWidget("TakeChallenge", button));
+            EXPECT_TRUE(d.ClickWidget(layer, button));
         }
         return false;
     };
+}
+
+// Clicks a button of the challenge choice until the choice has gone.
+inline DemoSession::Step PressOnTheChoice(const std::string& button)
+{
+    return PressUntilTheLayerGoes("TakeChallenge", button);
 }
 
 // Wins the level on the field with the field's own quick win, which completes the level and runs the end
