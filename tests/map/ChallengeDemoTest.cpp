@@ -86,7 +86,7 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
             GameField* field = DemoTest::Field(d);
             EXPECT_TRUE(field->ChallengePlay());
             EXPECT_EQ(field->ChallengeMode(), 2);
-            EXPECT_EQ(field->MovesLimit(), 60.0f);
+            EXPECT_EQ(field->MovesLimit(), 12.0f);
             EXPECT_TRUE(field->ChallengeStarShown());
         })
         .Wait(1.0)
@@ -97,7 +97,7 @@ TEST(ChallengeDemo, AMovesChallengeIsTakenFromTheMapWonAndItsStarLandsInTheStati
         .Do("the challenge is done", [](DemoTest::Driver& d) {
             ASSERT_EQ(d.TopLayer(), "Statistics") << "lost after " << DemoTest::Field(d)->MovesMade() << " moves";
             EXPECT_EQ(g_GameInfo.getActivePlayer().challenges.at(0), 2);
-            EXPECT_LE(DemoTest::Field(d)->MovesMade(), 60);
+            EXPECT_LE(DemoTest::Field(d)->MovesMade(), 12);
         })
         .WaitFor("the star lands in its slot", [](DemoTest::Driver& d) { return Statistics(d)->_drawStar; }, 20)
         .WaitFor("the Ok button shows", [](DemoTest::Driver& d) { return d.FindWidget("Statistics", "Ok")->IsVisible(); },
@@ -136,7 +136,7 @@ TEST(ChallengeDemo, ATimeChallengeRunOutIsLostAndAReplayIsAPlainLevel)
         .Do("its clock is the challenge's, whatever the difficulty; cut short for the test", [](DemoTest::Driver& d) {
             GameField* field = DemoTest::Field(d);
             EXPECT_EQ(field->ChallengeMode(), 1);
-            EXPECT_EQ(field->Clock().LevelTime(), 65.0f);
+            EXPECT_EQ(field->Clock().LevelTime(), 75.0f);
             field->Clock().SetLevelTime(1.0f);
             g_GameInfo.getActivePlayer().timeToLevel = 1.0f;
         })

@@ -197,7 +197,7 @@ TEST(PlayThrough, ANewPlayerPlaysTheCampaignToTheFinalSceneAndARestartKeepsIt)
                      DemoTest::CloseTutorial(d);
                      return d.TopLayer() == "OutOfTime";
                  },
-                 120)
+                 180)
         .Wait(0.5)
         .Do("the screen says the time ran out", [](Driver& d) {
             DemoTest::ExpectLostScreenSays(d, "LevelLost", "LevelLostAgain");

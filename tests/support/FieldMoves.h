@@ -1,10 +1,11 @@
 #pragma once
 
 // Plays the demo's field in the real game with moves the board's move finder offers: a settled board gets a
-// move's first click, and its second once the first has selected the square. The move is the one that
-// brings the artefact pieces down furthest, as far as the board shows it (its lines, their cascades and
-// the best move after it), so that a level is won in a few moves whatever the fill. A tutorial window that
-// opens on the way is closed as a player closes it.
+// move's first click, and its second once the first has selected the square. The quick player's move is
+// the one that brings the artefact pieces down furthest, as far as the board shows it (its lines, their
+// cascades and the best move after it), so that a level is won in a few moves whatever the fill; a
+// newcomer takes a move that is easy to see, after a look at the board. A tutorial window that opens on
+// the way is closed as a player closes it.
 
 #include "support/DemoSession.h"
 
@@ -17,8 +18,10 @@
 #include "widgets/MessageWindow.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace DemoTest {
@@ -127,14 +130,14 @@ public:
 
     // Plays the swap here; -1, and nothing changed, when it makes no line, else how far it brings the
     // artefact pieces down: the rows they come down, and a piece that reaches the bottom counts a few
-    // rows more.
-    int Play(const Move& move)
+    // rows more. One round counts the move's own lines only, not the cascades after them.
+    int Play(const Move& move, int rounds = 20)
     {
         if (!MakesLine(move))
             return -1;
         const int before = PieceHeights();
         Swap(move);
-        for (int cascade = 0; cascade < 20 && ClearLines(); ++cascade)
+        for (int round = 0; round < rounds && ClearLines(); ++round)
             Fall();
         return before - PieceHeights();
     }
@@ -334,18 +337,67 @@ inline bool StillOffered(GameBoard& board, const Move& move)
     return std::find(moves.begin(), moves.end(), move) != moves.end();
 }
 
+// How a player of these tests plays: the move it takes on a settled board, and the seconds of game time it
+// looks at the board before each move (none, unless said).
+struct MovePlayer {
+    std::function<bool(GameField&, Move&)> choose;
+    std::function<double()> thinking = [] { return 0.0; };
+};
+
+// The quick player: the move that serves the aim, at once.
+inline MovePlayer Aiming(Aim aim)
+{
+    return MovePlayer{[aim](GameField& field, Move& chosen) { return PickMove(field, chosen, aim); }};
+}
+
+// A newcomer: sees the lines a move makes right under an artefact piece, not the cascades after them nor
+// the move after it, and takes any one of those moves; without one, any move lower on the board than the
+// lowest piece (the rows that must go for it to come down), else any move that makes a line. It looks at
+// the board for 2 to 3 seconds of game time before each move. The seed fixes its picks and pauses.
+inline MovePlayer Newcomer(unsigned seed)
+{
+    auto random = std::make_shared<std::mt19937>(seed);
+    MovePlayer player;
+    player.choose = [random](GameField& field, Move& chosen) {
+        GameBoard& board = field.Board();
+        const std::vector<Move> moves = board.FindMoves(false);
+        if (moves.empty())
+            return false;
+        const BoardForecast forecast(board);
+        int lowestPiece = -1;
+        for (const auto& square : board.Squares())
+            if (IsArtefactKind(square->_kind) && (lowestPiece < 0 || square->_y < lowestPiece))
+                lowestPiece = square->_y;
+        std::vector<Move> underAPiece, low;
+        for (const Move& move : moves) {
+            BoardForecast after = forecast;
+            if (after.Play(move, 1) > 0)
+                underAPiece.push_back(move);
+            if (std::min(move.y1, move.y2) < lowestPiece)
+                low.push_back(move);
+        }
+        const std::vector<Move>& seen = !underAPiece.empty() ? underAPiece : !low.empty() ? low : moves;
+        chosen = seen[std::uniform_int_distribution<std::size_t>(0, seen.size() - 1)(*random)];
+        return true;
+    };
+    player.thinking = [random] { return std::uniform_real_distribution<double>(2.0, 3.0)(*random); };
+    return player;
+}
+
 // Plays moves until `done` holds, sure-footed on a busy machine: a move waits for a board that has been
-// ready for a few frames running, its first click must have selected the move's first square, and the
-// second click goes out only while the move is still on the board; a selection left from a click the
-// board did not take is cleared first.
+// ready for a few frames running (and for the player's look at it), its first click must have selected
+// the move's first square, and the second click goes out only while the move is still on the board; a
+// selection left from a click the board did not take is cleared first.
 inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::Driver&)>& done,
-                                            Aim aim = Aim::LowerPieces)
+                                            const MovePlayer& player)
 {
     constexpr long kSettledFrames = 3;
     struct State {
         Move move{};
         bool firstClicked = false;
         long readySince = -1;
+        double readyAt = 0.0;
+        double thinking = -1.0;
     };
     auto state = std::make_shared<State>();
     return [=](DemoTest::Driver& d) {
@@ -356,32 +408,47 @@ inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::
             state->readySince = -1;
             return false;
         }
-        if (state->readySince < 0)
+        if (state->readySince < 0) {
             state->readySince = d.Frame();
+            state->readyAt = d.Seconds();
+        }
         if (d.Frame() - state->readySince < kSettledFrames)
             return false;
-        // Every click is followed by a few settled frames before the next look at the board.
-        state->readySince = -1;
         const Move& move = state->move;
         if (state->firstClicked) {
+            state->readySince = -1;
             state->firstClicked = false;
             if (field->HasSelection() && field->SelectedCell().x == move.x1 && field->SelectedCell().y == move.y1 &&
                 StillOffered(field->Board(), move)) {
                 ClickCell(d, *field, move.x2, move.y2);
+                state->thinking = -1.0;
                 return false;
             }
         }
         if (field->HasSelection()) {
             // A click on the selected square takes the selection back.
+            state->readySince = -1;
             ClickCell(d, *field, field->SelectedCell().x, field->SelectedCell().y);
             return false;
         }
-        if (PickMove(*field, state->move, aim)) {
+        if (state->thinking < 0.0)
+            state->thinking = player.thinking();
+        if (d.Seconds() - state->readyAt < state->thinking)
+            return false;
+        // Every click is followed by a few settled frames before the next look at the board.
+        state->readySince = -1;
+        if (player.choose(*field, state->move)) {
             ClickCell(d, *field, state->move.x1, state->move.y1);
             state->firstClicked = true;
         }
         return false;
     };
+}
+
+inline DemoTest::DemoSession::Step PlayUntil(const std::function<bool(DemoTest::Driver&)>& done,
+                                            Aim aim = Aim::LowerPieces)
+{
+    return PlayUntil(done, Aiming(aim));
 }
 
 } // namespace DemoTest

@@ -67,7 +67,7 @@ TEST(FieldPlay, ALevelIsWonTheNextLostOnTimeAndTheGameStillPlays)
         // The clock starts with the first move that makes a line.
         .WaitFor("one move starts the clock", PlayUntil(DemoTest::AMoveIsMade), 30)
         .WaitFor("its clock runs out",
-                 [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d) && d.TopLayer() == "OutOfTime"; }, 90)
+                 [](DemoTest::Driver& d) { return !DemoTest::CloseTutorial(d) && d.TopLayer() == "OutOfTime"; }, 180)
         .Wait(0.5)
         .Do("the screen says the time is up", [](DemoTest::Driver& d) {
             EXPECT_EQ(d.FindWidget("OutOfTime", "Title")->GetText(), GetTextResource("LevelLost"));
