@@ -2,6 +2,7 @@
 
 #include "foundation/DiskPaths.h"
 #include "foundation/FileUtils.h"
+#include "foundation/XmlNesting.h"
 #include "foundation/XmlParse.h"
 
 #include <tinyxml.h>
@@ -136,6 +137,12 @@ bool ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncoding encod
     constexpr size_t kZeroTail = 16;
     text.append(kZeroTail, '\0');
     document.Clear();
+    if (TinyXmlNestsDeeperThan(text.c_str(), encoding, kMaxXmlNesting)) {
+        // A parse error like any other, so each reader's own report and fallback apply.
+        document.ClearError();
+        document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, encoding);
+        return false;
+    }
     document.Parse(text.c_str(), nullptr, encoding);
     return !document.Error();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "log/FailedSaveReport.h"
 #include "profile/GameTables.h"
 #include "profile/LevelArtefactTable.h"
 #include "profile/PlayerInfo.h"
@@ -249,7 +250,6 @@ public:
 
 private:
     std::string FilePath() const;
-    void ReportUnsaved(const std::string& why);
     void ReadProfiles(const TiXmlElement& root);
     PlayerInfo MakePlayerRecord(const std::string& name);
     void ReadAchievements(PlayerInfo& player, const TiXmlElement* playerElement);
@@ -275,8 +275,7 @@ private:
     bool _unreadableFile = false;
     // The last load could not open the file: saves leave it alone.
     bool _unopenedFile = false;
-    // The player has been told that the profiles are not saved; told again only after a save succeeded.
-    bool _unsavedReported = false;
+    FailedSaveReport _unsaved;
     // The document a load is reading, and the printer a save writes with: kept elements are neither copied
     // out of the one nor into the other.
     std::shared_ptr<const TiXmlDocument> _reading;

@@ -763,7 +763,7 @@ void GameInfo::SaveGameState()
     bool keepOld = false;
     if (_unopenedFile && System::IsRegularFile(path)) {
         keepOld = true;
-        ReportUnsaved("Can't save over " + path + ", which could not be opened; the profiles are not saved");
+        _unsaved.Failed("Can't save over " + path + ", which could not be opened; the profiles are not saved");
     } else if (_unreadableFile && System::IsRegularFile(path)) {
         // The unreadable file may be the only copy of the profiles: it goes aside, never under, and never
         // over an earlier one.
@@ -771,7 +771,7 @@ void GameInfo::SaveGameState()
             _unreadableFile = false;
         } else {
             keepOld = true;
-            ReportUnsaved("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
+            _unsaved.Failed("Can't keep the unreadable " + path + " as GameInfo.xml.bad; the profiles are not saved");
         }
     }
     if (!keepOld) {
@@ -814,19 +814,10 @@ void GameInfo::SaveGameState()
         printer.SetLineBreak("\r\n");
         document.Accept(&printer);
         if (System::ReplaceFileContents(path, printer.Str()))
-            _unsavedReported = false;
+            _unsaved.Saved();
         else
-            ReportUnsaved("Can't save " + path + " (" + std::strerror(errno) + "); the profiles are not saved");
+            _unsaved.Failed("Can't save " + path + " (" + std::strerror(errno) + "); the profiles are not saved");
     }
 
     GetProfileHost().EndPause();
-}
-
-void GameInfo::ReportUnsaved(const std::string& why)
-{
-    // Every later save would fail alike: the player hears of it once, not at every save.
-    if (_unsavedReported)
-        return;
-    _unsavedReported = true;
-    g_Log.ErrorForTheUser(why);
 }

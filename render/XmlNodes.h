@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/XmlParse.h"
+
 #include <rapidxml.hpp>
 
 #include <cstring>
@@ -29,10 +31,19 @@ inline bool IsNamed(const Node* node, const char* name)
     return node->type() == rapidxml::node_element && std::strcmp(node->name(), name) == 0;
 }
 
+// True when RapidXml, parsing the zero-terminated text with parse_default, would open more than limit elements
+// inside one another before it stops. One pass, with the parser's own rules for where a tag begins and ends.
+bool NestsDeeperThan(const char* text, int limit);
+
 // Parses a zero-terminated text in place with the standard entity decoding; false, with the parser's message
-// in error, for malformed XML.
+// in error, for malformed XML and for elements nested deeper than kMaxXmlNesting (RapidXml recurses per level).
 inline bool Parse(Document& document, char* text, std::string& error)
 {
+    if (NestsDeeperThan(text, kMaxXmlNesting)) {
+        document.clear();
+        error = "elements nested deeper than " + std::to_string(kMaxXmlNesting);
+        return false;
+    }
     try {
         document.parse<rapidxml::parse_default>(text);
         return true;

@@ -1,13 +1,16 @@
 #include "game/field/EndLevelManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
 #include "game/field/GameField.h"
@@ -23,6 +26,7 @@
 #include "profile/AchievementIds.h"
 #include "profile/GameInfo.h"
 #include "render/RenderDevice.h"
+#include "log/FailedSaveReport.h"
 #include "log/HtmlLog.h"
 #include "sound/SoundSystemImpl.h"
 
@@ -80,6 +84,20 @@ bool PushLayer(const std::string& name)
     return true;
 }
 
+// One report for every player's file: a data folder that takes no row from one takes none from the others.
+FailedSaveReport& StatisticsReport()
+{
+    static FailedSaveReport report;
+    return report;
+}
+
+// The score with 5 points for each whole second left. A damaged profile's score may stand at the int's limit
+// already (its reader bounds it there): the sum stops at the limit too.
+int WithTimeBonus(int score, float secondsLeft)
+{
+    return SaturatingAdd(score, SaturateToInt(5.0 * std::trunc(double(secondsLeft))));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -93,7 +111,7 @@ std::string StatisticsHeader()
 std::string StatisticsRow(bool won, int stage, int level, float timeInFile, float timeToLevel, int difficulty,
                           float levelTime, int score, int moves, int challengeMode)
 {
-    const int withTime = score + 5 * int(timeToLevel - levelTime);
+    const int withTime = WithTimeBonus(score, timeToLevel - levelTime);
     return Format("%d;%d;%d;%f;%f;%d;%f;%d;%d;%d;%d", won ? 1 : 0, stage, level, double(timeInFile),
                   double(timeToLevel), difficulty, double(levelTime), score, withTime, moves, challengeMode);
 }
@@ -107,7 +125,8 @@ bool AppendStatisticsRow(const std::string& folder, const std::string& player, c
     if (System::IsRegularFile(path)) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            LogError("The statistics file \"" + path + "\" cannot be read");
+            StatisticsReport().Failed("Can't read " + path + " (" + std::strerror(errno) +
+                                      "); the statistics are not saved");
             return false;
         }
         std::ostringstream all;
@@ -118,9 +137,11 @@ bool AppendStatisticsRow(const std::string& folder, const std::string& player, c
     }
     contents += row + "\r\n";
     if (!System::ReplaceFileContents(path, contents)) {
-        LogError("The statistics file \"" + path + "\" cannot be written");
+        StatisticsReport().Failed("Can't save " + path + " (" + std::strerror(errno) +
+                                  "); the statistics are not saved");
         return false;
     }
+    StatisticsReport().Saved();
     return true;
 }
 
@@ -201,14 +222,15 @@ void EndLevelManager::CountTimeBonus(GameField& field, PlayerInfo& player)
         const float timeToLevel = player.timeToLevel;
         // A moves challenge without a limit has nothing to count.
         if (limit > 0.0f) {
-            _scoreTo = _scoreFrom + int(std::round((limit - moves) * (timeToLevel / limit) * 5.0f));
+            const float bonus = std::round((limit - moves) * (timeToLevel / limit) * 5.0f);
+            _scoreTo = SaturatingAdd(_scoreFrom, SaturateToInt(bonus));
             _bonusSeconds = limit - moves;
         }
         player.levelTime = moves;
         player.timeToLevel = limit;
         field.Clock().SetTimeUsed(moves);
     } else if ((!player.relax || field.ChallengeMode() == 1) && player.timeToLevel > player.levelTime) {
-        _scoreTo = _scoreFrom + 5 * int(player.timeToLevel - player.levelTime);
+        _scoreTo = WithTimeBonus(_scoreFrom, player.timeToLevel - player.levelTime);
         _bonusSeconds = player.timeToLevel - player.levelTime;
     }
 }
@@ -268,7 +290,8 @@ void EndLevelManager::Update(float dt)
     if (!_countDone && _progress > 0.1f) {
         _stepTime = _progress;
         field->Clock().SetTimeUsed(_startUsedTime + (field->Clock().LevelTime() - _startUsedTime) * _progress / COUNT_SECONDS);
-        field->ShowCountedScore(_scoreFrom + int(float(_scoreTo - _scoreFrom) * _progress / COUNT_SECONDS));
+        field->ShowCountedScore(
+            SaturatingAdd(_scoreFrom, SaturateToInt(float(_scoreTo - _scoreFrom) * _progress / COUNT_SECONDS)));
         if (field->Clock().TimeUsed() >= field->Clock().LevelTime() &&
             (_progress > COUNT_SECONDS || (_progress > LOST_COUNT && _lost))) {
             field->Clock().SetTimeUsed(field->Clock().LevelTime());

@@ -102,7 +102,7 @@ private:
 
 // The statistics file of one player: "<folder>/<player>.csv", a header line first, CR LF line ends.
 // The row is appended by rewriting the file through a temporary file, so a failed write never loses the
-// rows already there. False when nothing could be written.
+// rows already there. False when nothing could be written; the player learns of it as of an unsaved profile.
 bool AppendStatisticsRow(const std::string& folder, const std::string& player, const std::string& row);
 // The header line (without line end) and one row's text for the given values.
 std::string StatisticsHeader();

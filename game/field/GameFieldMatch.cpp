@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "game/field/Falling_Runner.h"
 #include "game/board/MatchFinder.h"
@@ -41,7 +42,7 @@ bool GameField::CheckMatch3(bool silent, bool keepKinds, bool apply)
     const int runs = lines.FindLines();
     const bool found = runs > 0;
     if (!silent)
-        g_GameInfo.getActivePlayer().numMatches += runs;
+        g_GameInfo.getActivePlayer().numMatches = SaturatingAdd(g_GameInfo.getActivePlayer().numMatches, runs);
 
     if (silent) {
         if (apply)
@@ -157,7 +158,8 @@ void GameField::ScoreGroups(MatchFinder& lines, LineTally& tally)
         for (const GamePoint& cell : group) {
             const int x = cell.x;
             const int y = cell.y;
-            _levelScore += 5 * n - 10;
+            // A profile's score may already stand at the int's limit: points stop there.
+            _levelScore = SaturatingAdd(_levelScore, 5 * n - 10);
             g_GameInfo.setScore(_levelScore);
             if (_bonusesEnabled) {
                 DestroySquare(x, y, 0.0f, -1, 0, 0, false);
@@ -188,7 +190,7 @@ void GameField::ScoreThrees(MatchFinder& lines, LineTally& tally)
         const int x = three.start.x;
         const int y = three.start.y;
         const bool vertical = three.vertical;
-        _levelScore += 15;
+        _levelScore = SaturatingAdd(_levelScore, 15);
         g_GameInfo.setScore(_levelScore);
         ++tally.scored;
         for (int k = 0; k < 3; ++k)
@@ -365,7 +367,7 @@ void GameField::DestroySquare(int x, int y, float offset, int mode, int dirA, in
     Square* s = _board.GetSquare(x, y);
     if (!s)
         return;
-    g_GameInfo.getActivePlayer().tiles += 1;
+    g_GameInfo.getActivePlayer().tiles = SaturatingAdd(g_GameInfo.getActivePlayer().tiles, 1);
     const int kind = s->_kind;
     const bool destroyerMode = mode != -1 && mode != 3;
     if (PeelLayer(*s, x, y, destroyerMode))

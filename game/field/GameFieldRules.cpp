@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/MathConstants.h"
+#include "foundation/MathHelpers.h"
 #include "foundation/Random.h"
 #include "foundation/TextEncoding.h"
 #include "game/field/EndLevelManager.h"
@@ -304,7 +305,7 @@ void GameField::CollectAtBottom(int kind, int x, int y, int screenX, int screenY
         ++_piecesThisMove;
         // The player's total feeds the statistics page (the level's pieces are the rise since its start).
         if (!_helpView)
-            ++g_GameInfo.getActivePlayer().pieces;
+            g_GameInfo.getActivePlayer().pieces = SaturatingAdd(g_GameInfo.getActivePlayer().pieces, 1);
         _piecesTextX = screenX + _board._cellSize / 2;
         _piecesTextY = screenY + _board._cellSize / 2;
         _effects->ArtefactToSlot(*this, kind, screenX, screenY, toX, toY);

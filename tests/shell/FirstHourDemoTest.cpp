@@ -301,21 +301,38 @@ TEST(FirstHourDemo, AfterTheFirstChallengeTheMapExplainsItAndTakesClicksAgain)
     session.ExpectNoErrorLines();
 }
 
-// Saves that fail leave error lines: a "GameInfo.xml" that cannot be read is kept aside and said so, and
-// one that cannot be written over (here a folder stands in its place, as a read-only data folder does for
-// a user who may not write it) is reported at the save.
+// Saves that fail leave error lines: a "GameInfo.xml" that cannot be read (cut short, or nested so deep that
+// a parser recursing into it would overflow the stack) is kept aside and said so while the game plays on
+// with new profiles, and one that cannot be written over (here a folder stands in its place, as a read-only
+// data folder does for a user who may not write it) is reported at the save.
 TEST(FirstHourDemo, ACorruptOrUnwritableSaveLeavesAnErrorLine)
 {
-    {
-        DemoTest::DemoSession session("first-hour-corrupt");
+    std::string deep = "<GameInfo version=\"1\">";
+    for (int level = 0; level < 1000000; ++level)
+        deep += "<Profiles>";
+    const std::pair<const char*, std::string> corrupt[] = {
+        {"cut", "<GameInfo version=\"1\"><Profiles><Player name="},
+        {"deep", deep},
+    };
+    for (const auto& [name, text] : corrupt) {
+        SCOPED_TRACE(name);
+        DemoTest::DemoSession session(std::string("first-hour-corrupt-") + name);
         MakeDataFolder(session);
-        std::ofstream(session.DataFolder() + "/GameInfo.xml") << "<GameInfo version=\"1\"><Profiles><Player name=";
-        session.WaitFor("menu is up", TopIs("Menu"));
+        std::ofstream(session.DataFolder() + "/GameInfo.xml", std::ios::binary) << text;
+        session.WaitFor("menu is up", TopIs("Menu"))
+            .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
+            .Do("press it", [](Driver& d) { d.Click(112, 132); })
+            .WaitFor("the players' window is up", TopIs("Profiles"))
+            .Do("take the first new player", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Profiles", "PlayerAmber")); })
+            .WaitFor("back on the menu", TopIs("Menu"))
+            .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+            .WaitFor("the map is up", DemoTest::MapIsUp);
         EXPECT_TRUE(session.Run());
         const std::vector<std::string> errors = session.ErrorLines();
         ASSERT_EQ(errors.size(), 1u) << session.Log();
         EXPECT_NE(errors[0].find("GameInfo.xml.bad"), std::string::npos) << errors[0];
-        EXPECT_NE(ReadFile(session.DataFolder() + "/GameInfo.xml.bad").find("<Player name="), std::string::npos);
+        EXPECT_TRUE(ReadFile(session.DataFolder() + "/GameInfo.xml.bad") == text);
+        EXPECT_NE(ReadFile(session.DataFolder() + "/GameInfo.xml").find("<Player name=\"Amber\""), std::string::npos);
     }
     {
         DemoTest::DemoSession session("first-hour-unwritable");
@@ -387,9 +404,38 @@ TEST(FirstHourDemo, ADamagedProfileComesBackInRangeAndSaysSo)
     EXPECT_EQ(saved.find("99999999999"), std::string::npos) << saved;
 }
 
+// The profile's running totals (chips destroyed, matches, artefact pieces) grow from their stored values at
+// every match, so a profile whose totals stand at the int's limit, as its reader may bound them, would
+// overflow at its first match: they stay at the limit through a won level, and the save keeps them there.
+TEST(FirstHourDemo, TotalsAtTheIntsLimitStayThereThroughAWonLevel)
+{
+    DemoTest::DemoSession session("first-hour-totals-at-the-limit");
+    MakeDataFolder(session);
+    std::ofstream(session.DataFolder() + "/GameInfo.xml")
+        << "<GameInfo version=\"1\"><Profiles><Player name=\"Anna\" pieces=\"2147483647\" tiles=\"2147483647\" "
+           "numMatches=\"2147483647\" level=\"1\" stage=\"1\" maxLevel=\"1\" maxStage=\"1\" newcomer=\"0\">"
+           "<Bonuses/><Hints/><BonusHistory/></Player></Profiles><ActivePlayer name=\"Anna\"/></GameInfo>";
+    session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
+        .WaitFor("the map is up", DemoTest::MapIsUp);
+    DemoTest::WinLevelFromTheMap(session);
+    session.WaitFor("the map again", DemoTest::MapIsUp, 20).Do("the totals are still at the limit", [](Driver&) {
+        const PlayerInfo& anna = g_GameInfo.getActivePlayer();
+        EXPECT_EQ(anna.level, 2) << "the level was won";
+        EXPECT_EQ(anna.tiles, 2147483647);
+        EXPECT_EQ(anna.numMatches, 2147483647);
+        EXPECT_EQ(anna.pieces, 2147483647);
+    });
+    EXPECT_TRUE(session.Run());
+    const std::string saved = ReadFile(session.DataFolder() + "/GameInfo.xml");
+    for (const char* total : {" pieces=\"2147483647\"", " tiles=\"2147483647\"", " numMatches=\"2147483647\""})
+        EXPECT_NE(saved.find(total), std::string::npos) << total << "\n" << saved;
+}
+
 // A data folder the game cannot write (a file stands where its folder belongs, which stops even root):
 // the game plays as always, the log's records go to stderr, and the player hears once, not at every save,
-// that the profiles are not kept. No Part gives a message for it on screen, so the screens stay as they are.
+// that the profiles are not kept, and once, not at every level's end, that the statistics are not. No Part
+// gives a message for it on screen, so the screens stay as they are.
 TEST(FirstHourDemo, AnUnwritableDataFolderIsReportedOnceOnStderr)
 {
     DemoTest::DemoSession session("first-hour-no-data-folder");
@@ -419,12 +465,17 @@ TEST(FirstHourDemo, AnUnwritableDataFolderIsReportedOnceOnStderr)
         << err;
     for (const char* record : {"Application start!\n", "Select player : Amber\n", "Application shutdown!\n"})
         EXPECT_NE(err.find(record), std::string::npos) << record << "\n" << err;
-    const std::string unsaved =
-        "ERROR : Can't save " + data + "/GameInfo.xml (Not a directory); the profiles are not saved\n";
-    const size_t first = err.find(unsaved);
-    EXPECT_NE(first, std::string::npos) << err;
-    EXPECT_EQ(first, err.rfind(unsaved)) << "reported once, though the game saved three times";
-    EXPECT_EQ(err.find("Can't save", first + unsaved.size()), std::string::npos) << err;
+    // The profiles were saved three times, a statistics row written at each of the two levels' ends.
+    const std::string unsaved[] = {
+        "ERROR : Can't save " + data + "/GameInfo.xml (Not a directory); the profiles are not saved\n",
+        "ERROR : Can't save " + data + "/Amber.csv (Not a directory); the statistics are not saved\n",
+    };
+    for (const std::string& report : unsaved) {
+        const size_t first = err.find(report);
+        EXPECT_NE(first, std::string::npos) << report << "\n" << err;
+        EXPECT_EQ(first, err.rfind(report)) << "reported more than once: " << report;
+    }
+    EXPECT_EQ(err.find("Amber.csv"), err.rfind("Amber.csv")) << "the statistics file named more than once\n" << err;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/field/GameField.h"
 #include "game/field/GameFieldObserver.h"
 #include "gui/ControllerManager.h"
+#include "log/HtmlLog.h"
 #include "profile/GameInfo.h"
 #include "support/FieldSpies.h"
 #include "support/TempFolder.h"
@@ -146,6 +148,70 @@ TEST_F(EndLevelManagerTest, TimeLeftBecomesWholeSecondsOfScore)
         EXPECT_EQ(manager.ScoreTo() - manager.ScoreFrom(), c.bonus);
         EXPECT_EQ(g_GameInfo.getActivePlayer().levelTimeBonus, c.bonus);
     }
+}
+
+// A damaged profile's score may stand at the int's limit (its reader bounds it there): the time bonus, the
+// count towards it and the statistics row's score with time stop at the limit instead of overflowing.
+TEST_F(EndLevelManagerTest, AScoreAtTheIntsLimitStaysThereThroughTheTimeBonus)
+{
+    const int limit = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int score;
+        int challengeMode;
+        float movesLimit;
+    } const cases[] = {
+        {"at the limit", limit, 0, 0.0f},
+        {"just below it", limit - 100, 0, 0.0f},
+        {"a moves challenge at the limit", limit, 2, 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Level(100.0f, 70.0f, c.score);
+        _field->TakeChallenge(ChallengeLevel(c.challengeMode, c.movesLimit));
+        auto* manager = new EndLevelManager(*_field, false);
+        g_ControllerManager.addController(manager);
+        EXPECT_EQ(manager->ScoreTo(), limit);
+        EXPECT_EQ(g_GameInfo.getActivePlayer().levelTimeBonus, limit - c.score);
+        const std::string rows = ReadAll(s_folder + "/Ada.csv");
+        EXPECT_NE(rows.find(";" + std::to_string(c.score) + ";" + std::to_string(limit) + ";"), std::string::npos)
+            << rows;
+        for (int frame = 0; frame < 60 * 7; ++frame) {
+            Run(1);
+            ASSERT_GE(_field->LevelScore(), c.score) << "frame " << frame;
+        }
+        EXPECT_EQ(_field->LevelScore(), limit);
+        EXPECT_EQ(g_GameInfo.getScore(), limit);
+    }
+}
+
+// A statistics file that cannot be saved (here its folder is gone) is reported once, however many levels end,
+// and again only after a row has been saved since, as an unsaved profile is.
+TEST_F(EndLevelManagerTest, AStatisticsFileThatCannotBeSavedIsReportedOnceUntilARowIsSaved)
+{
+    const std::string log = s_folder + "/log.htm";
+    g_Log.Open(log, true);
+    const std::string missing = s_folder + "/missing";
+    const std::string report =
+        "Can't save " + missing + "/Ada.csv (No such file or directory); the statistics are not saved";
+    const auto reports = [&] {
+        const std::string text = ReadAll(log);
+        int count = 0;
+        for (size_t at = text.find(report); at != std::string::npos; at = text.find(report, at + 1))
+            ++count;
+        return count;
+    };
+    // A row saved first: whatever an earlier case left, the next failure is news.
+    ASSERT_TRUE(AppendStatisticsRow(s_folder, "Ada", "1;1"));
+    EXPECT_FALSE(AppendStatisticsRow(missing, "Ada", "1;2"));
+    EXPECT_FALSE(AppendStatisticsRow(missing, "Ada", "1;3"));
+    EXPECT_EQ(reports(), 1);
+    ASSERT_TRUE(AppendStatisticsRow(s_folder, "Ada", "1;4"));
+    EXPECT_FALSE(AppendStatisticsRow(missing, "Ada", "1;5"));
+    EXPECT_EQ(reports(), 2);
+    g_Log.Open("", false);
 }
 
 TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsTheCount)

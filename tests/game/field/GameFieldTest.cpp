@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,6 +372,30 @@ TEST_F(GameFieldTest, ScoringTable)
         EXPECT_EQ(found, c.score > 0) << c.name;
         EXPECT_EQ(_field->LevelScore(), c.score) << c.name;
         EXPECT_EQ(_record.flown, c.flown) << c.name;
+        g_ControllerManager.Kill(_field->ControllerName("FallingRunner"));
+        RunFrames(2);
+    }
+}
+
+// A damaged profile's score and counters may stand at the int's limit (its reader bounds them there): a match
+// takes them no further, where an addition past the limit would be undefined.
+TEST_F(GameFieldTest, AMatchOnAProfileAtTheIntsLimitCountsNoFurther)
+{
+    const int limit = std::numeric_limits<int>::max();
+    for (const int start : {limit, limit - 10}) {
+        SCOPED_TRACE(start);
+        TearDown();
+        SetUp();
+        Build({"1234", "2341", "0000"});
+        PlayerInfo& player = g_GameInfo.getActivePlayer();
+        player.tiles = player.numMatches = start;
+        g_GameInfo.setScore(start);
+        _field->TakePlayerScore();
+        ASSERT_TRUE(_field->CheckMatch3(false, false, true));
+        EXPECT_EQ(_field->LevelScore(), limit);
+        EXPECT_EQ(g_GameInfo.getScore(), limit);
+        EXPECT_GE(player.tiles, start);
+        EXPECT_GE(player.numMatches, start);
         g_ControllerManager.Kill(_field->ControllerName("FallingRunner"));
         RunFrames(2);
     }
