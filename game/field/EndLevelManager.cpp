@@ -149,7 +149,9 @@ bool AppendStatisticsRow(const std::string& folder, const std::string& player, c
 
 EndLevelManager::EndLevelManager(GameField& field, bool lost) : FieldController(field, "EndLevelManager"), _lost(lost)
 {
-    _startUsedTime = field.Clock().TimeUsed();
+    // A piece still flying when the clock ran out wins the level with a little more than its time used;
+    // counting down from there the bar would never reach the level's time, and the count would never end.
+    _startUsedTime = std::min(field.Clock().TimeUsed(), field.Clock().LevelTime());
     field.Bonuses().ClearHover();
     g_GameInfo.ResetAchievementsForType(2);
     field.Effects().FadeOutAllTracks(4.0f);

@@ -241,6 +241,17 @@ TEST_F(EndLevelManagerTest, AWonLevelCountsItsBonusWritesItsRowAndAClickSkipsThe
     EXPECT_EQ(_record.tracks.back(), "-ScoreTick");
 }
 
+// The last piece was still flying when the clock ran out: the level is won with its time a little overrun.
+TEST_F(EndLevelManagerTest, ALevelWonJustPastItsTimeEndsItsCountAndShowsItsResult)
+{
+    Level(100.0f, -0.5f, 500);
+    g_ControllerManager.addController(new EndLevelManager(*_field, false));
+    Run(300, 0.02f);
+    EXPECT_TRUE(g_ControllerManager.IsExist(_field->ControllerName("EndLevelManager"))) << "still counting";
+    EXPECT_FLOAT_EQ(_field->Clock().TimeUsed(), 100.0f);
+    EXPECT_EQ(_field->LevelScore(), 500);
+}
+
 TEST_F(EndLevelManagerTest, ALostLevelGivesTheBonusesBackMakesTheGameEasierAndEndsAfterThreeSeconds)
 {
     Level(100.0f, 0.0f, 200);
