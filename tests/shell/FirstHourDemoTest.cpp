@@ -268,6 +268,17 @@ void MakeDataFolder(const DemoTest::DemoSession& session)
     mkdir(folder.c_str(), 0700);
 }
 
+// From the menu, the change-user picture and the first of the new players the window offers; back on the menu.
+DemoTest::DemoSession& TakeTheFirstNewPlayer(DemoTest::DemoSession& session)
+{
+    return session.WaitFor("menu is up", TopIs("Menu"))
+        .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
+        .Do("press it", [](Driver& d) { d.Click(112, 132); })
+        .WaitFor("the players' window is up", TopIs("Profiles"))
+        .Do("take the first new player", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Profiles", "PlayerAmber")); })
+        .WaitFor("back on the menu", TopIs("Menu"));
+}
+
 // After the first won challenge the map points at the country and says what the challenge was, then takes
 // clicks again: the country's video button plays its story.
 TEST(FirstHourDemo, AfterTheFirstChallengeTheMapExplainsItAndTakesClicksAgain)
@@ -319,12 +330,7 @@ TEST(FirstHourDemo, ACorruptOrUnwritableSaveLeavesAnErrorLine)
         DemoTest::DemoSession session(std::string("first-hour-corrupt-") + name);
         MakeDataFolder(session);
         std::ofstream(session.DataFolder() + "/GameInfo.xml", std::ios::binary) << text;
-        session.WaitFor("menu is up", TopIs("Menu"))
-            .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
-            .Do("press it", [](Driver& d) { d.Click(112, 132); })
-            .WaitFor("the players' window is up", TopIs("Profiles"))
-            .Do("take the first new player", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Profiles", "PlayerAmber")); })
-            .WaitFor("back on the menu", TopIs("Menu"))
+        TakeTheFirstNewPlayer(session)
             .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
             .WaitFor("the map is up", DemoTest::MapIsUp);
         EXPECT_TRUE(session.Run());
@@ -338,12 +344,7 @@ TEST(FirstHourDemo, ACorruptOrUnwritableSaveLeavesAnErrorLine)
         DemoTest::DemoSession session("first-hour-unwritable");
         MakeDataFolder(session);
         mkdir((session.DataFolder() + "/GameInfo.xml").c_str(), 0700);
-        session.WaitFor("menu is up", TopIs("Menu"))
-            .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
-            .Do("press it", [](Driver& d) { d.Click(112, 132); })
-            .WaitFor("the players' window is up", TopIs("Profiles"))
-            .Do("take the first new player", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Profiles", "PlayerAmber")); })
-            .WaitFor("back on the menu", TopIs("Menu"));
+        TakeTheFirstNewPlayer(session);
         EXPECT_TRUE(session.Run());
         bool saveReported = false;
         for (const std::string& line : session.ErrorLines())
@@ -442,12 +443,7 @@ TEST(FirstHourDemo, AnUnwritableDataFolderIsReportedOnceOnStderr)
     const std::string& data = session.DataFolder();
     std::ofstream(data.substr(0, data.rfind('/'))) << "not a folder";
     session.CountEveryFrameAsAFullStep();
-    session.WaitFor("menu is up", TopIs("Menu"))
-        .Do("point at the change-user picture", [](Driver& d) { d.MoveTo(112, 132); })
-        .Do("press it", [](Driver& d) { d.Click(112, 132); })
-        .WaitFor("the players' window is up", TopIs("Profiles"))
-        .Do("take the first new player", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Profiles", "PlayerAmber")); })
-        .WaitFor("back on the menu", TopIs("Menu"))
+    TakeTheFirstNewPlayer(session)
         .Do("press Play", [](Driver& d) { EXPECT_TRUE(d.ClickWidget("Menu", "Play")); })
         .WaitFor("map is up", DemoTest::MapIsUp);
     // The way back to the map saves the profiles after each level, and the game's end saves them once more.
