@@ -79,6 +79,9 @@ DemoTest::DemoSession::Action ArmNewBonus(int button)
 TEST(BonusPlay, BonusesAreCollectedAtTheBottomAndUsedWithClicks)
 {
     DemoTest::DemoSession session("bonus");
+    // The flying chip turns through its frames by the game's clock: a full step per frame puts the same
+    // frame under the pixel checks on a busy machine as on an idle one.
+    session.CountEveryFrameAsAFullStep();
     auto first = std::make_shared<Move>();
     auto half = std::make_shared<bool>(false);
     auto squares = std::make_shared<int>(0);
