@@ -214,8 +214,12 @@ TEST_F(BonusLevelsTest, AParticleEffectMessageStartsTheNamedEffectAtItsPoint)
 // that takes its address afterwards.
 TEST_F(BonusLevelsTest, AStarLeavesAloneTheEffectThatTakesItsDeadTailsPlace)
 {
-    SetEffectMaker(
-        [](const std::string&) -> std::unique_ptr<IEffect> { return std::make_unique<ShortLivedEffect>(); });
+    // Only the tail and the later effect take the one storage: the screen's other effects run beside them.
+    SetEffectMaker([](const std::string& name) -> std::unique_ptr<IEffect> {
+        if (name == "BLStarTail" || name == "later")
+            return std::make_unique<ShortLivedEffect>();
+        return std::make_unique<ShortLivedProbe>();
+    });
     GUI::BonusLevels& screen = Make();
     GameSrand(77);
     screen.AnimateStars(1, 1);

@@ -19,8 +19,12 @@ TEST_F(KillSafeSaveTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewProfiles)
     std::mt19937 random(20261212);
     std::set<char> seen;
     int killedAtWork = 0;
-    for (int round = 0; round < 30; ++round) {
-        SCOPED_TRACE(round);
+    // Thirty kills at least, and more until one has landed inside a write and left its temporary (with the
+    // sanitizers, building the text takes most of a save, and writing it a small part).
+    const auto temporaries = [&] { return KillTest::CountNamesStartingWith(folder, "GameInfo.xml."); };
+    int rounds = 0;
+    for (; rounds < 30 || (rounds < 300 && temporaries() == 0); ++rounds) {
+        SCOPED_TRACE(rounds);
         killedAtWork += KillTest::StartAndKill(SAVE_LOOP_BINARY, {folder, "loop"}, random, window);
         GameInfo loaded;
         loaded.LoadGameState();
@@ -31,10 +35,10 @@ TEST_F(KillSafeSaveTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewProfiles)
             ASSERT_EQ(loaded.getPlayerName(i)[0], set) << "one file holds one save";
         seen.insert(set);
     }
-    EXPECT_EQ(killedAtWork, 30);
+    EXPECT_EQ(killedAtWork, rounds);
     EXPECT_EQ(seen, (std::set<char>{'A', 'B'})) << "both sets were saved between kills";
     // The temporaries of interrupted saves show that kills landed inside saves.
-    EXPECT_GT(KillTest::CountNamesStartingWith(folder, "GameInfo.xml."), 0);
+    EXPECT_GT(temporaries(), 0);
 }
 
 } // namespace
