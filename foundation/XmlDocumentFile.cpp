@@ -34,6 +34,11 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& path, TiXmlEnco
 bool SaveXmlDocument(const TiXmlDocument& document, const std::string& path)
 {
     TiXmlPrinter printer;
+    return SaveXmlDocument(document, path, printer);
+}
+
+bool SaveXmlDocument(const TiXmlDocument& document, const std::string& path, TiXmlPrinter& printer)
+{
     printer.SetIndent("    ");
     printer.SetLineBreak("\r\n");
     document.Accept(&printer);

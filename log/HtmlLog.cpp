@@ -293,24 +293,8 @@ void HtmlLog::WriteLine(const std::string& caption, const std::string& color, co
            true);
 }
 
-HtmlLog::Written HtmlLog::AppendError(const std::string& caption, const std::string& text)
-{
-    return Append({{kErrorOpen, false},
-                   {caption, true},
-                   {kCaptionEnd, true},
-                   {kErrorCaptionClose, false},
-                   {kBlackOpen, false},
-                   {text, true},
-                   {kLineEnd, false}},
-                  true);
-}
-
-void HtmlLog::WriteError(const std::string& caption, const std::string& text)
-{
-    AppendError(caption, text);
-}
-
-void HtmlLog::SignalSafeWriteError(const char* caption, const char* text, const LogTime& time) const noexcept
+HtmlLog::Written HtmlLog::AppendError(std::string_view caption, std::string_view text,
+                                      const LogTime& time) const noexcept
 {
     char stamp[kLogStampCapacity];
     LogPiece pieces[kMaxPieces];
@@ -319,7 +303,17 @@ void HtmlLog::SignalSafeWriteError(const char* caption, const char* text, const 
                                   LogPiece{kErrorCaptionClose, false}, LogPiece{kBlackOpen, false},
                                   LogPiece{text, true}, LogPiece{kLineEnd, false}})
         pieces[count++] = piece;
-    AppendPieces(pieces, count);
+    return AppendPieces(pieces, count);
+}
+
+void HtmlLog::WriteError(const std::string& caption, const std::string& text)
+{
+    AppendError(caption, text, CurrentLogTime());
+}
+
+void HtmlLog::SignalSafeWriteError(const char* caption, const char* text, const LogTime& time) const noexcept
+{
+    AppendError(caption, text, time);
 }
 
 void HtmlLog::SignalSafeAppendLine(const char* text) const noexcept
@@ -336,7 +330,7 @@ void HtmlLog::Error(const std::string& text)
 void HtmlLog::ErrorForTheUser(const std::string& text)
 {
     // Where the record went to stderr it has already reached the user there.
-    if (AppendError("ERROR", text) != Written::ToStandardError)
+    if (AppendError("ERROR", text, CurrentLogTime()) != Written::ToStandardError)
         WriteUserLine(text);
 }
 

@@ -55,7 +55,8 @@ private:
     Written Append(std::initializer_list<LogPiece> pieces, bool stamped);
     Written AppendPieces(const LogPiece* pieces, size_t count) const noexcept;
     void WriteToStandardError(const LogPiece* pieces, size_t count, int error) const noexcept;
-    Written AppendError(const std::string& caption, const std::string& text);
+    // An "ERROR"-style record of the caption and the text, stamped with the time.
+    Written AppendError(std::string_view caption, std::string_view text, const LogTime& time) const noexcept;
     static void WriteUserLine(const std::string& text);
 
     char* _path = nullptr;

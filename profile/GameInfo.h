@@ -35,7 +35,6 @@ struct GameSettings {
     bool freemiumLogo = false;
 };
 
-// One line of the hi-score table.
 // The adaptive difficulty's range; the easy/hard count falls back to 0 when it reaches the reset either way.
 constexpr int kLowestDifficulty = -7;
 constexpr int kHighestDifficulty = 20;
@@ -43,6 +42,7 @@ constexpr int kLevelFactorReset = 5;
 // Sound and music volumes are percentages.
 constexpr int kMaxVolume = 100;
 
+// One line of the hi-score table.
 struct HiScoresElem {
     std::string name;
     int score = 0;

@@ -809,11 +809,8 @@ void GameInfo::SaveGameState()
         }
         for (const auto& unknown : _unknownElements)
             WriteKeptElement(root, *unknown);
-        // As SaveXmlDocument prints, through the printer that writes the kept elements in place.
-        printer.SetIndent("    ");
-        printer.SetLineBreak("\r\n");
-        document.Accept(&printer);
-        if (System::ReplaceFileContents(path, printer.Str()))
+        // Through the printer that writes the kept elements in place.
+        if (SaveXmlDocument(document, path, printer))
             _unsaved.Saved();
         else
             _unsaved.Failed("Can't save " + path + " (" + std::strerror(errno) + "); the profiles are not saved");

@@ -104,8 +104,7 @@ void ListItemAchievement::DrawCentred(RectangleTexture* texture) const
 void ListItemAchievement::Draw()
 {
     DrawTextureAt(_substrate, 21, 0);
-    const bool achieved = _state == 1 || _state == 2;
-    if (achieved) {
+    if (IsAchieved()) {
         if (_haloOn) {
             g_RenderDevice.PushMatrix();
             GUI::TranslateBy(57.0f, 34.0f);

@@ -31,11 +31,12 @@ public:
     void Update(float seconds) override;
 
     int GetState() const { return _state; }
+    bool IsAchieved() const { return _state == 1 || _state == 2; }
     bool HasHalo() const { return _haloOn; }
     const std::string& GetName() const { return _name; }
     const std::string& GetId() const { return _id; }
     // The lines under the name: those of an earned achievement, or those of one still open; null without.
-    const TextBlock* GetShownText() const { return _state == 1 || _state == 2 ? _doneText : _openText; }
+    const TextBlock* GetShownText() const { return IsAchieved() ? _doneText : _openText; }
 
 private:
     void DrawCentred(RectangleTexture* texture) const;
