@@ -138,6 +138,8 @@ constexpr Box kPanel{25, 600 - 80 - 360, 25 + 249, 600 - 80 - 1};
 constexpr Box kPanelInside{kPanel.left + 6, kPanel.top + 6, kPanel.right - 6, kPanel.bottom - 6};
 // The options' frame and its face inside the rim.
 constexpr Box kOptionsFrame{250, 130, 549, 459};
+// The menu's Artefacts button (at 630, 300 from the lower left, 150 x 42), which the fish swims under.
+constexpr Box kArtefactsButton{630, 600 - 300 - 42, 630 + 150, 600 - 300};
 constexpr Box kOptionsFace{kOptionsFrame.left + 8, kOptionsFrame.top + 8, kOptionsFrame.right - 8, kOptionsFrame.bottom - 8};
 
 TEST(DemoDrawOrder, TheBestTravellersKeepTheirRowsOnThePanelAndTheMenuStaysUnderTheOptionsDim)
@@ -180,10 +182,13 @@ TEST(DemoDrawOrder, TheBestTravellersKeepTheirRowsOnThePanelAndTheMenuStaysUnder
                      Underwater()._panelState = MainMenuController::kPanelShown;
                      Underwater()._panelTime = 0.0f;
                      const auto [x, y] = BigFishMiddle();
-                     // Clear of the screen's edges too, where the fish turns about and is drawn edge on.
+                     // Clear of the screen's edges too, where the fish turns about and is drawn edge on, and
+                     // of the Artefacts button, which lies over it.
                      const Box beside{kPanel.right + 40, 60, 720, 539};
-                     return beside.Contains(x, y) && !Box{kOptionsFrame.left - 40, 0, kOptionsFrame.right + 40, 599}
-                                                          .Contains(x, y);
+                     const Box button{kArtefactsButton.left - 10, kArtefactsButton.top - 10,
+                                      kArtefactsButton.right + 10, kArtefactsButton.bottom + 10};
+                     return beside.Contains(x, y) && !button.Contains(x, y) &&
+                            !Box{kOptionsFrame.left - 40, 0, kOptionsFrame.right + 40, 599}.Contains(x, y);
                  },
                  40)
         .Do("picture of the options", [](Driver&) { DemoTest::SaveScreenshot("order-options.png"); })
