@@ -58,7 +58,9 @@ TEST_F(VideoPlayerTest, WithoutADueFrameTheTextureKeepsItsPicture)
     ShowNextFrame(player, 0.041f);
     int pitch = 0;
     const std::vector<unsigned char> before = TexturePixels(player, pitch);
-    ASSERT_TRUE(WaitFor([&] { return player.GetClip()->GetNumReadyFrames() > 2; }));
+    // The worker decodes on until the queue is full: only then does the count hold still.
+    const TheoraVideoClip& clip = *player.GetClip();
+    ASSERT_TRUE(WaitFor([&] { return clip.GetNumReadyFrames() == clip.GetNumPrecachedFrames(); }));
     const int ready = player.GetClip()->GetNumReadyFrames();
     player.Update(0.0f);
     EXPECT_EQ(player.GetClip()->GetNumReadyFrames(), ready) << "no frame was taken";
